@@ -1,0 +1,30 @@
+#pragma once
+// A new file that replaces its target only when finished: written to a temporary file
+// in the target's folder (created exclusively, never through a link) and renamed over
+// the target on Commit. Dropped unfinished, the temporary file is removed and the
+// target is untouched. Internal to the framework core.
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+class AtomicFile {
+  public:
+    explicit AtomicFile(std::string targetPath);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Each returns false with errno set on failure.
+    bool Open();
+    bool Write(std::string_view bytes);
+    bool Commit(int mode); // permission bits set exactly, data synced, then renamed
+
+  private:
+    void Discard();
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
+} // namespace fw

@@ -1,0 +1,101 @@
+#include "Clipboard.h"
+#include "DisplayBackend.h"
+#include <cstdio>
+
+namespace fw {
+
+std::string Clipboard::TargetForType(const std::string& type) {
+    std::string target = "application/x-fw-raw-";
+    for (unsigned char c : type) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            target += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            target += buf;
+        }
+    }
+    return target;
+}
+
+Clipboard::~Clipboard() { Close(); }
+
+bool Clipboard::TextAvailable() const {
+    auto* d = Display();
+    if (!d) return false;
+    auto t = d->ClipboardText();
+    return t.has_value();
+}
+
+Text Clipboard::GetText() const {
+    auto* d = Display();
+    if (!d) return Text();
+    auto t = d->ClipboardText();
+    return t ? Text(*t) : Text();
+}
+
+bool Clipboard::RawDataAvailable(const std::string& type) const {
+    auto* d = Display();
+    if (!d) return false;
+    const std::string target = TargetForType(type);
+    for (const auto& t : d->ClipboardTargets())
+        if (t == target) return true;
+    return false;
+}
+
+std::string Clipboard::RawData(const std::string& type) const {
+    auto* d = Display();
+    if (!d) return std::string();
+    auto data = d->ClipboardData(TargetForType(type));
+    return data ? *data : std::string();
+}
+
+bool Clipboard::PictureAvailable() const {
+    auto* d = Display();
+    if (!d) return false;
+    for (const auto& t : d->ClipboardTargets())
+        if (t == "image/png") return true;
+    return false;
+}
+
+std::string Clipboard::PictureData() const {
+    auto* d = Display();
+    if (!d) return std::string();
+    auto data = d->ClipboardData("image/png");
+    return data ? *data : std::string();
+}
+
+void Clipboard::SetText(const Text& text) {
+    pending_ = Pending{};
+    pending_->text = text;
+}
+
+void Clipboard::AddRawData(const std::string& bytes, const std::string& type) {
+    if (!pending_) pending_ = Pending{};
+    pending_->raw[type] = bytes;
+}
+
+void Clipboard::SetPictureData(const std::string& png) {
+    if (!pending_) pending_ = Pending{};
+    pending_->picture = png;
+}
+
+void Clipboard::Clear() {
+    pending_.reset();
+    if (auto* d = Display()) d->ClearClipboard();
+}
+
+void Clipboard::Close() {
+    if (!pending_) return;
+    Pending p = std::move(*pending_);
+    pending_.reset();
+    auto* d = Display();
+    if (!d) return;
+    DisplayBackend::ClipContent content;
+    if (p.text) content.text = p.text->ToUTF8();
+    if (p.picture) content.targets.emplace_back("image/png", *p.picture);
+    for (auto& [type, bytes] : p.raw) content.targets.emplace_back(TargetForType(type), bytes);
+    d->SetClipboard(content);
+}
+
+} // namespace fw

@@ -1,0 +1,49 @@
+#pragma once
+// The system clipboard. Reads ask the system each time; writes collect into one set of
+// content that is placed on the clipboard when the object is closed (or destroyed).
+// Without a display the clipboard reads empty and writes are dropped.
+//
+// Typed raw data uses 4-character types ("TVRI", "TVRO", "RTF "). Each type maps to the
+// X11 target "application/x-fw-raw-" followed by the type with every character outside
+// A-Z, a-z and 0-9 written as %XX (so "RTF " is "application/x-fw-raw-RTF%20").
+#include "Text.h"
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fw {
+
+class Clipboard {
+  public:
+    Clipboard() = default;
+    ~Clipboard();
+    Clipboard(const Clipboard&) = delete;
+    Clipboard& operator=(const Clipboard&) = delete;
+
+    bool TextAvailable() const;
+    Text GetText() const;  // UTF-8, empty when none
+    bool RawDataAvailable(const std::string& type) const;
+    std::string RawData(const std::string& type) const;
+    bool PictureAvailable() const;
+    std::string PictureData() const;  // PNG bytes
+
+    // Replace the clipboard's whole content with the text.
+    void SetText(const Text& text);
+    // Add to the content being set.
+    void AddRawData(const std::string& bytes, const std::string& type);
+    void SetPictureData(const std::string& png);
+    void Clear();  // empties the clipboard
+    void Close();  // places the collected content on the clipboard
+
+    static std::string TargetForType(const std::string& type);
+
+  private:
+    struct Pending {
+        std::optional<Text> text;
+        std::optional<std::string> picture;
+        std::map<std::string, std::string> raw;
+    };
+    std::optional<Pending> pending_;
+};
+
+} // namespace fw

@@ -1,0 +1,63 @@
+#pragma once
+// The interface between the framework core and the desktop toolkit. The core loads the
+// toolkit library ("libfwgtk.so" in the library folder) the first time something needs the
+// display, and binds it through its one C entry function "fw_display_backend_create".
+#include "Clipboard.h"
+#include "Control.h"
+#include "Dialogs.h"
+#include "System.h"
+#include "Window.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class DisplayBackend {
+  public:
+    virtual ~DisplayBackend() = default;
+
+    // Windows: create the native window with all its controls and menus, apply a changed
+    // property, destroy it.
+    virtual void RealizeWindow(Window& w) = 0;
+    virtual void UpdateWindow(Window& w, Window::Prop p) = 0;
+    virtual void DestroyWindow(Window& w) = 0;
+    virtual void AddControl(Window& w, RectControl& c) = 0;
+    virtual void UpdateControl(RectControl& c, RectControl::Prop p) = 0;
+    virtual void DestroyControl(RectControl& c) = 0;
+
+    // Clipboard.
+    virtual std::vector<std::string> ClipboardTargets() = 0;
+    virtual std::optional<std::string> ClipboardData(const std::string& target) = 0;
+    virtual std::optional<std::string> ClipboardText() = 0;
+    struct ClipContent {
+        std::optional<std::string> text;  // UTF-8
+        std::vector<std::pair<std::string, std::string>> targets;  // target name, bytes
+    };
+    virtual void SetClipboard(const ClipContent& content) = 0;
+    virtual void ClearClipboard() = 0;
+
+    // Dialogs and desktop services.
+    virtual void ShowMessage(const Text& message) = 0;
+    virtual FolderItemPtr SelectFolder(const FolderDialogOptions& o) = 0;
+    virtual FolderItemPtr OpenFile(const OpenFileDialogOptions& o) = 0;
+    virtual void Beep() = 0;
+    virtual bool KeyIsDown(unsigned keysym) = 0;
+    virtual void SetCursor(Cursor c) = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    virtual int DoubleClickTime() = 0;
+    // Hands clipboard content over to a clipboard manager before the program ends.
+    virtual void Shutdown() = 0;
+};
+
+// The backend, loaded and opened on first call; null when there is no display.
+DisplayBackend* Display();
+// The backend if it is already loaded (never loads it).
+DisplayBackend* DisplayIfOpen();
+
+} // namespace fw
+
+extern "C" {
+typedef fw::DisplayBackend* (*FwDisplayEntry)(void);
+}

@@ -1,0 +1,45 @@
+#include "EventLoop.h"
+#include "Guard.h"
+#include <glib.h>
+
+namespace fw {
+namespace {
+bool gQuit = false;
+int gQuitCode = 0;
+
+gboolean RunFunction(gpointer data) {
+    auto* f = static_cast<std::function<void()>*>(data);
+    if (!gQuit) Guarded(*f);
+    return G_SOURCE_REMOVE;
+}
+void DeleteFunction(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+} // namespace
+
+void RunLoopUntil(const std::function<bool()>& done) {
+    GMainContext* ctx = g_main_context_default();
+    while (!gQuit && !(done && done())) g_main_context_iteration(ctx, TRUE);
+}
+
+void RequestQuit(int exitCode) {
+    if (!gQuit) gQuitCode = exitCode;
+    gQuit = true;
+    g_main_context_wakeup(g_main_context_default());
+}
+
+bool QuitRequested() { return gQuit; }
+int QuitCode() { return gQuitCode; }
+void ResetQuitRequest() {
+    gQuit = false;
+    gQuitCode = 0;
+}
+
+void RunSoon(std::function<void()> f) {
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, RunFunction, new std::function<void()>(std::move(f)), DeleteFunction);
+}
+
+void RunLater(int milliseconds, std::function<void()> f) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, milliseconds < 0 ? 0 : milliseconds, RunFunction,
+                       new std::function<void()>(std::move(f)), DeleteFunction);
+}
+
+} // namespace fw

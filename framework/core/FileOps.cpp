@@ -1,0 +1,142 @@
+// Whole-file replacement through a temporary file, and checked reading.
+#include "FileOps.h"
+
+#include "AtomicFile.h"
+#include "NativePath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+namespace {
+
+// Owns an open descriptor.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+ReadRefusal RefusalForOpenError(int error, bool noFollow) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ReadRefusal::Missing;
+    case ELOOP:
+        return noFollow ? ReadRefusal::Link : ReadRefusal::Unreadable;
+    case ENXIO: // a socket or a device without its driver
+        return ReadRefusal::NotRegular;
+    default:
+        return ReadRefusal::Unreadable;
+    }
+}
+
+ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& options) {
+    if (options.requireRegular && !S_ISREG(st.st_mode))
+        return ReadRefusal::NotRegular;
+    if (options.requireOwnUser && st.st_uid != geteuid() && st.st_uid != 0)
+        return ReadRefusal::WrongOwner;
+    if (options.maxBytes >= 0 && st.st_size > options.maxBytes)
+        return ReadRefusal::TooLarge;
+    return ReadRefusal::None;
+}
+
+// Reads to the end; a file that grows past the limit while being read is refused.
+ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ReadRefusal::Unreadable;
+        if (n == 0)
+            return ReadRefusal::None;
+        out.append(buf, static_cast<size_t>(n));
+        if (maxBytes >= 0 && static_cast<int64_t>(out.size()) > maxBytes)
+            return ReadRefusal::TooLarge;
+    }
+}
+
+} // namespace
+
+bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options) {
+    const std::string target = NativePathBytes(path);
+    if (target.empty() || target.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    int mode = options.mode;
+    struct stat st{};
+    if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        mode = static_cast<int>(st.st_mode & 07777);
+    AtomicFile file(target);
+    return file.Open() && file.Write(bytes) && file.Commit(mode);
+}
+
+CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
+    CarefulRead result;
+    const std::string native = NativePathBytes(path);
+    if (native.empty() || native.find('\0') != std::string::npos) {
+        result.refusal = ReadRefusal::Missing;
+        return result;
+    }
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (options.noFollow ? O_NOFOLLOW : 0);
+    Descriptor fd(open(native.c_str(), flags));
+    if (fd.Get() < 0) {
+        result.refusal = RefusalForOpenError(errno, options.noFollow);
+        return result;
+    }
+    struct stat st{};
+    if (fstat(fd.Get(), &st) != 0) {
+        result.refusal = ReadRefusal::Unreadable;
+        return result;
+    }
+    result.refusal = CheckOpenFile(st, options);
+    if (result.refusal != ReadRefusal::None)
+        return result;
+    if (S_ISDIR(st.st_mode)) {
+        result.refusal = ReadRefusal::NotRegular;
+        return result;
+    }
+    fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    std::string bytes;
+    result.refusal = ReadAll(fd.Get(), options.maxBytes, bytes);
+    if (result.refusal == ReadRefusal::None)
+        result.bytes = std::move(bytes);
+    return result;
+}
+
+const char* RefusalText(ReadRefusal refusal) {
+    switch (refusal) {
+    case ReadRefusal::None:
+        return "read";
+    case ReadRefusal::Missing:
+        return "the file does not exist";
+    case ReadRefusal::Link:
+        return "the file is a symbolic link";
+    case ReadRefusal::NotRegular:
+        return "the file is not a regular file";
+    case ReadRefusal::WrongOwner:
+        return "the file belongs to another user";
+    case ReadRefusal::TooLarge:
+        return "the file is too large";
+    case ReadRefusal::Unreadable:
+        return "the file cannot be read";
+    }
+    return "unknown";
+}
+
+} // namespace fw

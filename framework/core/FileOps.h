@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file helpers shared by every program: atomic replacement and careful reading.
+#include "Text.h"
+#include <optional>
+#include <string>
+
+namespace fw {
+
+struct ReplaceOptions {
+    int mode = 0644;           // permission bits of the new file (umask not applied)
+    bool keepMode = true;      // an existing target keeps its permission bits
+};
+
+// Writes bytes to a new temporary file in the target's folder (created exclusively,
+// never following links) and renames it over the target. The old file stays in place
+// when anything fails. False (with errno kept) on failure; a missing folder writes nothing.
+bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options = {});
+
+struct CarefulReadOptions {
+    bool noFollow = true;          // refuse a link at the last element
+    bool requireRegular = true;    // refuse FIFOs, devices, folders
+    bool requireOwnUser = false;   // owner must be this process's user or root
+    int64_t maxBytes = -1;         // refuse larger files (-1: no limit)
+};
+
+enum class ReadRefusal { None, Missing, Link, NotRegular, WrongOwner, TooLarge, Unreadable };
+
+struct CarefulRead {
+    std::optional<std::string> bytes;  // set when read
+    ReadRefusal refusal = ReadRefusal::None;
+};
+
+// Opens read-only with the given checks made on the open descriptor (no race).
+CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options = {});
+const char* RefusalText(ReadRefusal refusal);
+
+} // namespace fw

@@ -1,0 +1,74 @@
+#pragma once
+// A file, folder or link named by its path, whether or not it exists.
+// Items are shared (reference-counted); a missing item is a null FolderItemPtr.
+#include "Text.h"
+#include <cstdint>
+#include <memory>
+
+namespace fw {
+
+class FolderItem;
+using FolderItemPtr = std::shared_ptr<FolderItem>;
+
+class FolderItem {
+  public:
+    // The item for an absolute path text. A trailing "/" names the same item.
+    // A relative path is taken from the current folder. The empty path gives the
+    // folder that holds the running program. Null when no item can be made
+    // (for example a path holding a NUL byte).
+    static FolderItemPtr FromPath(const Text& path);
+    explicit FolderItem(std::string nativePath);
+
+    bool Exists() const;          // follows a link; a dangling link counts as existing
+    bool IsFolder() const;        // follows a link
+    bool IsLink() const;          // the item itself is a symbolic link
+    bool IsWriteable() const;
+    bool IsRegularFile() const;   // follows a link
+    int64_t Length() const;       // bytes; 0 for a missing item or a folder
+    Text NativePath() const;      // absolute, no trailing "/" (but "/" for the root)
+    Text Name() const;            // last path element ("" for the root)
+    FolderItemPtr Parent() const; // null for the root
+    FolderItemPtr Child(const Text& name) const;
+
+    // Folder entries, sorted by name, 1-based. Item() follows links (a dangling link
+    // gives null); TrueItem() gives the entry itself.
+    int64_t Count() const;
+    FolderItemPtr Item(int64_t index) const;
+    FolderItemPtr TrueItem(int64_t index) const;
+
+    // Operations; each sets LastErrorCode (0 on success, else an errno value).
+    bool CreateAsFolder(int mode = 0777);
+    bool Delete();                             // file, link (not its target) or empty folder
+    bool CopyFileTo(const FolderItem& dest);   // file content and permission bits; a folder
+                                               // becomes a new empty folder. A folder dest
+                                               // receives a file of the same name.
+    bool MoveFileTo(const FolderItem& dest);   // rename; a folder dest receives the item
+    bool SetPermissions(int mode);
+    bool Visible() const;                      // name does not start with "."
+    int LastErrorCode() const { return lastError_; }
+
+    // Launch: a program starts detached; anything else goes to the desktop's default
+    // handler (xdg-open, given the path as one argument).
+    bool Launch(const Text& arguments = Text()) const;
+
+  private:
+    std::string path_;
+    mutable int lastError_ = 0;
+};
+
+// Special folders.
+namespace SpecialFolder {
+FolderItemPtr Desktop();      // XDG desktop dir, else $HOME/Desktop
+FolderItemPtr Preferences();  // $XDG_CONFIG_HOME, else ~/.config
+FolderItemPtr System();       // "/usr"
+FolderItemPtr ApplicationFolder();  // the folder that holds the running program
+FolderItemPtr Temporary();    // $TMPDIR, else /tmp
+} // namespace SpecialFolder
+
+// The running program's own executable path.
+Text ExecutablePath();
+
+// Open a URL with the desktop's default handler (xdg-open, argument vector).
+bool ShowURL(const Text& url);
+
+} // namespace fw

@@ -1,0 +1,88 @@
+// Loading of the framework's modules and plug-ins from the folder that holds the core.
+#include "Plugins.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace fw {
+namespace {
+
+std::mutex gLock;
+std::map<std::string, void*> gModules;       // module name -> dlopen handle
+std::map<std::string, const void*> gTables;  // plug-in name -> entry table
+
+std::string Lowered(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A plug-in name is a plain word: it becomes part of a file name and a symbol name.
+bool IsPlainName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+void* LoadLocked(const std::string& name) {
+    auto it = gModules.find(name);
+    if (it != gModules.end()) return it->second;
+    const std::string folder = LibraryFolder();
+    if (folder.empty() || !IsPlainName(name)) return nullptr;
+    const std::string path = folder + "/lib" + name + ".so";
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle) gModules[name] = handle;
+    return handle;
+}
+
+} // namespace
+
+std::string LibraryFolder() {
+    static const std::string folder = [] {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) || !info.dli_fname) return std::string();
+        std::string path = info.dli_fname;
+        char resolved[PATH_MAX];
+        if (realpath(path.c_str(), resolved)) path = resolved;
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos) return std::string(".");
+        return slash == 0 ? std::string("/") : path.substr(0, slash);
+    }();
+    return folder;
+}
+
+void* LoadLibraryModule(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gLock);
+    return LoadLocked(name);
+}
+
+// Plug-in "Shell" lives in "libfwshell.so" with the entry "fw_plugin_shell_entry", which
+// returns a table whose first member is its version number.
+bool BindPlugin(const std::string& name) {
+    if (!IsPlainName(name)) return false;
+    std::lock_guard<std::mutex> lock(gLock);
+    if (gTables.count(name)) return true;
+    const std::string lower = Lowered(name);
+    void* handle = LoadLocked("fw" + lower);
+    if (!handle) return false;
+    using Entry = const void* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, ("fw_plugin_" + lower + "_entry").c_str()));
+    const void* table = entry ? entry() : nullptr;
+    if (!table) return false;
+    gTables[name] = table;
+    return true;
+}
+
+const void* PluginTable(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gLock);
+    auto it = gTables.find(name);
+    return it == gTables.end() ? nullptr : it->second;
+}
+
+} // namespace fw

@@ -1,0 +1,17 @@
+#pragma once
+// Plug-ins are shared libraries in the program's "<Program> Libs" folder (or "Libs"),
+// bound at start through one C entry function that returns a table of C functions.
+#include <string>
+
+namespace fw {
+
+// The folder that holds the framework library (the program's "<Program> Libs" folder).
+std::string LibraryFolder();
+// Loads "lib<name>.so" from the library folder; null when missing. Cached.
+void* LoadLibraryModule(const std::string& name);
+// Binds a plug-in by name ("Shell"); false when it is not there.
+bool BindPlugin(const std::string& name);
+// The entry table of a bound plug-in, or null.
+const void* PluginTable(const std::string& name);
+
+} // namespace fw

@@ -1,0 +1,22 @@
+#pragma once
+#include "Control.h"
+#include <functional>
+
+namespace fw {
+
+class PushButton : public RectControl {
+  public:
+    const Text& Caption() const { return caption_; }
+    void SetCaption(const Text& c);
+    // Default answers Return, Cancel answers Escape, anywhere in the window.
+    bool Default = false;
+    bool Cancel = false;
+    std::function<void(PushButton&)> Action;
+    // Presses the button as the user would (runs Action when enabled).
+    void Push();
+
+  private:
+    Text caption_;
+};
+
+} // namespace fw

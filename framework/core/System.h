@@ -1,0 +1,19 @@
+#pragma once
+// Desktop services that need the display; each works (quietly) without one.
+#include "FolderItem.h"
+#include "Text.h"
+
+namespace fw {
+
+void Beep();
+// Whether a key is down now; key codes are X11 keysyms (e.g. 0xffe3 left Control).
+bool KeyIsDown(unsigned keysym);
+enum class Cursor { Arrow, Wait, IBeam, SplitterEastWest, SplitterNorthSouth, Finger };
+void SetMouseCursor(Cursor cursor);
+int ScreenWidth();
+int ScreenHeight();
+int DoubleClickTime();  // milliseconds
+// True when a display is (or can be) opened; opening it loads the desktop toolkit.
+bool DisplayAvailable();
+
+} // namespace fw

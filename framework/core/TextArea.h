@@ -1,0 +1,25 @@
+#pragma once
+// Multi-line text area.
+#include "Control.h"
+#include <functional>
+
+namespace fw {
+
+class TextArea : public RectControl {
+  public:
+    const Text& GetText() const { return text_; }
+    void SetText(const Text& t);
+    void AppendText(const Text& t);
+    bool ReadOnly = false;
+    bool ScrollbarVertical = true;
+    bool ScrollbarHorizontal = false;
+    bool Border = true;
+    std::function<void(TextArea&)> TextChange;
+
+    void UserChangedText(const Text& t);
+
+  private:
+    Text text_;
+};
+
+} // namespace fw

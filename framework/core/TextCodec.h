@@ -1,0 +1,47 @@
+#pragma once
+// Character-level reading and writing of the encodings a Text can carry.
+// Internal to the framework core; Text builds on it.
+#include "Text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fw::codec {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+struct Char {
+    uint32_t codePoint;
+    size_t length; // bytes taken from the text
+    bool valid;    // false for a stray UTF-8 byte or a broken UTF-16 unit
+};
+
+// The character that starts at byte i (i < bytes.size()).
+// MacRoman and None read one byte through the MacRoman table; a byte that does not
+// start valid UTF-8 is one character read as MacRoman; a broken UTF-16 unit (or a
+// final odd byte) is one character, U+FFFD.
+Char Decode(std::string_view bytes, size_t i, Encoding enc);
+
+// Appends the code point in the encoding; false (nothing appended) when it cannot be held.
+// None is written as MacRoman.
+bool Encode(std::string& out, uint32_t codePoint, Encoding enc);
+
+// Appends the code point, or '?' when the encoding cannot hold it.
+void EncodeOrQuestion(std::string& out, uint32_t codePoint, Encoding enc);
+
+// Calls fn(const Char&, size_t byteOffset) for every character; fn returns false to stop.
+template <typename Fn> void ForEachChar(std::string_view bytes, Encoding enc, Fn&& fn) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        Char c = Decode(bytes, i, enc);
+        if (!fn(c, i))
+            return;
+        i += c.length;
+    }
+}
+
+// Byte offset of the character numbered index (0-based); bytes.size() when past the end.
+size_t ByteOffsetOfChar(std::string_view bytes, Encoding enc, int64_t index);
+
+} // namespace fw::codec

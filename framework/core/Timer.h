@@ -1,0 +1,37 @@
+#pragma once
+// Timers on the main loop. Setting the mode (or the period while running) restarts the
+// countdown from zero.
+#include "Control.h"
+#include <functional>
+
+namespace fw {
+
+class Timer : public Control {
+  public:
+    enum class Mode { Off, Single, Multiple };
+    Timer();
+    ~Timer() override;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    int Period() const { return period_; }
+    void SetPeriod(int milliseconds);
+    Mode RunMode() const { return mode_; }
+    void SetMode(Mode mode);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    void Reset();  // restarts the countdown
+
+    std::function<void(Timer&)> Action;
+
+  private:
+    void Restart();
+    void Stop();
+    static int OnFire(void* self);
+    int period_ = 1000;
+    Mode mode_ = Mode::Single;
+    bool enabled_ = true;
+    unsigned source_ = 0;
+};
+
+} // namespace fw

@@ -1,0 +1,92 @@
+#pragma once
+// A top-level window. The object and its controls exist with their properties before
+// any display is open; the native window is made only when the window is shown.
+#include "Control.h"
+#include "Menu.h"
+#include "Text.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+class Window : public std::enable_shared_from_this<Window> {
+  public:
+    enum class Kind { Document, MovableModal, Modal, Floating, Plain };
+    enum class Prop { Title, Geometry, Visible, Flags, MenuBar };
+
+    Window();
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Construction: Layout, CreateControls, then Event_Open; the window registers with the
+    // application and, when visible, is shown once the event loop runs.
+    void Build();
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void Event_Open() {}
+    virtual bool Event_CancelClose() { return false; }  // true keeps the window open
+    virtual void Event_Close() {}
+
+    const Text& Title() const { return title_; }
+    void SetTitle(const Text& t);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void SetPosition(int left, int top);  // off-screen values are kept as given
+    bool HasPosition() const { return hasPosition_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetSize(int width, int height);  // content size in pixels
+    int MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
+    Kind WindowKind = Kind::Document;
+    bool Resizable = true;
+    bool CloseBox = true, MinimizeBox = true, MaximizeBox = true, FullScreenButton = false;
+    void ApplyFlags();  // pushes the flags above to a shown window
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Shows the window and runs a nested event loop until it is hidden or closed.
+    void ShowModal();
+    // Closes as the close box does: CancelClose may keep it; then Close and the window goes.
+    bool Close();
+    bool IsClosed() const { return closed_; }
+
+    // Controls at absolute positions in the content area, found by name.
+    template <class C> C& Add(const Text& name, std::shared_ptr<C> control) {
+        AddControl(name, control);
+        return *control;
+    }
+    void AddControl(const Text& name, std::shared_ptr<Control> control);
+    std::shared_ptr<Control> FindControl(const Text& name) const;
+    template <class C> C* Find(const Text& name) const { return dynamic_cast<C*>(FindControl(name).get()); }
+    const std::vector<std::shared_ptr<Control>>& Controls() const { return controls_; }
+
+    void SetMenuBar(MenuBarPtr bar);
+    MenuBarPtr GetMenuBar() const { return menuBar_; }
+    MenuItemPtr MenuEntry(const Text& name) const;  // lookup through the whole bar
+
+    void* native = nullptr;  // the backend's native window
+
+    // Called by the display.
+    void NativeCloseRequested();
+    void NativeMoved(int left, int top);
+
+  private:
+    void Changed(Prop p);
+    void RealizeSoon();
+    Text title_;
+    int left_ = 0, top_ = 0, width_ = 300, height_ = 200;
+    bool hasPosition_ = false;
+    bool visible_ = true;
+    bool closed_ = false;
+    unsigned realizeSource_ = 0;
+    std::vector<std::shared_ptr<Control>> controls_;
+    MenuBarPtr menuBar_;
+};
+
+using WindowPtr = std::shared_ptr<Window>;
+
+} // namespace fw

@@ -1,0 +1,52 @@
+#include "GtkBackend.h"
+
+namespace fw::gtkb {
+
+class GtkDisplayBackend : public DisplayBackend {
+  public:
+    void RealizeWindow(Window& w) override { gtkb::RealizeWindow(w); }
+    void UpdateWindow(Window& w, Window::Prop p) override { gtkb::UpdateWindow(w, p); }
+    void DestroyWindow(Window& w) override { gtkb::DestroyWindow(w); }
+    void AddControl(Window& w, RectControl& c) override { gtkb::AddControl(w, c); }
+    void UpdateControl(RectControl& c, RectControl::Prop p) override { gtkb::UpdateControl(c, p); }
+    void DestroyControl(RectControl& c) override { gtkb::DestroyControl(c); }
+    std::vector<std::string> ClipboardTargets() override { return gtkb::ClipboardTargets(); }
+    std::optional<std::string> ClipboardData(const std::string& t) override { return gtkb::ClipboardData(t); }
+    std::optional<std::string> ClipboardText() override { return gtkb::ClipboardText(); }
+    void SetClipboard(const ClipContent& c) override { gtkb::SetClipboard(c); }
+    void ClearClipboard() override { gtkb::ClearClipboard(); }
+    void ShowMessage(const Text& m) override { gtkb::ShowMessage(m); }
+    FolderItemPtr SelectFolder(const FolderDialogOptions& o) override { return gtkb::SelectFolder(o); }
+    FolderItemPtr OpenFile(const OpenFileDialogOptions& o) override { return gtkb::OpenFile(o); }
+    void Beep() override { gdk_display_beep(gdk_display_get_default()); }
+    bool KeyIsDown(unsigned keysym) override { return gtkb::KeyIsDown(keysym); }
+    void SetCursor(Cursor c) override { gtkb::SetCursor(c); }
+    int ScreenWidth() override { return Geometry().width; }
+    int ScreenHeight() override { return Geometry().height; }
+    int DoubleClickTime() override {
+        int ms = 400;
+        g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &ms, nullptr);
+        return ms;
+    }
+    void Shutdown() override { StoreClipboard(); }
+
+  private:
+    static GdkRectangle Geometry() {
+        GdkRectangle r{0, 0, 0, 0};
+        GdkDisplay* d = gdk_display_get_default();
+        if (GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr) {
+            gdk_monitor_get_geometry(m, &r);
+        } else if (d && gdk_display_get_n_monitors(d) > 0) {
+            gdk_monitor_get_geometry(gdk_display_get_monitor(d, 0), &r);
+        }
+        return r;
+    }
+};
+
+} // namespace fw::gtkb
+
+extern "C" __attribute__((visibility("default"))) fw::DisplayBackend* fw_display_backend_create() {
+    if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    static fw::gtkb::GtkDisplayBackend backend;
+    return &backend;
+}

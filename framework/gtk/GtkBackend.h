@@ -1,0 +1,68 @@
+#pragma once
+// The GTK 3 display backend.
+#include "DisplayBackend.h"
+#include <gtk/gtk.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw::gtkb {
+
+// Native state of one window.
+struct NativeWindow {
+    Window* owner = nullptr;
+    GtkWidget* window = nullptr;
+    GtkWidget* box = nullptr;
+    GtkWidget* menubar = nullptr;
+    GtkWidget* content = nullptr;  // GtkLayout holding the controls at absolute positions
+    GtkAccelGroup* accel = nullptr;
+    MenuBarPtr bar;                // keeps the shown menu items alive
+};
+
+// Native state of one control.
+struct NativeControl {
+    RectControl* owner = nullptr;
+    GtkWidget* outer = nullptr;  // placed in the content area
+    GtkWidget* inner = nullptr;  // the widget that holds text (same as outer for most)
+    GtkCssProvider* css = nullptr;
+    bool updating = false;       // set while the framework pushes a value
+};
+
+inline NativeWindow* NW(Window& w) { return static_cast<NativeWindow*>(w.native); }
+inline NativeControl* NC(RectControl& c) { return static_cast<NativeControl*>(c.native); }
+
+// Windows.
+void RealizeWindow(Window& w);
+void UpdateWindow(Window& w, Window::Prop p);
+void DestroyWindow(Window& w);
+void ApplyTabOrder(Window& w);
+
+// Controls.
+void AddControl(Window& w, RectControl& c);
+void UpdateControl(RectControl& c, RectControl::Prop p);
+void DestroyControl(RectControl& c);
+std::string CssFor(RectControl& c);
+
+// Menus.
+void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar);
+void RefreshMenuSensitivity(NativeWindow& nw);
+
+// Clipboard.
+std::vector<std::string> ClipboardTargets();
+std::optional<std::string> ClipboardData(const std::string& target);
+std::optional<std::string> ClipboardText();
+void SetClipboard(const DisplayBackend::ClipContent& content);
+void ClearClipboard();
+void StoreClipboard();
+
+// Dialogs and services.
+void ShowMessage(const Text& message);
+FolderItemPtr SelectFolder(const FolderDialogOptions& o);
+FolderItemPtr OpenFile(const OpenFileDialogOptions& o);
+bool KeyIsDown(unsigned keysym);
+void SetCursor(Cursor c);
+
+// Runs a GTK dialog in the framework's loop (so a quit request ends it) and returns its response.
+int RunDialog(GtkWidget* dialog);
+
+} // namespace fw::gtkb

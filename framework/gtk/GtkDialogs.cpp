@@ -1,0 +1,120 @@
+#include "EventLoop.h"
+#include "GtkBackend.h"
+#include <gdk/gdkx.h>
+
+namespace fw::gtkb {
+namespace {
+
+void OnResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(data) = response; }
+
+GtkWindow* FrontWindow() {
+    GList* tops = gtk_window_list_toplevels();
+    GtkWindow* front = nullptr;
+    for (GList* l = tops; l; l = l->next)
+        if (gtk_window_is_active(GTK_WINDOW(l->data))) front = GTK_WINDOW(l->data);
+    g_list_free(tops);
+    return front;
+}
+
+FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const Text& actionCaption,
+                         const FolderItemPtr& initial, const Text& patterns) {
+    std::string caption = actionCaption.IsEmpty() ? (action == GTK_FILE_CHOOSER_ACTION_OPEN ? "Open" : "Select")
+                                                  : actionCaption.ToUTF8();
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.ToUTF8().c_str(), FrontWindow(), action, "Cancel",
+                                                    GTK_RESPONSE_CANCEL, caption.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+    if (initial && initial->Exists())
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), initial->NativePath().ToUTF8().c_str());
+    if (!patterns.IsEmpty()) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        for (const Text& p : patterns.Split(";"))
+            if (!p.Trim().IsEmpty()) gtk_file_filter_add_pattern(filter, p.Trim().ToUTF8().c_str());
+        gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(dialog), filter);
+    }
+    FolderItemPtr result;
+    if (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
+        if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+            result = FolderItem::FromPath(Text(std::string(path)));
+            g_free(path);
+        }
+    }
+    gtk_widget_destroy(dialog);
+    return result;
+}
+
+} // namespace
+
+int RunDialog(GtkWidget* dialog) {
+    gint response = GTK_RESPONSE_NONE;
+    gulong id = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_widget_show_all(dialog);
+    RunLoopUntil([&] { return response != GTK_RESPONSE_NONE; });
+    g_signal_handler_disconnect(dialog, id);
+    return response;
+}
+
+void ShowMessage(const Text& message) {
+    GtkWidget* dialog = gtk_message_dialog_new(FrontWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK,
+                                               "%s", message.ToUTF8().c_str());
+    RunDialog(dialog);
+    gtk_widget_destroy(dialog);
+}
+
+FolderItemPtr SelectFolder(const FolderDialogOptions& o) {
+    return ChooseWith(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, o.title, o.actionCaption, o.initialFolder, Text());
+}
+
+FolderItemPtr OpenFile(const OpenFileDialogOptions& o) {
+    return ChooseWith(GTK_FILE_CHOOSER_ACTION_OPEN, o.title, o.actionCaption, o.initialFolder, o.filterPatterns);
+}
+
+bool KeyIsDown(unsigned keysym) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return false;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+    guint state = gdk_keymap_get_modifier_state(keymap);
+    switch (keysym) {
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R:
+        return state & GDK_SHIFT_MASK;
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R:
+        return state & GDK_CONTROL_MASK;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+        return state & GDK_MOD1_MASK;
+    case GDK_KEY_Super_L:
+    case GDK_KEY_Super_R:
+        return state & (GDK_SUPER_MASK | GDK_MOD4_MASK);
+    default:
+        break;
+    }
+    if (!GDK_IS_X11_DISPLAY(display)) return false;
+    ::Display* xd = gdk_x11_display_get_xdisplay(display);
+    char keys[32] = {};
+    XQueryKeymap(xd, keys);
+    KeyCode code = XKeysymToKeycode(xd, keysym);
+    return code != 0 && (keys[code / 8] & (1 << (code % 8)));
+}
+
+void SetCursor(Cursor c) {
+    const char* name = "default";
+    switch (c) {
+    case Cursor::Wait: name = "wait"; break;
+    case Cursor::IBeam: name = "text"; break;
+    case Cursor::SplitterEastWest: name = "col-resize"; break;
+    case Cursor::SplitterNorthSouth: name = "row-resize"; break;
+    case Cursor::Finger: name = "pointer"; break;
+    default: break;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    GdkCursor* cursor = gdk_cursor_new_from_name(display, name);
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(l->data))) gdk_window_set_cursor(gw, cursor);
+    g_list_free(tops);
+    if (cursor) g_object_unref(cursor);
+}
+
+} // namespace fw::gtkb

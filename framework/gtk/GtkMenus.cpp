@@ -1,0 +1,181 @@
+#include "Application.h"
+#include "GtkBackend.h"
+#include "Guard.h"
+
+namespace fw::gtkb {
+namespace {
+
+const char* kItemKey = "fw-menu-item";
+
+// "&File" becomes "_File"; a literal "_" is doubled; "&&" is a literal "&".
+std::string Mnemonic(const Text& caption) {
+    std::string in = caption.ToUTF8(), out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '&') {
+            if (i + 1 < in.size() && in[i + 1] == '&') {
+                out += '&';
+                ++i;
+            } else {
+                out += '_';
+            }
+        } else if (in[i] == '_') {
+            out += "__";
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+// "Ctrl+Q", "Ctrl+Shift+S", "Alt+F4" → key and modifiers.
+bool ParseShortcut(const Text& shortcut, guint& key, GdkModifierType& mods) {
+    std::string s = shortcut.ToUTF8();
+    if (s.empty()) return false;
+    mods = GdkModifierType(0);
+    size_t start = 0;
+    while (true) {
+        size_t plus = s.find('+', start);
+        if (plus == std::string::npos || plus == s.size() - 1) break;
+        std::string part = s.substr(start, plus - start);
+        gchar* lower = g_ascii_strdown(part.c_str(), -1);
+        std::string p = lower;
+        g_free(lower);
+        if (p == "ctrl" || p == "control" || p == "cmd") mods = GdkModifierType(mods | GDK_CONTROL_MASK);
+        else if (p == "shift") mods = GdkModifierType(mods | GDK_SHIFT_MASK);
+        else if (p == "alt" || p == "option") mods = GdkModifierType(mods | GDK_MOD1_MASK);
+        start = plus + 1;
+    }
+    std::string k = s.substr(start);
+    if (k.size() == 1) {
+        key = gdk_unicode_to_keyval(g_unichar_tolower(static_cast<unsigned char>(k[0])));
+    } else {
+        key = gdk_keyval_from_name(k.c_str());
+    }
+    return key != 0 && key != GDK_KEY_VoidSymbol;
+}
+
+GtkWidget* FocusedEditable(GtkWidget* window) {
+    GtkWidget* focus = window ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+    if (focus && (GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus))) return focus;
+    return nullptr;
+}
+
+bool IsEditRole(MenuItem::Standard r) {
+    return r != MenuItem::Standard::None && r != MenuItem::Standard::Quit;
+}
+
+void PerformEdit(GtkWidget* focus, MenuItem::Standard role) {
+    if (!focus) return;
+    if (GTK_IS_EDITABLE(focus)) {
+        GtkEditable* e = GTK_EDITABLE(focus);
+        switch (role) {
+        case MenuItem::Standard::Cut: gtk_editable_cut_clipboard(e); break;
+        case MenuItem::Standard::Copy: gtk_editable_copy_clipboard(e); break;
+        case MenuItem::Standard::Paste: gtk_editable_paste_clipboard(e); break;
+        case MenuItem::Standard::Clear: gtk_editable_delete_selection(e); break;
+        case MenuItem::Standard::SelectAll: gtk_editable_select_region(e, 0, -1); break;
+        default: break;
+        }
+    } else if (GTK_IS_TEXT_VIEW(focus)) {
+        switch (role) {
+        case MenuItem::Standard::Cut: g_signal_emit_by_name(focus, "cut-clipboard"); break;
+        case MenuItem::Standard::Copy: g_signal_emit_by_name(focus, "copy-clipboard"); break;
+        case MenuItem::Standard::Paste: g_signal_emit_by_name(focus, "paste-clipboard"); break;
+        case MenuItem::Standard::Clear: {
+            GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(focus));
+            gtk_text_buffer_delete_selection(b, TRUE, gtk_text_view_get_editable(GTK_TEXT_VIEW(focus)));
+            break;
+        }
+        case MenuItem::Standard::SelectAll: g_signal_emit_by_name(focus, "select-all", TRUE); break;
+        default: break;
+        }
+    }
+}
+
+struct ActivateData {
+    NativeWindow* nw;
+    std::shared_ptr<MenuItem> item;
+};
+
+void OnActivate(GtkMenuItem*, gpointer data) {
+    auto* d = static_cast<ActivateData*>(data);
+    auto item = d->item;
+    GtkWidget* focus = FocusedEditable(d->nw->window);
+    Guarded([&] {
+        if (item->Action && item->Action(*item)) return;
+        auto* app = Application::Current();
+        if (app && app->HandleMenu(item->Name)) return;
+        if (IsEditRole(item->Role)) {
+            PerformEdit(focus, item->Role);
+            return;
+        }
+        item->Choose();
+    });
+}
+
+void OnMenuShow(GtkWidget*, gpointer data) { RefreshMenuSensitivity(*static_cast<NativeWindow*>(data)); }
+
+GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
+    if (item->IsSeparator()) {
+        GtkWidget* sep = gtk_separator_menu_item_new();
+        g_object_set_data(G_OBJECT(sep), kItemKey, item.get());
+        return sep;
+    }
+    GtkWidget* w = gtk_menu_item_new_with_mnemonic(Mnemonic(item->Caption).c_str());
+    g_object_set_data(G_OBJECT(w), kItemKey, item.get());
+    gtk_widget_set_name(w, item->Name.ToUTF8().c_str());
+    if (!item->Children().empty()) {
+        GtkWidget* menu = gtk_menu_new();
+        gtk_menu_set_accel_group(GTK_MENU(menu), nw.accel);
+        for (const auto& child : item->Children()) gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(nw, child));
+        g_signal_connect(menu, "show", G_CALLBACK(OnMenuShow), &nw);
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), menu);
+    } else {
+        guint key = 0;
+        GdkModifierType mods{};
+        if (ParseShortcut(item->Shortcut, key, mods))
+            gtk_widget_add_accelerator(w, "activate", nw.accel, key, mods, GTK_ACCEL_VISIBLE);
+        g_signal_connect_data(w, "activate", G_CALLBACK(OnActivate), new ActivateData{&nw, item},
+                              [](gpointer p, GClosure*) { delete static_cast<ActivateData*>(p); }, GConnectFlags(0));
+    }
+    return w;
+}
+
+bool WouldAct(MenuItem& item, GtkWidget* focus) {
+    if (!item.Children().empty()) return true;
+    if (!item.AutoEnable) return item.Enabled;
+    if (item.Role == MenuItem::Standard::Quit || item.Action) return true;
+    if (auto* app = Application::Current(); app && app->HasMenuHandler(item.Name)) return true;
+    if (IsEditRole(item.Role) && item.Role != MenuItem::Standard::Undo) return focus != nullptr;
+    return false;
+}
+
+void RefreshShell(GtkWidget* shell, GtkWidget* focus) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* l = children; l; l = l->next) {
+        auto* w = GTK_WIDGET(l->data);
+        auto* item = static_cast<MenuItem*>(g_object_get_data(G_OBJECT(w), kItemKey));
+        if (!item) continue;
+        gtk_widget_set_visible(w, item->Visible);
+        if (!item->IsSeparator()) gtk_widget_set_sensitive(w, WouldAct(*item, focus));
+        if (GtkWidget* sub = GTK_IS_MENU_ITEM(w) ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(w)) : nullptr)
+            RefreshShell(sub, focus);
+    }
+    g_list_free(children);
+}
+
+} // namespace
+
+void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar) {
+    nw.bar = bar;
+    nw.menubar = gtk_menu_bar_new();
+    for (const auto& menu : bar->Children()) gtk_menu_shell_append(GTK_MENU_SHELL(nw.menubar), BuildItem(nw, menu));
+    gtk_box_pack_start(GTK_BOX(nw.box), nw.menubar, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(nw.box), nw.menubar, 0);
+}
+
+void RefreshMenuSensitivity(NativeWindow& nw) {
+    if (nw.menubar) RefreshShell(nw.menubar, FocusedEditable(nw.window));
+}
+
+} // namespace fw::gtkb

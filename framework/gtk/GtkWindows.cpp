@@ -1,0 +1,172 @@
+#include "Application.h"
+#include "GtkBackend.h"
+#include "Guard.h"
+#include "PushButton.h"
+#include <algorithm>
+
+namespace fw::gtkb {
+namespace {
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<NativeWindow*>(data)->owner->NativeCloseRequested();
+    return TRUE;  // the framework destroys the window itself once it is closed
+}
+
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+    nw->owner->NativeMoved(x, y);
+    return FALSE;
+}
+
+// Return presses the default button, Escape the cancel button, anywhere in the window.
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    const bool ret = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+    const bool esc = event->keyval == GDK_KEY_Escape;
+    if (!ret && !esc) return FALSE;
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
+    for (const auto& c : nw->owner->Controls()) {
+        auto* b = dynamic_cast<PushButton*>(c.get());
+        if (b && b->Visible() && b->Enabled() && ((ret && b->Default) || (esc && b->Cancel))) {
+            std::shared_ptr<Control> keep = c;
+            Guarded([b] { b->Push(); });
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void OnSetFocus(GtkWindow*, GtkWidget*, gpointer data) { RefreshMenuSensitivity(*static_cast<NativeWindow*>(data)); }
+
+MenuBarPtr MenuBarOf(Window& w) {
+    if (auto bar = w.GetMenuBar()) return bar;
+    auto* app = Application::Current();
+    return app ? app->GetMenuBar() : nullptr;
+}
+
+void ApplyGeometry(Window& w, NativeWindow& nw) {
+    GtkWindow* win = GTK_WINDOW(nw.window);
+    gtk_window_set_resizable(win, w.Resizable);
+    if (w.Resizable) {
+        gtk_widget_set_size_request(nw.content, std::max(1, w.MinWidth), std::max(1, w.MinHeight));
+        int menuHeight = 0;
+        if (nw.menubar && gtk_widget_get_visible(nw.menubar))
+            gtk_widget_get_preferred_height(nw.menubar, nullptr, &menuHeight);
+        gtk_window_resize(win, w.Width(), w.Height() + menuHeight);
+    } else {
+        gtk_widget_set_size_request(nw.content, w.Width(), w.Height());
+    }
+    if (w.HasPosition()) gtk_window_move(win, w.Left(), w.Top());
+}
+
+void ApplyFlags(Window& w, NativeWindow& nw) {
+    GtkWindow* win = GTK_WINDOW(nw.window);
+    gtk_window_set_deletable(win, w.CloseBox);
+    const bool modal = w.WindowKind == Window::Kind::MovableModal || w.WindowKind == Window::Kind::Modal;
+    gtk_window_set_modal(win, modal);
+    gtk_window_set_type_hint(win, modal ? GDK_WINDOW_TYPE_HINT_DIALOG : GDK_WINDOW_TYPE_HINT_NORMAL);
+    if (w.WindowKind == Window::Kind::Plain) gtk_window_set_decorated(win, FALSE);
+    ApplyGeometry(w, nw);
+}
+
+} // namespace
+
+void RealizeWindow(Window& w) {
+    if (w.native) return;
+    auto* nw = new NativeWindow;
+    nw->owner = &w;
+    w.native = nw;
+    nw->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_object_ref_sink(nw->window);
+    gtk_window_set_title(GTK_WINDOW(nw->window), w.Title().ToUTF8().c_str());
+    nw->accel = gtk_accel_group_new();
+    gtk_window_add_accel_group(GTK_WINDOW(nw->window), nw->accel);
+    nw->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(nw->window), nw->box);
+    if (auto bar = MenuBarOf(w)) BuildMenuBar(*nw, bar);
+    nw->content = gtk_layout_new(nullptr, nullptr);
+    gtk_widget_set_name(nw->content, "content");
+    if (AtkObject* acc = gtk_widget_get_accessible(nw->content)) atk_object_set_description(acc, "content");
+    gtk_box_pack_start(GTK_BOX(nw->box), nw->content, TRUE, TRUE, 0);
+    for (const auto& c : w.Controls())
+        if (auto* rc = dynamic_cast<RectControl*>(c.get())) AddControl(w, *rc);
+    ApplyTabOrder(w);
+    ApplyFlags(w, *nw);
+    g_signal_connect(nw->window, "delete-event", G_CALLBACK(OnDelete), nw);
+    g_signal_connect(nw->window, "configure-event", G_CALLBACK(OnConfigure), nw);
+    g_signal_connect(nw->window, "key-press-event", G_CALLBACK(OnKeyPress), nw);
+    g_signal_connect(nw->window, "set-focus", G_CALLBACK(OnSetFocus), nw);
+    gtk_widget_show_all(nw->box);
+    for (const auto& c : w.Controls())
+        if (auto* rc = dynamic_cast<RectControl*>(c.get()))
+            if (!rc->Visible() && rc->native) gtk_widget_hide(NC(*rc)->outer);
+    RefreshMenuSensitivity(*nw);
+    if (w.Visible()) gtk_widget_show(nw->window);
+}
+
+void UpdateWindow(Window& w, Window::Prop p) {
+    NativeWindow* nw = NW(w);
+    if (!nw) return;
+    switch (p) {
+    case Window::Prop::Title:
+        gtk_window_set_title(GTK_WINDOW(nw->window), w.Title().ToUTF8().c_str());
+        break;
+    case Window::Prop::Geometry:
+        ApplyGeometry(w, *nw);
+        break;
+    case Window::Prop::Visible:
+        if (w.Visible()) {
+            gtk_widget_show(nw->window);
+            if (w.HasPosition()) gtk_window_move(GTK_WINDOW(nw->window), w.Left(), w.Top());
+        } else {
+            gtk_widget_hide(nw->window);
+        }
+        break;
+    case Window::Prop::Flags:
+        ApplyFlags(w, *nw);
+        break;
+    case Window::Prop::MenuBar:
+        if (nw->menubar) {
+            gtk_widget_destroy(nw->menubar);
+            nw->menubar = nullptr;
+        }
+        if (auto bar = MenuBarOf(w)) {
+            BuildMenuBar(*nw, bar);
+            gtk_widget_show_all(nw->menubar);
+        }
+        break;
+    }
+}
+
+void DestroyWindow(Window& w) {
+    NativeWindow* nw = NW(w);
+    if (!nw) return;
+    for (const auto& c : w.Controls())
+        if (auto* rc = dynamic_cast<RectControl*>(c.get())) DestroyControl(*rc);
+    g_signal_handlers_disconnect_by_data(nw->window, nw);
+    gtk_widget_destroy(nw->window);
+    g_object_unref(nw->window);
+    g_object_unref(nw->accel);
+    w.native = nullptr;
+    delete nw;
+}
+
+void ApplyTabOrder(Window& w) {
+    NativeWindow* nw = NW(w);
+    if (!nw) return;
+    std::vector<RectControl*> order;
+    for (const auto& c : w.Controls())
+        if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->native && rc->TabStop) order.push_back(rc);
+    std::stable_sort(order.begin(), order.end(),
+                     [](RectControl* a, RectControl* b) { return a->TabIndex < b->TabIndex; });
+    GList* chain = nullptr;
+    for (auto* rc : order) chain = g_list_append(chain, NC(*rc)->outer);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(GTK_CONTAINER(nw->content), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
+}
+
+} // namespace fw::gtkb

@@ -1,0 +1,14 @@
+#pragma once
+// The libcurl HTTP backend: each request runs on its own worker thread and its outcome is
+// handed to the main loop.
+#include "HttpBackend.h"
+
+namespace fw {
+
+class CurlBackend final : public HttpBackend {
+  public:
+    CurlBackend();
+    void Perform(HttpRequest request, HttpCancelFlag cancel, std::function<void(HttpResponse)> done) override;
+};
+
+} // namespace fw

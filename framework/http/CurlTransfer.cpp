@@ -1,0 +1,106 @@
+// A blocking libcurl transfer; called on a worker thread of the backend.
+#include "CurlTransfer.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace fw {
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Easy = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+size_t Collect(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+HeaderList BuildHeaders(const HttpRequest& request) {
+    HeaderList list;
+    auto add = [&list](const std::string& line) {
+        if (curl_slist* grown = curl_slist_append(list.get(), line.c_str())) {
+            (void)list.release();
+            list.reset(grown);
+        }
+    };
+    for (const auto& [name, value] : request.headers)
+        add(value.empty() ? name + ";" : name + ": " + value);  // "Name;" sends an empty value
+    add("Expect:");  // no "100-continue" round trip before a body
+    return list;
+}
+
+void SetMethod(CURL* curl, const HttpRequest& request) {
+    if (request.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        if (request.method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+}
+
+void SetSafety(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no signals for timeouts
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+    // Only web addresses, also after a redirect: never file:, ftp: or the like.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+} // namespace
+
+HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>& cancel) {
+    HttpResponse response;
+    Easy curl(curl_easy_init());
+    if (!curl) {
+        response.errorCode = CURLE_FAILED_INIT;
+        response.errorMessage = curl_easy_strerror(CURLE_FAILED_INIT);
+        return response;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    HeaderList headers = BuildHeaders(request);
+    CURL* c = curl.get();
+    SetSafety(c);
+    SetMethod(c, request);
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
+    if (request.timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
+
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        response.received = true;
+        response.status = static_cast<int>(status);
+        return response;
+    }
+    response.body.clear();
+    response.errorCode = static_cast<int>(code);
+    response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
+    return response;
+}
+
+} // namespace fw

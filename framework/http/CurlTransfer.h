@@ -1,0 +1,11 @@
+#pragma once
+// One HTTP request carried out with libcurl on the calling thread.
+#include "HttpBackend.h"
+
+namespace fw {
+
+// Follows redirects (http and https only), verifies the TLS peer and host name, honours
+// the request's timeout and stops early once cancel is set.
+HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>& cancel);
+
+} // namespace fw

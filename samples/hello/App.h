@@ -1,0 +1,8 @@
+#pragma once
+#include "Application.h"
+
+// The sample application object: it handles no event of its own.
+class App : public fw::Application {
+  public:
+    App();
+};

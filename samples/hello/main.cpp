@@ -1,0 +1,10 @@
+#include "App.h"
+#include "MenuBar1.h"
+#include "Window1.h"
+
+int main(int argc, char** argv) {
+    fw::Initialize(argc, argv);
+    App app;
+    app.SetMenuBar(MenuBar1::Shared());
+    return app.Run([] { Window1::Shared(); });
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite needs to build, run and test (only what is missing).
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config clang
+  libgtk-3-dev libcurl4-openssl-dev libssl-dev libx11-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
+  xvfb xauth dbus dbus-x11 at-spi2-core libatk-adaptor python3 python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-xlib
+  xdotool xclip zip unzip ca-certificates
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

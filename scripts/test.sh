@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit, in-process GUI and
+# end-to-end tests under Xvfb in a D-Bus session, then the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the bounded fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+if [ "$(id -u)" -eq 0 ] && [ ! -d /var/ticket ]; then
+  mkdir -p /var/ticket && chmod 1777 /var/ticket
+fi
+bash scripts/build.sh
+jobs=$(nproc)
+xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+
+# Sanitizer build of the unit tests (no display needed); any report fails the run.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_UNIT_ONLY=ON >/dev/null
+ninja -C build-asan $(ninja -C build-asan -t targets all | grep -oE '^test_[a-z_]+:' | tr -d ':' | sort -u)
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 300
+
+if [ -f tests/fuzz/run_fuzz.sh ]; then
+  bash tests/fuzz/run_fuzz.sh
+fi

@@ -1,0 +1,168 @@
+"""Helpers for end-to-end tests: start staged programs and drive them as a user would,
+through the accessibility tree (pyatspi) and xdotool."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+STAGE = os.environ.get("SUITE_STAGE", os.path.join(os.path.dirname(__file__), "../../build/stage"))
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    print("ok: " + message, flush=True)
+
+
+def staged(program):
+    return os.path.join(STAGE, program, program)
+
+
+def copy_stage(program, dest_root=None):
+    """A fresh copy of a staged program folder; returns the executable's path."""
+    root = dest_root or tempfile.mkdtemp(prefix="e2e-")
+    target = os.path.join(root, program)
+    shutil.copytree(os.path.join(STAGE, program), target, symlinks=True)
+    return os.path.join(target, program)
+
+
+def start(path, args=(), env=None, cwd=None):
+    e = dict(os.environ)
+    e.setdefault("GTK_A11Y", "atspi")
+    e["NO_AT_BRIDGE"] = "0"
+    if env:
+        e.update(env)
+    return subprocess.Popen([path, *args], env=e, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def wait_until(predicate, timeout=15.0, step=0.1):
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            value = predicate()
+        except Exception:  # the tree changes while we look
+            value = None
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def find_app(name, timeout=20.0):
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        return None
+    return wait_until(look, timeout)
+
+
+def walk(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from walk(node.getChildAtIndex(i), depth + 1)
+
+
+def find(root, role=None, name=None, description=None, timeout=10.0, showing=None):
+    def look():
+        for node in walk(root):
+            if role is not None and node.getRoleName() != role:
+                continue
+            if name is not None and node.name != name:
+                continue
+            if description is not None and node.description != description:
+                continue
+            if showing is not None and node.getState().contains(pyatspi.STATE_SHOWING) != showing:
+                continue
+            return node
+        return None
+    return wait_until(look, timeout)
+
+
+def find_all(root, role):
+    return [n for n in walk(root) if n.getRoleName() == role]
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def text_of(node):
+    try:
+        t = node.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return node.name
+
+
+def click(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("click", "press", "activate"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20)
+
+
+def window_id(title, pid=None, timeout=15.0):
+    def look():
+        args = ["search", "--onlyvisible", "--name", "^%s$" % title]
+        if pid:
+            args = ["search", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title]
+        out = xdotool(*args).stdout.split()
+        return out[0] if out else None
+    return wait_until(look, timeout)
+
+
+def press_keys(wid, *keys):
+    xdotool("windowfocus", "--sync", wid)
+    time.sleep(0.2)
+    for k in keys:
+        xdotool("key", "--clearmodifiers", k)
+        time.sleep(0.1)
+
+
+def type_text(wid, text):
+    xdotool("windowfocus", "--sync", wid)
+    xdotool("type", "--delay", "20", text)
+
+
+def wait_exit(proc, timeout=15.0):
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+
+
+def close_window(wid):
+    """Sends WM_DELETE_WINDOW, as a window manager does when the close box is pressed."""
+    from Xlib import X, display, protocol
+    d = display.Display()
+    win = d.create_resource_object("window", int(wid))
+    wm_protocols = d.intern_atom("WM_PROTOCOLS")
+    wm_delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=win, client_type=wm_protocols,
+                                         data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
+    win.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()

@@ -1,0 +1,44 @@
+"""Hello in a real window: title, content size, counting label, Ctrl+Q and the close box."""
+import time
+
+from suite_e2e import (check, extents, find, find_all, find_app, press_keys, staged, start, wait_exit, wait_until,
+                       window_id, close_window)
+
+
+def run_until_ctrl_q():
+    started = time.time()
+    proc = start(staged("Hello"))
+    app = find_app("Hello")
+    check(app is not None, "Hello appears in the accessibility tree")
+    frame = find(app, role="frame", name="Hello")
+    check(frame is not None, "the window is titled Hello")
+    content = find(frame, description="content")
+    check(content is not None and extents(content)[2:] == (414, 111), "the content area is 414 by 111")
+    title = find(frame, role="label", name="Hello World!")
+    check(title is not None, "the label shows Hello World!")
+    count = find(frame, role="label", description="CountLabel")
+    check(count is not None, "the count label is there")
+    time.sleep(max(0.0, 2.5 - (time.time() - started)))
+    value = count.name
+    check(value in ("1", "2", "3"), "the count label counts the seconds (%r after about 2.5 s)" % value)
+    edit_items = [n for n in find_all(frame, "menu item") if n.name in ("Cut", "Copy", "Paste", "Delete", "Select All", "Undo")]
+    check(len(edit_items) == 6, "the Edit menu holds its six items")
+    wid = window_id("Hello", proc.pid)
+    check(wid is not None, "the window is on screen")
+    press_keys(wid, "ctrl+q")
+    code = wait_exit(proc)
+    check(code == 0, "Ctrl+Q quits with exit code 0 (got %r)" % code)
+
+
+def run_until_close_box():
+    proc = start(staged("Hello"))
+    wid = window_id("Hello", proc.pid)
+    check(wid is not None, "Hello shows its window again")
+    close_window(wid)
+    code = wait_exit(proc)
+    check(code == 0, "the close box quits with exit code 0 (got %r)" % code)
+
+
+if __name__ == "__main__":
+    run_until_ctrl_q()
+    run_until_close_box()

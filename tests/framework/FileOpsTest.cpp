@@ -1,0 +1,129 @@
+#include "FileOps.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using fw::ReadRefusal;
+
+namespace {
+
+int ModeOf(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+size_t EntryCount(const std::string& folder) {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+// Limits the size of files this process may write, for the scope.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+} // namespace
+
+TEST(ReplaceFileContents, WritesNewFilesAndKeepsModes) {
+    TempFolder tmp;
+    const std::string fresh = tmp / "fresh";
+    ASSERT_TRUE(fw::ReplaceFileContents(fresh, "one", {.mode = 0604}));
+    EXPECT_EQ(TempFolder::Read(fresh), "one");
+    EXPECT_EQ(ModeOf(fresh), 0604); // exactly, not through the umask
+
+    chmod(fresh.c_str(), 0600);
+    ASSERT_TRUE(fw::ReplaceFileContents(fresh, "two"));
+    EXPECT_EQ(TempFolder::Read(fresh), "two");
+    EXPECT_EQ(ModeOf(fresh), 0600);
+    ASSERT_TRUE(fw::ReplaceFileContents(fresh, "three", {.mode = 0644, .keepMode = false}));
+    EXPECT_EQ(ModeOf(fresh), 0644);
+    EXPECT_EQ(EntryCount(tmp.Path()), 1u);
+}
+
+TEST(ReplaceFileContents, FailureLeavesOldFile) {
+    TempFolder tmp;
+    const std::string target = tmp.Write("target", "old");
+    {
+        FileSizeLimit limit(4);
+        errno = 0;
+        EXPECT_FALSE(fw::ReplaceFileContents(target, std::string(100, 'x')));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(TempFolder::Read(target), "old");
+    EXPECT_EQ(EntryCount(tmp.Path()), 1u);
+
+    errno = 0;
+    EXPECT_FALSE(fw::ReplaceFileContents(tmp / "no-folder/file", "x"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "no-folder"));
+}
+
+TEST(ReplaceFileContents, ReplacesALinkNotItsTarget) {
+    TempFolder tmp;
+    const std::string outside = tmp.Write("outside", "keep");
+    ASSERT_EQ(symlink("outside", (tmp / "link").c_str()), 0);
+    ASSERT_TRUE(fw::ReplaceFileContents(tmp / "link", "new"));
+    EXPECT_EQ(TempFolder::Read(outside), "keep");
+    EXPECT_EQ(TempFolder::Read(tmp / "link"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp / "link"));
+}
+
+TEST(ReadFileCarefully, ReadsAndRefuses) {
+    TempFolder tmp;
+    const std::string file = tmp.Write("file", "12345");
+    ASSERT_EQ(symlink("file", (tmp / "link").c_str()), 0);
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0);
+
+    const auto ok = fw::ReadFileCarefully(file, {.requireOwnUser = true, .maxBytes = 5});
+    ASSERT_TRUE(ok.bytes);
+    EXPECT_EQ(*ok.bytes, "12345");
+    EXPECT_EQ(ok.refusal, ReadRefusal::None);
+
+    const struct {
+        std::string path;
+        fw::CarefulReadOptions options;
+        ReadRefusal refusal;
+    } cases[] = {
+        {tmp / "link", {}, ReadRefusal::Link},
+        {tmp / "fifo", {}, ReadRefusal::NotRegular}, // returns at once, no writer needed
+        {tmp.Path(), {}, ReadRefusal::NotRegular},
+        {file, {.maxBytes = 4}, ReadRefusal::TooLarge},
+        {tmp / "missing", {}, ReadRefusal::Missing},
+    };
+    for (const auto& c : cases) {
+        const auto r = fw::ReadFileCarefully(c.path, c.options);
+        EXPECT_EQ(r.refusal, c.refusal) << c.path;
+        EXPECT_FALSE(r.bytes) << c.path;
+    }
+    EXPECT_EQ(*fw::ReadFileCarefully(tmp / "link", {.noFollow = false}).bytes, "12345");
+}
+
+TEST(ReadFileCarefully, RefusesAnotherUsersFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file away";
+    TempFolder tmp;
+    const std::string file = tmp.Write("theirs", "x");
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(fw::ReadFileCarefully(file, {.requireOwnUser = true}).refusal, ReadRefusal::WrongOwner);
+    EXPECT_TRUE(fw::ReadFileCarefully(file).bytes);
+}

@@ -1,0 +1,195 @@
+#include "BinaryStream.h"
+#include "FolderItem.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using fw::FolderItem;
+using fw::FolderItemPtr;
+
+namespace {
+
+int ModeOf(const std::string& path) {
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// A folder holding: a/ (folder), b.txt (file, 0640), c -> b.txt, d -> missing.
+class FolderTree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mkdir((tmp / "a").c_str(), 0755);
+        tmp.Write("b.txt", "hello");
+        chmod((tmp / "b.txt").c_str(), 0640);
+        ASSERT_EQ(symlink("b.txt", (tmp / "c").c_str()), 0);
+        ASSERT_EQ(symlink("missing", (tmp / "d").c_str()), 0);
+        root = FolderItem::FromPath(tmp.Path());
+    }
+    FolderItemPtr At(const std::string& name) { return FolderItem::FromPath(tmp / name); }
+    TempFolder tmp;
+    FolderItemPtr root;
+};
+
+} // namespace
+
+TEST_F(FolderTree, EntriesAreSortedAndLinksFollowedOnlyByItem) {
+    ASSERT_EQ(root->Count(), 4);
+    std::vector<std::string> names;
+    for (int64_t i = 1; i <= 4; ++i)
+        names.push_back(root->TrueItem(i)->Name().Bytes());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b.txt", "c", "d"}));
+
+    const FolderItemPtr followed = root->Item(3), itself = root->TrueItem(3);
+    EXPECT_EQ(followed->Name().Bytes(), "b.txt");
+    EXPECT_FALSE(followed->IsLink());
+    EXPECT_TRUE(itself->IsLink());
+    EXPECT_EQ(itself->Name().Bytes(), "c");
+    EXPECT_TRUE(itself->IsRegularFile()); // queries follow the link
+    EXPECT_EQ(itself->Length(), 5);
+
+    EXPECT_EQ(root->Item(4), nullptr); // dangling
+    EXPECT_TRUE(root->TrueItem(4)->Exists());
+    EXPECT_FALSE(root->TrueItem(4)->IsRegularFile());
+    EXPECT_EQ(root->Item(0), nullptr);
+    EXPECT_EQ(root->TrueItem(5), nullptr);
+    EXPECT_TRUE(root->Item(1)->IsFolder());
+}
+
+TEST_F(FolderTree, DeleteRemovesLinkNotTargetAndOnlyEmptyFolders) {
+    FolderItemPtr link = At("c");
+    EXPECT_TRUE(link->Delete());
+    EXPECT_EQ(link->LastErrorCode(), 0);
+    EXPECT_FALSE(link->Exists());
+    EXPECT_EQ(TempFolder::Read(tmp / "b.txt"), "hello");
+
+    EXPECT_TRUE(At("d")->Delete()); // a dangling link goes too
+    tmp.Write("a/inner", "x");
+    FolderItemPtr folder = At("a");
+    EXPECT_FALSE(folder->Delete());
+    EXPECT_EQ(folder->LastErrorCode(), ENOTEMPTY);
+    EXPECT_TRUE(folder->Child("inner")->Delete());
+    EXPECT_TRUE(folder->Delete());
+
+    FolderItemPtr missing = At("nothing");
+    EXPECT_FALSE(missing->Delete());
+    EXPECT_EQ(missing->LastErrorCode(), ENOENT);
+}
+
+TEST_F(FolderTree, CopyKeepsContentAndMode) {
+    FolderItemPtr file = At("b.txt");
+    ASSERT_TRUE(file->CopyFileTo(*At("copy.txt")));
+    EXPECT_EQ(TempFolder::Read(tmp / "copy.txt"), "hello");
+    EXPECT_EQ(ModeOf(tmp / "copy.txt"), 0640);
+
+    // Into a folder under the same name; over an existing file, replacing it.
+    ASSERT_TRUE(file->CopyFileTo(*At("a")));
+    EXPECT_EQ(TempFolder::Read(tmp / "a/b.txt"), "hello");
+    chmod((tmp / "b.txt").c_str(), 0755);
+    tmp.Write("b.txt", "new");
+    ASSERT_TRUE(file->CopyFileTo(*At("copy.txt")));
+    EXPECT_EQ(TempFolder::Read(tmp / "copy.txt"), "new");
+    EXPECT_EQ(ModeOf(tmp / "copy.txt"), 0755);
+
+    // Through a link, the linked file's content is copied.
+    ASSERT_TRUE(At("c")->CopyFileTo(*At("via-link")));
+    EXPECT_EQ(ModeOf(tmp / "via-link"), 0755);
+
+    EXPECT_FALSE(At("nothing")->CopyFileTo(*At("x")));
+    EXPECT_FALSE(file->CopyFileTo(*At("no/such/folder")));
+    EXPECT_EQ(file->LastErrorCode(), ENOENT);
+    EXPECT_EQ(root->Count(), 6); // no temporary file left behind
+}
+
+TEST_F(FolderTree, MoveAndCreate) {
+    FolderItemPtr made = At("made");
+    EXPECT_TRUE(made->CreateAsFolder());
+    EXPECT_FALSE(made->CreateAsFolder());
+    EXPECT_EQ(made->LastErrorCode(), EEXIST);
+    EXPECT_TRUE(At("b.txt")->MoveFileTo(*made));
+    EXPECT_EQ(TempFolder::Read(tmp / "made/b.txt"), "hello");
+    EXPECT_FALSE(At("b.txt")->Exists());
+}
+
+TEST(FolderItemPath, NormalizesAndRefuses) {
+    EXPECT_EQ(FolderItem::FromPath("/usr/")->NativePath().Bytes(), "/usr");
+    EXPECT_EQ(FolderItem::FromPath("//usr/./lib//")->NativePath().Bytes(), "/usr/lib");
+    EXPECT_EQ(FolderItem::FromPath("/")->Name().Bytes(), "");
+    EXPECT_EQ(FolderItem::FromPath("/")->Parent(), nullptr);
+    EXPECT_EQ(FolderItem::FromPath("/usr")->Parent()->NativePath().Bytes(), "/");
+    EXPECT_EQ(FolderItem::FromPath(std::string("/tmp/a\0b", 8)), nullptr);
+
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(FolderItem::FromPath("rel")->NativePath().Bytes(), std::string(cwd == std::string("/") ? "" : cwd) + "/rel");
+
+    const std::string exe = fw::ExecutablePath().Bytes();
+    EXPECT_EQ(FolderItem::FromPath("")->NativePath().Bytes(), exe.substr(0, exe.rfind('/')));
+
+    FolderItemPtr usr = FolderItem::FromPath("/usr");
+    EXPECT_EQ(usr->Child("lib")->NativePath().Bytes(), "/usr/lib");
+    EXPECT_EQ(usr->Child("../etc"), nullptr);
+    EXPECT_EQ(usr->Child(".."), nullptr);
+    EXPECT_EQ(usr->Child(""), nullptr);
+    EXPECT_FALSE(usr->Child(".hidden")->Visible());
+    EXPECT_TRUE(usr->Visible());
+}
+
+TEST(FolderItemLaunch, ProgramGetsArgumentsWithoutAShell) {
+    TempFolder tmp;
+    const std::string script = tmp.Write("prog.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.out\"\n");
+    chmod(script.c_str(), 0755);
+    FolderItemPtr prog = FolderItem::FromPath(script);
+    ASSERT_TRUE(prog->Launch("'a b' 'c; touch pwned' $HOME"));
+    for (int i = 0; i < 200 && TempFolder::Read(script + ".out").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_EQ(TempFolder::Read(script + ".out"), "a b|c; touch pwned|$HOME|");
+    EXPECT_FALSE(FolderItem::FromPath(tmp / "missing")->Launch());
+}
+
+TEST(Streams, ReadOnlyOpenAndNoFollow) {
+    TempFolder tmp;
+    FolderItemPtr item = FolderItem::FromPath(tmp / "data.bin");
+    {
+        auto out = fw::BinaryStream::Create(*item);
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(out->Write(fw::Text::FromBytes(std::string("a\0b", 3))));
+    }
+    int error = -1;
+    auto in = fw::BinaryStream::Open(*item, {}, &error);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(in->Length(), 3);
+    EXPECT_EQ(in->Read(1).Bytes(), "a");
+    EXPECT_EQ(in->ReadAll().Bytes(), std::string("\0b", 2));
+    EXPECT_TRUE(in->EndOfFile());
+    EXPECT_EQ(in->Read(100).Bytes(), "");
+    EXPECT_FALSE(in->Write("x")); // opened for reading only
+
+    ASSERT_EQ(symlink("data.bin", (tmp / "link").c_str()), 0);
+    EXPECT_FALSE(fw::BinaryStream::Open(*FolderItem::FromPath(tmp / "link"), {.noFollow = true}, &error));
+    EXPECT_EQ(error, ELOOP);
+    EXPECT_TRUE(fw::BinaryStream::Open(*FolderItem::FromPath(tmp / "link")));
+}
+
+TEST(Streams, TextAppendCreatesWithExactMode) {
+    TempFolder tmp;
+    FolderItemPtr log = FolderItem::FromPath(tmp / "log.txt");
+    const mode_t old = umask(022);
+    auto out = fw::TextOutputStream::Append(*log, 0666);
+    umask(old);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->WriteLine(fw::Text("\x8E", fw::Encoding::MacRoman)));
+    out->Close();
+    auto again = fw::TextOutputStream::Append(*log, 0600);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->Write("x"));
+    again->Close();
+    EXPECT_EQ(TempFolder::Read(tmp / "log.txt"), "\xC3\xA9\nx");
+    EXPECT_EQ(ModeOf(tmp / "log.txt"), 0666);
+}

@@ -1,0 +1,211 @@
+#pragma once
+// A node of an XML document tree: an element (kind 1), a comment (3) or an element whose
+// value is character data (4), with a tag, up to 26 attributes, a value and ordered children.
+//
+// The node on which the file and string operations are called is the document root: writers
+// write its first child (the top element) with its subtree, readers append the element they
+// read as its last child. Every node the library makes is a ZuXML.
+//
+// Texts go in and out as fw::Text; the tree keeps them as UTF-8 bytes.
+#include "FolderItem.h"
+#include "Text.h"
+#include "TXMLNodeList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TXMLNode {
+  public:
+    static constexpr int64_t kMaxAttributes = 26;
+    // Elements nested deeper than this end a read (the read then adds nothing).
+    static constexpr int64_t kMaxDepth = 1000;
+
+    TXMLNode() = default;
+    virtual ~TXMLNode() = default;
+    TXMLNode(const TXMLNode&) = delete;
+    TXMLNode& operator=(const TXMLNode&) = delete;
+
+    // --- Fields ---------------------------------------------------------------------------
+    int64_t fNodeType = 0;
+    // Password of the enciphered file envelope; empty means plain files.
+    fw::Text fPassword;
+    // When set, the file reader keeps only the 7-bit characters of the file's text.
+    bool fStripNonAscii = false;
+    // The text of the last read into this node and its length in bytes.
+    std::string fStr;
+    int64_t fLen = 0;
+
+    // --- Parser steps (positions are 1-based byte positions of fStr) ------------------------
+    // Reads the next token: kind 0 nothing left, 1 opening tag, 2 closing tag, 3 CDATA
+    // section, 4 comment, 5 text run, 6 other "<!" markup.
+    void ProcessStr(int64_t& position, fw::Text& token, int64_t& kind);
+    // Reads the markup that begins with the "<" at the position.
+    void GetStrInside(int64_t& position, fw::Text& token, int64_t& kind);
+    // The element whose opening-tag text is given, with its content read from the position.
+    ZuXMLPtr DoTag(int64_t& position, fw::Text& tagText);
+    // A new element with the tag and the attributes of a tag text.
+    ZuXMLPtr CreateNodeAndAttributes(fw::Text& tagText);
+    // Takes one name="value" from the front of rest.
+    bool GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value);
+    // The bytes of fStr from the position up to the next ">", the position onto that ">".
+    void GetInsideStr(int64_t& position, fw::Text& text) const;
+    // Parses the first top element of the text and appends it. False (nothing appended) for
+    // an empty text, a text without an element, or nesting beyond kMaxDepth.
+    bool ReadNodes(const fw::Text& text);
+
+    // --- The node ---------------------------------------------------------------------------
+    // Kind set, attributes, children and value dropped.
+    virtual void InitNode(int64_t kind);
+    // Releases the whole subtree below the node; the node itself stays as it is.
+    void FreeNodes();
+    void SetAttribute(const fw::Text& name, const fw::Text& value);
+    fw::Text GetAttribute(const fw::Text& name) const;
+    int64_t AttributeCount() const { return static_cast<int64_t>(attributes_.size()); }
+    // Attribute i (1-based); the empty text outside 1 to AttributeCount().
+    fw::Text AttributeName(int64_t i) const;
+    fw::Text AttributeValue(int64_t i) const;
+
+    // --- Children (positions from 1) --------------------------------------------------------
+    // Position 0 appends; 1 to count + 1 inserts there. False for any other position.
+    bool InsertChildNode(int64_t position, ZuXMLPtr child);
+    // Removes the child at the position (1 to count); false when there is none.
+    bool DeleteChildNodeAt(int64_t position);
+    // A new ZuXML of the kind, inserted at the position (null when the position is invalid).
+    ZuXMLPtr CreateChildNode(int64_t position, int64_t kind);
+    // Walks the children: start with index 0 and call until false.
+    bool IterateChildren(int64_t& index, ZuXMLPtr& child) const;
+    // Replaces the child list by an empty one sized for count children (count > 0).
+    void PreallocateNodeList(int64_t count);
+    bool HasChildList() const { return fNodeList != nullptr; }
+    int64_t ChildCount() const { return fNodeList ? fNodeList->fNodeCount : 0; }
+    ZuXMLPtr ChildAt(int64_t position) const;  // null outside 1 to ChildCount()
+    const TXMLNodeList* NodeList() const { return fNodeList.get(); }
+
+    // --- Values -----------------------------------------------------------------------------
+    // A child element with the value; a value holding "<" or "&" is stored as a CDATA section.
+    void CreateChildNodeNameValue(const fw::Text& name, const fw::Text& value);
+    // A child of kind 4 with the value unchanged; nothing for an empty value.
+    void CreateChildCDATANodeNameValue(const fw::Text& name, const fw::Text& value);
+    void CreateChildNodeNameIntValue(const fw::Text& name, int64_t value);
+    void CreateChildNodeNameBoolValue(const fw::Text& name, bool value);
+    void CreateChildNodeNamePointValue(const fw::Text& name, int64_t h, int64_t v);
+    void CreateChildNodenameRectValue(const fw::Text& name, int64_t top, int64_t left, int64_t bottom,
+                                      int64_t right);
+    void CreateChildNodeNameBigIntValue(const fw::Text& name, double value);
+    fw::Text GetValue() const;
+    void SetValue(const fw::Text& value);
+    int64_t GetIntValue() const;
+    bool GetBoolValue() const;
+    void GetPointValue(int64_t& h, int64_t& v) const;
+    void GetRectValue(int64_t& top, int64_t& left, int64_t& bottom, int64_t& right) const;
+    double GetBigIntValue() const;
+
+    // --- Writing ----------------------------------------------------------------------------
+    // The text of the node and its subtree (CR line ends, tab indentation).
+    virtual fw::Text WriteNodes(const TXMLNode& node, int64_t depth);
+    // The node's attributes from the second on, as ' name="value"' with the value escaped.
+    virtual fw::Text SetPrefixAttrs(const TXMLNode& node);
+    static bool ValueHasSpecialCharacters(const fw::Text& text);
+    // The document's text; clears ViewConst::gReadWriteError first and gives the empty text
+    // when the build fails.
+    virtual fw::Text WriteToString();
+
+    // --- Files ------------------------------------------------------------------------------
+    // Appends the file's top element. lineEndFound receives "Unix", "Windows" or "Macintosh".
+    // False when nothing was added (no file, unreadable, wrong password, no element).
+    virtual bool ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFound);
+    // Writes the document with the line-end mode ("Windows" CR LF, "Unix" LF, other CR),
+    // replacing the file through a temporary file. The file type is not used on this system.
+    virtual bool WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileType, const fw::Text& lineEndMode);
+    // Opens a password envelope in the text with fPassword. False (with the message shown and
+    // the text unchanged) when the envelope cannot be opened.
+    bool ReadEncryptedStr(fw::Text& text);
+    // Safe writing with a "Previous_" copy of the old file beside the target.
+    virtual bool WriteToFileSafe(const fw::FolderItemPtr& file, const fw::Text& fileType,
+                                 const fw::Text& lineEndMode, bool keepPrevious);
+    bool WriteToFileSafeAndFree(const fw::FolderItemPtr& file, const fw::Text& fileType,
+                                const fw::Text& lineEndMode, bool keepPrevious);
+    // Reads only the span of the first element "<tag>" ... "</tag>" of the file.
+    bool ReadFromFileStripExtra(const fw::FolderItemPtr& file, fw::Text& lineEndFound, const fw::Text& tag);
+    // The resource file form: the document's byte count, "=", the document, the resource.
+    bool WriteToFileWithResource(const fw::FolderItemPtr& file, const fw::Text& fileType,
+                                 const fw::Text& lineEndMode, const fw::Text& resource);
+    bool ReadFromFileWithResource(const fw::FolderItemPtr& file, fw::Text& lineEndFound, fw::Text& resource);
+    // Path-based files with LF line ends.
+    bool WriteXML(const fw::Text& path, const fw::Text& fileType);
+    void WriteXMLToOpenFile(const std::shared_ptr<class fw::BinaryStream>& stream, const fw::Text& text) {}
+    bool ReadXMLRW(const fw::Text& path, bool readWrite);
+    bool ReadXML(const fw::Text& path) { return ReadXMLRW(path, true); }
+    void ReadXMLFromOpenFile(const std::shared_ptr<class fw::BinaryStream>& stream, fw::Text& text) {}
+
+    // --- Duplicate runs ---------------------------------------------------------------------
+    // Runs of more than 10 equal lines become REPEAT lines; lines joined with CR LF
+    // (windows), LF (unix) or CR.
+    void DuplicatesCompress(fw::Text& text, bool windows, bool unix);
+    // Expands REPEAT lines (lines joined with CR). False (text emptied) when the expansion
+    // would exceed the library's limits.
+    bool DuplicatesExpand(fw::Text& text);
+
+    // --- Tag-name deflation -----------------------------------------------------------------
+    // Replaces the names of the node's subtree by tags from the name table.
+    void DeflateNames(TXMLNode& node);
+    // With GlobalsZu::gXmlDeflate on: a deflated copy of the top element (the caller's tree
+    // keeps its names) and a new name table. Off: the top element itself.
+    ZuXMLPtr DeflateNamesStart(const ZuXMLPtr& top);
+    // The table index of a name (added when new). Throws std::length_error when the table is
+    // full and std::invalid_argument for a name holding "," or "|".
+    int64_t DeflateFindID(const fw::Text& name);
+    // Puts the name table and "|" in front of the text (switch on).
+    void DeflateNamesEnd(fw::Text& text);
+    // Takes the name table off the front of the text (switch on).
+    void InflateNamesStart(fw::Text& text);
+    // Puts the names back; false when a tag is not in the table.
+    bool InflateNames(TXMLNode& node);
+    static fw::Text DeflateIntToTag(int64_t index);
+    static int64_t DeflateTagToInt(const fw::Text& tag);
+
+    // --- Identifier paths -------------------------------------------------------------------
+    // Takes one step off the path: 1 end, 2 element, 3 attribute, 4 child position.
+    int64_t ParseNameFromIdentifier(fw::Text& identifier, fw::Text& name);
+    fw::Text GetValueAtIdentifier(const fw::Text& identifier);
+    bool SetValueAtIdentifier(const fw::Text& identifier, const fw::Text& value);
+
+    // --- For the library's own parts --------------------------------------------------------
+    struct Attribute {
+        std::string name;
+        std::string value;
+    };
+    const std::vector<Attribute>& Attributes() const { return attributes_; }
+    const std::string& ValueBytes() const { return fValue; }
+    // Stores UTF-8 bytes without conversion (the parser's path).
+    void AppendAttributeBytes(std::string name, std::string value);
+    void SetValueBytes(std::string value) { fValue = std::move(value); }
+    void AppendValueBytes(std::string_view more) { fValue.append(more); }
+    // The tag (the value of the first attribute, "Name"), empty when it has none.
+    const std::string& TagBytes() const;
+    void SetTagBytes(std::string tag);
+    void SetAttributeNameBytes(size_t index, std::string name) { attributes_.at(index).name = std::move(name); }
+    // Appends the node's text to out (what WriteNodes returns).
+    void AppendNodeText(const TXMLNode& node, int64_t depth, std::string& out);
+    // A copy of the node with its whole subtree.
+    static ZuXMLPtr CloneTree(const TXMLNode& node);
+
+  protected:
+    // The first child, the document's top element; null when there is none.
+    ZuXMLPtr TopElement() const { return ChildAt(1); }
+    // Parses fStr and appends its first top element; false when nothing was appended.
+    bool ParseStoredText();
+    // Appends an element read by a file reader, putting names back when deflation is on.
+    bool AdoptReadElement(const ZuXMLPtr& element);
+
+  private:
+    void SetAttributeBytes(std::string name, std::string value);
+    const std::string* FindAttribute(std::string_view name) const;
+    ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
+
+    std::vector<Attribute> attributes_;
+    std::unique_ptr<TXMLNodeList> fNodeList;
+    std::string fValue;
+};

@@ -1,0 +1,213 @@
+#include "XmlBytes.h"
+
+#include <cstring>
+
+namespace xmlbytes {
+
+namespace {
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Length of the valid UTF-8 sequence that starts at s[i], 0 when it is not valid.
+size_t SequenceLength(std::string_view s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    size_t n = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
+    if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogates
+    if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
+    if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // beyond U+10FFFF
+    return n;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = SequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string MacRomanToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (unsigned char c : bytes) AppendUtf8(out, fw::macroman::ToUnicode(c));
+    return out;
+}
+
+std::string AsUtf8(std::string_view bytes) {
+    if (IsAscii(bytes) || IsValidUtf8(bytes)) return std::string(bytes);
+    return MacRomanToUtf8(bytes);
+}
+
+std::string ToUtf8(const fw::Text& text) {
+    switch (text.GetEncoding()) {
+    case fw::Encoding::UTF8:
+        return IsValidUtf8(text.Bytes()) ? text.Bytes() : MacRomanToUtf8(text.Bytes());
+    case fw::Encoding::None:
+        return AsUtf8(text.Bytes());
+    case fw::Encoding::MacRoman:
+        return MacRomanToUtf8(text.Bytes());
+    default:
+        return text.ToUTF8();
+    }
+}
+
+std::string ContentBytes(const fw::Text& text) {
+    switch (text.GetEncoding()) {
+    case fw::Encoding::MacRoman: return MacRomanToUtf8(text.Bytes());
+    case fw::Encoding::UTF16: return text.ToUTF8();
+    default: return text.Bytes();
+    }
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        return true;
+    }
+    return fw::Text::Compare(FromUtf8(AsUtf8(a)), FromUtf8(AsUtf8(b))) == 0;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
+    return true;
+}
+
+size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from) {
+    if (needle.empty()) return from <= hay.size() ? from : npos;
+    if (hay.size() < needle.size()) return npos;
+    const char first = LowerAscii(needle[0]);
+    const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 32) : first;
+    const size_t last = hay.size() - needle.size();
+    for (size_t i = from; i <= last; ++i) {
+        if (first == firstUpper) {
+            const void* hit = std::memchr(hay.data() + i, first, last - i + 1);
+            if (!hit) return npos;
+            i = static_cast<size_t>(static_cast<const char*>(hit) - hay.data());
+        } else if (hay[i] != first && hay[i] != firstUpper) {
+            continue;
+        }
+        if (StartsWithIgnoreCase(hay.substr(i), needle)) return i;
+    }
+    return npos;
+}
+
+bool NeedsAttributeEscape(std::string_view value) {
+    return value.find_first_of("&<>\"") != std::string_view::npos;
+}
+
+std::string EscapeAttribute(std::string_view value) {
+    if (!NeedsAttributeEscape(value)) return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 16);
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string DecodeAttribute(std::string_view value) {
+    if (value.find('&') == std::string_view::npos) return std::string(value);
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size();) {
+        bool decoded = false;
+        if (value[i] == '&') {
+            for (const auto& [entity, c] : kEntities) {
+                if (value.substr(i, entity.size()) == entity) {
+                    out += c;
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded) out += value[i++];
+    }
+    return out;
+}
+
+void AppendCdata(std::string& out, std::string_view value) {
+    out += "<![CDATA[";
+    size_t start = 0;
+    for (size_t hit = value.find("]]>"); hit != std::string_view::npos; hit = value.find("]]>", hit + 1)) {
+        // "]]" closes this section; ">" opens the next one.
+        out.append(value.substr(start, hit + 2 - start));
+        out += "]]><![CDATA[";
+        start = hit + 2;
+    }
+    out.append(value.substr(start));
+    out += "]]>";
+}
+
+std::string WrapCdata(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 12);
+    AppendCdata(out, value);
+    return out;
+}
+
+bool IsCdataWrapped(std::string_view value) {
+    constexpr std::string_view open = "<![CDATA[";
+    if (value.empty()) return false;
+    size_t i = 0;
+    while (i < value.size()) {
+        if (value.substr(i, open.size()) != open) return false;
+        size_t close = value.find("]]>", i + open.size());
+        if (close == std::string_view::npos) return false;
+        i = close + 3;
+    }
+    return true;
+}
+
+bool HasSpecialCharacters(std::string_view value) {
+    return value.find('<') != std::string_view::npos || value.find('&') != std::string_view::npos;
+}
+
+} // namespace xmlbytes

@@ -1,0 +1,53 @@
+#pragma once
+// Byte-level helpers shared by the XML library: UTF-8 checks with the MacRoman fallback for
+// older files, ASCII case-insensitive matching, attribute escaping and CDATA wrapping.
+#include "Text.h"
+#include <string>
+#include <string_view>
+
+namespace xmlbytes {
+
+constexpr size_t npos = std::string_view::npos;
+
+bool IsValidUtf8(std::string_view bytes);
+// Bytes of MacRoman text as UTF-8.
+std::string MacRomanToUtf8(std::string_view bytes);
+// Document bytes as UTF-8: valid UTF-8 stays as it is, anything else is read as MacRoman.
+std::string AsUtf8(std::string_view bytes);
+// A text's characters as UTF-8 bytes (untagged bytes follow the rule of AsUtf8).
+std::string ToUtf8(const fw::Text& text);
+// The bytes a text stands for in a document: MacRoman and UTF-16 texts converted to UTF-8,
+// UTF-8 and untagged texts byte for byte.
+std::string ContentBytes(const fw::Text& text);
+// UTF-8 bytes as a text.
+inline fw::Text FromUtf8(std::string bytes) { return fw::Text(std::move(bytes), fw::Encoding::UTF8); }
+
+inline bool IsXmlWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Letter case ignored: ASCII letters directly, other characters by the suite's folding rule.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+// First position of an ASCII needle at or after from, letter case ignored; npos when absent.
+size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from = 0);
+// 1-based position like the kit's Pos (0 when absent).
+inline int64_t Pos(std::string_view needle, std::string_view hay) {
+    size_t p = FindIgnoreCase(hay, needle);
+    return p == npos ? 0 : static_cast<int64_t>(p) + 1;
+}
+
+// Attribute values: "&", "<", ">" and '"' as entity references, and back (only those four).
+std::string EscapeAttribute(std::string_view value);
+std::string DecodeAttribute(std::string_view value);
+bool NeedsAttributeEscape(std::string_view value);
+
+// Element text as CDATA: "<![CDATA[" ... "]]>", a "]]>" inside split across two sections.
+std::string WrapCdata(std::string_view value);
+// Appends the CDATA sections of a value (without the split sections' surrounding markup).
+void AppendCdata(std::string& out, std::string_view value);
+// True when the value is one or more adjacent CDATA sections and nothing else.
+bool IsCdataWrapped(std::string_view value);
+// True when the text holds "<" or "&".
+bool HasSpecialCharacters(std::string_view value);
+
+} // namespace xmlbytes

@@ -1,0 +1,31 @@
+#include "XmlSettings.h"
+
+#include <string>
+
+namespace {
+fw::Text& FallbackPassword() {
+    static fw::Text value("Brackwell");
+    return value;
+}
+fw::Text& Marker() {
+    static fw::Text value("XMLFAST");
+    return value;
+}
+} // namespace
+
+namespace GlobalsZu {
+fw::Text FallbackResourcePassword() { return FallbackPassword(); }
+void SetFallbackResourcePassword(const fw::Text& password) { FallbackPassword() = password; }
+} // namespace GlobalsZu
+
+namespace ViewConst {
+fw::Text FastCipherMarker() { return Marker(); }
+bool SetFastCipherMarker(const fw::Text& marker) {
+    const std::string& bytes = marker.Bytes();
+    if (bytes.size() != 7) return false;
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c >= 0x7F) return false;
+    Marker() = marker;
+    return true;
+}
+} // namespace ViewConst
