@@ -14,15 +14,15 @@ namespace {
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string RandomSuffix() {
     thread_local Random random;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%012llx", static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
+    std::snprintf(buf, sizeof buf, "%012llx",
+                  static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
     return buf;
 }
 
@@ -39,17 +39,17 @@ void SyncFolder(const std::string& folder) {
 
 AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) {}
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+    Discard();
+}
 
 bool AtomicFile::Open() {
     const std::string folder = FolderOf(target_);
     for (int attempt = 0; attempt < 16; ++attempt) {
         temp_ = folder + "/.tmp-" + RandomSuffix();
         fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            return true;
-        if (errno != EEXIST)
-            break;
+        if (fd_ >= 0) return true;
+        if (errno != EEXIST) break;
     }
     temp_.clear();
     return false;
@@ -58,22 +58,18 @@ bool AtomicFile::Open() {
 bool AtomicFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
 bool AtomicFile::Commit(int mode) {
-    if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || fsync(fd_) != 0)
-        return false;
+    if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || fsync(fd_) != 0) return false;
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 || rename(temp_.c_str(), target_.c_str()) != 0)
-        return false;
+    if (close(fd) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) return false;
     temp_.clear();
     SyncFolder(FolderOf(target_));
     return true;
@@ -81,11 +77,9 @@ bool AtomicFile::Commit(int mode) {
 
 void AtomicFile::Discard() {
     const int saved = errno;
-    if (fd_ >= 0)
-        close(fd_);
+    if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!temp_.empty())
-        unlink(temp_.c_str());
+    if (!temp_.empty()) unlink(temp_.c_str());
     temp_.clear();
     errno = saved;
 }

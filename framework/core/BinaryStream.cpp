@@ -15,8 +15,7 @@ namespace {
 int OpenFile(const FolderItem& item, int flags, int* errorCode) {
     const std::string path = NativePathBytes(item.NativePath());
     const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0644);
-    if (errorCode)
-        *errorCode = fd < 0 ? errno : 0;
+    if (errorCode) *errorCode = fd < 0 ? errno : 0;
     return fd;
 }
 
@@ -33,27 +32,26 @@ BinaryStreamPtr BinaryStream::Create(const FolderItem& item, int* errorCode) {
     return fd < 0 ? nullptr : BinaryStreamPtr(new BinaryStream(fd));
 }
 
-BinaryStream::~BinaryStream() { Close(); }
+BinaryStream::~BinaryStream() {
+    Close();
+}
 
 int64_t BinaryStream::Length() const {
-    struct stat st{};
+    struct stat st {};
     return fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 Text BinaryStream::Read(int64_t count, Encoding enc) {
     std::string out;
-    if (fd_ < 0 || count <= 0 || pos_ < 0)
-        return Text(std::move(out), enc);
+    if (fd_ < 0 || count <= 0 || pos_ < 0) return Text(std::move(out), enc);
     // Reserve no more than the file holds, whatever count asks for.
     out.reserve(static_cast<size_t>(std::clamp<int64_t>(Length() - pos_, 0, count)));
     char buf[65536];
     while (count > 0) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(count, sizeof buf));
         const ssize_t n = pread(fd_, buf, want, pos_);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));
         pos_ += n;
         count -= n;
@@ -67,16 +65,13 @@ Text BinaryStream::ReadAll(Encoding enc) {
 }
 
 bool BinaryStream::Write(const Text& data) {
-    if (fd_ < 0 || pos_ < 0)
-        return false;
+    if (fd_ < 0 || pos_ < 0) return false;
     const std::string& bytes = data.Bytes();
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, pos_);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<size_t>(n);
         pos_ += n;
     }
@@ -84,8 +79,7 @@ bool BinaryStream::Write(const Text& data) {
 }
 
 void BinaryStream::Close() {
-    if (fd_ >= 0)
-        close(fd_);
+    if (fd_ >= 0) close(fd_);
     fd_ = -1;
 }
 

@@ -3,6 +3,7 @@
 // RectControl; a control object keeps its properties whether or not it is shown.
 #include "Color.h"
 #include "Text.h"
+#include <functional>
 #include <memory>
 
 namespace fw {
@@ -51,6 +52,9 @@ class RectControl : public Control {
     const Color& TextColor() const { return color_; }
     void SetTextColor(Color c);
     void SetFocus();
+
+    // Mouse press inside the control (x, y in the control's coordinates); true claims it.
+    std::function<bool(RectControl&, int x, int y)> MouseDown;
 
     // The backend's native object, owned by the backend.
     void* native = nullptr;

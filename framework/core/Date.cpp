@@ -14,7 +14,9 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kEpochDays1904 = -24107;
 constexpr int64_t kUnixTo1904 = 2082844800; // seconds from 1904-01-01 to 1970-01-01
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a civil date (months may lie outside 1..12).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -40,6 +42,13 @@ void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
     y = yoe + era * 400 + (m <= 2);
 }
 
+// Whole seconds (rounded down), clamped so that the calendar arithmetic stays defined
+// (about ±2.9e11 years); not-a-number counts as 0.
+int64_t WholeSeconds(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    return static_cast<int64_t>(std::floor(std::fmax(-9.0e18, std::fmin(seconds, 9.0e18))));
+}
+
 long LocalOffsetSeconds(time_t t) {
     tm local{};
     localtime_r(&t, &local);
@@ -59,13 +68,12 @@ Date::Date(double totalSeconds) : seconds_(totalSeconds) {}
 
 Date::Date(int year, int month, int day, int hour, int minute, int second) {
     const int64_t days = DaysFromCivil(year, month, day) - kEpochDays1904;
-    seconds_ = static_cast<double>(days * kSecondsPerDay + int64_t{hour} * 3600 + int64_t{minute} * 60 + second);
+    seconds_ =
+        static_cast<double>(days * kSecondsPerDay + int64_t{hour} * 3600 + int64_t{minute} * 60 + second);
 }
 
 Date::Parts Date::Split() const {
-    // Beyond about ±2.9e11 years the count no longer fits; clamp to keep the arithmetic defined.
-    const double clamped = std::isfinite(seconds_) ? std::fmax(-9.0e18, std::fmin(seconds_, 9.0e18)) : 0.0;
-    const int64_t total = static_cast<int64_t>(std::floor(clamped));
+    const int64_t total = WholeSeconds(seconds_);
     const int64_t days = FloorDiv(total, kSecondsPerDay);
     const int64_t rest = total - days * kSecondsPerDay;
     Parts p{};
@@ -76,16 +84,27 @@ Date::Parts Date::Split() const {
     return p;
 }
 
-int Date::Year() const { return static_cast<int>(Split().y); }
-int Date::Month() const { return static_cast<int>(Split().mo); }
-int Date::Day() const { return static_cast<int>(Split().d); }
-int Date::Hour() const { return static_cast<int>(Split().h); }
-int Date::Minute() const { return static_cast<int>(Split().mi); }
-int Date::Second() const { return static_cast<int>(Split().s); }
+int Date::Year() const {
+    return static_cast<int>(Split().y);
+}
+int Date::Month() const {
+    return static_cast<int>(Split().mo);
+}
+int Date::Day() const {
+    return static_cast<int>(Split().d);
+}
+int Date::Hour() const {
+    return static_cast<int>(Split().h);
+}
+int Date::Minute() const {
+    return static_cast<int>(Split().mi);
+}
+int Date::Second() const {
+    return static_cast<int>(Split().s);
+}
 
 int Date::DayOfWeek() const {
-    const double clamped = std::isfinite(seconds_) ? std::fmax(-9.0e18, std::fmin(seconds_, 9.0e18)) : 0.0;
-    const int64_t days = FloorDiv(static_cast<int64_t>(std::floor(clamped)), kSecondsPerDay);
+    const int64_t days = FloorDiv(WholeSeconds(seconds_), kSecondsPerDay);
     // 1904-01-01 was a Friday (6 when Sunday is 1).
     return static_cast<int>(((days + 5) % 7 + 7) % 7) + 1;
 }
@@ -107,6 +126,8 @@ Text Date::SQLDateTime() const {
     return Text(std::string(buf));
 }
 
-double Date::GMTOffset() { return static_cast<double>(LocalOffsetSeconds(std::time(nullptr))) / 3600.0; }
+double Date::GMTOffset() {
+    return static_cast<double>(LocalOffsetSeconds(std::time(nullptr))) / 3600.0;
+}
 
 } // namespace fw

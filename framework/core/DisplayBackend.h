@@ -46,6 +46,7 @@ class DisplayBackend {
     virtual void SetCursor(Cursor c) = 0;
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
+    virtual int ScreenAvailableHeight() = 0;
     virtual int DoubleClickTime() = 0;
     // Hands clipboard content over to a clipboard manager before the program ends.
     virtual void Shutdown() = 0;

@@ -17,8 +17,7 @@ class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0)
-            close(fd_);
+        if (fd_ >= 0) close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -43,12 +42,9 @@ ReadRefusal RefusalForOpenError(int error, bool noFollow) {
 }
 
 ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& options) {
-    if (options.requireRegular && !S_ISREG(st.st_mode))
-        return ReadRefusal::NotRegular;
-    if (options.requireOwnUser && st.st_uid != geteuid() && st.st_uid != 0)
-        return ReadRefusal::WrongOwner;
-    if (options.maxBytes >= 0 && st.st_size > options.maxBytes)
-        return ReadRefusal::TooLarge;
+    if (options.requireRegular && !S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
+    if (options.requireOwnUser && st.st_uid != geteuid() && st.st_uid != 0) return ReadRefusal::WrongOwner;
+    if (options.maxBytes >= 0 && st.st_size > options.maxBytes) return ReadRefusal::TooLarge;
     return ReadRefusal::None;
 }
 
@@ -57,15 +53,11 @@ ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
     char buf[65536];
     for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return ReadRefusal::Unreadable;
-        if (n == 0)
-            return ReadRefusal::None;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ReadRefusal::Unreadable;
+        if (n == 0) return ReadRefusal::None;
         out.append(buf, static_cast<size_t>(n));
-        if (maxBytes >= 0 && static_cast<int64_t>(out.size()) > maxBytes)
-            return ReadRefusal::TooLarge;
+        if (maxBytes >= 0 && static_cast<int64_t>(out.size()) > maxBytes) return ReadRefusal::TooLarge;
     }
 }
 
@@ -78,7 +70,7 @@ bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOpti
         return false;
     }
     int mode = options.mode;
-    struct stat st{};
+    struct stat st {};
     if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode = static_cast<int>(st.st_mode & 07777);
     AtomicFile file(target);
@@ -99,14 +91,13 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
         result.refusal = RefusalForOpenError(errno, options.noFollow);
         return result;
     }
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd.Get(), &st) != 0) {
         result.refusal = ReadRefusal::Unreadable;
         return result;
     }
     result.refusal = CheckOpenFile(st, options);
-    if (result.refusal != ReadRefusal::None)
-        return result;
+    if (result.refusal != ReadRefusal::None) return result;
     if (S_ISDIR(st.st_mode)) {
         result.refusal = ReadRefusal::NotRegular;
         return result;
@@ -114,8 +105,7 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
     fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     std::string bytes;
     result.refusal = ReadAll(fd.Get(), options.maxBytes, bytes);
-    if (result.refusal == ReadRefusal::None)
-        result.bytes = std::move(bytes);
+    if (result.refusal == ReadRefusal::None) result.bytes = std::move(bytes);
     return result;
 }
 

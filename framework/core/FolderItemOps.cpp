@@ -13,8 +13,7 @@ namespace {
 
 // Where an item lands: inside dest when dest is a folder, else at dest.
 std::string Destination(const FolderItem& dest, const Text& name) {
-    if (!dest.IsFolder())
-        return dest.NativePath().Bytes();
+    if (!dest.IsFolder()) return dest.NativePath().Bytes();
     FolderItemPtr inside = dest.Child(name);
     return inside ? inside->NativePath().Bytes() : std::string();
 }
@@ -22,19 +21,14 @@ std::string Destination(const FolderItem& dest, const Text& name) {
 // Copies a regular file's bytes to target through a temporary file; false with errno.
 bool CopyContents(int from, const std::string& target, int mode) {
     AtomicFile out(target);
-    if (!out.Open())
-        return false;
+    if (!out.Open()) return false;
     char buf[65536];
     for (;;) {
         const ssize_t n = read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return out.Commit(mode);
-        if (!out.Write(std::string_view(buf, static_cast<size_t>(n))))
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return out.Commit(mode);
+        if (!out.Write(std::string_view(buf, static_cast<size_t>(n)))) return false;
     }
 }
 
@@ -46,7 +40,7 @@ bool FolderItem::CreateAsFolder(int mode) {
 }
 
 bool FolderItem::Delete() {
-    struct stat st{};
+    struct stat st {};
     if (lstat(path_.c_str(), &st) != 0) {
         lastError_ = errno;
         return false;
@@ -64,11 +58,10 @@ bool FolderItem::CopyFileTo(const FolderItem& dest) {
     }
     // Non-blocking open, so that a FIFO cannot hang the copy; it is refused below.
     const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st{};
+    struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0) {
         lastError_ = errno;
-        if (fd >= 0)
-            close(fd);
+        if (fd >= 0) close(fd);
         return false;
     }
     // Permission bits travel with the copy; set-user and set-group bits do not.

@@ -20,7 +20,7 @@ namespace fw {
 struct HTTPSocket::Shared {
     HTTPSocket* owner = nullptr;
     bool busy = false;
-    unsigned generation = 0;  // the request whose answer is wanted
+    unsigned generation = 0; // the request whose answer is wanted
     HttpCancelFlag cancel;
 
     void Abandon() {
@@ -51,7 +51,8 @@ namespace {
 HttpBackend* Backend() {
     static HttpBackend* const backend = []() -> HttpBackend* {
         void* module = LoadLibraryModule(HttpBackendModule);
-        auto entry = module ? reinterpret_cast<FwHttpBackendEntry>(dlsym(module, HttpBackendEntryName)) : nullptr;
+        auto entry =
+            module ? reinterpret_cast<FwHttpBackendEntry>(dlsym(module, HttpBackendEntryName)) : nullptr;
         return entry ? entry() : nullptr;
     }();
     return backend;
@@ -61,7 +62,9 @@ std::string NativeBytes(const Text& t) {
     return t.GetEncoding() == Encoding::UTF8 || t.GetEncoding() == Encoding::None ? t.Bytes() : t.ToUTF8();
 }
 
-bool HasAny(const std::string& s, std::string_view bad) { return s.find_first_of(bad) != std::string::npos; }
+bool HasAny(const std::string& s, std::string_view bad) {
+    return s.find_first_of(bad) != std::string::npos;
+}
 
 bool SameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -84,7 +87,9 @@ std::string Problem(const HttpRequest& request) {
 
 } // namespace
 
-HTTPSocket::HTTPSocket() : shared_(std::make_shared<Shared>()) { shared_->owner = this; }
+HTTPSocket::HTTPSocket() : shared_(std::make_shared<Shared>()) {
+    shared_->owner = this;
+}
 
 HTTPSocket::~HTTPSocket() {
     shared_->owner = nullptr;
@@ -95,8 +100,10 @@ void HTTPSocket::SetRequestHeader(const Text& name, const Text& value) {
     const std::string key = NativeBytes(name);
     auto same = [&](const auto& header) { return SameName(header.first, key); };
     auto it = std::find_if(headers_.begin(), headers_.end(), same);
-    if (it != headers_.end()) it->second = NativeBytes(value);
-    else headers_.emplace_back(key, NativeBytes(value));
+    if (it != headers_.end())
+        it->second = NativeBytes(value);
+    else
+        headers_.emplace_back(key, NativeBytes(value));
 }
 
 void HTTPSocket::SetRequestContent(const std::string& body, const Text& mimeType) {
@@ -104,12 +111,16 @@ void HTTPSocket::SetRequestContent(const std::string& body, const Text& mimeType
     mime_ = NativeBytes(mimeType);
 }
 
-void HTTPSocket::ClearRequestHeaders() { headers_.clear(); }
+void HTTPSocket::ClearRequestHeaders() {
+    headers_.clear();
+}
 
-bool HTTPSocket::IsBusy() const { return shared_->busy; }
+bool HTTPSocket::IsBusy() const {
+    return shared_->busy;
+}
 
 void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
-    shared_->Abandon();  // an answer still on its way for this socket is no longer wanted
+    shared_->Abandon(); // an answer still on its way for this socket is no longer wanted
     HttpRequest request;
     request.method = NativeBytes(method);
     request.url = NativeBytes(url);
@@ -138,7 +149,7 @@ void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
         return;
     }
     if (failure.errorMessage.empty()) failure.errorMessage = "HTTP support is not available (libfwhttp.so)";
-    RunSoon([done, failure] { done(failure); });  // events always come from the main loop
+    RunSoon([done, failure] { done(failure); }); // events always come from the main loop
 }
 
 } // namespace fw

@@ -12,18 +12,18 @@
 namespace fw {
 
 struct HttpRequest {
-    std::string method;  // "GET", "POST", "HEAD", or any other token
+    std::string method; // "GET", "POST", "HEAD", or any other token
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;  // sent for every method but GET and HEAD
-    int timeoutSeconds = 0;  // 0: no limit of the request's own
+    std::string body;       // sent for every method but GET and HEAD
+    int timeoutSeconds = 0; // 0: no limit of the request's own
 };
 
 struct HttpResponse {
-    bool received = false;  // true: an answer with a status came; false: an error
+    bool received = false; // true: an answer with a status came; false: an error
     int status = 0;
     std::string body;
-    int errorCode = 0;  // the HTTP library's error number when not received
+    int errorCode = 0; // the HTTP library's error number when not received
     std::string errorMessage;
 };
 

@@ -13,8 +13,7 @@ namespace fw {
 namespace {
 
 int ErrnoOf(const GError* error) {
-    if (error->domain != G_SPAWN_ERROR)
-        return EIO;
+    if (error->domain != G_SPAWN_ERROR) return EIO;
     switch (error->code) {
     case G_SPAWN_ERROR_NOENT:
         return ENOENT;
@@ -35,8 +34,7 @@ int SpawnDetached(const std::vector<std::string>& args, bool searchPath) {
     argv.push_back(nullptr);
     GError* error = nullptr;
     const GSpawnFlags flags = searchPath ? G_SPAWN_SEARCH_PATH : G_SPAWN_DEFAULT;
-    if (g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &error))
-        return 0;
+    if (g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &error)) return 0;
     const int code = ErrnoOf(error);
     g_error_free(error);
     return code;
@@ -45,12 +43,10 @@ int SpawnDetached(const std::vector<std::string>& args, bool searchPath) {
 // Splits an argument text by the shell's quoting rules only; nothing is expanded or run.
 bool ParseArguments(const Text& arguments, std::vector<std::string>& out) {
     const std::string text = arguments.ToUTF8();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return true;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
     gint argc = 0;
     gchar** argv = nullptr;
-    if (!g_shell_parse_argv(text.c_str(), &argc, &argv, nullptr))
-        return false;
+    if (!g_shell_parse_argv(text.c_str(), &argc, &argv, nullptr)) return false;
     for (gint i = 0; i < argc; ++i)
         out.emplace_back(argv[i]);
     g_strfreev(argv);
@@ -60,7 +56,7 @@ bool ParseArguments(const Text& arguments, std::vector<std::string>& out) {
 } // namespace
 
 bool FolderItem::Launch(const Text& arguments) const {
-    struct stat st{};
+    struct stat st {};
     if (stat(path_.c_str(), &st) != 0) {
         lastError_ = errno;
         return false;
@@ -80,8 +76,7 @@ bool FolderItem::Launch(const Text& arguments) const {
 bool ShowURL(const Text& url) {
     const std::string u = url.ToUTF8();
     // A leading "-" would be read as an option of the opener.
-    if (u.empty() || u[0] == '-' || u.find('\0') != std::string::npos)
-        return false;
+    if (u.empty() || u[0] == '-' || u.find('\0') != std::string::npos) return false;
     return SpawnDetached({"xdg-open", u}, true) == 0;
 }
 

@@ -44,15 +44,15 @@ const std::array<Pair, 128>& Reverse() {
 
 } // namespace
 
-uint32_t ToUnicode(uint8_t byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80]; }
+uint32_t ToUnicode(uint8_t byte) {
+    return byte < 0x80 ? byte : kHigh[byte - 0x80];
+}
 
 int FromUnicode(uint32_t codePoint) {
-    if (codePoint < 0x80)
-        return static_cast<int>(codePoint);
+    if (codePoint < 0x80) return static_cast<int>(codePoint);
     const auto& table = Reverse();
     auto it = std::lower_bound(table.begin(), table.end(), Pair{codePoint, 0});
-    if (it == table.end() || it->first != codePoint)
-        return -1;
+    if (it == table.end() || it->first != codePoint) return -1;
     return it->second;
 }
 

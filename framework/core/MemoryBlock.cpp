@@ -58,10 +58,8 @@ Text MemoryBlock::StringValue(size_t offset, size_t length, Encoding enc) const 
 
 void MemoryBlock::SetStringValue(size_t offset, const Text& bytes) {
     const std::string& b = bytes.Bytes();
-    if (offset > data_.max_size() - b.size())
-        throw std::out_of_range("MemoryBlock offset too large");
-    if (offset + b.size() > data_.size())
-        data_.resize(offset + b.size(), '\0');
+    if (offset > data_.max_size() - b.size()) throw std::out_of_range("MemoryBlock offset too large");
+    if (offset + b.size() > data_.size()) data_.resize(offset + b.size(), '\0');
     data_.replace(offset, b.size(), b);
 }
 

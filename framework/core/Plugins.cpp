@@ -13,12 +13,13 @@ namespace fw {
 namespace {
 
 std::mutex gLock;
-std::map<std::string, void*> gModules;       // module name -> dlopen handle
-std::map<std::string, const void*> gTables;  // plug-in name -> entry table
+std::map<std::string, void*> gModules;      // module name -> dlopen handle
+std::map<std::string, const void*> gTables; // plug-in name -> entry table
 
 std::string Lowered(const std::string& s) {
     std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 

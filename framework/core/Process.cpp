@@ -57,7 +57,8 @@ class ArgVector {
             strings_.push_back(std::move(bytes));
         }
         if (!strings_.empty() && strings_[0].empty()) strings_.clear();
-        for (std::string& s : strings_) pointers_.push_back(s.data());
+        for (std::string& s : strings_)
+            pointers_.push_back(s.data());
         pointers_.push_back(nullptr);
     }
     bool Valid() const { return !strings_.empty(); }
@@ -112,8 +113,10 @@ class SigPipeBlocker {
 
 // Makes fd the child's descriptor target, kept open across exec.
 void MoveTo(int fd, int target) {
-    if (fd == target) fcntl(fd, F_SETFD, 0);
-    else dup2(fd, target);
+    if (fd == target)
+        fcntl(fd, F_SETFD, 0);
+    else
+        dup2(fd, target);
 }
 
 // Reads the exec error pipe to its end: true when the program was started.
@@ -137,8 +140,10 @@ int WaitFor(pid_t pid) {
 void Exchange(Fd& input, Fd& output, const std::string& data, std::string& collected) {
     SigPipeBlocker noSigPipe;
     size_t written = 0;
-    if (data.empty()) input.Close();
-    else fcntl(input.Get(), F_SETFL, fcntl(input.Get(), F_GETFL) | O_NONBLOCK);
+    if (data.empty())
+        input.Close();
+    else
+        fcntl(input.Get(), F_SETFL, fcntl(input.Get(), F_GETFL) | O_NONBLOCK);
     char buffer[65536];
     while (output.IsOpen() || input.IsOpen()) {
         pollfd fds[2];
@@ -153,13 +158,17 @@ void Exchange(Fd& input, Fd& output, const std::string& data, std::string& colle
             if (!fds[i].revents) continue;
             if (fds[i].fd == output.Get()) {
                 const ssize_t n = read(output.Get(), buffer, sizeof buffer);
-                if (n > 0) collected.append(buffer, static_cast<size_t>(n));
-                else if (n == 0 || (errno != EINTR && errno != EAGAIN)) output.Close();
+                if (n > 0)
+                    collected.append(buffer, static_cast<size_t>(n));
+                else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                    output.Close();
             } else {
                 const size_t chunk = std::min<size_t>(data.size() - written, sizeof buffer);
                 const ssize_t n = write(input.Get(), data.data() + written, chunk);
-                if (n > 0) written += static_cast<size_t>(n);
-                else if (n < 0 && errno != EINTR && errno != EAGAIN) input.Close();
+                if (n > 0)
+                    written += static_cast<size_t>(n);
+                else if (n < 0 && errno != EINTR && errno != EAGAIN)
+                    input.Close();
                 if (written == data.size()) input.Close();
             }
         }
@@ -191,8 +200,10 @@ ProcessResult RunProgram(const std::vector<Text>& argv, const std::string& input
     result.started = true;
     Exchange(in.write, out.read, input, result.output);
     const int status = WaitFor(pid);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.termSignal = WTERMSIG(status);
     return result;
 }
 

@@ -15,8 +15,7 @@ Random::Random() {
 }
 
 int64_t Random::InRange(int64_t low, int64_t high) {
-    if (low > high)
-        std::swap(low, high);
+    if (low > high) std::swap(low, high);
     return std::uniform_int_distribution<int64_t>(low, high)(engine_);
 }
 

@@ -32,7 +32,7 @@ Settings::Settings(const Text& filePath) {
     std::string line;
     bool first = true;
     while (std::getline(in, line)) {
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // byte-order mark
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3); // byte-order mark
         first = false;
         const std::string trimmed = Trimmed(line);
         const auto equals = trimmed.find('=');

@@ -18,7 +18,8 @@ const FwShellTable* ShellTable() {
 int Shell::Execute(const Text& commandLine) {
     result_ = Text();
     errorCode_ = -1;
-    const bool raw = commandLine.GetEncoding() == Encoding::UTF8 || commandLine.GetEncoding() == Encoding::None;
+    const bool raw =
+        commandLine.GetEncoding() == Encoding::UTF8 || commandLine.GetEncoding() == Encoding::None;
     const std::string command = raw ? commandLine.Bytes() : commandLine.ToUTF8();
     const FwShellTable* table = ShellTable();
     // A NUL byte would cut the command short and change what it does.
@@ -36,8 +37,10 @@ int Shell::Execute(const Text& commandLine) {
 Text Shell::Quote(const Text& argument) {
     std::string quoted = "'";
     for (char c : argument.Bytes()) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     quoted += "'";
     return Text(std::move(quoted), argument.GetEncoding());

@@ -19,10 +19,8 @@ std::string Environment(const char* name) {
 
 std::string HomeFolder() {
     std::string home = Environment("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) return pw->pw_dir;
     return "/";
 }
 
@@ -37,10 +35,8 @@ Text ExecutablePath() {
     std::vector<char> buf(4096);
     for (;;) {
         const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0)
-            return Text();
-        if (static_cast<size_t>(n) < buf.size())
-            return Text(std::string(buf.data(), static_cast<size_t>(n)));
+        if (n < 0) return Text();
+        if (static_cast<size_t>(n) < buf.size()) return Text(std::string(buf.data(), static_cast<size_t>(n)));
         buf.resize(buf.size() * 2);
     }
 }
@@ -53,19 +49,23 @@ FolderItemPtr Desktop() {
 }
 
 FolderItemPtr Preferences() {
-    return std::make_shared<FolderItem>(AbsoluteOr(Environment("XDG_CONFIG_HOME"), HomeFolder() + "/.config"));
+    return std::make_shared<FolderItem>(
+        AbsoluteOr(Environment("XDG_CONFIG_HOME"), HomeFolder() + "/.config"));
 }
 
-FolderItemPtr System() { return std::make_shared<FolderItem>("/usr"); }
+FolderItemPtr System() {
+    return std::make_shared<FolderItem>("/usr");
+}
 
 FolderItemPtr ApplicationFolder() {
     const std::string exe = ExecutablePath().Bytes();
-    if (exe.empty())
-        return nullptr;
+    if (exe.empty()) return nullptr;
     return FolderItem(exe).Parent();
 }
 
-FolderItemPtr Temporary() { return std::make_shared<FolderItem>(AbsoluteOr(Environment("TMPDIR"), "/tmp")); }
+FolderItemPtr Temporary() {
+    return std::make_shared<FolderItem>(AbsoluteOr(Environment("TMPDIR"), "/tmp"));
+}
 
 } // namespace SpecialFolder
 } // namespace fw

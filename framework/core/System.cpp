@@ -26,6 +26,11 @@ int ScreenHeight() {
     return d ? d->ScreenHeight() : 0;
 }
 
+int ScreenAvailableHeight() {
+    auto* d = Display();
+    return d ? d->ScreenAvailableHeight() : 0;
+}
+
 int DoubleClickTime() {
     auto* d = Display();
     return d ? d->DoubleClickTime() : 400;

@@ -12,6 +12,8 @@ enum class Cursor { Arrow, Wait, IBeam, SplitterEastWest, SplitterNorthSouth, Fi
 void SetMouseCursor(Cursor cursor);
 int ScreenWidth();
 int ScreenHeight();
+// The main screen's height less panels and docks.
+int ScreenAvailableHeight();
 int DoubleClickTime();  // milliseconds
 // True when a display is (or can be) opened; opening it loads the desktop toolkit.
 bool DisplayAvailable();

@@ -11,17 +11,16 @@
 namespace fw {
 namespace {
 
-bool IsSingleByte(Encoding enc) { return enc == Encoding::MacRoman || enc == Encoding::None; }
+bool IsSingleByte(Encoding enc) {
+    return enc == Encoding::MacRoman || enc == Encoding::None;
+}
 
 // The tag of a joined text: equal tags stay; an empty side takes the other's tag;
 // raw bytes (None) join under the other's tag; anything else becomes UTF-8.
 Encoding JoinedTag(const Text& a, const Text& b) {
-    if (a.GetEncoding() == b.GetEncoding() || b.IsEmpty())
-        return a.GetEncoding();
-    if (a.IsEmpty() || a.GetEncoding() == Encoding::None)
-        return b.GetEncoding();
-    if (b.GetEncoding() == Encoding::None)
-        return a.GetEncoding();
+    if (a.GetEncoding() == b.GetEncoding() || b.IsEmpty()) return a.GetEncoding();
+    if (a.IsEmpty() || a.GetEncoding() == Encoding::None) return b.GetEncoding();
+    if (b.GetEncoding() == Encoding::None) return a.GetEncoding();
     return Encoding::UTF8;
 }
 
@@ -35,7 +34,9 @@ void AppendAs(std::string& out, const Text& piece, Encoding tag) {
         out += piece.ConvertEncoding(tag).Bytes();
 }
 
-bool IsBlank(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n'; }
+bool IsBlank(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n';
+}
 
 // Maps every character through fn, keeping those the encoding cannot hold as they were.
 template <typename Fn> Text MapChars(const Text& t, Fn fn) {
@@ -51,7 +52,6 @@ template <typename Fn> Text MapChars(const Text& t, Fn fn) {
     return Text(std::move(out), t.GetEncoding());
 }
 
-
 } // namespace
 
 Text Text::Chr(uint32_t codePoint) {
@@ -61,10 +61,8 @@ Text Text::Chr(uint32_t codePoint) {
 }
 
 Text Text::ConvertEncoding(Encoding enc) const {
-    if (enc == enc_ || enc_ == Encoding::None || enc == Encoding::None)
-        return Text(bytes_, enc);
-    if (enc == Encoding::UTF8)
-        return Text(ToUTF8(), enc);
+    if (enc == enc_ || enc_ == Encoding::None || enc == Encoding::None) return Text(bytes_, enc);
+    if (enc == Encoding::UTF8) return Text(ToUTF8(), enc);
     std::string out;
     out.reserve(bytes_.size());
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t) {
@@ -88,16 +86,14 @@ std::string Text::ToUTF8() const {
 }
 
 bool Text::IsValid() const {
-    if (IsSingleByte(enc_))
-        return true;
+    if (IsSingleByte(enc_)) return true;
     bool valid = true;
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t) { return valid = c.valid; });
     return valid;
 }
 
 int64_t Text::Length() const {
-    if (IsSingleByte(enc_))
-        return LenB();
+    if (IsSingleByte(enc_)) return LenB();
     int64_t n = 0;
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char&, size_t) { return ++n, true; });
     return n;
@@ -109,8 +105,7 @@ Text Text::Mid(int64_t start) const {
 }
 
 Text Text::Mid(int64_t start, int64_t count) const {
-    if (count <= 0)
-        return Text(std::string(), enc_);
+    if (count <= 0) return Text(std::string(), enc_);
     start = std::max<int64_t>(start, 1) - 1;
     const size_t from = codec::ByteOffsetOfChar(bytes_, enc_, start);
     const std::string_view rest = std::string_view(bytes_).substr(from);
@@ -118,16 +113,19 @@ Text Text::Mid(int64_t start, int64_t count) const {
     return Text(std::string(rest.substr(0, length)), enc_);
 }
 
-Text Text::Left(int64_t count) const { return Mid(1, count); }
+Text Text::Left(int64_t count) const {
+    return Mid(1, count);
+}
 
 Text Text::Right(int64_t count) const {
-    if (count <= 0)
-        return Text(std::string(), enc_);
+    if (count <= 0) return Text(std::string(), enc_);
     const int64_t length = Length();
     return Mid(std::max<int64_t>(length - count, 0) + 1);
 }
 
-uint32_t Text::Asc() const { return bytes_.empty() ? 0 : codec::Decode(bytes_, 0, enc_).codePoint; }
+uint32_t Text::Asc() const {
+    return bytes_.empty() ? 0 : codec::Decode(bytes_, 0, enc_).codePoint;
+}
 
 int64_t Text::InStr(const Text& find, int64_t start) const {
     search::Match m{};
@@ -151,17 +149,17 @@ Text Text::MidB(int64_t start) const {
 }
 
 Text Text::MidB(int64_t start, int64_t count) const {
-    if (count <= 0)
-        return Text(std::string(), enc_);
+    if (count <= 0) return Text(std::string(), enc_);
     const int64_t from = std::min(std::max<int64_t>(start, 1) - 1, LenB());
     return Text(bytes_.substr(static_cast<size_t>(from), static_cast<size_t>(std::min(count, LenB()))), enc_);
 }
 
-Text Text::LeftB(int64_t count) const { return MidB(1, count); }
+Text Text::LeftB(int64_t count) const {
+    return MidB(1, count);
+}
 
 Text Text::RightB(int64_t count) const {
-    if (count <= 0)
-        return Text(std::string(), enc_);
+    if (count <= 0) return Text(std::string(), enc_);
     return MidB(std::max<int64_t>(LenB() - count, 0) + 1);
 }
 
@@ -184,8 +182,7 @@ Text Text::Lower() const {
 Text Text::LTrim() const {
     size_t from = bytes_.size();
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t at) {
-        if (IsBlank(c.codePoint))
-            return true;
+        if (IsBlank(c.codePoint)) return true;
         from = at;
         return false;
     });
@@ -195,14 +192,15 @@ Text Text::LTrim() const {
 Text Text::RTrim() const {
     size_t end = 0;
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t at) {
-        if (!IsBlank(c.codePoint))
-            end = at + c.length;
+        if (!IsBlank(c.codePoint)) end = at + c.length;
         return true;
     });
     return Text(bytes_.substr(0, end), enc_);
 }
 
-Text Text::Trim() const { return LTrim().RTrim(); }
+Text Text::Trim() const {
+    return LTrim().RTrim();
+}
 
 namespace {
 
@@ -221,8 +219,7 @@ Text ReplaceMatches(const Text& text, const Text& find, const Text& with, search
         done = m.byteEnd;
         return all;
     });
-    if (done == 0 && out.empty())
-        return text;
+    if (done == 0 && out.empty()) return text;
     copyPlain(src.size());
     return Text(std::move(out), tag);
 }
@@ -279,10 +276,8 @@ int64_t Text::CountFields(const Text& delimiter) const {
 }
 
 Text Text::NthField(const Text& delimiter, int64_t n) const {
-    if (n < 1)
-        return Text(std::string(), enc_);
-    if (delimiter.IsEmpty())
-        return n == 1 ? *this : Text(std::string(), enc_);
+    if (n < 1) return Text(std::string(), enc_);
+    if (delimiter.IsEmpty()) return n == 1 ? *this : Text(std::string(), enc_);
     int64_t field = 1;
     size_t from = 0, to = bytes_.size();
     bool found = n == 1;
@@ -301,14 +296,12 @@ Text Text::NthField(const Text& delimiter, int64_t n) const {
 }
 
 Text Text::Join(const std::vector<Text>& parts, const Text& delimiter) {
-    if (parts.empty())
-        return Text();
+    if (parts.empty()) return Text();
     // The tag follows the joining rule applied left to right over every piece.
     Encoding tag = parts[0].enc_;
     bool anyText = !parts[0].IsEmpty();
     auto fold = [&](const Text& piece) {
-        if (piece.IsEmpty())
-            return;
+        if (piece.IsEmpty()) return;
         tag = anyText ? JoinedTag(Text(" ", tag), piece) : piece.enc_;
         anyText = true;
     };
@@ -318,8 +311,7 @@ Text Text::Join(const std::vector<Text>& parts, const Text& delimiter) {
     }
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            AppendAs(out, delimiter, tag);
+        if (i > 0) AppendAs(out, delimiter, tag);
         AppendAs(out, parts[i], tag);
     }
     return Text(std::move(out), tag);
@@ -333,8 +325,7 @@ Text Text::operator+(const Text& other) const {
 
 Text& Text::operator+=(const Text& other) {
     const Encoding tag = JoinedTag(*this, other);
-    if (tag != enc_ && enc_ != Encoding::None && !bytes_.empty())
-        bytes_ = ConvertEncoding(tag).bytes_;
+    if (tag != enc_ && enc_ != Encoding::None && !bytes_.empty()) bytes_ = ConvertEncoding(tag).bytes_;
     enc_ = tag;
     AppendAs(bytes_, other, tag);
     return *this;
@@ -346,19 +337,16 @@ int Text::Compare(const Text& a, const Text& b) {
     while (i < x.size() && j < y.size()) {
         const codec::Char ca = codec::Decode(x, i, a.enc_), cb = codec::Decode(y, j, b.enc_);
         const uint32_t fa = FoldCase(ca.codePoint), fb = FoldCase(cb.codePoint);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
+        if (fa != fb) return fa < fb ? -1 : 1;
         i += ca.length;
         j += cb.length;
     }
-    if (i < x.size())
-        return 1;
+    if (i < x.size()) return 1;
     return j < y.size() ? -1 : 0;
 }
 
 bool Text::operator==(const Text& other) const {
-    if (enc_ == other.enc_ && bytes_ == other.bytes_)
-        return true;
+    if (enc_ == other.enc_ && bytes_ == other.bytes_) return true;
     return ToUTF8() == other.ToUTF8();
 }
 

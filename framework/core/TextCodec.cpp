@@ -4,15 +4,18 @@
 namespace fw::codec {
 namespace {
 
-uint8_t At(std::string_view b, size_t i) { return static_cast<uint8_t>(b[i]); }
+uint8_t At(std::string_view b, size_t i) {
+    return static_cast<uint8_t>(b[i]);
+}
 
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 Char DecodeUTF8(std::string_view b, size_t i) {
     const uint8_t lead = At(b, i);
-    if (lead < 0x80)
-        return {lead, 1, true};
+    if (lead < 0x80) return {lead, 1, true};
     size_t need = 0;
     uint32_t cp = 0, min = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -27,21 +30,17 @@ Char DecodeUTF8(std::string_view b, size_t i) {
         return stray;
     for (size_t k = 1; k <= need; ++k) {
         uint8_t c = At(b, i + k);
-        if (!IsContinuation(c))
-            return stray;
+        if (!IsContinuation(c)) return stray;
         cp = (cp << 6) | (c & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return stray;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return stray;
     return {cp, need + 1, true};
 }
 
 Char DecodeUTF16(std::string_view b, size_t i) {
-    if (i + 1 >= b.size())
-        return {kReplacement, 1, false};
+    if (i + 1 >= b.size()) return {kReplacement, 1, false};
     const uint32_t unit = (uint32_t(At(b, i)) << 8) | At(b, i + 1);
-    if (unit < 0xD800 || unit > 0xDFFF)
-        return {unit, 2, true};
+    if (unit < 0xD800 || unit > 0xDFFF) return {unit, 2, true};
     if (unit <= 0xDBFF && i + 3 < b.size()) {
         const uint32_t low = (uint32_t(At(b, i + 2)) << 8) | At(b, i + 3);
         if (low >= 0xDC00 && low <= 0xDFFF)
@@ -89,8 +88,7 @@ Char Decode(std::string_view bytes, size_t i, Encoding enc) {
 }
 
 bool Encode(std::string& out, uint32_t cp, Encoding enc) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     switch (enc) {
     case Encoding::UTF8:
         AppendUTF8(out, cp);
@@ -108,20 +106,17 @@ bool Encode(std::string& out, uint32_t cp, Encoding enc) {
         break;
     }
     const int b = macroman::FromUnicode(cp);
-    if (b < 0)
-        return false;
+    if (b < 0) return false;
     out += static_cast<char>(b);
     return true;
 }
 
 void EncodeOrQuestion(std::string& out, uint32_t cp, Encoding enc) {
-    if (!Encode(out, cp, enc))
-        Encode(out, '?', enc);
+    if (!Encode(out, cp, enc)) Encode(out, '?', enc);
 }
 
 size_t ByteOffsetOfChar(std::string_view bytes, Encoding enc, int64_t index) {
-    if (index <= 0)
-        return 0;
+    if (index <= 0) return 0;
     if (enc == Encoding::MacRoman || enc == Encoding::None)
         return static_cast<uint64_t>(index) < bytes.size() ? static_cast<size_t>(index) : bytes.size();
     size_t offset = bytes.size();

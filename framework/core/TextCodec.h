@@ -35,8 +35,7 @@ template <typename Fn> void ForEachChar(std::string_view bytes, Encoding enc, Fn
     size_t i = 0;
     while (i < bytes.size()) {
         Char c = Decode(bytes, i, enc);
-        if (!fn(c, i))
-            return;
+        if (!fn(c, i)) return;
         i += c.length;
     }
 }

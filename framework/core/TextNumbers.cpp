@@ -9,35 +9,32 @@
 namespace fw {
 
 uint32_t FoldCase(uint32_t cp) {
-    if (cp < 0x80)
-        return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
+    if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
     // Dotted capital I and dotless small i keep their identity (no Turkish rule).
-    if (cp == 0x0130 || cp == 0x0131)
-        return cp;
+    if (cp == 0x0130 || cp == 0x0131) return cp;
     return static_cast<uint32_t>(g_unichar_tolower(g_unichar_toupper(cp)));
 }
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The longest leading decimal number of s from i: sign, digits, point, digits, exponent.
 std::string LeadingNumber(const std::string& s, size_t i) {
     const size_t start = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
     for (; i < s.size() && IsDigit(s[i]); ++i)
         ++digits;
     if (i < s.size() && s[i] == '.')
         for (++i; i < s.size() && IsDigit(s[i]); ++i)
             ++digits;
-    if (digits == 0)
-        return std::string();
+    if (digits == 0) return std::string();
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         if (j < s.size() && IsDigit(s[j])) {
             while (j < s.size() && IsDigit(s[j]))
                 ++j;
@@ -60,7 +57,9 @@ double Val(const Text& text) {
     return number.empty() ? 0 : g_ascii_strtod(number.c_str(), nullptr);
 }
 
-Text Str(int64_t value) { return Text(std::to_string(value)); }
+Text Str(int64_t value) {
+    return Text(std::to_string(value));
+}
 
 Text StrDouble(double value) {
     char buf[64];

@@ -21,8 +21,7 @@ int OpenWithMode(const FolderItem& item, int flags, int createMode, int* errorCo
     } else if (errno == EEXIST) {
         fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
     }
-    if (errorCode)
-        *errorCode = fd < 0 ? errno : 0;
+    if (errorCode) *errorCode = fd < 0 ? errno : 0;
     return fd;
 }
 
@@ -38,29 +37,29 @@ TextOutputStreamPtr TextOutputStream::Create(const FolderItem& item, int createM
     return fd < 0 ? nullptr : TextOutputStreamPtr(new TextOutputStream(fd));
 }
 
-TextOutputStream::~TextOutputStream() { Close(); }
+TextOutputStream::~TextOutputStream() {
+    Close();
+}
 
 bool TextOutputStream::Write(const Text& text) {
-    if (fd_ < 0)
-        return false;
+    if (fd_ < 0) return false;
     const std::string bytes = text.ToUTF8();
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
     return true;
 }
 
-bool TextOutputStream::WriteLine(const Text& text) { return Write(text + Delimiter); }
+bool TextOutputStream::WriteLine(const Text& text) {
+    return Write(text + Delimiter);
+}
 
 void TextOutputStream::Close() {
-    if (fd_ >= 0)
-        close(fd_);
+    if (fd_ >= 0) close(fd_);
     fd_ = -1;
 }
 

@@ -11,13 +11,13 @@ namespace {
 
 class Matcher {
   public:
-    explicit Matcher(std::vector<uint32_t> pattern) : pattern_(std::move(pattern)), fail_(pattern_.size(), 0) {
+    explicit Matcher(std::vector<uint32_t> pattern)
+        : pattern_(std::move(pattern)), fail_(pattern_.size(), 0) {
         size_t k = 0;
         for (size_t i = 1; i < pattern_.size(); ++i) {
             while (k > 0 && pattern_[i] != pattern_[k])
                 k = fail_[k - 1];
-            if (pattern_[i] == pattern_[k])
-                ++k;
+            if (pattern_[i] == pattern_[k]) ++k;
             fail_[i] = k;
         }
     }
@@ -26,8 +26,7 @@ class Matcher {
     bool Feed(uint32_t symbol) {
         while (state_ > 0 && pattern_[state_] != symbol)
             state_ = fail_[state_ - 1];
-        if (pattern_[state_] == symbol)
-            ++state_;
+        if (pattern_[state_] == symbol) ++state_;
         return state_ == pattern_.size();
     }
     void AfterMatch(bool overlapping) { state_ = overlapping ? fail_[state_ - 1] : 0; }
@@ -59,26 +58,22 @@ void FindAll(const Text& text, const Text& find, const Options& options,
              const std::function<bool(const Match&)>& onMatch) {
     Matcher matcher(Pattern(find, options));
     const size_t m = matcher.Size();
-    if (m == 0)
-        return;
+    if (m == 0) return;
     std::vector<size_t> starts(m); // byte offsets of the last m symbols, as a ring
     const std::string& b = text.Bytes();
     int64_t index = 0;
     auto step = [&](uint32_t symbol, size_t at, size_t length) {
         const int64_t k = index++;
-        if (k < options.startIndex)
-            return true;
+        if (k < options.startIndex) return true;
         starts[static_cast<size_t>(k) % m] = at;
-        if (!matcher.Feed(symbol))
-            return true;
+        if (!matcher.Feed(symbol)) return true;
         const int64_t first = k - static_cast<int64_t>(m) + 1;
         matcher.AfterMatch(options.overlapping);
         return onMatch({first, starts[static_cast<size_t>(first) % m], at + length});
     };
     if (options.bytes) {
         for (size_t i = 0; i < b.size(); ++i)
-            if (!step(static_cast<uint8_t>(b[i]), i, 1))
-                return;
+            if (!step(static_cast<uint8_t>(b[i]), i, 1)) return;
         return;
     }
     codec::ForEachChar(b, text.GetEncoding(), [&](const codec::Char& c, size_t at) {

@@ -13,7 +13,7 @@ namespace fw {
 
 struct ThreadScheduler {
     static std::vector<std::shared_ptr<Thread>>& Pending() {
-        static std::vector<std::shared_ptr<Thread>> pending;  // in start order
+        static std::vector<std::shared_ptr<Thread>> pending; // in start order
         return pending;
     }
     static unsigned& IdleSource() {

@@ -109,8 +109,10 @@ void Window::NativeCloseRequested() {
 }
 
 void Window::NativeMoved(int left, int top) {
+    if (left == left_ && top == top_) return;
     left_ = left;
     top_ = top;
+    Guarded([this] { Event_Moved(); });
 }
 
 void Window::AddControl(const Text& name, std::shared_ptr<Control> control) {

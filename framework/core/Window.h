@@ -28,6 +28,10 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Event_Open() {}
     virtual bool Event_CancelClose() { return false; }  // true keeps the window open
     virtual void Event_Close() {}
+    // A mouse press on the window's background (content coordinates); true claims it.
+    virtual bool Event_MouseDown(int x, int y) { return false; }
+    // The window was moved by the user or the window manager.
+    virtual void Event_Moved() {}
 
     const Text& Title() const { return title_; }
     void SetTitle(const Text& t);

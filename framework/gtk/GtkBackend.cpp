@@ -23,6 +23,7 @@ class GtkDisplayBackend : public DisplayBackend {
     void SetCursor(Cursor c) override { gtkb::SetCursor(c); }
     int ScreenWidth() override { return Geometry().width; }
     int ScreenHeight() override { return Geometry().height; }
+    int ScreenAvailableHeight() override { return Geometry(true).height; }
     int DoubleClickTime() override {
         int ms = 400;
         g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &ms, nullptr);
@@ -31,13 +32,16 @@ class GtkDisplayBackend : public DisplayBackend {
     void Shutdown() override { StoreClipboard(); }
 
   private:
-    static GdkRectangle Geometry() {
+    static GdkRectangle Geometry(bool workArea = false) {
         GdkRectangle r{0, 0, 0, 0};
         GdkDisplay* d = gdk_display_get_default();
-        if (GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr) {
-            gdk_monitor_get_geometry(m, &r);
-        } else if (d && gdk_display_get_n_monitors(d) > 0) {
-            gdk_monitor_get_geometry(gdk_display_get_monitor(d, 0), &r);
+        GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
+        if (!m && d && gdk_display_get_n_monitors(d) > 0) m = gdk_display_get_monitor(d, 0);
+        if (m) {
+            if (workArea)
+                gdk_monitor_get_workarea(m, &r);
+            else
+                gdk_monitor_get_geometry(m, &r);
         }
         return r;
     }

@@ -70,6 +70,16 @@ void OnClicked(GtkButton*, gpointer data) {
     Guarded([b] { b->Push(); });
 }
 
+gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* nc = static_cast<NativeControl*>(data);
+    RectControl* c = nc->owner;
+    if (event->type != GDK_BUTTON_PRESS || !c->MouseDown) return FALSE;
+    std::shared_ptr<Control> keep = c->weak_from_this().lock();
+    bool claimed = false;
+    Guarded([&] { claimed = c->MouseDown(*c, int(event->x), int(event->y)); });
+    return claimed;
+}
+
 void Describe(GtkWidget* w, RectControl& c) {
     // The control's name is its accessible description, so a person's tools (and tests)
     // can tell controls apart without changing what they read out.
@@ -147,7 +157,10 @@ void AddControl(Window& w, RectControl& c) {
     auto* nc = new NativeControl;
     nc->owner = &c;
     if (dynamic_cast<Label*>(&c)) {
-        nc->outer = nc->inner = gtk_label_new("");
+        nc->inner = gtk_label_new("");
+        nc->outer = gtk_event_box_new();
+        gtk_event_box_set_visible_window(GTK_EVENT_BOX(nc->outer), FALSE);
+        gtk_container_add(GTK_CONTAINER(nc->outer), nc->inner);
         gtk_widget_set_can_focus(nc->inner, FALSE);
     } else if (dynamic_cast<PushButton*>(&c)) {
         nc->outer = nc->inner = gtk_button_new_with_label("");
@@ -165,6 +178,8 @@ void AddControl(Window& w, RectControl& c) {
         return;
     }
     c.native = nc;
+    gtk_widget_add_events(nc->outer, GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(nc->outer, "button-press-event", G_CALLBACK(OnButtonPress), nc);
     Describe(nc->inner, c);
     gtk_widget_set_size_request(nc->outer, c.Width(), c.Height());
     gtk_layout_put(GTK_LAYOUT(Parent(w)), nc->outer, c.Left(), c.Top());
@@ -217,6 +232,7 @@ void DestroyControl(RectControl& c) {
     NativeControl* nc = NC(c);
     if (!nc) return;
     g_signal_handlers_disconnect_by_data(nc->inner, nc);
+    g_signal_handlers_disconnect_by_data(nc->outer, nc);
     if (GTK_IS_TEXT_VIEW(nc->inner))
         g_signal_handlers_disconnect_by_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(nc->inner)), nc);
     if (nc->css) g_object_unref(nc->css);

@@ -3,6 +3,8 @@
 #include "Guard.h"
 #include "PushButton.h"
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 namespace fw::gtkb {
 namespace {
@@ -35,6 +37,25 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
             return TRUE;
         }
     }
+    return FALSE;
+}
+
+gboolean OnContentPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    if (event->type != GDK_BUTTON_PRESS) return FALSE;
+    bool claimed = false;
+    Guarded([&] { claimed = nw->owner->Event_MouseDown(int(event->x), int(event->y)); });
+    return claimed;
+}
+
+// With FW_BENCH_FIRST_FRAME set, the moment of a window's first frame goes to standard
+// error (CLOCK_MONOTONIC microseconds), for the start-up benchmark.
+gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000);
+    std::fflush(stderr);
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
     return FALSE;
 }
 
@@ -90,6 +111,8 @@ void RealizeWindow(Window& w) {
     gtk_widget_set_name(nw->content, "content");
     if (AtkObject* acc = gtk_widget_get_accessible(nw->content)) atk_object_set_description(acc, "content");
     gtk_box_pack_start(GTK_BOX(nw->box), nw->content, TRUE, TRUE, 0);
+    gtk_widget_add_events(nw->content, GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(nw->content, "button-press-event", G_CALLBACK(OnContentPress), nw);
     for (const auto& c : w.Controls())
         if (auto* rc = dynamic_cast<RectControl*>(c.get())) AddControl(w, *rc);
     ApplyTabOrder(w);
@@ -98,6 +121,7 @@ void RealizeWindow(Window& w) {
     g_signal_connect(nw->window, "configure-event", G_CALLBACK(OnConfigure), nw);
     g_signal_connect(nw->window, "key-press-event", G_CALLBACK(OnKeyPress), nw);
     g_signal_connect(nw->window, "set-focus", G_CALLBACK(OnSetFocus), nw);
+    if (g_getenv("FW_BENCH_FIRST_FRAME")) g_signal_connect_after(nw->window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
     gtk_widget_show_all(nw->box);
     for (const auto& c : w.Controls())
         if (auto* rc = dynamic_cast<RectControl*>(c.get()))
@@ -146,6 +170,7 @@ void DestroyWindow(Window& w) {
     for (const auto& c : w.Controls())
         if (auto* rc = dynamic_cast<RectControl*>(c.get())) DestroyControl(*rc);
     g_signal_handlers_disconnect_by_data(nw->window, nw);
+    g_signal_handlers_disconnect_by_data(nw->content, nw);
     gtk_widget_destroy(nw->window);
     g_object_unref(nw->window);
     g_object_unref(nw->accel);

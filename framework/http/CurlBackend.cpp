@@ -29,7 +29,9 @@ gboolean Deliver(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-void DeleteDelivery(gpointer data) { delete static_cast<Delivery*>(data); }
+void DeleteDelivery(gpointer data) {
+    delete static_cast<Delivery*>(data);
+}
 
 // Safe from any thread: the default main context is woken up and runs Deliver.
 void HandToMainLoop(std::function<void(HttpResponse)> done, HttpResponse response, HttpCancelFlag cancel) {
@@ -39,9 +41,12 @@ void HandToMainLoop(std::function<void(HttpResponse)> done, HttpResponse respons
 
 } // namespace
 
-CurlBackend::CurlBackend() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlBackend::CurlBackend() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
-void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel, std::function<void(HttpResponse)> done) {
+void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel,
+                          std::function<void(HttpResponse)> done) {
     try {
         std::thread worker([request = std::move(request), cancel, done]() mutable {
             HttpResponse response = PerformTransfer(request, *cancel);

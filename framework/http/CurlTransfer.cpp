@@ -35,8 +35,8 @@ HeaderList BuildHeaders(const HttpRequest& request) {
         }
     };
     for (const auto& [name, value] : request.headers)
-        add(value.empty() ? name + ";" : name + ": " + value);  // "Name;" sends an empty value
-    add("Expect:");  // no "100-continue" round trip before a body
+        add(value.empty() ? name + ";" : name + ": " + value); // "Name;" sends an empty value
+    add("Expect:");                                            // no "100-continue" round trip before a body
     return list;
 }
 
@@ -54,7 +54,7 @@ void SetMethod(CURL* curl, const HttpRequest& request) {
 }
 
 void SetSafety(CURL* curl) {
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no signals for timeouts
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads: no signals for timeouts
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
     // Only web addresses, also after a redirect: never file:, ftp: or the like.
@@ -87,7 +87,8 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
-    if (request.timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
+    if (request.timeoutSeconds > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
 
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK) {

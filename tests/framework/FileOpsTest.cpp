@@ -15,7 +15,7 @@ using fw::ReadRefusal;
 namespace {
 
 int ModeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
@@ -119,8 +119,7 @@ TEST(ReadFileCarefully, ReadsAndRefuses) {
 }
 
 TEST(ReadFileCarefully, RefusesAnotherUsersFile) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a file away";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
     TempFolder tmp;
     const std::string file = tmp.Write("theirs", "x");
     ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);

@@ -1,5 +1,5 @@
-#include "BinaryStream.h"
 #include "FolderItem.h"
+#include "BinaryStream.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using fw::FolderItemPtr;
 namespace {
 
 int ModeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
@@ -126,7 +126,8 @@ TEST(FolderItemPath, NormalizesAndRefuses) {
 
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(FolderItem::FromPath("rel")->NativePath().Bytes(), std::string(cwd == std::string("/") ? "" : cwd) + "/rel");
+    EXPECT_EQ(FolderItem::FromPath("rel")->NativePath().Bytes(),
+              std::string(cwd == std::string("/") ? "" : cwd) + "/rel");
 
     const std::string exe = fw::ExecutablePath().Bytes();
     EXPECT_EQ(FolderItem::FromPath("")->NativePath().Bytes(), exe.substr(0, exe.rfind('/')));

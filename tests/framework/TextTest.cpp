@@ -10,7 +10,9 @@ using fw::Text;
 
 namespace {
 
-Text MacRoman(std::string bytes) { return Text(std::move(bytes), Encoding::MacRoman); }
+Text MacRoman(std::string bytes) {
+    return Text(std::move(bytes), Encoding::MacRoman);
+}
 
 } // namespace
 
@@ -145,9 +147,10 @@ TEST(TextNumbers, ValReadsLeadingDecimalNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"7.9", 7.9},  {"", 0},         {"abc", 0},  {"  42abc", 42}, {"\t-3e2x", -300}, {"+.5", 0.5},
-        {"1e", 1},     {"2.5E-1", 0.25}, {"-", 0},    {".", 0},        {"0x1A", 0},       {"1,5", 1},
-        {"inf", 0},    {"12 34", 12},   {"5.", 5},   {"1e400", HUGE_VAL},
+        {"7.9", 7.9},      {"", 0},       {"abc", 0},  {"  42abc", 42},
+        {"\t-3e2x", -300}, {"+.5", 0.5},  {"1e", 1},   {"2.5E-1", 0.25},
+        {"-", 0},          {".", 0},      {"0x1A", 0}, {"1,5", 1},
+        {"inf", 0},        {"12 34", 12}, {"5.", 5},   {"1e400", HUGE_VAL},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(fw::Val(c.text), c.value) << c.text;

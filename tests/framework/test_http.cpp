@@ -63,7 +63,7 @@ class HttpTest : public ::testing::Test {
 TEST_F(HttpTest, GetSendsTheHeadersAndGivesTheBody) {
     socket.SetRequestHeader("User-Agent", "Ternvale");
     socket.SetRequestHeader("X-Test", "one");
-    socket.SetRequestHeader("x-test", "two");  // same name: replaces
+    socket.SetRequestHeader("x-test", "two"); // same name: replaces
     const Outcome got = Fetch("GET", "/echo");
     EXPECT_EQ(got.pages, 1);
     EXPECT_EQ(got.errors, 0);
@@ -160,7 +160,7 @@ TEST_F(HttpTest, SocketDestroyedMidRequestDropsTheAnswer) {
     // The server answers after 500 ms; the answer must go nowhere.
     RunLoop([] { return false; }, 1200);
     EXPECT_FALSE(dropped.Done());
-    const Outcome after = Fetch("GET", "/echo");  // the process goes on working
+    const Outcome after = Fetch("GET", "/echo"); // the process goes on working
     EXPECT_EQ(after.status, 200);
 }
 
@@ -178,7 +178,7 @@ TEST_F(HttpTest, YieldPointDoesNotDeliverAnswers) {
     Outcome got;
     Record(socket, got);
     socket.Send("GET", server.Url("/echo"), 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the answer is waiting now
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the answer is waiting now
     fw::YieldToNextThread();
     EXPECT_FALSE(got.Done());
     RunLoop([&] { return got.Done(); }, 10000);

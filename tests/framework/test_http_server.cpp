@@ -29,7 +29,8 @@ int BoundSocket(int& port) {
 }
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -57,10 +58,12 @@ bool ReadRequest(int fd, RecordedRequest& request) {
         const size_t next = data.find("\r\n", lineEnd + 2);
         const std::string line = data.substr(lineEnd + 2, next - lineEnd - 2);
         const auto colon = line.find(':');
-        if (colon != std::string::npos) request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+        if (colon != std::string::npos)
+            request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
         lineEnd = next;
     }
-    const auto length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
+    const auto length =
+        request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
     request.body = data.substr(headEnd + 4);
     while (request.body.size() < length) {
         const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
@@ -70,9 +73,11 @@ bool ReadRequest(int fd, RecordedRequest& request) {
     return true;
 }
 
-void Answer(int fd, int status, const std::string& reason, const std::string& body, const std::string& extra = "") {
-    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n";
+void Answer(int fd, int status, const std::string& reason, const std::string& body,
+            const std::string& extra = "") {
+    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                             "\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n" + extra + "\r\n";
     const std::string all = head + body;
     size_t sent = 0;
     while (sent < all.size()) {
@@ -85,7 +90,7 @@ void Answer(int fd, int status, const std::string& reason, const std::string& bo
 } // namespace
 
 TestHttpServer::TestHttpServer() {
-    setenv("no_proxy", "127.0.0.1,localhost", 1);  // the tests talk to this server directly
+    setenv("no_proxy", "127.0.0.1,localhost", 1); // the tests talk to this server directly
     listener_ = BoundSocket(port_);
     if (listen(listener_, 16) != 0) throw std::runtime_error("cannot listen");
     thread_ = std::thread([this] { Serve(); });
@@ -94,7 +99,8 @@ TestHttpServer::TestHttpServer() {
 TestHttpServer::~TestHttpServer() {
     stop_ = true;
     thread_.join();
-    for (int fd : held_) close(fd);
+    for (int fd : held_)
+        close(fd);
     close(listener_);
 }
 
@@ -132,15 +138,21 @@ void TestHttpServer::Handle(int fd) {
         held_.push_back(fd);
         return;
     }
-    if (request.path == "/echo") Answer(fd, 200, "OK", request.method + " " + request.body);
-    else if (request.path == "/missing") Answer(fd, 404, "Not Found", "no such page");
-    else if (request.path == "/empty") Answer(fd, 200, "OK", "");
-    else if (request.path == "/redirect") Answer(fd, 302, "Found", "moved", "Location: /echo\r\n");
-    else if (request.path == "/bytes") Answer(fd, 200, "OK", kBytes);
+    if (request.path == "/echo")
+        Answer(fd, 200, "OK", request.method + " " + request.body);
+    else if (request.path == "/missing")
+        Answer(fd, 404, "Not Found", "no such page");
+    else if (request.path == "/empty")
+        Answer(fd, 200, "OK", "");
+    else if (request.path == "/redirect")
+        Answer(fd, 302, "Found", "moved", "Location: /echo\r\n");
+    else if (request.path == "/bytes")
+        Answer(fd, 200, "OK", kBytes);
     else if (request.path == "/slow") {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         Answer(fd, 200, "OK", "late");
-    } else Answer(fd, 500, "Internal Server Error", "unknown path");
+    } else
+        Answer(fd, 500, "Internal Server Error", "unknown path");
     close(fd);
 }
 

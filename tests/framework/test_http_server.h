@@ -14,7 +14,7 @@
 
 struct RecordedRequest {
     std::string method, path, body;
-    std::map<std::string, std::string> headers;  // names in lower case
+    std::map<std::string, std::string> headers; // names in lower case
 };
 
 class TestHttpServer {
@@ -26,7 +26,7 @@ class TestHttpServer {
 
     std::string Url(const std::string& path) const;
     std::vector<RecordedRequest> Requests() const;
-    static const std::string kBytes;  // the body of /bytes
+    static const std::string kBytes; // the body of /bytes
 
   private:
     void Serve();
@@ -36,7 +36,7 @@ class TestHttpServer {
     std::atomic<bool> stop_{false};
     mutable std::mutex lock_;
     std::vector<RecordedRequest> requests_;
-    std::vector<int> held_;  // connections that are never answered
+    std::vector<int> held_; // connections that are never answered
     std::thread thread_;
 };
 

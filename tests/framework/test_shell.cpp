@@ -21,8 +21,18 @@ TEST(ShellTest, KeepsOutputAndErrorAndExitCode) {
 }
 
 TEST(ShellTest, QuotedArgumentArrivesUnchanged) {
-    const std::string cases[] = {"plain",       "it's",      "a;b",          "$(echo hacked)", "`echo x`", "",
-                                 "two  spaces", "'",         "'';'",         "\"dq\" \\ $HOME", "a\nb",     "*",
+    const std::string cases[] = {"plain",
+                                 "it's",
+                                 "a;b",
+                                 "$(echo hacked)",
+                                 "`echo x`",
+                                 "",
+                                 "two  spaces",
+                                 "'",
+                                 "'';'",
+                                 "\"dq\" \\ $HOME",
+                                 "a\nb",
+                                 "*",
                                  "x' ; touch /tmp/fwshell-never #"};
     for (const std::string& s : cases) {
         SCOPED_TRACE(s);

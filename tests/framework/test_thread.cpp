@@ -41,13 +41,14 @@ TEST(ThreadTest, StartOnlySchedulesAndYieldRunsByPriority) {
     Log log;
     auto low = Make(log, "low", 1), high = Make(log, "high", 9), mid = Make(log, "mid", 5),
          high2 = Make(log, "high2", 9);
-    for (auto& t : {low, high, mid, high2}) t->Start();
+    for (auto& t : {low, high, mid, high2})
+        t->Start();
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(low->IsRunning());
     fw::YieldToNextThread();
     EXPECT_EQ(log, (Log{"high", "high2", "mid", "low"}));
     EXPECT_EQ(low->GetState(), fw::Thread::State::Finished);
-    fw::YieldToNextThread();  // nothing is left to run
+    fw::YieldToNextThread(); // nothing is left to run
     EXPECT_EQ(log.size(), 4u);
 }
 
@@ -99,7 +100,7 @@ TEST(ThreadTest, ExceptionInRunFinishesTheThreadAndIsReported) {
     t->Start();
     fw::YieldToNextThread();
     EXPECT_EQ(t->GetState(), fw::Thread::State::Finished);
-    EXPECT_TRUE(fw::QuitRequested());  // no application handled it
+    EXPECT_TRUE(fw::QuitRequested()); // no application handled it
     fw::ResetQuitRequest();
 }
 

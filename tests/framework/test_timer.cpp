@@ -45,10 +45,11 @@ TEST(Timer, ModeChangeRestartsTheCountdown) {
     const int64_t start = fw::Microseconds();
     RunFor(80);
     const int64_t restart = fw::Microseconds();
-    t.SetMode(fw::Timer::Mode::Single);  // same mode: the countdown starts again
+    t.SetMode(fw::Timer::Mode::Single); // same mode: the countdown starts again
     RunFor(250);
     ASSERT_NE(firedAt, 0);
-    EXPECT_GE(firedAt - restart, 110000) << "fired " << (firedAt - start) / 1000 << " ms after the first start";
+    EXPECT_GE(firedAt - restart, 110000)
+        << "fired " << (firedAt - start) / 1000 << " ms after the first start";
 }
 
 TEST(Timer, ActionThatRestartsItselfKeepsRunning) {

@@ -13,7 +13,8 @@ int RunCommand(const char* command, char** output, size_t* outputLength) {
     if (outputLength) *outputLength = 0;
     if (!command) return -1;
     try {
-        const fw::ProcessResult result = fw::RunProgram({fw::Text("/bin/sh"), fw::Text("-c"), fw::Text(command)});
+        const fw::ProcessResult result =
+            fw::RunProgram({fw::Text("/bin/sh"), fw::Text("-c"), fw::Text(command)});
         if (!result.started) return -1;
         if (output) {
             *output = static_cast<char*>(std::malloc(result.output.size() + 1));
@@ -26,11 +27,13 @@ int RunCommand(const char* command, char** output, size_t* outputLength) {
         // Like the shell's own "$?": a command killed by a signal reports 128 + signal.
         return result.termSignal ? 128 + result.termSignal : result.exitCode;
     } catch (...) {
-        return -1;  // no exception crosses the C table
+        return -1; // no exception crosses the C table
     }
 }
 
-void FreeOutput(char* output) { std::free(output); }
+void FreeOutput(char* output) {
+    std::free(output);
+}
 
 const FwShellTable kTable = {1, RunCommand, FreeOutput};
 
