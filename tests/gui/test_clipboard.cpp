@@ -20,7 +20,7 @@ class ClipboardTest : public ::testing::Test {
     // Another program reads the clipboard while our loop keeps serving it.
     static std::string Xclip(const std::vector<fw::Text>& args) {
         fw::ProcessResult result;
-        std::atomic<bool> done = false;
+        std::atomic<bool> done{false};
         std::thread reader([&] {
             result = fw::RunProgram(args);
             done = true;
