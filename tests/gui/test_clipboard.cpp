@@ -26,7 +26,7 @@ class ClipboardTest : public ::testing::Test {
             done = true;
             fw::RunSoon([] {});  // wakes the main loop
         });
-        fw::RunLoopUntil([&] { return done; });
+        fw::RunLoopUntil([&] { return done.load(); });
         reader.join();
         return result.output;
     }
