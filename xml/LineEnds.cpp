@@ -15,9 +15,12 @@ LineEnd FirstLineEnd(const std::string& bytes) {
 
 const char* LineEndName(LineEnd style) {
     switch (style) {
-    case LineEnd::LF: return "Unix";
-    case LineEnd::CRLF: return "Windows";
-    default: return "Macintosh";
+    case LineEnd::LF:
+        return "Unix";
+    case LineEnd::CRLF:
+        return "Windows";
+    default:
+        return "Macintosh";
     }
 }
 
@@ -41,7 +44,9 @@ std::string InsertCR(const std::string& bytes) {
     return out;
 }
 
-void ReplaceByte(std::string& bytes, char from, char to) { std::replace(bytes.begin(), bytes.end(), from, to); }
+void ReplaceByte(std::string& bytes, char from, char to) {
+    std::replace(bytes.begin(), bytes.end(), from, to);
+}
 
 std::string RemoveByte(const std::string& bytes, char drop) {
     std::string out;
@@ -68,16 +73,20 @@ std::string HandleLineEndings(const std::string& bytes, const fw::Text& wanted, 
     std::string out = bytes;
     switch (found) {
     case LineEnd::LF:
-        if (mac) ReplaceByte(out, '\n', '\r');
-        else if (windows) out = InsertCR(bytes);
+        if (mac)
+            ReplaceByte(out, '\n', '\r');
+        else if (windows)
+            out = InsertCR(bytes);
         break;
     case LineEnd::CRLF:
         if (mac || unix) out = RemoveByte(bytes, '\n');
         if (unix) ReplaceByte(out, '\r', '\n');
         break;
     case LineEnd::CR:
-        if (windows) out = InsertLF(bytes);
-        else if (unix) ReplaceByte(out, '\r', '\n');
+        if (windows)
+            out = InsertLF(bytes);
+        else if (unix)
+            ReplaceByte(out, '\r', '\n');
         break;
     }
     return out;
@@ -86,7 +95,9 @@ std::string HandleLineEndings(const std::string& bytes, const fw::Text& wanted, 
 } // namespace xmlbytes
 
 namespace {
-fw::Text Raw(std::string bytes) { return fw::Text::FromBytes(std::move(bytes)); }
+fw::Text Raw(std::string bytes) {
+    return fw::Text::FromBytes(std::move(bytes));
+}
 } // namespace
 
 namespace ViewConst {
@@ -98,8 +109,12 @@ fw::Text HandleLineEndings(const fw::Text& text, const fw::Text& wanted, fw::Tex
     return fw::Text(std::move(out), text.GetEncoding());
 }
 
-void InsertLF(fw::Text& text) { text = Raw(xmlbytes::InsertLF(text.Bytes())); }
-void InsertCR(fw::Text& text) { text = Raw(xmlbytes::InsertCR(text.Bytes())); }
+void InsertLF(fw::Text& text) {
+    text = Raw(xmlbytes::InsertLF(text.Bytes()));
+}
+void InsertCR(fw::Text& text) {
+    text = Raw(xmlbytes::InsertCR(text.Bytes()));
+}
 
 fw::Text StripNonAscii7Bit(const fw::Text& text) {
     return fw::Text(xmlbytes::StripNonAscii7Bit(xmlbytes::ContentBytes(text)), fw::Encoding::UTF8);
@@ -121,6 +136,8 @@ fw::Text ChangeLFtoCR(const fw::Text& text) {
     return Raw(std::move(out));
 }
 
-fw::Text RemoveLF(const fw::Text& text) { return Raw(xmlbytes::RemoveByte(text.Bytes(), '\n')); }
+fw::Text RemoveLF(const fw::Text& text) {
+    return Raw(xmlbytes::RemoveByte(text.Bytes(), '\n'));
+}
 
 } // namespace GlobalsZu

@@ -8,8 +8,8 @@ namespace ViewConst {
 // Brings the line ends to the wanted style by the rule of the text's first line end, which
 // found receives ("Unix", "Windows" or "Macintosh"; a text without line ends is "Macintosh").
 fw::Text HandleLineEndings(const fw::Text& text, const fw::Text& wanted, fw::Text& found);
-void InsertLF(fw::Text& text);  // an LF after every CR
-void InsertCR(fw::Text& text);  // a CR before every LF
+void InsertLF(fw::Text& text); // an LF after every CR
+void InsertCR(fw::Text& text); // a CR before every LF
 // Only the characters with codes 1 to 127.
 fw::Text StripNonAscii7Bit(const fw::Text& text);
 } // namespace ViewConst

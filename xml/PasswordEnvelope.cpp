@@ -21,7 +21,8 @@ constexpr std::string_view kEnd = "EndMessage";
 
 std::string Header(uint32_t iterations, const std::string& salt, const std::string& nonce) {
     std::string h(1, static_cast<char>(kFormatVersion));
-    for (int shift = 24; shift >= 0; shift -= 8) h += static_cast<char>((iterations >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        h += static_cast<char>((iterations >> shift) & 0xFF);
     return h + salt + nonce;
 }
 
@@ -71,8 +72,28 @@ bool FromDigitLines(const std::string& text, std::string& bytes) {
 
 uint32_t ReadIterations(const std::string& blob) {
     uint32_t n = 0;
-    for (size_t i = 1; i <= 4; ++i) n = (n << 8) | static_cast<unsigned char>(blob[i]);
+    for (size_t i = 1; i <= 4; ++i)
+        n = (n << 8) | static_cast<unsigned char>(blob[i]);
     return n;
+}
+
+bool DecryptChecked(const std::string& ciphertext, const fw::Text& password, std::string& text) {
+    std::string blob;
+    if (!FromDigitLines(ciphertext, blob)) return false;
+    if (blob.size() < kHeaderBytes + fw::crypto::kTagBytes) return false;
+    if (static_cast<unsigned char>(blob[0]) != kFormatVersion) return false;
+    const uint32_t iterations = ReadIterations(blob);
+    if (iterations < kMinIterations || iterations > kMaxIterations) return false;
+    const std::string salt = blob.substr(5, kSaltBytes);
+    const std::string nonce = blob.substr(5 + kSaltBytes, fw::crypto::kNonceBytes);
+    std::string secret = ToUtf8(password);
+    std::string key = fw::crypto::DeriveKey(secret, salt, iterations);
+    fw::crypto::Wipe(secret);
+    auto opened = fw::crypto::Open(key, nonce, blob.substr(kHeaderBytes), blob.substr(0, kHeaderBytes));
+    fw::crypto::Wipe(key);
+    if (!opened) return false;
+    text = std::move(*opened);
+    return true;
 }
 
 } // namespace
@@ -90,22 +111,11 @@ std::string EncryptBytes(const std::string& text, const fw::Text& password) {
 }
 
 bool DecryptBytes(const std::string& ciphertext, const fw::Text& password, std::string& text) {
-    std::string blob;
-    if (!FromDigitLines(ciphertext, blob)) return false;
-    if (blob.size() < kHeaderBytes + fw::crypto::kTagBytes) return false;
-    if (static_cast<unsigned char>(blob[0]) != kFormatVersion) return false;
-    const uint32_t iterations = ReadIterations(blob);
-    if (iterations < kMinIterations || iterations > kMaxIterations) return false;
-    const std::string salt = blob.substr(5, kSaltBytes);
-    const std::string nonce = blob.substr(5 + kSaltBytes, fw::crypto::kNonceBytes);
-    std::string secret = ToUtf8(password);
-    std::string key = fw::crypto::DeriveKey(secret, salt, iterations);
-    fw::crypto::Wipe(secret);
-    auto opened = fw::crypto::Open(key, nonce, blob.substr(kHeaderBytes), blob.substr(0, kHeaderBytes));
-    fw::crypto::Wipe(key);
-    if (!opened) return false;
-    text = std::move(*opened);
-    return true;
+    try {
+        return DecryptChecked(ciphertext, password, text);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string SealEnvelope(const std::string& text, const fw::Text& password) {

@@ -9,7 +9,9 @@
 namespace {
 // The block is left uninitialised: only the bytes that pieces fill are ever touched, so a
 // large block costs no more than the text it holds.
-std::unique_ptr<char[]> NewBlock(size_t size) { return std::unique_ptr<char[]>(new char[size]); }
+std::unique_ptr<char[]> NewBlock(size_t size) {
+    return std::unique_ptr<char[]>(new char[size]);
+}
 } // namespace
 
 void TFastReport::Start() {
@@ -21,7 +23,8 @@ void TFastReport::Start() {
 }
 
 void TFastReport::Finish() {
-    ViewConst::gNewText = (fLen == 0 || !fBlock) ? fw::Text() : xmlbytes::FromUtf8(std::string(fBlock.get(), fLen));
+    ViewConst::gNewText =
+        (fLen == 0 || !fBlock) ? fw::Text() : xmlbytes::FromUtf8(std::string(fBlock.get(), fLen));
 }
 
 bool TFastReport::Reserve(size_t needed) {

@@ -7,14 +7,16 @@
 // read as its last child. Every node the library makes is a ZuXML.
 //
 // Texts go in and out as fw::Text; the tree keeps them as UTF-8 bytes.
+#include "AttributeList.h"
+#include "BinaryStream.h"
 #include "FolderItem.h"
-#include "Text.h"
 #include "TXMLNodeList.h"
+#include "Text.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class TXMLNode {
   public:
@@ -33,11 +35,15 @@ class TXMLNode {
     fw::Text fPassword;
     // When set, the file reader keeps only the 7-bit characters of the file's text.
     bool fStripNonAscii = false;
-    // The text of the last read into this node and its length in bytes.
-    std::string fStr;
-    int64_t fLen = 0;
 
-    // --- Parser steps (positions are 1-based byte positions of fStr) ------------------------
+    // --- Parse state: the text of the last read into this node and its length in bytes ------
+    // (kept apart, since only a document root ever reads)
+    const std::string& ParsedText() const;
+    int64_t ParsedLength() const { return parse_ ? parse_->length : 0; }
+    void SetParsedText(std::string text, int64_t length);
+    void SetParsedLength(int64_t length);
+
+    // --- Parser steps (positions are 1-based byte positions of the parsed text) -------------
     // Reads the next token: kind 0 nothing left, 1 opening tag, 2 closing tag, 3 CDATA
     // section, 4 comment, 5 text run, 6 other "<!" markup.
     void ProcessStr(int64_t& position, fw::Text& token, int64_t& kind);
@@ -49,11 +55,12 @@ class TXMLNode {
     ZuXMLPtr CreateNodeAndAttributes(fw::Text& tagText);
     // Takes one name="value" from the front of rest.
     bool GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value);
-    // The bytes of fStr from the position up to the next ">", the position onto that ">".
+    // The bytes of the parsed text from the position up to the next ">", the position onto that ">".
     void GetInsideStr(int64_t& position, fw::Text& text) const;
     // Parses the first top element of the text and appends it. False (nothing appended) for
-    // an empty text, a text without an element, or nesting beyond kMaxDepth.
-    bool ReadNodes(const fw::Text& text);
+    // an empty text, a text without an element, or nesting beyond kMaxDepth. The node keeps
+    // the text as its parsed text (a text passed as a temporary is taken over, not copied).
+    bool ReadNodes(fw::Text text);
 
     // --- The node ---------------------------------------------------------------------------
     // Kind set, attributes, children and value dropped.
@@ -80,8 +87,7 @@ class TXMLNode {
     void PreallocateNodeList(int64_t count);
     bool HasChildList() const { return fNodeList != nullptr; }
     int64_t ChildCount() const { return fNodeList ? fNodeList->fNodeCount : 0; }
-    ZuXMLPtr ChildAt(int64_t position) const;  // null outside 1 to ChildCount()
-    const TXMLNodeList* NodeList() const { return fNodeList.get(); }
+    ZuXMLPtr ChildAt(int64_t position) const; // null outside 1 to ChildCount()
 
     // --- Values -----------------------------------------------------------------------------
     // A child element with the value; a value holding "<" or "&" is stored as a CDATA section.
@@ -118,7 +124,8 @@ class TXMLNode {
     virtual bool ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFound);
     // Writes the document with the line-end mode ("Windows" CR LF, "Unix" LF, other CR),
     // replacing the file through a temporary file. The file type is not used on this system.
-    virtual bool WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileType, const fw::Text& lineEndMode);
+    virtual bool WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileType,
+                             const fw::Text& lineEndMode);
     // Opens a password envelope in the text with fPassword. False (with the message shown and
     // the text unchanged) when the envelope cannot be opened.
     bool ReadEncryptedStr(fw::Text& text);
@@ -135,10 +142,10 @@ class TXMLNode {
     bool ReadFromFileWithResource(const fw::FolderItemPtr& file, fw::Text& lineEndFound, fw::Text& resource);
     // Path-based files with LF line ends.
     bool WriteXML(const fw::Text& path, const fw::Text& fileType);
-    void WriteXMLToOpenFile(const std::shared_ptr<class fw::BinaryStream>& stream, const fw::Text& text) {}
+    void WriteXMLToOpenFile(const fw::BinaryStreamPtr&, const fw::Text&) {} // a hook; does nothing
     bool ReadXMLRW(const fw::Text& path, bool readWrite);
     bool ReadXML(const fw::Text& path) { return ReadXMLRW(path, true); }
-    void ReadXMLFromOpenFile(const std::shared_ptr<class fw::BinaryStream>& stream, fw::Text& text) {}
+    void ReadXMLFromOpenFile(const fw::BinaryStreamPtr&, fw::Text&) {} // a hook; does nothing
 
     // --- Duplicate runs ---------------------------------------------------------------------
     // Runs of more than 10 equal lines become REPEAT lines; lines joined with CR LF
@@ -173,20 +180,15 @@ class TXMLNode {
     bool SetValueAtIdentifier(const fw::Text& identifier, const fw::Text& value);
 
     // --- For the library's own parts --------------------------------------------------------
-    struct Attribute {
-        std::string name;
-        std::string value;
-    };
-    const std::vector<Attribute>& Attributes() const { return attributes_; }
+    using Attribute = XmlAttribute;
+    const AttributeList& Attributes() const { return attributes_; }
     const std::string& ValueBytes() const { return fValue; }
-    // Stores UTF-8 bytes without conversion (the parser's path).
-    void AppendAttributeBytes(std::string name, std::string value);
+    // SetAttribute on UTF-8 bytes (the parser's path).
+    void SetAttributeBytes(std::string name, std::string value);
     void SetValueBytes(std::string value) { fValue = std::move(value); }
     void AppendValueBytes(std::string_view more) { fValue.append(more); }
-    // The tag (the value of the first attribute, "Name"), empty when it has none.
+    // The tag: the value of the attribute "Name", empty when there is none.
     const std::string& TagBytes() const;
-    void SetTagBytes(std::string tag);
-    void SetAttributeNameBytes(size_t index, std::string name) { attributes_.at(index).name = std::move(name); }
     // Appends the node's text to out (what WriteNodes returns).
     void AppendNodeText(const TXMLNode& node, int64_t depth, std::string& out);
     // A copy of the node with its whole subtree.
@@ -195,17 +197,22 @@ class TXMLNode {
   protected:
     // The first child, the document's top element; null when there is none.
     ZuXMLPtr TopElement() const { return ChildAt(1); }
-    // Parses fStr and appends its first top element; false when nothing was appended.
+    // Parses the parsed text and appends its first top element; false when nothing was appended.
     bool ParseStoredText();
     // Appends an element read by a file reader, putting names back when deflation is on.
     bool AdoptReadElement(const ZuXMLPtr& element);
 
   private:
-    void SetAttributeBytes(std::string name, std::string value);
+    bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
     const std::string* FindAttribute(std::string_view name) const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
 
-    std::vector<Attribute> attributes_;
+    struct ParseState {
+        fw::Text text;
+        int64_t length = 0;
+    };
+    AttributeList attributes_;
     std::unique_ptr<TXMLNodeList> fNodeList;
     std::string fValue;
+    std::unique_ptr<ParseState> parse_;
 };

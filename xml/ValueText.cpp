@@ -22,7 +22,9 @@ fw::Text Int2Str(int64_t value) {
 } // namespace GlobalsZu
 
 namespace ViewConst {
-fw::Text TrueOrFalse(bool flag) { return fw::Text(flag ? "true" : "false"); }
+fw::Text TrueOrFalse(bool flag) {
+    return fw::Text(flag ? "true" : "false");
+}
 } // namespace ViewConst
 
 namespace xmlbytes {

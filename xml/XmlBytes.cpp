@@ -38,10 +38,10 @@ size_t SequenceLength(std::string_view s, size_t i) {
     if (n == 0 || i + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k)
         if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
-    if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogates
-    if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
-    if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // beyond U+10FFFF
+    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
+    if (c == 0xED && b(i + 1) >= 0xA0) return 0; // surrogates
+    if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+    if (c == 0xF4 && b(i + 1) >= 0x90) return 0; // beyond U+10FFFF
     return n;
 }
 
@@ -64,7 +64,8 @@ bool IsValidUtf8(std::string_view s) {
 std::string MacRomanToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    for (unsigned char c : bytes) AppendUtf8(out, fw::macroman::ToUnicode(c));
+    for (unsigned char c : bytes)
+        AppendUtf8(out, fw::macroman::ToUnicode(c));
     return out;
 }
 
@@ -88,9 +89,12 @@ std::string ToUtf8(const fw::Text& text) {
 
 std::string ContentBytes(const fw::Text& text) {
     switch (text.GetEncoding()) {
-    case fw::Encoding::MacRoman: return MacRomanToUtf8(text.Bytes());
-    case fw::Encoding::UTF16: return text.ToUTF8();
-    default: return text.Bytes();
+    case fw::Encoding::MacRoman:
+        return MacRomanToUtf8(text.Bytes());
+    case fw::Encoding::UTF16:
+        return text.ToUTF8();
+    default:
+        return text.Bytes();
     }
 }
 
@@ -140,11 +144,20 @@ std::string EscapeAttribute(std::string_view value) {
     out.reserve(value.size() + 16);
     for (char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

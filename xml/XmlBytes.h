@@ -20,10 +20,16 @@ std::string ToUtf8(const fw::Text& text);
 // UTF-8 and untagged texts byte for byte.
 std::string ContentBytes(const fw::Text& text);
 // UTF-8 bytes as a text.
-inline fw::Text FromUtf8(std::string bytes) { return fw::Text(std::move(bytes), fw::Encoding::UTF8); }
+inline fw::Text FromUtf8(std::string bytes) {
+    return fw::Text(std::move(bytes), fw::Encoding::UTF8);
+}
 
-inline bool IsXmlWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline bool IsXmlWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // Letter case ignored: ASCII letters directly, other characters by the suite's folding rule.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

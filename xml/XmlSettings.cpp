@@ -14,12 +14,18 @@ fw::Text& Marker() {
 } // namespace
 
 namespace GlobalsZu {
-fw::Text FallbackResourcePassword() { return FallbackPassword(); }
-void SetFallbackResourcePassword(const fw::Text& password) { FallbackPassword() = password; }
+fw::Text FallbackResourcePassword() {
+    return FallbackPassword();
+}
+void SetFallbackResourcePassword(const fw::Text& password) {
+    FallbackPassword() = password;
+}
 } // namespace GlobalsZu
 
 namespace ViewConst {
-fw::Text FastCipherMarker() { return Marker(); }
+fw::Text FastCipherMarker() {
+    return Marker();
+}
 bool SetFastCipherMarker(const fw::Text& marker) {
     const std::string& bytes = marker.Bytes();
     if (bytes.size() != 7) return false;

@@ -65,13 +65,13 @@ bool AtomicFile::Write(std::string_view bytes) {
     return true;
 }
 
-bool AtomicFile::Commit(int mode) {
-    if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || fsync(fd_) != 0) return false;
+bool AtomicFile::Commit(int mode, bool durable) {
+    if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || (durable && fsync(fd_) != 0)) return false;
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) return false;
     temp_.clear();
-    SyncFolder(FolderOf(target_));
+    if (durable) SyncFolder(FolderOf(target_));
     return true;
 }
 

@@ -18,7 +18,8 @@ class AtomicFile {
     // Each returns false with errno set on failure.
     bool Open();
     bool Write(std::string_view bytes);
-    bool Commit(int mode); // permission bits set exactly, data synced, then renamed
+    // Permission bits set exactly, data synced (when durable), then renamed.
+    bool Commit(int mode, bool durable = true);
 
   private:
     void Discard();

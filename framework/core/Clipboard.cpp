@@ -85,6 +85,10 @@ void Clipboard::Clear() {
     if (auto* d = Display()) d->ClearClipboard();
 }
 
+void Clipboard::ServeRequests() {
+    if (auto* d = DisplayIfOpen()) d->ServeClipboardRequests();
+}
+
 void Clipboard::Close() {
     if (!pending_) return;
     Pending p = std::move(*pending_);

@@ -36,6 +36,9 @@ class Clipboard {
     void Close();  // places the collected content on the clipboard
 
     static std::string TargetForType(const std::string& type);
+    // Lets other programs read what this program has put on the clipboard while the main
+    // thread waits outside the event loop; no other event is handled. Never opens the display.
+    static void ServeRequests();
 
   private:
     struct Pending {

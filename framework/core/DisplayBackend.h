@@ -36,6 +36,9 @@ class DisplayBackend {
     };
     virtual void SetClipboard(const ClipContent& content) = 0;
     virtual void ClearClipboard() = 0;
+    // Answers other programs' pending requests for the clipboard this program owns, and
+    // handles no other event (for a main thread that waits without running the loop).
+    virtual void ServeClipboardRequests() {}
 
     // Dialogs and desktop services.
     virtual void ShowMessage(const Text& message) = 0;

@@ -74,7 +74,7 @@ bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOpti
     if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode = static_cast<int>(st.st_mode & 07777);
     AtomicFile file(target);
-    return file.Open() && file.Write(bytes) && file.Commit(mode);
+    return file.Open() && file.Write(bytes) && file.Commit(mode, options.durable);
 }
 
 CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {

@@ -9,6 +9,8 @@ namespace fw {
 struct ReplaceOptions {
     int mode = 0644;           // permission bits of the new file (umask not applied)
     bool keepMode = true;      // an existing target keeps its permission bits
+    bool durable = true;       // sync the data and the folder to disk (a reply that its
+                               // reader takes at once may skip it: no crash-safety needed)
 };
 
 // Writes bytes to a new temporary file in the target's folder (created exclusively,

@@ -17,8 +17,12 @@ struct CipherContextFree {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+const unsigned char* Bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+unsigned char* Bytes(std::string& s) {
+    return reinterpret_cast<unsigned char*>(s.data());
+}
 
 void CheckSizes(const std::string& key, const std::string& nonce) {
     if (key.size() != kKeyBytes) throw std::invalid_argument("AES-256-GCM needs a 32-byte key");
@@ -73,18 +77,19 @@ std::string Seal(const std::string& key, const std::string& nonce, const std::st
     CheckLength(additionalData.size());
     CipherContext ctx = StartGcm(key, nonce, true);
     int len = 0;
-    if (!additionalData.empty() &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, Bytes(additionalData), static_cast<int>(additionalData.size())) != 1)
+    if (!additionalData.empty() && EVP_EncryptUpdate(ctx.get(), nullptr, &len, Bytes(additionalData),
+                                                     static_cast<int>(additionalData.size())) != 1)
         throw std::runtime_error("AES-256-GCM failed");
     std::string out(plaintext.size() + kTagBytes, '\0');
     int written = 0;
-    if (!plaintext.empty() &&
-        EVP_EncryptUpdate(ctx.get(), Bytes(out), &written, Bytes(plaintext), static_cast<int>(plaintext.size())) != 1)
+    if (!plaintext.empty() && EVP_EncryptUpdate(ctx.get(), Bytes(out), &written, Bytes(plaintext),
+                                                static_cast<int>(plaintext.size())) != 1)
         throw std::runtime_error("AES-256-GCM failed");
     if (EVP_EncryptFinal_ex(ctx.get(), Bytes(out) + written, &len) != 1)
         throw std::runtime_error("AES-256-GCM failed");
     written += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), Bytes(out) + written) != 1)
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
+                            Bytes(out) + written) != 1)
         throw std::runtime_error("AES-256-GCM failed");
     out.resize(static_cast<size_t>(written) + kTagBytes);
     return out;
@@ -99,8 +104,8 @@ std::optional<std::string> Open(const std::string& key, const std::string& nonce
     const size_t bodyLength = sealed.size() - kTagBytes;
     CipherContext ctx = StartGcm(key, nonce, false);
     int len = 0;
-    if (!additionalData.empty() &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, Bytes(additionalData), static_cast<int>(additionalData.size())) != 1)
+    if (!additionalData.empty() && EVP_DecryptUpdate(ctx.get(), nullptr, &len, Bytes(additionalData),
+                                                     static_cast<int>(additionalData.size())) != 1)
         return std::nullopt;
     std::string out(bodyLength, '\0');
     int written = 0;

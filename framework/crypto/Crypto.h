@@ -9,9 +9,9 @@
 
 namespace fw::crypto {
 
-constexpr size_t kKeyBytes = 32;    // AES-256 key
-constexpr size_t kNonceBytes = 12;  // GCM nonce
-constexpr size_t kTagBytes = 16;    // GCM authentication tag
+constexpr size_t kKeyBytes = 32;   // AES-256 key
+constexpr size_t kNonceBytes = 12; // GCM nonce
+constexpr size_t kTagBytes = 16;   // GCM authentication tag
 
 // Bytes from the system's cryptographic random source; throws std::runtime_error when
 // the source fails (never returns weak bytes).

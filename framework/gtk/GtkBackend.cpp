@@ -15,6 +15,7 @@ class GtkDisplayBackend : public DisplayBackend {
     std::optional<std::string> ClipboardText() override { return gtkb::ClipboardText(); }
     void SetClipboard(const ClipContent& c) override { gtkb::SetClipboard(c); }
     void ClearClipboard() override { gtkb::ClearClipboard(); }
+    void ServeClipboardRequests() override { gtkb::ServeClipboardRequests(); }
     void ShowMessage(const Text& m) override { gtkb::ShowMessage(m); }
     FolderItemPtr SelectFolder(const FolderDialogOptions& o) override { return gtkb::SelectFolder(o); }
     FolderItemPtr OpenFile(const OpenFileDialogOptions& o) override { return gtkb::OpenFile(o); }

@@ -54,6 +54,7 @@ std::optional<std::string> ClipboardText();
 void SetClipboard(const DisplayBackend::ClipContent& content);
 void ClearClipboard();
 void StoreClipboard();
+void ServeClipboardRequests();
 
 // Dialogs and services.
 void ShowMessage(const Text& message);

@@ -1,3 +1,4 @@
+#include "EventLoop.h"
 #include "GtkBackend.h"
 
 namespace fw::gtkb {
@@ -22,39 +23,88 @@ void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
 
 void ClearFunc(GtkClipboard*, gpointer data) { delete static_cast<Served*>(data); }
 
+
+// Clipboard reads ask the owner and wait in the framework's loop, at most kWaitMs: an owner
+// that never answers (a program that hung or quit) cannot hang the reader.
+constexpr int kWaitMs = 3000;
+
+template <class Result> struct Pending {
+    bool done = false;
+    bool abandoned = false;
+    Result result{};
+};
+
+template <class Result, class Start> Result WaitFor(Start start) {
+    auto* pending = new Pending<Result>;
+    start(pending);
+    const gint64 deadline = g_get_monotonic_time() + gint64(kWaitMs) * 1000;
+    guint tick = g_timeout_add(50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    RunLoopUntil([&] { return pending->done || g_get_monotonic_time() > deadline; });
+    g_source_remove(tick);
+    Result out = pending->result;
+    if (pending->done)
+        delete pending;
+    else
+        pending->abandoned = true;  // the late answer frees it
+    return out;
+}
+
+template <class Result> bool Finish(gpointer data, Result value) {
+    auto* pending = static_cast<Pending<Result>*>(data);
+    if (pending->abandoned) {
+        delete pending;
+        return false;
+    }
+    pending->result = std::move(value);
+    pending->done = true;
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> ClipboardTargets() {
-    std::vector<std::string> out;
-    GdkAtom* atoms = nullptr;
-    gint n = 0;
-    if (gtk_clipboard_wait_for_targets(Board(), &atoms, &n)) {
-        for (gint i = 0; i < n; ++i) {
-            gchar* name = gdk_atom_name(atoms[i]);
-            out.emplace_back(name);
-            g_free(name);
-        }
-        g_free(atoms);
-    }
-    return out;
+    using R = std::vector<std::string>;
+    return WaitFor<R>([](Pending<R>* p) {
+        gtk_clipboard_request_targets(
+            Board(),
+            [](GtkClipboard*, GdkAtom* atoms, gint n, gpointer data) {
+                R names;
+                for (gint i = 0; atoms && i < n; ++i) {
+                    gchar* name = gdk_atom_name(atoms[i]);
+                    names.emplace_back(name);
+                    g_free(name);
+                }
+                Finish<R>(data, std::move(names));
+            },
+            p);
+    });
 }
 
 std::optional<std::string> ClipboardData(const std::string& target) {
-    GtkSelectionData* sel = gtk_clipboard_wait_for_contents(Board(), gdk_atom_intern(target.c_str(), FALSE));
-    if (!sel) return std::nullopt;
-    std::optional<std::string> out;
-    gint len = gtk_selection_data_get_length(sel);
-    if (len >= 0) out = std::string(reinterpret_cast<const char*>(gtk_selection_data_get_data(sel)), len);
-    gtk_selection_data_free(sel);
-    return out;
+    using R = std::optional<std::string>;
+    return WaitFor<R>([&](Pending<R>* p) {
+        gtk_clipboard_request_contents(
+            Board(), gdk_atom_intern(target.c_str(), FALSE),
+            [](GtkClipboard*, GtkSelectionData* sel, gpointer data) {
+                R out;
+                gint len = sel ? gtk_selection_data_get_length(sel) : -1;
+                if (len >= 0) out = std::string(reinterpret_cast<const char*>(gtk_selection_data_get_data(sel)), len);
+                Finish<R>(data, std::move(out));
+            },
+            p);
+    });
 }
 
 std::optional<std::string> ClipboardText() {
-    gchar* t = gtk_clipboard_wait_for_text(Board());
-    if (!t) return std::nullopt;
-    std::string out = t;
-    g_free(t);
-    return out;
+    using R = std::optional<std::string>;
+    return WaitFor<R>([](Pending<R>* p) {
+        gtk_clipboard_request_text(
+            Board(),
+            [](GtkClipboard*, const gchar* text, gpointer data) {
+                Finish<R>(data, text ? R(std::string(text)) : R());
+            },
+            p);
+    });
 }
 
 void SetClipboard(const DisplayBackend::ClipContent& content) {
@@ -83,5 +133,30 @@ void ClearClipboard() {
 }
 
 void StoreClipboard() { gtk_clipboard_store(Board()); }
+
+// Handles the selection events waiting for this display and puts every other event back,
+// in order, for the main loop to dispatch later.
+void ServeClipboardRequests() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    std::vector<GdkEvent*> kept;
+    while (GdkEvent* event = gdk_display_get_event(display)) {
+        switch (event->type) {
+        case GDK_SELECTION_REQUEST:
+        case GDK_SELECTION_CLEAR:
+        case GDK_SELECTION_NOTIFY:
+        case GDK_PROPERTY_NOTIFY:
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+            break;
+        default:
+            kept.push_back(event);
+        }
+    }
+    for (GdkEvent* event : kept) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+}
 
 } // namespace fw::gtkb

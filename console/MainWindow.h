@@ -1,0 +1,75 @@
+#pragma once
+// The console's one window: the request field, the response area and the buttons that
+// write the request into the runtime's control file, start the runtime and read its reply.
+#include "FileOps.h"
+#include "Label.h"
+#include "Menu.h"
+#include "PushButton.h"
+#include "Text.h"
+#include "TextArea.h"
+#include "TextField.h"
+#include "Window.h"
+#include <memory>
+
+class MainWindow : public fw::Window {
+  public:
+    // The one window, made on first use.
+    static std::shared_ptr<MainWindow> Shared();
+
+    void Layout() override;
+    void CreateControls() override;
+
+    fw::TextField* RequestMessageEdit() const { return Find<fw::TextField>("RequestMessageEdit"); }
+    fw::Label* StaticText1() const { return Find<fw::Label>("StaticText1"); }
+    fw::TextArea* ResponseMessageEdit() const { return Find<fw::TextArea>("ResponseMessageEdit"); }
+    fw::Label* StaticText2() const { return Find<fw::Label>("StaticText2"); }
+    fw::PushButton* ClearResponseBtn() const { return Find<fw::PushButton>("ClearResponseBtn"); }
+    fw::PushButton* RequestBtn() const { return Find<fw::PushButton>("RequestBtn"); }
+    fw::PushButton* RunBtn() const { return Find<fw::PushButton>("RunBtn"); }
+    fw::PushButton* ResponseBtn() const { return Find<fw::PushButton>("ResponseBtn"); }
+    fw::PushButton* CheckBtn() const { return Find<fw::PushButton>("CheckBtn"); }
+
+    void ClearResponseBtn_Action(fw::PushButton& button);
+    void RequestBtn_Action(fw::PushButton& button);
+    void RunBtn_Action(fw::PushButton& button);
+    void ResponseBtn_Action(fw::PushButton& button);
+    void CheckBtn_Action(fw::PushButton& button);
+
+    fw::MenuItem* EditMenu() const { return Entry("EditMenu"); }
+    fw::MenuItem* EditSelectAll() const { return Entry("EditSelectAll"); }
+    fw::MenuItem* EditSeparator2() const { return Entry("EditSeparator2"); }
+    fw::MenuItem* EditClear() const { return Entry("EditClear"); }
+    fw::MenuItem* EditPaste() const { return Entry("EditPaste"); }
+    fw::MenuItem* EditCopy() const { return Entry("EditCopy"); }
+    fw::MenuItem* EditCut() const { return Entry("EditCut"); }
+    fw::MenuItem* EditSeparator1() const { return Entry("EditSeparator1"); }
+    fw::MenuItem* EditUndo() const { return Entry("EditUndo"); }
+    fw::MenuItem* FileMenu() const { return Entry("FileMenu"); }
+    fw::QuitMenuItem* FileQuit() const { return dynamic_cast<fw::QuitMenuItem*>(Entry("FileQuit")); }
+
+    // Closing the window quits the program with exit code 0.
+    void Event_Close() override;
+
+    // "Write": the request into the control file, when the shared folder exists.
+    void ToControlFileBtnClick();
+    // "Read": the control file's reply into the response field; the file is removed.
+    void FromControlFileBtnClick();
+    // "Run": starts the runtime beside the console, without waiting for it.
+    void RunExecutable();
+
+    // Reads the whole file without following a link: only a regular file of this user
+    // (or root) of at most ControlFile::kMaxBytes. text is empty unless it was read.
+    static fw::ReadRefusal DataFileRead(const fw::Text& path, fw::Text& text);
+    // Replaces the file's whole content with the text's UTF-8 bytes through a new file
+    // renamed into place; false, with nothing changed, when that fails.
+    static bool DataFileWrite(const fw::Text& path, const fw::Text& text);
+    // The shared folder and its control file; folder is empty when the folder is missing.
+    virtual void GetFolderAndFile(fw::Text& folder, fw::Text& file) const;
+
+  private:
+    void _CreateControls0();
+    void AddLabel(const char* name, const char* text, int left, int top, int width, int height, int tabIndex);
+    void AddButton(const char* name, const char* caption, int left, int top, int width, int tabIndex,
+                   void (MainWindow::*handler)(fw::PushButton&));
+    fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
+};

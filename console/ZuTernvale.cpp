@@ -1,0 +1,9 @@
+#include "ZuTernvale.h"
+
+namespace ZuTernvale {
+
+fw::FolderItemPtr LocalGetFolderItem(const fw::Text& path) {
+    return fw::FolderItem::FromPath(path);
+}
+
+} // namespace ZuTernvale

@@ -1,0 +1,10 @@
+#include "App.h"
+#include "MainMenuBar.h"
+#include "MainWindow.h"
+
+int main(int argc, char** argv) {
+    fw::Initialize(argc, argv);
+    App app;
+    app.SetMenuBar(MainMenuBar::Shared());
+    return app.Run([] { MainWindow::Shared(); });
+}

@@ -1,0 +1,46 @@
+#include "FileIdentity.h"
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+bool Usable(const std::string& native) { return !native.empty() && native.find('\0') == std::string::npos; }
+
+bool StatPath(const std::string& native, struct stat& st) { return Usable(native) && stat(native.c_str(), &st) == 0; }
+
+constexpr int kMaxDepth = 1024;
+
+} // namespace
+
+std::optional<FileIdentity> FileIdentity::Of(const fw::Text& path) {
+    struct stat st {};
+    if (!StatPath(path.ToUTF8(), st)) return std::nullopt;
+    return FileIdentity(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+}
+
+bool FileIdentity::IsWithin(const fw::Text& inner, const fw::Text& outer) {
+    // The outer item itself: a link there holds nothing but the link.
+    const std::string outerPath = outer.ToUTF8();
+    struct stat st {};
+    if (!Usable(outerPath) || lstat(outerPath.c_str(), &st) != 0) return false;
+    const FileIdentity target(st.st_dev, st.st_ino);
+    std::string path = inner.ToUTF8();
+    if (!StatPath(path, st)) return false;
+    if (FileIdentity(st.st_dev, st.st_ino) == target) return true;
+    // A file is inside whatever holds its folder; from a folder, ".." follows the real tree.
+    if (!S_ISDIR(st.st_mode)) {
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) return false;
+        path = slash == 0 ? std::string("/") : path.substr(0, slash);
+    }
+    FileIdentity previous(0, 0);
+    for (int depth = 0; depth < kMaxDepth && StatPath(path, st); ++depth) {
+        const FileIdentity here(st.st_dev, st.st_ino);
+        if (here == target) return true;
+        if (depth > 0 && here == previous) return false;  // the root is its own parent
+        previous = here;
+        path += "/..";
+    }
+    return false;
+}

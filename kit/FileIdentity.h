@@ -1,0 +1,25 @@
+#pragma once
+// What a path leads to on disk (device and inode), to tell when two paths name the same
+// folder, for example a link that leads back into a tree being copied.
+#include "Text.h"
+
+#include <cstdint>
+#include <optional>
+
+class FileIdentity {
+  public:
+    // Follows links; nothing when the path leads nowhere.
+    static std::optional<FileIdentity> Of(const fw::Text& path);
+    // True when `inner` (links followed) is the item `outer` (a link taken as itself) or
+    // lies somewhere below it.
+    static bool IsWithin(const fw::Text& inner, const fw::Text& outer);
+
+    bool operator==(const FileIdentity&) const = default;
+    uint64_t Device() const { return device_; }
+    uint64_t Inode() const { return inode_; }
+
+  private:
+    FileIdentity(uint64_t device, uint64_t inode) : device_(device), inode_(inode) {}
+    uint64_t device_;
+    uint64_t inode_;
+};

@@ -1,0 +1,63 @@
+#include "FolderCopier.h"
+
+#include "KitFiles.h"
+#include "Thread.h"
+
+#include <algorithm>
+
+bool FolderCopier::Seen(const FileIdentity& id) const {
+    auto has = [&id](const std::vector<FileIdentity>& v) { return std::find(v.begin(), v.end(), id) != v.end(); };
+    return has(ancestors_) || has(destinations_);
+}
+
+bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {
+    fw::FolderItemPtr src = GlobalsZu::MyGetFolderItem(source);
+    fw::FolderItemPtr dst = GlobalsZu::MyGetFolderItem(destination);
+    if (!src || !dst) return false;
+    bool result = true;
+    if (!dst->Exists()) result = dst->CreateAsFolder();
+    if (!dst->Exists()) return false;
+    // Nothing can be placed inside a file: only a source without entries copies "into" it.
+    if (!dst->IsFolder()) return src->Count() == 0;
+    const std::optional<FileIdentity> srcId = FileIdentity::Of(src->NativePath());
+    const std::optional<FileIdentity> dstId = FileIdentity::Of(dst->NativePath());
+    if (srcId && dstId && *srcId == *dstId) return false;  // a folder cannot be copied onto itself
+    if (srcId) ancestors_.push_back(*srcId);
+    if (dstId) destinations_.push_back(*dstId);
+    result = CopyEntries(*src, ViewConst::MyAbsolutePath(dst)) && result;
+    if (srcId) ancestors_.pop_back();
+    return result;
+}
+
+bool FolderCopier::CopyEntries(const fw::FolderItem& source, const fw::Text& base) {
+    const int64_t count = source.Count();
+    // A folder whose entries cannot be listed copies nothing: that is a failure.
+    if (count == 0 && source.IsFolder() && source.LastErrorCode() != 0) return false;
+    bool result = true;
+    for (int64_t i = count; i >= 1; --i) {
+        if (fw::FolderItemPtr link = source.TrueItem(i)) {
+            // Links are followed and copied under their own name; an entry that cannot be
+            // taken (a dangling link) is passed over.
+            fw::FolderItemPtr entry = link->IsLink() ? source.Item(i) : link;
+            if (entry) result = CopyEntry(*entry, base + link->Name()) && result;
+        }
+        fw::YieldToNextThread();
+    }
+    return result;
+}
+
+bool FolderCopier::CopyEntry(const fw::FolderItem& entry, const fw::Text& target) {
+    if (!entry.IsFolder()) return CopyFile(entry, target);
+    const std::optional<FileIdentity> id = FileIdentity::Of(entry.NativePath());
+    if (id && Seen(*id)) return true;  // a way back into the tree, or the destination itself
+    return Copy(ViewConst::MyAbsolutePath(std::make_shared<fw::FolderItem>(entry)), target);
+}
+
+// The file replaces a file of the same name (through a temporary file and a rename);
+// a folder of that name is never replaced by a file.
+bool FolderCopier::CopyFile(const fw::FolderItem& entry, const fw::Text& target) {
+    fw::FolderItemPtr to = GlobalsZu::MyGetFolderItem(target);
+    if (!to || to->IsFolder()) return false;
+    fw::FolderItem from = entry;
+    return from.CopyFileTo(*to);
+}

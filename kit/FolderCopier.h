@@ -1,0 +1,24 @@
+#pragma once
+// Copies the entries of a folder tree into a destination folder. It remembers the folders
+// on the way down and the destination folders it fills, so that a link leading back into
+// the tree, or a destination inside the source, is passed over instead of copied forever.
+#include "FileIdentity.h"
+#include "FolderItem.h"
+#include "Text.h"
+
+#include <vector>
+
+class FolderCopier {
+  public:
+    // True when every entry was copied and every folder made.
+    bool Copy(const fw::Text& source, const fw::Text& destination);
+
+  private:
+    bool CopyEntries(const fw::FolderItem& source, const fw::Text& base);
+    bool CopyEntry(const fw::FolderItem& entry, const fw::Text& target);
+    bool CopyFile(const fw::FolderItem& entry, const fw::Text& target);
+    bool Seen(const FileIdentity& id) const;
+
+    std::vector<FileIdentity> ancestors_;     // source folders on the current path
+    std::vector<FileIdentity> destinations_;  // destination folders made or filled
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The error a kit operation raises when the platform refuses it (for example a folder
+// that cannot be made); callers that are specified to catch it do so.
+#include <stdexcept>
+#include <string>
+
+class KitFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};

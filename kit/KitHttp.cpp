@@ -1,0 +1,45 @@
+#include "KitHttp.h"
+
+#include "KitHttpClient.h"
+
+namespace GlobalsZu {
+namespace {
+
+// UTF-8 bytes with everything but letters, digits and "*-._" as %XX; a blank as "+".
+std::string FormEncode(const fw::Text& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text.ToUTF8()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
+            c == '.' || c == '_') {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+fw::Text HttpPostNew(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds) {
+    return KitHttpClient::Request(url, formData, timeoutSeconds).body;
+}
+
+fw::Text HttpGet(const fw::Text& url, int64_t timeoutSeconds) { return HttpPostNew(url, fw::Text(), timeoutSeconds); }
+
+fw::Text HttpPost(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds) {
+    return HttpPostNew(url, formData, timeoutSeconds);
+}
+
+void PostDataAppend(fw::Text& formData, const fw::Text& name, const fw::Text& value) {
+    const fw::Text pair(FormEncode(name) + "=" + FormEncode(value));
+    formData = formData.IsEmpty() ? pair : formData + fw::Text("&") + pair;
+}
+
+} // namespace GlobalsZu

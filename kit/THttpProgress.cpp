@@ -1,0 +1,45 @@
+#include "THttpProgress.h"
+
+#include "EventLoop.h"
+
+std::shared_ptr<THttpProgress> THttpProgress::Create() {
+    auto window = std::make_shared<THttpProgress>();
+    window->Build();
+    return window;
+}
+
+void THttpProgress::Layout() {
+    WindowKind = Kind::Document;
+    SetSize(8, 8);
+    MinWidth = 1, MinHeight = 1, MaxWidth = 32000, MaxHeight = 32000;
+    SetTitle(fw::Text());
+    CloseBox = true, MinimizeBox = false, MaximizeBox = false, FullScreenButton = false;
+    Resizable = false;
+    SetVisible(false);
+}
+
+void THttpProgress::CreateControls() { CreateControls0(); }
+
+void THttpProgress::CreateControls0() {
+    secondTimer_ = std::make_shared<fw::Timer>();
+    secondTimer_->Action = [this](fw::Timer& t) { SecondTimer_Action(t); };
+    AddControl(fw::Text("SecondTimer"), secondTimer_);
+    secondTimer_->SetPeriod(1000);
+    secondTimer_->SetEnabled(true);
+    secondTimer_->SetMode(fw::Timer::Mode::Multiple);  // runs from the window's creation
+}
+
+void THttpProgress::SecondTimer_Action(fw::Timer& timer) {
+    ++fSecond;
+    if (!fZuHttp || fZuHttp->fDone || fSecond >= fTimeout) {
+        Hide();
+        waiting_ = false;
+        timer.SetMode(fw::Timer::Mode::Off);
+    }
+}
+
+void THttpProgress::ShowModalUnseen() {
+    if (IsClosed() || secondTimer_->RunMode() == fw::Timer::Mode::Off) return;
+    waiting_ = true;
+    fw::RunLoopUntil([this] { return !waiting_ || IsClosed(); });
+}

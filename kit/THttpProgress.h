@@ -1,0 +1,32 @@
+#pragma once
+// The wait window of a blocking request. It is never put on screen: its modal show runs
+// the event loop without a native window (no display is needed), and its one-second
+// timer ends the show once the request is done or the timeout has passed.
+#include "TZuHttp.h"
+#include "Timer.h"
+#include "Window.h"
+
+#include <cstdint>
+#include <memory>
+
+class THttpProgress : public fw::Window {
+  public:
+    static std::shared_ptr<THttpProgress> Create();
+
+    int64_t fSecond = 0;   // ticks since the wait began
+    int64_t fTimeout = 0;  // the caller's timeout in seconds
+    std::shared_ptr<TZuHttp> fZuHttp;
+
+    void Layout() override;
+    void CreateControls() override;
+    void CreateControls0();
+    fw::Timer& SecondTimer() { return *secondTimer_; }
+    virtual void SecondTimer_Action(fw::Timer& timer);
+
+    // The modal show: runs the event loop until the timer hides the window.
+    void ShowModalUnseen();
+
+  private:
+    std::shared_ptr<fw::Timer> secondTimer_;
+    bool waiting_ = false;
+};

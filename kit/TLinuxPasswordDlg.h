@@ -1,0 +1,38 @@
+#pragma once
+// The modal prompt for the administrator (root) password: a masked field and "OK" /
+// "Cancel". It only collects the text: it does not check, trim, keep or log it. The name
+// of the button that closed it is in fBtnName ("OkBtn" or "CancelBtn"; empty after the
+// close box). Show it with ViewConst::DoShowModal, then read fBtnName and PswdEdit.
+#include "Label.h"
+#include "PushButton.h"
+#include "TextField.h"
+#include "Window.h"
+
+#include <memory>
+
+class TLinuxPasswordDlg : public fw::Window {
+  public:
+    // A new prompt with its controls built.
+    static std::shared_ptr<TLinuxPasswordDlg> Create();
+
+    fw::Text fBtnName;
+
+    void Layout() override;
+    void CreateControls() override;
+    void CreateControls0();
+
+    fw::Label& Label1() { return *label1_; }
+    fw::PushButton& OkBtn() { return *okBtn_; }
+    fw::PushButton& CancelBtn() { return *cancelBtn_; }
+    fw::TextField& PswdEdit() { return *pswdEdit_; }
+
+    virtual void OkBtn_Action(fw::PushButton& button);
+    virtual void CancelBtn_Action(fw::PushButton& button);
+
+  private:
+    std::shared_ptr<fw::PushButton> MakeButton(const fw::Text& name, const fw::Text& caption, int left, int tabIndex);
+
+    std::shared_ptr<fw::Label> label1_;
+    std::shared_ptr<fw::PushButton> okBtn_, cancelBtn_;
+    std::shared_ptr<fw::TextField> pswdEdit_;
+};

@@ -1,0 +1,99 @@
+// Case-folded Knuth-Morris-Pratt search over a text's characters.
+#include "FoldMatcher.h"
+
+#include "CharScan.h"
+
+#include <cstring>
+
+namespace kitinternal {
+
+FoldMatcher::FoldMatcher(const fw::Text& pattern) {
+    const std::string& b = pattern.Bytes();
+    for (size_t i = 0; i < b.size();) {
+        const CharAt c = DecodeAt(b, i, pattern.GetEncoding());
+        pattern_.push_back(Fold(c.codePoint));
+        i += c.length;
+    }
+    fail_.assign(pattern_.size(), 0);
+    starts_.assign(pattern_.size(), 0);
+    size_t k = 0;
+    for (size_t i = 1; i < pattern_.size(); ++i) {
+        while (k > 0 && pattern_[i] != pattern_[k])
+            k = fail_[k - 1];
+        if (pattern_[i] == pattern_[k]) ++k;
+        fail_[i] = k;
+    }
+}
+
+bool FoldMatcher::IsPlainByte(char& lower, char& upper) const {
+    if (pattern_.size() != 1) return false;
+    const uint32_t c = pattern_[0];  // folded: a letter is in lower case
+    // The Kelvin sign folds onto "k" and the long s onto "s".
+    if (c >= 0x80 || c == 'k' || c == 's') return false;
+    lower = static_cast<char>(c);
+    upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : lower;
+    return true;
+}
+
+namespace {
+
+// Outside UTF-16 an ASCII byte always stands for itself, so a byte search finds it.
+bool FindPlainByte(char lower, char upper, std::string_view bytes, fw::Encoding enc, size_t from, ByteMatch& match,
+                   bool wantCharIndex) {
+    const char* begin = bytes.data() + from;
+    const char* end = bytes.data() + bytes.size();
+    const char* hit = nullptr;
+    if (lower == upper) {
+        hit = static_cast<const char*>(std::memchr(begin, lower, static_cast<size_t>(end - begin)));
+    } else {
+        for (const char* p = begin; p < end; ++p) {
+            if (*p == lower || *p == upper) {
+                hit = p;
+                break;
+            }
+        }
+    }
+    if (!hit) return false;
+    match.start = static_cast<size_t>(hit - bytes.data());
+    match.end = match.start + 1;
+    if (wantCharIndex) match.charIndex = CountChars(bytes.substr(from, match.start - from), enc);
+    return true;
+}
+
+} // namespace
+
+bool FindFolded(FoldMatcher& matcher, std::string_view bytes, fw::Encoding enc, size_t from, ByteMatch& match,
+                bool wantCharIndex) {
+    const size_t m = matcher.Size();
+    if (m == 0 || from >= bytes.size()) return false;
+    char lower = 0, upper = 0;
+    if (enc != fw::Encoding::UTF16 && matcher.IsPlainByte(lower, upper))
+        return FindPlainByte(lower, upper, bytes, enc, from, match, wantCharIndex);
+    matcher.Reset();
+    std::vector<size_t>& starts = matcher.StartRing();
+    size_t slot = 0;
+    int64_t fed = 0;
+    size_t i = from;
+    const bool single = IsSingleByte(enc);
+    while (i < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        CharAt c{b, 1};
+        if (b >= 0x80 || enc == fw::Encoding::UTF16) {
+            c = single ? CharAt{fw::macroman::ToUnicode(b), 1} : DecodeSlow(bytes, i, enc);
+        }
+        starts[slot] = i;
+        slot = slot + 1 == m ? 0 : slot + 1;
+        ++fed;
+        i += c.length;
+        if (matcher.Feed(Fold(c.codePoint))) {
+            match.start = starts[slot];  // the oldest of the last m characters
+            match.end = i;
+            match.charIndex = fed - static_cast<int64_t>(m);
+            matcher.Reset();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kitinternal

@@ -1,0 +1,79 @@
+#include "CarrierFile.h"
+#include "FolderItem.h"
+#include "KitDebugLog.h"
+#include <cstdio>
+#include <string>
+
+namespace {
+fw::CarefulReadOptions ControlFileChecks() {
+    fw::CarefulReadOptions options;
+    options.noFollow = true;
+    options.requireRegular = true;
+    options.requireOwnUser = true;
+    options.maxBytes = CarrierFile::kMaxBytes;
+    return options;
+}
+} // namespace
+
+std::optional<fw::Text> CarrierFile::ReadControl(const fw::Text& path) {
+    const fw::CarefulRead read = fw::ReadFileCarefully(path, ControlFileChecks());
+    if (read.bytes) return AsText(*read.bytes);
+    if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
+    return std::nullopt;
+}
+
+fw::Text CarrierFile::ReadLocal(const fw::Text& path) {
+    fw::CarefulReadOptions options;
+    options.noFollow = false;
+    options.requireRegular = true;
+    options.maxBytes = kMaxBytes;
+    const fw::CarefulRead read = fw::ReadFileCarefully(path, options);
+    if (read.bytes) return AsText(*read.bytes);
+    if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
+    return fw::Text();
+}
+
+bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text) {
+    fw::ReplaceOptions options;
+    options.mode = 0600;
+    options.keepMode = false;
+    options.durable = false; // the peer reads the reply at once; no need to wait for the disk
+    return fw::ReplaceFileContents(path, text.ToUTF8(), options);
+}
+
+bool CarrierFile::PollPathAcceptable(const fw::Text& path) {
+    if (!path.Bytes().starts_with('/')) {
+        LogRefusal(path, "the poll path is not absolute");
+        return false;
+    }
+    // Only the kind and the owner matter here: a limit of 0 bytes stops before any read.
+    fw::CarefulReadOptions checks = ControlFileChecks();
+    checks.maxBytes = 0;
+    const fw::ReadRefusal refusal = fw::ReadFileCarefully(path, checks).refusal;
+    if (refusal == fw::ReadRefusal::None || refusal == fw::ReadRefusal::Missing ||
+        refusal == fw::ReadRefusal::TooLarge)
+        return true;
+    LogRefusal(path, fw::RefusalText(refusal));
+    return false;
+}
+
+void CarrierFile::Delete(const fw::Text& path) {
+    if (auto item = fw::FolderItem::FromPath(path)) item->Delete();
+}
+
+fw::Text CarrierFile::AsText(const std::string& bytes) {
+    fw::Text text(bytes, fw::Encoding::UTF8);
+    return text.IsValid() ? text
+                          : fw::Text(bytes, fw::Encoding::MacRoman).ConvertEncoding(fw::Encoding::UTF8);
+}
+
+// Refusals go to standard error and to the debug log. A file that stays refused is
+// reported once, not at every scan.
+void CarrierFile::LogRefusal(const fw::Text& path, const char* reason) {
+    static std::string lastReported;
+    const std::string message = "Refused " + path.ToUTF8() + ": " + reason;
+    ViewConst::DebugConsole(fw::Text(message));
+    if (message == lastReported) return;
+    lastReported = message;
+    std::fprintf(stderr, "TernvaleRT: %s\n", message.c_str());
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Reading and answering the file carriers: the shared control file, the poll file and the
+// local control file.
+#include "FileOps.h"
+#include "Text.h"
+#include <cstdint>
+#include <optional>
+
+class CarrierFile {
+  public:
+    static constexpr int64_t kMaxBytes = 16 * 1024 * 1024;
+
+    // The shared control file or the poll file: opened read-only without following a link,
+    // and honoured only when it is a regular file owned by this user (or root) of at most
+    // kMaxBytes. A missing file gives none; a refused one is logged, left untouched, and
+    // gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
+    static std::optional<fw::Text> ReadControl(const fw::Text& path);
+    // The local control file beside the runtime: a regular file of at most kMaxBytes, taken
+    // as UTF-8 like the shared one, or the empty text.
+    static fw::Text ReadLocal(const fw::Text& path);
+    // Replaces the file with the text (UTF-8) as a new file of mode 0600, renamed into place
+    // (not synced to disk: the peer reads it at once).
+    static bool WriteReply(const fw::Text& path, const fw::Text& text);
+    // A poll path is honoured when it is absolute and names nothing yet, or a regular file
+    // (not a link) owned by this user or root. A refused path is logged.
+    static bool PollPathAcceptable(const fw::Text& path);
+    // Removes the file (a link itself, never its target); a missing file is no error.
+    static void Delete(const fw::Text& path);
+
+  private:
+    static fw::Text AsText(const std::string& bytes);
+    static void LogRefusal(const fw::Text& path, const char* reason);
+};

@@ -1,0 +1,32 @@
+#pragma once
+// One carrier scan: the shared control file (or, in poll mode, the poll file), the
+// clipboard's raw data and text, the local control file beside the runtime and the two
+// hexadecimal conversions. Each request found is answered through the carrier that
+// brought it.
+#include "Clipboard.h"
+#include "Text.h"
+
+class CarrierScan {
+  public:
+    // The scan itself; the caller holds the scan flag (App::CheckClipboardOrControlFile).
+    void Run();
+
+    // "ternvalecontrol.txt" in the runtime's folder.
+    static fw::Text LocalControlPath();
+    // "Control.data" in the shared data folder; empty when there is no shared folder.
+    static fw::Text SharedControlPath();
+
+  private:
+    void DebugSwitches();
+    void LogLocalControlFile();
+    void ReadControlFile();
+    void StartPollMode(const fw::Text& pollPath);
+    void AnswerControlFile();
+    void ClipboardCarriers();
+    void AnswerLocalControlFile(bool fromClipboard);
+
+    fw::Clipboard clipboard_;
+    fw::Text working_;
+    fw::Text controlPath_;
+    bool requestTaken_ = false;
+};

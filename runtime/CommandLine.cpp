@@ -1,0 +1,85 @@
+#include "CommandLine.h"
+#include "CarrierAnswer.h"
+#include "CarrierFile.h"
+#include "KitFiles.h"
+#include "RuntimeFlags.h"
+#include "SharedDataFolder.h"
+#include "ShutdownWindow.h"
+#include <string_view>
+
+namespace {
+constexpr int64_t kMinimumLength = 11; // shorter argument texts carry no request
+
+void SkipBlanks(std::string_view& s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+}
+
+// A double-quoted text up to its closing quote (the rest after it), or, unquoted, the text
+// up to `stop` (the rest after that character). Missing end: everything.
+std::string_view TakeArgument(std::string_view& s, bool stopAtBlank) {
+    if (!s.empty() && s.front() == '"') {
+        s.remove_prefix(1);
+        const size_t end = s.find('"');
+        std::string_view value = s.substr(0, end);
+        s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
+        return value;
+    }
+    if (!stopAtBlank) {
+        std::string_view value = s;
+        s = std::string_view();
+        return value;
+    }
+    const size_t end = s.find(' ');
+    std::string_view value = s.substr(0, end);
+    s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
+    return value;
+}
+} // namespace
+
+fw::Text CommandLine::ArgumentText(const std::vector<fw::Text>& arguments) {
+    std::string text;
+    for (const auto& argument : arguments) {
+        const std::string& bytes = argument.Bytes();
+        const bool quote = bytes.empty() || bytes.find(' ') != std::string::npos;
+        text += ' ';
+        text += quote ? '"' + bytes + '"' : bytes;
+    }
+    return fw::Text(text);
+}
+
+std::optional<CommandLine::Request> CommandLine::Parse(const fw::Text& argumentText) {
+    if (argumentText.Length() < kMinimumLength) return std::nullopt;
+    std::string_view rest = argumentText.Bytes();
+    SkipBlanks(rest);
+    const std::string_view path = TakeArgument(rest, true);
+    SkipBlanks(rest);
+    const std::string_view request = TakeArgument(rest, false);
+    const fw::Encoding enc = argumentText.GetEncoding();
+    Request parsed{fw::Text(std::string(path), enc), fw::Text(std::string(request), enc)};
+    parsed.request = parsed.request.ReplaceAllB("#", "$");
+    return parsed;
+}
+
+void CommandLine::Answer(const std::vector<fw::Text>& arguments) {
+    const auto parsed = Parse(ArgumentText(arguments));
+    if (!parsed) return;
+    ShutdownWindow::Shared()->NoActivityTimer().SetMode(fw::Timer::Mode::Off);
+    WriteReply(parsed->responsePath, Reply(parsed->request));
+    // A command-line request always ends the run, whatever keep-running says.
+    ShutdownWindow::Shared()->FinishedTimer().SetMode(fw::Timer::Mode::Single);
+    Security::MyProcessToTop();
+}
+
+fw::Text CommandLine::Reply(const fw::Text& request) {
+    if (request.Left(16).EqualsIgnoreCase("InitLinuxFolders"))
+        return CarrierAnswer::Guard([] { return TicketModule::InitLinuxFolders(fw::Text()); });
+    return CarrierAnswer::Dispatch(request);
+}
+
+void CommandLine::WriteReply(const fw::Text& path, const fw::Text& reply) {
+    auto item = GlobalsZu::MyGetFolderItem(path);
+    if (!item) return;
+    // The file is replaced as a whole: a new file renamed over any earlier one.
+    CarrierFile::WriteReply(item->NativePath(), reply);
+}

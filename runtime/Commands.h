@@ -1,0 +1,24 @@
+#pragma once
+// The runtime's request dispatcher and the handlers that it runs.
+//
+// Every carrier (command line, control files, poll file, clipboard, debug command window)
+// takes the request out of its envelope and hands the bare text to DoValidation, then sends
+// back, through the same carrier, whatever text DoValidation returns.
+#include "NetworkServices.h"
+#include "Text.h"
+
+namespace Commands {
+
+// Trims and logs the request, drops an optional "DEBUG;" prefix, deciphers it when it
+// arrives enciphered, splits it at ";", runs the keyword's handler, enciphers the reply
+// when the request was enciphered, logs the reply and returns it. A field count that does
+// not fit the keyword, and a keyword that matches none, give "InvalidParameterCount"; a
+// handler that fails gives "FAILED". Main thread only; some handlers wait in a nested
+// event loop (web requests, dialogs).
+fw::Text DoValidation(const fw::Text& request);
+
+// Opens a file item: a program is started, anything else goes to the desktop's default
+// application. False when the path names nothing or the launch fails.
+bool DoRun(const fw::Text& path);
+
+} // namespace Commands

@@ -1,0 +1,12 @@
+#pragma once
+// The request as the debug log shows it: secrets replaced by a run of asterisks.
+#include "Text.h"
+
+namespace Commands {
+
+// Masks, after an optional "DEBUG;" prefix, the scrambled key of a key-carrying request,
+// the password (field 5) of "EMAILREAD" and the password (field 3) of the cloud keywords.
+// Everything else stays as it came.
+fw::Text RequestForLog(const fw::Text& request);
+
+} // namespace Commands

@@ -1,0 +1,29 @@
+#pragma once
+// One request in its inner form: fields separated by ";", with no quoting or escaping.
+// The field count is the number of ";" plus one; field 1 is the keyword.
+#include "Text.h"
+#include <cstdint>
+#include <vector>
+
+namespace Commands {
+
+class RequestFields {
+  public:
+    explicit RequestFields(fw::Text request);
+
+    // The whole request text (after the dispatcher's trimming, prefix and cipher steps).
+    const fw::Text& Whole() const { return text_; }
+    int64_t Count() const { return static_cast<int64_t>(fields_.size()); }
+    // Field n counted from 1, untrimmed; an empty text beyond the count.
+    fw::Text Field(int64_t n) const;
+    // Field 1, upper-cased.
+    fw::Text Keyword() const { return Field(1).Upper(); }
+    // Field n read as a whole number of seconds (0 when it holds no number).
+    int64_t WholeNumberField(int64_t n) const;
+
+  private:
+    fw::Text text_;
+    std::vector<fw::Text> fields_;
+};
+
+} // namespace Commands

@@ -1,0 +1,110 @@
+#include "ShutdownWindow.h"
+#include "App.h"
+#include "Guard.h"
+#include "KitDebugLog.h"
+#include "RuntimeFlags.h"
+
+namespace {
+std::shared_ptr<ShutdownWindow>& Instance() {
+    static std::shared_ptr<ShutdownWindow> window;
+    return window;
+}
+
+void QuitRuntime() {
+    if (auto* app = fw::Application::Current()) app->Quit(0);
+}
+} // namespace
+
+std::shared_ptr<ShutdownWindow> ShutdownWindow::Shared() {
+    auto& window = Instance();
+    if (!window) {
+        window = std::make_shared<ShutdownWindow>();
+        window->Build();
+    }
+    return window;
+}
+
+std::shared_ptr<ShutdownWindow> ShutdownWindow::SharedIfMade() {
+    return Instance();
+}
+
+void ShutdownWindow::Layout() {
+    SetSize(302, 90);
+    SetTitle("Software License");
+    WindowKind = Kind::Document;
+    CloseBox = true;
+    MinimizeBox = false;
+    MaximizeBox = false;
+    FullScreenButton = false;
+    Resizable = false;
+    MinWidth = 80;
+    MinHeight = 64;
+    MaxWidth = 32000;
+    MaxHeight = 32000;
+}
+
+void ShutdownWindow::CreateControls() {
+    _CreateControls0();
+}
+
+void ShutdownWindow::_CreateControls0() {
+    AddTimer("FinishedTimer", 100, fw::Timer::Mode::Off, &ShutdownWindow::FinishedTimer_Action);
+    AddTimer("AppleEventTimer", 200, fw::Timer::Mode::Multiple, &ShutdownWindow::AppleEventTimer_Action);
+    AddTimer("NoActivityTimer", 120000, fw::Timer::Mode::Single, &ShutdownWindow::NoActivityTimer_Action);
+    AddTimer("ClipOrControlScannerTimer", 1000, fw::Timer::Mode::Off,
+             &ShutdownWindow::ClipOrControlScannerTimer_Action);
+}
+
+void ShutdownWindow::AddTimer(const char* name, int period, fw::Timer::Mode mode,
+                              void (ShutdownWindow::*action)(fw::Timer&)) {
+    auto timer = std::make_shared<fw::Timer>();
+    timer->SetPeriod(period);
+    // The window lives for the whole run, so the timer's action may hold a plain pointer.
+    timer->Action = [this, action](fw::Timer& t) { (this->*action)(t); };
+    Add(name, timer);
+    timer->SetMode(mode);
+}
+
+fw::Timer& ShutdownWindow::TimerNamed(const char* name) const {
+    auto* timer = Find<fw::Timer>(name);
+    if (!timer) throw fw::NilObjectException();
+    return *timer;
+}
+
+void ShutdownWindow::FinishedTimer_Action(fw::Timer&) {
+    ViewConst::DebugConsole("Finished Timer - Quit");
+    QuitRuntime();
+}
+
+// A firing inside a running scan (the clipboard and some handlers wait in a nested loop)
+// does nothing at all, so the first scan's "RUNUNTILQUIT" is still served every 200 ms.
+void ShutdownWindow::AppleEventTimer_Action(fw::Timer& timer) {
+    if (auto* app = App::InstanceIfAny(); app && !app->fScanEnabled) return;
+    if (TicketModule::fKeepRunning)
+        App::Instance().CheckClipboardOrControlFile();
+    else
+        timer.SetMode(fw::Timer::Mode::Off);
+}
+
+void ShutdownWindow::NoActivityTimer_Action(fw::Timer&) {
+    ViewConst::DebugConsole("No Activity Timeout - Quit");
+    QuitRuntime();
+}
+
+void ShutdownWindow::ClipOrControlScannerTimer_Action(fw::Timer&) {
+    App::Instance().CheckClipboardOrControlFile();
+}
+
+void ShutdownWindow::Event_Close() {
+    if (TicketModule::fCtrlEnabled) QuitRuntime();
+}
+
+void ShutdownWindow::ShowIt() {
+    SetPosition(100, 100);
+    Show();
+}
+
+void ShutdownWindow::HideIt() {
+    SetPosition(-1000, -1000);
+    Hide();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The runtime's network services, as the channel keywords call them.
+#include "Text.h"
+#include <cstdint>
+
+namespace Commands {
+
+// The caller's public IP address from the vendor's web service; "FAILED" when none came.
+fw::Text DoPublicIP(int64_t timeoutSeconds);
+// Reads a mailbox through the vendor's web service; six parts joined by the separator.
+fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text& user,
+                     const fw::Text& password, const fw::Text& type, const fw::Text& ssl,
+                     const fw::Text& format, const fw::Text& separator);
+// Shows the feedback form modally (or opens the URL, or nothing, as the action says).
+void DoFeedback(const fw::Text& title, const fw::Text& action, const fw::Text& url, const fw::Text& email,
+                const fw::Text& fieldNames, const fw::Text& sn);
+// The values of the wanted names (separated by ";") from the document's "Settings.data".
+fw::Text DoSettingsFields(const fw::Text& names);
+// Cloud file sharing.
+fw::Text DoCloudSharing(const fw::Text& cloudID, const fw::Text& password);
+fw::Text DoCloudDownload(const fw::Text& cloudID, const fw::Text& password, const fw::Text& localPath);
+fw::Text DoCloudUpload(const fw::Text& cloudID, const fw::Text& password, const fw::Text& localPath);
+fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const fw::Text& cloudFileName);
+
+} // namespace Commands
+
+namespace TicketModule {
+
+// The current GMT time as seconds since 1904-01-01 00:00:00, from the vendor's time
+// service; 0 when none was obtained.
+int64_t GetInternetTime(int64_t timeoutSeconds);
+// The seconds plus the local time zone's current offset from GMT.
+int64_t GMTtoLocalRawSeconds(int64_t seconds);
+
+} // namespace TicketModule

@@ -1,0 +1,256 @@
+// The console window: its design, and Write, Read, Run, Init and Clear Response on a
+// control file kept in a test folder.
+#include "MainWindow.h"
+#include "ConsoleTempFolder.h"
+#include "ControlFile.h"
+#include "KitFiles.h"
+#include "MainMenuBar.h"
+#include "MessageBox.h"
+
+#include <array>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The console window with its control file in a test folder instead of "/var/ticket".
+class TestWindow : public MainWindow {
+  public:
+    std::string folder;
+    bool folderExists = true;
+    void GetFolderAndFile(fw::Text& f, fw::Text& file) const override {
+        f = folderExists ? fw::Text(folder) : fw::Text();
+        file = fw::Text(folder + "/Control.data");
+    }
+};
+
+class ConsoleWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = std::make_shared<TestWindow>();
+        window->folder = temp.Path();
+        window->Layout();
+        window->CreateControls();
+    }
+    std::string ControlPath() const { return temp / "Control.data"; }
+    std::string Response() const { return window->ResponseMessageEdit()->GetText().ToUTF8(); }
+    std::string Invalid() const { return std::string(ControlFile::kInvalidResponse) + ControlPath(); }
+    void Write(const std::string& request) {
+        window->RequestMessageEdit()->SetText(fw::Text(request));
+        window->RequestBtn()->Push();
+    }
+    void ReadWith(const std::string& bytes) {
+        temp.Write("Control.data", bytes);
+        window->ResponseBtn()->Push();
+    }
+
+    ConsoleTempFolder temp;
+    std::shared_ptr<TestWindow> window;
+};
+
+TEST_F(ConsoleWindow, WindowDesign) {
+    EXPECT_EQ(window->Title(), fw::Text("Ferrowind"));
+    EXPECT_EQ(window->Width(), 918);
+    EXPECT_EQ(window->Height(), 410);
+    EXPECT_FALSE(window->Resizable);
+    EXPECT_TRUE(window->CloseBox);
+    EXPECT_TRUE(window->MinimizeBox);
+    EXPECT_FALSE(window->MaximizeBox);
+    EXPECT_FALSE(window->FullScreenButton);
+    EXPECT_FALSE(window->HasPosition()) << "placed where the platform places new windows";
+    EXPECT_EQ(window->GetMenuBar(), MainMenuBar::Shared()) << "the program's one menu bar";
+    ASSERT_NE(window->FileQuit(), nullptr);
+    for (auto* item : {window->EditMenu(), window->EditSelectAll(), window->EditSeparator2(),
+                       window->EditClear(), window->EditPaste(), window->EditCopy(), window->EditCut(),
+                       window->EditSeparator1(), window->EditUndo(), window->FileMenu()})
+        EXPECT_NE(item, nullptr);
+}
+
+TEST_F(ConsoleWindow, ControlsInTheirOrderAndPlaces) {
+    struct Expected {
+        const char* name;
+        const char* text;
+        int left, top, width, height;
+        double points;
+    };
+    const Expected rows[] = {
+        {"RequestMessageEdit", "", 20, 46, 590, 34, 12},
+        {"StaticText1", "Request Message:", 20, 14, 123, 30, 12},
+        {"ResponseMessageEdit", "", 20, 128, 878, 262, 12},
+        {"StaticText2", "Response Message:", 20, 84, 116, 34, 12},
+        {"ClearResponseBtn", "Clear Response", 143, 84, 140, 34, 0},
+        {"RequestBtn", "Write", 694, 46, 70, 34, 0},
+        {"RunBtn", "Run", 766, 46, 70, 34, 0},
+        {"ResponseBtn", "Read", 838, 46, 70, 34, 0},
+        {"CheckBtn", "Init", 622, 46, 70, 34, 0},
+    };
+    const auto& controls = window->Controls();
+    ASSERT_EQ(controls.size(), std::size(rows));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Expected& e = rows[i];
+        SCOPED_TRACE(e.name);
+        auto* c = dynamic_cast<fw::RectControl*>(controls[i].get());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Name(), fw::Text(e.name));
+        EXPECT_EQ(c->TabIndex, static_cast<int>(i));
+        EXPECT_EQ((std::array{c->Left(), c->Top(), c->Width(), c->Height()}),
+                  (std::array{e.left, e.top, e.width, e.height}));
+        EXPECT_EQ(c->TextFont(), fw::Text("System"));
+        EXPECT_EQ(c->TextSize(), e.points);
+        fw::Text text;
+        if (auto* l = dynamic_cast<fw::Label*>(c)) {
+            text = l->GetText();
+            EXPECT_FALSE(l->TabStop || l->Selectable || l->Multiline);
+        } else if (auto* b = dynamic_cast<fw::PushButton*>(c)) {
+            text = b->Caption();
+            EXPECT_FALSE(b->Default || b->Cancel) << "Return and Escape press no button";
+        } else if (auto* f = dynamic_cast<fw::TextField*>(c)) {
+            text = f->GetText();
+        } else if (auto* a = dynamic_cast<fw::TextArea*>(c)) {
+            text = a->GetText();
+        }
+        EXPECT_EQ(text, fw::Text(e.text));
+    }
+    auto* request = window->RequestMessageEdit();
+    EXPECT_EQ(request->MaximumCharacters, 4096);
+    EXPECT_FALSE(request->ReadOnly || request->Password);
+    auto* response = window->ResponseMessageEdit();
+    EXPECT_TRUE(response->ReadOnly && response->ScrollbarVertical && response->Border);
+    EXPECT_FALSE(response->ScrollbarHorizontal);
+}
+
+TEST_F(ConsoleWindow, WriteStoresThePrefixAndTheRequestAsUtf8Exactly) {
+    const std::string long4096(4096, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"ECHO;hello", "REQUEST:ECHO;hello"},
+        {"", "REQUEST:"},
+        {"  padded;\t ", "REQUEST:  padded;\t "},
+        {"ECHO;Grüße, 日本, ✓", "REQUEST:ECHO;Gr\xC3\xBC\xC3\x9F"
+                                "e, \xE6\x97\xA5\xE6\x9C\xAC, \xE2\x9C\x93"},
+        {long4096, "REQUEST:" + long4096},
+    };
+    for (const auto& [request, bytes] : cases) {
+        Write(request);
+        EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), bytes);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1)
+        << "the file is replaced, no temporary file is left behind";
+    struct stat st {};
+    ASSERT_EQ(stat(ControlPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(ConsoleWindow, WriteLeavesTheResponseFieldAndDoesNothingWithoutTheFolder) {
+    window->ResponseMessageEdit()->SetText("earlier");
+    window->folderExists = false;
+    Write("ECHO;hello");
+    EXPECT_FALSE(fs::exists(ControlPath()));
+    EXPECT_EQ(Response(), "earlier");
+}
+
+TEST_F(ConsoleWindow, WriteReplacesALinkInsteadOfWritingThroughIt) {
+    const std::string target = temp.Write("elsewhere", "untouched");
+    fs::create_symlink(target, ControlPath());
+    Write("ECHO;hello");
+    EXPECT_EQ(ConsoleTempFolder::Read(target), "untouched");
+    EXPECT_FALSE(fs::is_symlink(ControlPath()));
+    EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), "REQUEST:ECHO;hello");
+}
+
+TEST_F(ConsoleWindow, ReadShowsTheReplyOrTheInvalidTextAndUsesTheFileUp) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"RESPONSE:hello", "hello"},
+        {"response:Mixed Case", "Mixed Case"},
+        {"RESPONSE:", ""},
+        {"RESPONSE:one\ntwo\r\nthree\rfour", "one\ntwo\r\nthree\rfour"},
+        {"RESPONSE:Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Grüße"},
+        {"RESPONSE:\xA5 bullet", "\xE2\x80\xA2 bullet"}, // not UTF-8: read as MacRoman
+        {"REQUEST:ECHO;hello", Invalid()},
+        {"", Invalid()},
+        {"RESPONSE", Invalid()},
+        {" RESPONSE:hello", Invalid()},
+    };
+    for (const auto& [content, shown] : cases) {
+        SCOPED_TRACE(content);
+        window->ResponseMessageEdit()->SetText("earlier");
+        ReadWith(content);
+        EXPECT_EQ(Response(), shown);
+        EXPECT_FALSE(fs::exists(ControlPath()));
+    }
+    window->ResponseBtn()->Push();
+    EXPECT_EQ(Response(), Invalid()) << "a second Read finds no file";
+}
+
+TEST_F(ConsoleWindow, ReadDoesNothingWithoutTheFolder) {
+    temp.Write("Control.data", "RESPONSE:hello");
+    window->ResponseMessageEdit()->SetText("earlier");
+    window->folderExists = false;
+    window->ResponseBtn()->Push();
+    EXPECT_EQ(Response(), "earlier");
+    EXPECT_TRUE(fs::exists(ControlPath()));
+}
+
+TEST_F(ConsoleWindow, ReadRefusesLinksSpecialFilesAndOversizedFiles) {
+    const std::string target = temp.Write("reply", "RESPONSE:through a link");
+    fs::create_symlink(target, ControlPath());
+    window->ResponseBtn()->Push();
+    EXPECT_EQ(Response(), Invalid());
+    EXPECT_FALSE(fs::is_symlink(ControlPath())) << "the link is removed";
+    EXPECT_EQ(ConsoleTempFolder::Read(target), "RESPONSE:through a link") << "its target is not";
+
+    ASSERT_EQ(mkfifo(ControlPath().c_str(), 0600), 0);
+    window->ResponseBtn()->Push(); // returns at once: a FIFO is never opened for reading
+    EXPECT_EQ(Response(), Invalid());
+    EXPECT_FALSE(fs::exists(ControlPath()));
+
+    std::string limit = "RESPONSE:" + std::string(ControlFile::kMaxBytes - 9, 'a');
+    ReadWith(limit);
+    EXPECT_EQ(Response().size(), limit.size() - 9) << "a file of exactly 16 MiB is read";
+    ReadWith(limit + "a");
+    EXPECT_EQ(Response(), Invalid());
+    EXPECT_FALSE(fs::exists(ControlPath()));
+}
+
+TEST_F(ConsoleWindow, ReadLeavesAnotherUsersFileInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    temp.Write("Control.data", "RESPONSE:planted");
+    ASSERT_EQ(chown(ControlPath().c_str(), 65534, 65534), 0);
+    window->ResponseBtn()->Push();
+    EXPECT_EQ(Response(), Invalid());
+    EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), "RESPONSE:planted");
+}
+
+TEST_F(ConsoleWindow, ClearResponseEmptiesTheFieldAndLeavesTheFile) {
+    temp.Write("Control.data", "RESPONSE:waiting");
+    window->ResponseMessageEdit()->SetText("shown");
+    window->ClearResponseBtn()->Push();
+    EXPECT_EQ(Response(), "");
+    EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), "RESPONSE:waiting");
+}
+
+TEST_F(ConsoleWindow, RunWithoutTheRuntimeBesideTheConsoleSaysWhereItLooked) {
+    const fw::Text path = ViewConst::GetApplicationPath() + "TernvaleRT";
+    ASSERT_FALSE(fs::exists(path.ToUTF8())) << "the test program's folder holds no runtime";
+    fw::RecordingPresenter recorder;
+    window->RunBtn()->Push();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0], fw::Text("Executable not found: ") + path);
+}
+
+TEST_F(ConsoleWindow, InitStartsTheRuntimeOnlyWithoutTheSharedFolderAndEmptiesTheField) {
+    fw::RecordingPresenter recorder;
+    window->ResponseMessageEdit()->SetText("shown");
+    window->CheckBtn()->Push();
+    EXPECT_EQ(Response(), "");
+    const bool folderMissing = !fs::is_directory(ControlFile::kFolder);
+    ASSERT_EQ(recorder.messages.size(), folderMissing ? 1u : 0u)
+        << "with the folder missing, Run runs (and finds no runtime beside the test program)";
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+"""Helpers for the runtime's end-to-end tests: a fresh copy of the staged TernvaleRT with
+its own shared folder, desktop and settings, and the clipboard read and written as other
+programs do (xclip, and an X client that offers several targets at once)."""
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+from suite_e2e import STAGE, check, fail  # noqa: F401  (re-exported for the tests)
+
+RAW_PREFIX = "application/x-fw-raw-"
+DEFAULT_SHARED = "/var/ticket"
+
+
+def ensure_default_shared_folder():
+    """The default shared folder must exist, or every scan asks for the administrator password."""
+    if not os.path.isdir(DEFAULT_SHARED):
+        os.mkdir(DEFAULT_SHARED)
+    os.chmod(DEFAULT_SHARED, 0o1777)
+
+
+class Runtime:
+    """A fresh staged runtime in a temporary folder whose path contains a folder named
+    TernvaleRT (as installs do). `shared` is its shared data folder (None: the override file
+    is left out, so /var/ticket is used)."""
+
+    def __init__(self, isolated=True, display=True):
+        ensure_default_shared_folder()
+        self.root = tempfile.mkdtemp(prefix="rt-e2e-")
+        self.folder = os.path.join(self.root, "TernvaleRT")
+        shutil.copytree(os.path.join(STAGE, "TernvaleRT"), self.folder, symlinks=True)
+        self.exe = os.path.join(self.folder, "TernvaleRT")
+        self.home = os.path.join(self.root, "home")
+        os.makedirs(os.path.join(self.home, "Desktop"))
+        self.shared = None
+        if isolated:
+            self.shared = os.path.join(self.root, "shared")
+            os.mkdir(self.shared)
+            self.write_override(self.shared)
+        self.display = display
+        self.proc = None
+
+    # Files beside the runtime and in the shared folder.
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write_override(self, content):
+        with open(self.path("SharedTicketPath.data"), "w") as f:
+            f.write(content)
+
+    @property
+    def control(self):
+        return os.path.join(self.shared or DEFAULT_SHARED, "Control.data")
+
+    @property
+    def log(self):
+        return os.path.join(self.home, "Desktop", "ternvalert.log")
+
+    def env(self, extra=None):
+        e = dict(os.environ)
+        e["HOME"] = self.home
+        e["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
+        e.setdefault("GTK_A11Y", "atspi")
+        e["NO_AT_BRIDGE"] = "0"
+        if not self.display:
+            e.pop("DISPLAY", None)
+            e.pop("WAYLAND_DISPLAY", None)
+        if extra:
+            e.update(extra)
+        return e
+
+    def start(self, args=(), env=None, cwd=None):
+        self.proc = subprocess.Popen([self.exe, *args], env=self.env(env), cwd=cwd or self.root,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return self.proc
+
+    def wait(self, timeout=20.0):
+        """Exit code, or None (the process is then killed) when it does not end in time."""
+        try:
+            code = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            code = None
+        self.stderr = self.proc.stderr.read().decode("utf-8", "replace")
+        return code
+
+    def run(self, args=(), timeout=20.0, env=None, cwd=None):
+        self.start(args, env, cwd)
+        return self.wait(timeout)
+
+    def alive(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def stop(self):
+        if self.alive():
+            self.proc.kill()
+            self.proc.wait()
+
+    def cleanup(self):
+        self.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def read(path, mode="r"):
+    try:
+        with open(path, mode) as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def write(path, data):
+    """Writes the file whole (a temporary file renamed into place), as the runtime's peers
+    should, so that a scan never sees half a request."""
+    temp = path + ".writing"
+    with open(temp, "wb" if isinstance(data, bytes) else "w") as f:
+        f.write(data)
+    os.replace(temp, path)
+
+
+def wait_for(predicate, timeout=10.0, step=0.05):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+def wait_for_file(path, expected_prefix, timeout=10.0):
+    """The file's text once it starts with the prefix (None on timeout)."""
+    def look():
+        text = read(path)
+        return text if text is not None and text.startswith(expected_prefix) else None
+    return wait_for(look, timeout)
+
+
+# The clipboard, as other programs see it.
+def clip_set_text(text):
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), check=True, timeout=10)
+
+
+def clip_get(target=None):
+    """The clipboard's data for the target (text when None); None when it is not offered."""
+    args = ["xclip", "-selection", "clipboard", "-o"]
+    if target:
+        args += ["-t", target]
+    r = subprocess.run(args, capture_output=True, timeout=10)
+    return r.stdout if r.returncode == 0 else None
+
+
+def clip_text():
+    data = clip_get()
+    return None if data is None else data.decode("utf-8", "replace")
+
+
+def clip_targets():
+    data = clip_get("TARGETS")
+    return [] if data is None else data.decode().split()
+
+
+class ClipboardOwner:
+    """Owns the clipboard and offers several targets at once ({target: bytes}); stops when
+    another program takes the clipboard over."""
+
+    def __init__(self, targets):
+        from Xlib import X, Xatom, display
+        self.X, self.Xatom = X, Xatom
+        self.d = display.Display()
+        self.targets = {self.d.intern_atom(k): v for k, v in targets.items()}
+        self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.clipboard = self.d.intern_atom("CLIPBOARD")
+        self.targets_atom = self.d.intern_atom("TARGETS")
+        self.win.set_selection_owner(self.clipboard, X.CurrentTime)
+        self.d.flush()
+        if self.d.get_selection_owner(self.clipboard) != self.win:
+            fail("could not take the clipboard")
+        self.lost = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        from Xlib import X
+        from Xlib.protocol import event
+        while not self.lost.is_set():
+            e = self.d.next_event()
+            if e.type == X.SelectionClear:
+                self.lost.set()
+            elif e.type == X.SelectionRequest:
+                prop = e.property or e.target
+                if e.target == self.targets_atom:
+                    e.requestor.change_property(prop, self.Xatom.ATOM, 32, [self.targets_atom, *self.targets])
+                elif e.target in self.targets:
+                    e.requestor.change_property(prop, e.target, 8, self.targets[e.target])
+                else:
+                    prop = X.NONE
+                reply = event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                              target=e.target, property=prop)
+                e.requestor.send_event(reply, event_mask=0)
+                self.d.flush()
+
+    def close(self):
+        self.d.close()
+
+
+def png_1x1():
+    """A valid PNG picture of one red pixel."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\x00\xff\x00\x00"))
+            + chunk(b"IEND", b""))
+
+
+def run_cases(cases):
+    """Runs (name, function) pairs; each function gets nothing and checks on its own."""
+    for name, fn in cases:
+        print("--- " + name, flush=True)
+        fn()

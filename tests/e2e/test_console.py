@@ -1,0 +1,304 @@
+"""Ferrowind in a real window: its controls, Write, Run and Read on /var/ticket/Control.data
+with the staged runtime beside it, Read's refusals, Clear Response, Init, the menus,
+Ctrl+Q and the close box."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+from suite_e2e import (STAGE, check, click, close_window, copy_stage, extents, fail, find, find_all, find_app,
+                       press_keys, start, text_of, type_text, wait_exit, wait_until, window_id, xdotool)
+
+TICKET = "/var/ticket"
+CONTROL = os.path.join(TICKET, "Control.data")
+INVALID = "Missing or Invalid Response File: " + CONTROL
+NOBODY = 65534
+
+
+def ensure_ticket_folder():
+    if not os.path.isdir(TICKET):
+        if os.geteuid() != 0:
+            fail("%s is missing (the test command creates it as root)" % TICKET)
+        os.makedirs(TICKET, exist_ok=True)
+        os.chmod(TICKET, 0o1777)
+
+
+def remove_control():
+    if os.path.lexists(CONTROL):
+        os.remove(CONTROL)
+
+
+def write_control(data):
+    remove_control()
+    with open(CONTROL, "wb") as f:
+        f.write(data)
+
+
+def read_control():
+    with open(CONTROL, "rb") as f:
+        return f.read()
+
+
+def mouse_click(node):
+    x, y, w, h = extents(node)
+    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    xdotool("click", "1")
+
+
+class Console:
+    """One running console and the controls of its window."""
+
+    def __init__(self, path):
+        self.path = path
+        self.proc = start(path)
+        self.app = find_app("Ferrowind")
+        check(self.app is not None, "Ferrowind appears in the accessibility tree")
+        self.frame = find(self.app, role="frame", name="Ferrowind")
+        check(self.frame is not None, "the window is titled Ferrowind")
+        self.wid = window_id("Ferrowind", self.proc.pid)
+        check(self.wid is not None, "the window is on screen")
+
+    def control(self, name):
+        node = find(self.frame, description=name)
+        if node is None:
+            fail("control %s is in the window" % name)
+        return node
+
+    def press(self, name):
+        click(self.control(name))
+
+    def press_with_mouse(self, name):
+        """Clicks a button with the pointer: a button whose handler shows a modal box is
+        pressed this way, since the accessibility bridge answers nothing while an action
+        that it started is still running."""
+        mouse_click(self.control(name))
+
+    def response(self):
+        return text_of(self.control("ResponseMessageEdit"))
+
+    def wait_response(self, expected, timeout=10.0):
+        return wait_until(lambda: self.response() == expected, timeout) is not None
+
+    def set_request(self, text):
+        """Types the request into the field, as a user would, replacing what it held."""
+        field = self.control("RequestMessageEdit")
+        field.queryComponent().grabFocus()
+        wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 5)
+        press_keys(self.wid, "ctrl+a", "BackSpace")
+        type_text(self.wid, text)
+        check(wait_until(lambda: text_of(field) == text, 10) is not None, "the request field holds %r" % text)
+
+    def quit_with_ctrl_q(self):
+        press_keys(self.wid, "ctrl+q")
+        return wait_exit(self.proc)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+COPIES = []
+
+
+def console_copy(with_runtime):
+    """A fresh copy of the staged console folder, with or without the runtime beside it."""
+    root = tempfile.mkdtemp(prefix="e2e-console-")
+    COPIES.append(root)
+    path = copy_stage("Ferrowind", root)
+    folder = os.path.dirname(path)
+    if not with_runtime:
+        for name in ("TernvaleRT", "TernvaleRT Libs", "TernvaleRT Resources", "Extensions"):
+            target = os.path.join(folder, name)
+            if os.path.isdir(target):
+                shutil.rmtree(target)
+            elif os.path.lexists(target):
+                os.remove(target)
+    return path
+
+
+def check_design(c):
+    content = find(c.frame, description="content")
+    check(content is not None and extents(content)[2:] == (918, 410), "the content area is 918 by 410")
+    cx, cy = extents(content)[:2]
+    places = {
+        "RequestMessageEdit": (20, 46, 590, 34), "StaticText1": (20, 14, 123, 30),
+        "ResponseMessageEdit": (20, 128, 878, 262), "StaticText2": (20, 84, 116, 34),
+        "ClearResponseBtn": (143, 84, 140, 34), "CheckBtn": (622, 46, 70, 34), "RequestBtn": (694, 46, 70, 34),
+        "RunBtn": (766, 46, 70, 34), "ResponseBtn": (838, 46, 70, 34),
+    }
+    for name, place in places.items():
+        node = c.control(name)
+        if node.parent.getRoleName() == "scroll pane":  # the text area sits in its scroller
+            node = node.parent
+        x, y, w, h = extents(node)
+        got = (x - cx, y - cy, w, h)
+        check(got == place, "%s is at %d, %d, %d by %d (got %r)" % ((name,) + place + (got,)))
+    texts = {"StaticText1": "Request Message:", "StaticText2": "Response Message:",
+             "ClearResponseBtn": "Clear Response", "RequestBtn": "Write", "RunBtn": "Run", "ResponseBtn": "Read",
+             "CheckBtn": "Init"}
+    for name, text in texts.items():
+        check(c.control(name).name == text, "%s reads %r" % (name, text))
+    check(c.response() == "" and text_of(c.control("RequestMessageEdit")) == "", "both text fields start empty")
+
+
+def check_menus(c):
+    menus = [n for n in find_all(c.frame, "menu")]
+    check([m.name for m in menus] == ["File", "Edit "], "the menu bar holds File and \"Edit \" (got %r)"
+          % [m.name for m in menus])
+    file_items = [n.name for n in find_all(menus[0], "menu item")]
+    check(file_items == ["Quit"], "the File menu holds Quit alone")
+    edit_items = [n.getRoleName() == "separator" and "-" or n.name for n in
+                  (menus[1].getChildAtIndex(i) for i in range(menus[1].childCount))]
+    check(edit_items == ["Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"],
+          "the Edit menu reads Undo, -, Cut, Copy, Paste, Delete, -, Select All (got %r)" % edit_items)
+    # The Edit items work on the focused field: Select All then Copy puts the request on the clipboard.
+    c.set_request("COPY;me")
+    for name in ("Select All", "Copy"):
+        mouse_click(menus[1])
+        item = wait_until(lambda: next((n for n in find_all(menus[1], "menu item")
+                                        if n.name == name and extents(n)[0] >= 0), None), 5)
+        check(item is not None, "the Edit menu opens and shows %s" % name)
+        mouse_click(item)
+        time.sleep(0.3)
+    clip = wait_until(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                                             text=True, timeout=5).stdout == "COPY;me", 10)
+    check(clip is not None, "Edit > Select All and Edit > Copy copy the request field")
+
+
+def check_read_cases(c):
+    remove_control()
+    c.press("ResponseBtn")
+    check(c.wait_response(INVALID), "Read with no control file shows the missing or invalid text")
+
+    write_control(b"REQUEST:ECHO;hello")
+    c.press("ClearResponseBtn")
+    check(c.wait_response(""), "Clear Response empties the response field")
+    check(read_control() == b"REQUEST:ECHO;hello", "Clear Response leaves the control file in place")
+    c.press("ResponseBtn")
+    check(c.wait_response(INVALID), "Read of a REQUEST: file shows the missing or invalid text")
+    check(not os.path.lexists(CONTROL), "and deletes that file")
+
+    write_control("response:Zeile 1\nGrüße ✓".encode())
+    c.press("ResponseBtn")
+    check(c.wait_response("Zeile 1\nGrüße ✓"), "a lower-case RESPONSE: file shows its reply over two lines")
+    check(not os.path.lexists(CONTROL), "and is deleted")
+
+    if os.geteuid() == 0:
+        write_control(b"RESPONSE:planted")
+        os.chown(CONTROL, NOBODY, NOBODY)
+        c.press("ClearResponseBtn")
+        c.wait_response("")
+        c.press("ResponseBtn")
+        check(c.wait_response(INVALID), "another user's response file is not taken")
+        check(read_control() == b"RESPONSE:planted", "and is left in place")
+        remove_control()
+
+
+def check_write(c):
+    remove_control()
+    for request in ("ECHO;hello", "ECHO;Grüße aus Köln – ✓"):
+        c.set_request(request)
+        c.press("RequestBtn")
+        expected = ("REQUEST:" + request).encode()
+        got = wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected and read_control(), 10)
+        check(got is not None, "Write stores exactly %r" % expected)
+    field = c.control("RequestMessageEdit")
+    field.queryEditableText().setTextContents("x" * 5000)
+    check(wait_until(lambda: text_of(field) == "x" * 4096, 10) is not None,
+          "the request field takes no more than 4096 characters")
+    c.press("RequestBtn")
+    expected = b"REQUEST:" + b"x" * 4096
+    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected, 10) is not None,
+          "a request of 4096 characters is written whole")
+    remove_control()
+
+
+def check_run_without_runtime(c):
+    folder = os.path.dirname(c.path)
+    expected = "Executable not found: " + os.path.join(folder, "TernvaleRT")
+    c.press_with_mouse("RunBtn")
+    label = find(c.app, role="label", name=expected, timeout=10)
+    check(label is not None, "Run without the runtime says %r" % expected)
+    dialog = label
+    while dialog is not None and dialog.getRoleName() not in ("alert", "dialog"):
+        dialog = dialog.parent
+    ok = find(dialog, role="push button", name="OK")
+    check(ok is not None, "the message box has an OK button")
+    click(ok)
+    check(wait_until(lambda: find(c.app, role="label", name=expected, timeout=0.2, showing=True) is None, 10)
+          is not None, "OK closes the message box")
+
+
+def check_init_with_folder(c):
+    c.set_request("")
+    write_control(b"RESPONSE:x")
+    c.press("ResponseBtn")
+    check(c.wait_response("x"), "a reply is shown")
+    c.press("CheckBtn")
+    check(c.wait_response(""), "Init with the shared folder present empties the response field")
+    time.sleep(0.5)
+    check(find(c.app, role="alert", timeout=0.5) is None, "and starts nothing (no message box)")
+
+
+def round_trip(c):
+    remove_control()
+    c.set_request("ECHO;hello")
+    c.press("RequestBtn")
+    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == b"REQUEST:ECHO;hello", 10) is not None,
+          "Write puts the request into the control file")
+    c.press("RunBtn")
+    answered = wait_until(lambda: os.path.exists(CONTROL) and read_control().startswith(b"RESPONSE:"), 30)
+    check(answered is not None, "the runtime answers in the control file")
+    c.press("ResponseBtn")
+    check(c.wait_response("hello"), "Read shows the reply hello")
+    check(not os.path.lexists(CONTROL), "and the control file is gone")
+
+
+def main():
+    ensure_ticket_folder()
+    remove_control()
+    has_runtime = os.path.exists(os.path.join(STAGE, "Ferrowind", "TernvaleRT"))
+    try:
+        c = Console(console_copy(with_runtime=False))
+        try:
+            check_design(c)
+            check_read_cases(c)
+            check_write(c)
+            check_run_without_runtime(c)
+            check_init_with_folder(c)
+            check_menus(c)
+            code = c.quit_with_ctrl_q()
+            check(code == 0, "Ctrl+Q quits with exit code 0 (got %r)" % code)
+        finally:
+            c.kill()
+
+        if has_runtime:
+            c = Console(console_copy(with_runtime=True))
+            try:
+                round_trip(c)
+                close_window(c.wid)
+                code = wait_exit(c.proc)
+                check(code == 0, "the close box quits with exit code 0 (got %r)" % code)
+            finally:
+                c.kill()
+        else:
+            print("note: no runtime staged beside the console; the round trip is left out", flush=True)
+            c = Console(console_copy(with_runtime=False))
+            try:
+                close_window(c.wid)
+                code = wait_exit(c.proc)
+                check(code == 0, "the close box quits with exit code 0 (got %r)" % code)
+            finally:
+                c.kill()
+    finally:
+        remove_control()
+        for root in COPIES:
+            shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,105 @@
+// Fuzz target for the XML library's readers of outside data. The first byte picks the reader:
+//   0 parser (and the writer on what it built), 1 password envelope, 2 REPEAT lines,
+//   3 name inflation, 4 prolog and line ends as the file reader prepares a text.
+#include "DocumentFile.h"
+#include "LineEnds.h"
+#include "MessageBox.h"
+#include "PasswordEnvelope.h"
+#include "XmlBytes.h"
+#include "XmlGlobals.h"
+#include "ZuXML.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class SilentPresenter : public fw::MessagePresenter {
+  public:
+    void Show(const fw::Text&) override {}
+};
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void Parse(const std::string& input) {
+    ZuXML root;
+    root.Init();
+    if (!root.ReadFromString(fw::Text::FromBytes(input))) return;
+    const fw::Text written = root.WriteToString();
+    ZuXML again;
+    again.Init();
+    again.ReadFromString(written);
+}
+
+void Envelope(const std::string& input) {
+    ZuXML root;
+    root.Init();
+    root.fPassword = "pw";
+    fw::Text text = fw::Text::FromBytes(input);
+    root.ReadEncryptedStr(text);
+    std::string plain;
+    xmlbytes::DecryptBytes(input, "pw", plain);
+}
+
+void Repeat(const std::string& input) {
+    ZuXML node;
+    fw::Text text = fw::Text::FromBytes(input);
+    node.DuplicatesExpand(text);
+    // Compressing and expanding gives back any text whose lines are not REPEAT lines already.
+    if (xmlbytes::FindIgnoreCase(input, "<REPEAT Count=") == xmlbytes::npos) {
+        fw::Text round = fw::Text::FromBytes(input);
+        node.DuplicatesCompress(round, false, false);
+        Check(node.DuplicatesExpand(round));
+        Check(round.Bytes() == input);
+    }
+}
+
+void Inflate(const std::string& input) {
+    GlobalsZu::gXmlDeflate = true;
+    ZuXML root;
+    root.Init();
+    fw::Text text = fw::Text::FromBytes(input);
+    root.InflateNamesStart(text);
+    if (root.ReadFromString(text)) root.InflateNames(*root.ChildAt(1));
+    GlobalsZu::gXmlDeflate = false;
+}
+
+void Prepare(const std::string& input) {
+    xmlbytes::LineEnd found;
+    std::string text = xmlbytes::HandleLineEndings(input, "Macintosh", found);
+    xmldoc::SkipProlog(text);
+    ZuXML root;
+    root.Init();
+    root.ReadFromString(fw::Text::FromBytes(text));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SilentPresenter silent;
+    static bool installed = (fw::SetMessagePresenter(&silent), true);
+    (void)installed;
+    if (size == 0) return 0;
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 5) {
+    case 0:
+        Parse(input);
+        break;
+    case 1:
+        Envelope(input);
+        break;
+    case 2:
+        Repeat(input);
+        break;
+    case 3:
+        Inflate(input);
+        break;
+    default:
+        Prepare(input);
+        break;
+    }
+    return 0;
+}

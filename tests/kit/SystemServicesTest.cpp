@@ -1,0 +1,81 @@
+// Permissions, the processor kind and waits.
+#include "KitSystemServices.h"
+#include "KitTestSupport.h"
+#include "Ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using fw::Text;
+using namespace ViewConst;
+
+TEST(KitFileAccess, OpensFilesAndFoldersToAllUsers) {
+    kittest::TempFolder tmp;
+    std::filesystem::create_directory(tmp.Path("dir"));
+    chmod(tmp.Path("dir").c_str(), 0700);
+    kittest::WriteBytes(tmp.Path("file"), "x");
+    chmod(tmp.Path("file").c_str(), 0600);
+    AllUsersFullAccess(Text(tmp.Path("dir")));
+    AllUsersFullAccess(Text(tmp.Path("file")));
+    EXPECT_EQ(kittest::ModeOf(tmp.Path("dir")), 0777);
+    EXPECT_EQ(kittest::ModeOf(tmp.Path("file")), 0666);
+    EXPECT_NO_THROW(AllUsersFullAccess(Text(tmp.Path("missing"))));
+    EXPECT_NO_THROW(AllUsersFullAccess(Text()));
+}
+
+TEST(KitFileAccess, TakesShellCharactersInANameAsPartOfTheName) {
+    kittest::TempFolder tmp;
+    const std::string name = "it's \"q\"; touch pwned $(touch pwned2) `touch pwned3` -R";
+    kittest::WriteBytes(tmp.Path(name), "x");
+    kittest::WriteBytes(tmp.Path("bystander"), "y");
+    chmod(tmp.Path(name).c_str(), 0600);
+    chmod(tmp.Path("bystander").c_str(), 0600);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.Path());
+    AllUsersFullAccess(Text(tmp.Path(name)));
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(kittest::ModeOf(tmp.Path(name)), 0666);
+    EXPECT_EQ(kittest::ModeOf(tmp.Path("bystander")), 0600);
+    for (const char* stray : {"pwned", "pwned2", "pwned3"})
+        EXPECT_FALSE(std::filesystem::exists(tmp.Path(stray))) << stray;
+}
+
+TEST(KitFileAccess, LeavesAnItemOfAnotherUserAloneQuietly) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to act as another user";
+    kittest::TempFolder tmp;
+    chmod(tmp.Path().c_str(), 0755);
+    kittest::WriteBytes(tmp.Path("roots"), "x");
+    chmod(tmp.Path("roots").c_str(), 0600);
+    // A child process that is an ordinary user asks for the change and returns normally.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        AllUsersFullAccess(Text(tmp.Path("roots")));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(kittest::ModeOf(tmp.Path("roots")), 0600);
+}
+
+TEST(KitProcessor, ReportsTheMachineKind) {
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    EXPECT_EQ(Intel32or64().Bytes(), std::string(u.machine) == "x86_64" ? "Intel64" : "Intel32");
+}
+
+TEST(KitWaits, WaitAtLeastTheGivenTicks) {
+    const int64_t start = fw::Ticks();
+    SleepTicks(10);
+    EXPECT_GE(fw::Ticks() - start, 10);
+    SleepTicks(0);
+    SleepTicks(-5);
+    Sleep(0);
+    Sleep(-1);
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Waits for a window with the given title in the accessibility tree and tells whether it
+holds a control of the given role (for example "password text").
+
+Usage: a11y_find_role.py <window title> <role name>; exit code 0 when found, 1 when not.
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def descendants(node, depth=0):
+    if node is None or depth > 12:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from descendants(node.getChildAtIndex(i), depth + 1)
+
+
+def find_window(title):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        for window in app:
+            if window is not None and window.name == title:
+                return window
+    return None
+
+
+def main():
+    title, role = sys.argv[1], sys.argv[2]
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        window = find_window(title)
+        if window is not None:
+            found = any(n.getRoleName() == role for n in descendants(window))
+            sys.exit(0 if found else 1)
+        time.sleep(0.2)
+    sys.exit(2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,159 @@
+// The parser: what trees texts give.
+#include "XmlTestSupport.h"
+
+using namespace xmltest;
+
+namespace {
+
+std::shared_ptr<ZuXML> Parse(const std::string& text) {
+    auto root = NewDocument();
+    root->ReadFromString(fw::Text::FromBytes(text));
+    return root;
+}
+
+// A compact picture of a tree: tag[kind]{attr=value,...}="value"(children).
+std::string Shape(const TXMLNode& node) {
+    std::string s = node.GetAttribute("Name").Bytes();
+    if (node.fNodeType != 1) s += "[" + std::to_string(node.fNodeType) + "]";
+    if (node.AttributeCount() > 1) {
+        s += "{";
+        for (int64_t i = 2; i <= node.AttributeCount(); ++i)
+            s += (i > 2 ? "," : "") + node.AttributeName(i).Bytes() + "=" + node.AttributeValue(i).Bytes();
+        s += "}";
+    }
+    if (!node.GetValue().IsEmpty()) s += "=\"" + node.GetValue().Bytes() + "\"";
+    if (node.HasChildList()) {
+        s += "(";
+        for (int64_t i = 1; i <= node.ChildCount(); ++i)
+            s += (i > 1 ? " " : "") + Shape(*node.ChildAt(i));
+        s += ")";
+    }
+    return s;
+}
+
+std::string ShapeOf(const std::string& text) {
+    auto root = Parse(text);
+    return root->HasChildList() ? Shape(*root->ChildAt(1)) : "-";
+}
+
+} // namespace
+
+class Parser : public XmlTest {};
+
+TEST_F(Parser, TextsAndTheirTrees) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a>x</a>", "a=\"x\""},
+        {"<a> \tx \r</a>", "a=\" \tx \r\""},
+        {"<a>  \r </a>", "a"},
+        {"<a></a>", "a"},
+        {"<a/>", "a"},
+        {"<a><b/><c></c></a>", "a(b c)"},
+        {"<a b=\"1\" c=\"\"/>", "a{b=1,c=}"},
+        {"<a b='1'/>", "a"},
+        {"<a b='1' c=\"2\"/>", "a{b=2}"},
+        {"<a b =\"1\"/>", "a{b =1}"},
+        {"<a name=\"z\"/>", "z"},
+        {"<a\tb=\"1\"/>", "a\tb=\"1\""},
+        {"<a>&lt;&amp;</a>", "a=\"&lt;&amp;\""},
+        {"<a b=\"&lt;&amp;&gt;&quot;&apos;&#65;\"/>", "a{b=<&>\"&apos;&#65;}"},
+        {"<a><![CDATA[<b>]]></a>", "a[4]=\"<b>\""},
+        {"<a><![cdata[x]]></a>", "a[4]=\"x\""},
+        {"<a><![CDATA[x]]]]><![CDATA[>y]]></a>", "a[4]=\"x]]>y\""},
+        {"<a><![CDATA[x]]> <![CDATA[y]]></a>", "a[4]=\"y\""},
+        {"<!-- c --><a><!--x--><b/><!--y--></a>", "a(b)"},
+        {"<a>t1<b/>t2</a>", "a=\"t2\"(b)"},
+        {"<a><b></a>", "a(b)"},
+        {"</a><b/>", "-"},
+        {"text<b/>", "-"},
+        {"  \r\n ", "-"},
+        {"<?xml version=\"1.0\"?><a/>", "?xml{version=1.0}(a)"},
+        {"<a>caf\xC3\xA9 \xE2\x82\xAC</a>", "a=\"caf\xC3\xA9 \xE2\x82\xAC\""},
+        {"<a Count=\"5\"><b/></a>", "a{Count=5}(b)"},
+        {"<a><b>x</b>", "a(b=\"x\")"},
+        {"<a><b", "a()"},
+        {"<a><![CDATA[never closed", "a"},
+        {"<a>x</a><b/>", "a=\"x\""},
+        {"<a><b/></a><!--end-->", "a(b)"},
+        {"<a><b/><!--end-->", "a(b [3]=\"end\")"},
+    };
+    for (const auto& [text, shape] : cases)
+        EXPECT_EQ(ShapeOf(text), shape) << text;
+}
+
+TEST_F(Parser, OldFilesInMacRomanStillOpen) {
+    // Bytes that are not valid UTF-8 are read as MacRoman; valid UTF-8 stays as it is.
+    auto root = Parse("<a n=\"caf\x8E\"><b>\x8E\xC3\xA9</b><c>\xC3\xA9</c></a>");
+    ZuXMLPtr a = root->ChildAt(1);
+    EXPECT_EQ(a->GetAttribute("n").Bytes(), "caf\xC3\xA9");
+    EXPECT_EQ(Value(a->ChildAt(1)), "\xC3\xA9\xE2\x88\x9A\xC2\xA9");
+    EXPECT_EQ(Value(a->ChildAt(2)), "\xC3\xA9");
+}
+
+TEST_F(Parser, EachReadAppendsAndEmptyTextKeepsTheOldText) {
+    auto root = Parse("<a/>");
+    EXPECT_TRUE(root->ReadFromString("<b/>"));
+    EXPECT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(Tag(root->ChildAt(2)), "b");
+    EXPECT_FALSE(root->ReadFromString(""));
+    EXPECT_EQ(root->ParsedText(), "<b/>");
+    EXPECT_EQ(root->ParsedLength(), 0);
+}
+
+TEST_F(Parser, MoreThan26AttributesShowAMessageEach) {
+    std::string tag = "<a";
+    for (int i = 1; i <= 28; ++i)
+        tag += " k" + std::to_string(i) + "=\"v\"";
+    auto root = Parse(tag + "/>");
+    EXPECT_EQ(root->ChildAt(1)->AttributeCount(), 26);
+    EXPECT_EQ(messages.messages.size(), 3u);
+}
+
+TEST_F(Parser, NestingIsLimited) {
+    auto nested = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i)
+            s += "<e>";
+        return s;
+    };
+    auto ok = Parse(nested(1000));
+    EXPECT_EQ(ok->ChildCount(), 1);
+    auto root = Parse(nested(1001));
+    EXPECT_FALSE(root->HasChildList());
+    EXPECT_FALSE(root->ReadFromString(fw::Text(nested(100000))));
+}
+
+TEST_F(Parser, WriterTextReadsBackIntoTheSameTree) {
+    auto doc =
+        OptionsDocument(7, {{"Two words", "/a & b", "/x<y", "", ".000001"}, {"Unused-2", "", "", "", ""}});
+    auto back = Parse(doc->WriteToString().Bytes());
+    ASSERT_EQ(back->ChildCount(), 1);
+    EXPECT_EQ(Shape(*back->ChildAt(1)), "Sarnfold(DesktopDropRecord=\"7\" Records("
+                                        "Record{RecordName=Two words}(Source[4]=\"/a & b\" "
+                                        "Application[4]=\"/x<y\" Output RunFolder=\".000001\") "
+                                        "Record{RecordName=Unused-2}(Source Application Output RunFolder)))");
+}
+
+TEST_F(Parser, StepsCountPositionsFromOne) {
+    auto root = NewDocument();
+    const std::string text = "  <a k=\"1\">x</a>";
+    root->SetParsedText(text, static_cast<int64_t>(text.size()));
+    int64_t position = 1, kind = 0;
+    fw::Text token;
+    root->ProcessStr(position, token, kind);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(token.Bytes(), "a k=\"1\"");
+    EXPECT_EQ(position, 12);
+    ZuXMLPtr a = root->DoTag(position, token);
+    EXPECT_EQ(Value(a), "x");
+    EXPECT_EQ(a->GetAttribute("k").Bytes(), "1");
+
+    fw::Text rest(" b=\"2\" tail"), name, value;
+    EXPECT_TRUE(root->GetNextAttribute(rest, name, value));
+    EXPECT_EQ(name.Bytes() + "|" + value.Bytes() + "|" + rest.Bytes(), "b|2| tail");
+    EXPECT_FALSE(root->GetNextAttribute(rest, name, value));
+
+    fw::Text tagText("t x=\"1\" junk");
+    ZuXMLPtr t = root->CreateNodeAndAttributes(tagText);
+    EXPECT_EQ(Tag(t), "t");
+    EXPECT_EQ(tagText.Bytes(), "junk");
+}

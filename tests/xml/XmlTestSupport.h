@@ -1,0 +1,147 @@
+#pragma once
+// Shared pieces of the XML library's tests: a scratch folder, file helpers, and the tools'
+// options document.
+#include "FolderItem.h"
+#include "KitGlobals.h"
+#include "MessageBox.h"
+#include "XmlGlobals.h"
+#include "ZuXML.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace xmltest {
+
+// A fresh folder, removed with everything in it at the end.
+class Scratch {
+  public:
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "xmltest-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    fw::FolderItemPtr Item(const std::string& name) const { return fw::FolderItem::FromPath(*this / name); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string p = *this / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    std::string Read(const std::string& name) const { return ReadPath(*this / name); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(*this / name); }
+    static std::string ReadPath(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Every test starts with the library's process-wide switches in their start state and a
+// recorder in place of the message box.
+class XmlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GlobalsZu::ZuAppInit();
+        GlobalsZu::gXmlDeflate = false;
+        ViewConst::gReadWriteError = false;
+    }
+    void TearDown() override { GlobalsZu::gXmlDeflate = false; }
+    fw::RecordingPresenter messages;
+};
+
+inline std::shared_ptr<ZuXML> NewDocument() {
+    auto root = std::make_shared<ZuXML>();
+    root->Init();
+    return root;
+}
+
+struct Record {
+    std::string name, source, application, output, runFolder;
+};
+
+// The assembler's options document: top element "Sarnfold", "DesktopDropRecord", "Records".
+inline std::shared_ptr<ZuXML> OptionsDocument(int64_t defaultRecord, const std::vector<Record>& records) {
+    auto root = NewDocument();
+    ZuXMLPtr top = root->CreateChildNode(0, 1);
+    top->SetAttribute("Name", "Sarnfold");
+    top->CreateChildNodeNameIntValue("DesktopDropRecord", defaultRecord);
+    ZuXMLPtr list = top->CreateChildNode(0, 1);
+    list->SetAttribute("Name", "Records");
+    for (const Record& r : records) {
+        ZuXMLPtr rec = list->CreateChildNode(0, 1);
+        rec->SetAttribute("Name", "Record");
+        rec->SetAttribute("RecordName", fw::Text(r.name));
+        rec->CreateChildNodeNameValue("Source", fw::Text(r.source));
+        rec->CreateChildNodeNameValue("Application", fw::Text(r.application));
+        rec->CreateChildNodeNameValue("Output", fw::Text(r.output));
+        rec->CreateChildNodeNameValue("RunFolder", fw::Text(r.runFolder));
+    }
+    return root;
+}
+
+// Child at a path of 1-based positions from the node.
+inline ZuXMLPtr At(const TXMLNode& node, std::initializer_list<int64_t> positions) {
+    ZuXMLPtr current;
+    const TXMLNode* from = &node;
+    for (int64_t p : positions) {
+        current = from->ChildAt(p);
+        if (!current) return nullptr;
+        from = current.get();
+    }
+    return current;
+}
+
+inline std::string Tag(const ZuXMLPtr& node) {
+    return node ? node->GetAttribute("Name").Bytes() : "<none>";
+}
+inline std::string Value(const ZuXMLPtr& node) {
+    return node ? node->GetValue().Bytes() : "<none>";
+}
+
+// The records of an options document read back, unwrapping CDATA the way the tools see it.
+inline std::vector<Record> RecordsOf(const TXMLNode& root) {
+    std::vector<Record> out;
+    ZuXMLPtr list = At(root, {1, 2});
+    for (int64_t i = 1; list && i <= list->ChildCount(); ++i) {
+        ZuXMLPtr rec = list->ChildAt(i);
+        Record r;
+        r.name = rec->GetAttribute("RecordName").Bytes();
+        int64_t k = 0;
+        ZuXMLPtr field;
+        while (rec->IterateChildren(k, field)) {
+            const std::string tag = Tag(field), value = Value(field);
+            if (tag == "Source")
+                r.source = value;
+            else if (tag == "Application")
+                r.application = value;
+            else if (tag == "Output")
+                r.output = value;
+            else if (tag == "RunFolder")
+                r.runFolder = value;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+inline bool operator==(const Record& a, const Record& b) {
+    return a.name == b.name && a.source == b.source && a.application == b.application &&
+           a.output == b.output && a.runFolder == b.runFolder;
+}
+
+} // namespace xmltest

@@ -1,0 +1,28 @@
+#pragma once
+// The attributes of one node, in the order they were first set. Nearly every element has only
+// its tag (attribute "Name"), so the first attribute is kept inside the node and only further
+// ones take memory of their own.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct XmlAttribute {
+    std::string name;
+    std::string value;
+};
+
+class AttributeList {
+  public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    XmlAttribute& operator[](size_t i) { return i == 0 ? first_ : more_[i - 1]; }
+    const XmlAttribute& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+    XmlAttribute& at(size_t i);
+    void push_back(XmlAttribute attribute);
+    void clear();
+
+  private:
+    XmlAttribute first_;
+    std::vector<XmlAttribute> more_;
+    size_t count_ = 0;
+};

@@ -1,0 +1,93 @@
+#include "DocumentFile.h"
+
+#include "FileOps.h"
+#include "MessageBox.h"
+#include "PasswordEnvelope.h"
+#include "TXMLNode.h"
+#include "XmlBytes.h"
+#include "XmlGlobals.h"
+#include "ZuXML.h"
+
+#include <exception>
+
+namespace xmldoc {
+
+Build BuildDocumentText(TXMLNode& root, std::string& text) {
+    ViewConst::gReadWriteError = false;
+    text.clear();
+    ZuXMLPtr top = root.ChildAt(1);
+    if (!top) return Build::Empty;
+    try {
+        ZuXMLPtr written = root.DeflateNamesStart(top);
+        fw::Text body = root.WriteNodes(*written, -1);
+        if (ViewConst::gReadWriteError) return Build::Failed;
+        root.DeflateNamesEnd(body);
+        text = body.Bytes();
+    } catch (const std::exception&) {
+        ViewConst::gReadWriteError = true;
+        text.clear();
+        return Build::Failed;
+    }
+    return text.empty() ? Build::Empty : Build::Ok;
+}
+
+bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes) {
+    fw::CarefulReadOptions options;
+    options.noFollow = false;
+    options.requireRegular = true;
+    fw::CarefulRead read = fw::ReadFileCarefully(file.NativePath(), options);
+    if (!read.bytes) return false;
+    bytes = std::move(*read.bytes);
+    return true;
+}
+
+bool ReplaceFile(const fw::Text& path, const std::string& bytes) {
+    return fw::ReplaceFileContents(path, bytes);
+}
+
+namespace {
+
+// Offset just past the end marker, or npos when it is missing.
+size_t SkipPast(const std::string& text, size_t from, std::string_view end) {
+    const size_t hit = text.find(end, from);
+    return hit == std::string::npos ? std::string::npos : hit + end.size();
+}
+
+// A document type declaration may hold an internal subset in brackets.
+size_t SkipDoctype(const std::string& text, size_t from) {
+    const size_t stop = text.find_first_of("[>", from);
+    if (stop == std::string::npos) return std::string::npos;
+    if (text[stop] == '>') return stop + 1;
+    const size_t close = text.find(']', stop);
+    return close == std::string::npos ? std::string::npos : SkipPast(text, close, ">");
+}
+
+} // namespace
+
+void SkipProlog(std::string& text) {
+    size_t pos = 0;
+    for (;;) {
+        size_t at = pos;
+        while (at < text.size() && xmlbytes::IsXmlWhitespace(text[at]))
+            ++at;
+        std::string_view rest = std::string_view(text).substr(at);
+        size_t next = std::string::npos;
+        if (rest.substr(0, 2) == "<?")
+            next = SkipPast(text, at + 2, "?>");
+        else if (rest.substr(0, 4) == "<!--")
+            next = SkipPast(text, at + 4, "-->");
+        else if (xmlbytes::StartsWithIgnoreCase(rest, "<!DOCTYPE"))
+            next = SkipDoctype(text, at + 9);
+        if (next == std::string::npos) break;
+        pos = next;
+    }
+    text.erase(0, pos);
+}
+
+bool OpenEnvelopeOrComplain(std::string& text, const fw::Text& password) {
+    if (xmlbytes::OpenEnvelope(text, password) != xmlbytes::EnvelopeResult::Refused) return true;
+    fw::MsgBox(xmlbytes::kWrongPasswordMessage);
+    return false;
+}
+
+} // namespace xmldoc

@@ -1,0 +1,127 @@
+// TXMLNode: tag-name deflation.
+//
+// With GlobalsZu::gXmlDeflate on, writers replace every element and attribute name by a tag of
+// one or two characters from a table of up to 1000 names, written in front of the text:
+//   name0,name1,...|<body on one line>
+// Deflation works on a copy of the tree, so the caller's tree keeps its names.
+#include "TXMLNode.h"
+#include "XmlBytes.h"
+#include "XmlGlobals.h"
+#include "ZuXML.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int64_t kBase = 62;
+constexpr int64_t kTableSize = 1000;
+
+// Position of a character in the alphabet counted from 1; 0 when it is not there.
+int64_t AlphabetPosition(char c) {
+    const size_t p = kAlphabet.find(c);
+    return p == std::string_view::npos ? 0 : static_cast<int64_t>(p) + 1;
+}
+
+} // namespace
+
+fw::Text TXMLNode::DeflateIntToTag(int64_t index) {
+    if (index < 0 || index >= kBase * kBase) return fw::Text();
+    std::string tag;
+    if (index >= kBase) tag += kAlphabet[static_cast<size_t>(index / kBase)];
+    tag += kAlphabet[static_cast<size_t>(index % kBase)];
+    return fw::Text(tag);
+}
+
+int64_t TXMLNode::DeflateTagToInt(const fw::Text& tag) {
+    const std::string& t = tag.Bytes();
+    if (t.size() == 1) return AlphabetPosition(t[0]) - 1;
+    if (t.size() == 2) return (AlphabetPosition(t[0]) - 1) * kBase + (AlphabetPosition(t[1]) - 1);
+    return 0;
+}
+
+int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
+    const std::string bytes = xmlbytes::ToUtf8(name);
+    if (bytes.find_first_of(",|") != std::string::npos)
+        throw std::invalid_argument("a name holding \",\" or \"|\" cannot be deflated");
+    auto& table = GlobalsZu::gXmlName;
+    for (int64_t i = 0; i <= GlobalsZu::gXmlNameID && i < static_cast<int64_t>(table.size()); ++i)
+        if (xmlbytes::EqualsIgnoreCase(table[static_cast<size_t>(i)].Bytes(), bytes)) return i;
+    if (GlobalsZu::gXmlNameID + 1 >= kTableSize) throw std::length_error("more than 1000 names to deflate");
+    ++GlobalsZu::gXmlNameID;
+    if (table.size() <= static_cast<size_t>(GlobalsZu::gXmlNameID)) table.resize(kTableSize);
+    table[static_cast<size_t>(GlobalsZu::gXmlNameID)] = xmlbytes::FromUtf8(bytes);
+    return GlobalsZu::gXmlNameID;
+}
+
+void TXMLNode::DeflateNames(TXMLNode& node) {
+    const auto& attributes = node.Attributes();
+    // The tag slot takes a table entry even when the node has no tag (a comment).
+    const std::string tag = attributes.empty() ? std::string() : attributes[0].value;
+    const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
+    if (!attributes.empty()) node.attributes_[0].value = tagCode.Bytes();
+    for (size_t i = 1; i < attributes.size(); ++i)
+        node.attributes_[i].name =
+            DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(attributes[i].name))).Bytes();
+    const int64_t count = node.ChildCount();
+    for (int64_t i = 1; i <= count; ++i)
+        if (ZuXMLPtr child = node.ChildAt(i)) DeflateNames(*child);
+}
+
+ZuXMLPtr TXMLNode::DeflateNamesStart(const ZuXMLPtr& top) {
+    if (!GlobalsZu::gXmlDeflate || !top) return top;
+    GlobalsZu::gXmlName.assign(kTableSize, fw::Text());
+    GlobalsZu::gXmlNameID = -1;
+    ZuXMLPtr copy = CloneTree(*top);
+    DeflateNames(*copy);
+    return copy;
+}
+
+void TXMLNode::DeflateNamesEnd(fw::Text& text) {
+    if (!GlobalsZu::gXmlDeflate) return;
+    auto& table = GlobalsZu::gXmlName;
+    table.resize(static_cast<size_t>(std::max<int64_t>(GlobalsZu::gXmlNameID + 1, 0)));
+    std::string header;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) header += ',';
+        header += table[i].Bytes();
+    }
+    text = xmlbytes::FromUtf8(header + "|" + text.Bytes());
+}
+
+void TXMLNode::InflateNamesStart(fw::Text& text) {
+    if (!GlobalsZu::gXmlDeflate) return;
+    auto& table = GlobalsZu::gXmlName;
+    table.clear();
+    const std::string& bytes = text.Bytes();
+    const size_t bar = bytes.find('|');
+    if (bar == std::string::npos) return;
+    std::string_view header = std::string_view(bytes).substr(0, bar);
+    size_t start = 0;
+    for (size_t comma = header.find(','); comma != std::string_view::npos; comma = header.find(',', start)) {
+        table.push_back(xmlbytes::FromUtf8(xmlbytes::AsUtf8(header.substr(start, comma - start))));
+        start = comma + 1;
+    }
+    table.push_back(xmlbytes::FromUtf8(xmlbytes::AsUtf8(header.substr(start))));
+    text = fw::Text::FromBytes(bytes.substr(bar + 1));
+}
+
+bool TXMLNode::InflateNames(TXMLNode& node) {
+    const auto& table = GlobalsZu::gXmlName;
+    auto lookup = [&](const std::string& tag, std::string& name) {
+        const int64_t index = DeflateTagToInt(fw::Text(tag));
+        if (index < 0 || index >= static_cast<int64_t>(table.size())) return false;
+        name = table[static_cast<size_t>(index)].Bytes();
+        return true;
+    };
+    for (size_t i = 0; i < node.attributes_.size(); ++i) {
+        Attribute& a = node.attributes_[i];
+        if (!lookup(i == 0 ? a.value : a.name, i == 0 ? a.value : a.name)) return false;
+    }
+    const int64_t count = node.ChildCount();
+    for (int64_t i = 1; i <= count; ++i)
+        if (ZuXMLPtr child = node.ChildAt(i); child && !InflateNames(*child)) return false;
+    return true;
+}

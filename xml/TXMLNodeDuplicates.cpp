@@ -1,0 +1,102 @@
+// TXMLNode: duplicate-run compression.
+//
+// A run of more than 10 equal consecutive lines (lines are split at CR) becomes one line
+//   <REPEAT Count="n">line</REPEAT>
+// and the reader turns it back into the run. Expansion is bounded: at most kMaxRepeatLines
+// lines from REPEAT lines and kMaxExpandedBytes of text in all.
+#include "TXMLNode.h"
+#include "ValueText.h"
+#include "XmlBytes.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr size_t kRunToCompress = 11;
+constexpr int64_t kMaxRepeatLines = 1000000;
+constexpr size_t kMaxExpandedBytes = 64u << 20;
+constexpr std::string_view kOpening = "<REPEAT Count=\"";
+constexpr std::string_view kClosing = "</REPEAT>";
+
+std::vector<std::string_view> SplitAtCR(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
+        lines.push_back(text.substr(start, cr - start));
+        start = cr + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The count and content of a well-formed REPEAT line; false for any other line.
+bool ParseRepeatLine(std::string_view line, int64_t& count, std::string_view& content) {
+    if (!xmlbytes::StartsWithIgnoreCase(line, kOpening)) return false;
+    std::string_view d = line.substr(kOpening.size());
+    const size_t quote = d.find('"');
+    if (quote == std::string_view::npos || quote + 1 >= d.size() || d[quote + 1] != '>') return false;
+    std::string_view rest = d.substr(quote + 2);
+    if (rest.size() < kClosing.size()) return false;
+    if (!xmlbytes::EqualsIgnoreCase(rest.substr(rest.size() - kClosing.size()), kClosing)) return false;
+    count = xmlbytes::TruncateToInt64(fw::Val(fw::Text::FromBytes(std::string(d.substr(0, quote)))));
+    content = rest.substr(0, rest.size() - kClosing.size());
+    return count >= 1;
+}
+
+} // namespace
+
+void TXMLNode::DuplicatesCompress(fw::Text& text, bool windows, bool unix) {
+    const std::string source = text.Bytes();
+    const std::vector<std::string_view> lines = SplitAtCR(source);
+    const char* separator = windows ? "\r\n" : unix ? "\n" : "\r";
+    std::string out;
+    out.reserve(source.size() + (windows ? lines.size() : 0));
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i + 1;
+        if (!lines[i].empty())
+            while (j < lines.size() && lines[j] == lines[i])
+                ++j;
+        if (i > 0) out += separator;
+        if (j - i >= kRunToCompress) {
+            out += kOpening;
+            out += std::to_string(j - i);
+            out += "\">";
+            out += lines[i];
+            out += kClosing;
+            i = j;
+        } else {
+            out += lines[i];
+            ++i;
+        }
+    }
+    text = fw::Text::FromBytes(std::move(out));
+}
+
+bool TXMLNode::DuplicatesExpand(fw::Text& text) {
+    const std::string& source = text.Bytes();
+    if (xmlbytes::FindIgnoreCase(source, "<REPEAT Count=") == xmlbytes::npos) return true;
+    std::string out;
+    out.reserve(source.size());
+    int64_t repeatedLines = 0;
+    bool first = true;
+    for (std::string_view line : SplitAtCR(source)) {
+        int64_t count = 0;
+        std::string_view content;
+        const bool repeat = ParseRepeatLine(line, count, content);
+        if (repeat) repeatedLines += count;
+        const size_t copies = repeat ? static_cast<size_t>(count) : 1;
+        std::string_view piece = repeat ? content : line;
+        if (repeatedLines > kMaxRepeatLines || out.size() + copies * (piece.size() + 1) > kMaxExpandedBytes) {
+            text = fw::Text();
+            return false;
+        }
+        for (size_t k = 0; k < copies; ++k) {
+            if (!first) out += '\r';
+            out += piece;
+            first = false;
+        }
+    }
+    text = fw::Text::FromBytes(std::move(out));
+    return true;
+}

@@ -1,0 +1,133 @@
+// TXMLNode: the parser steps over the parsed text (1-based positions) and the parse entry points.
+#include "TXMLNode.h"
+#include "XmlBytes.h"
+#include "XmlGlobals.h"
+#include "XmlParser.h"
+#include "ZuXML.h"
+
+#include <algorithm>
+
+namespace {
+
+// The text being parsed: the first length bytes of the stored text.
+std::string_view ParseText(const std::string& str, int64_t len) {
+    return std::string_view(str).substr(0, static_cast<size_t>(std::clamp<int64_t>(len, 0, str.size())));
+}
+
+// A 1-based position as a 0-based offset (positions before the text count as its start).
+size_t Offset(int64_t position) {
+    return position < 1 ? 0 : static_cast<size_t>(position - 1);
+}
+
+fw::Text Bytes(std::string_view s) {
+    return fw::Text::FromBytes(std::string(s));
+}
+
+} // namespace
+
+void TXMLNode::GetInsideStr(int64_t& position, fw::Text& text) const {
+    std::string_view s = ParseText(ParsedText(), ParsedLength());
+    const size_t from = Offset(position);
+    const size_t gt = from < s.size() ? s.find('>', from) : std::string_view::npos;
+    if (gt == std::string_view::npos) {
+        position = static_cast<int64_t>(s.size()) + 1;
+        return;
+    }
+    text = Bytes(s.substr(from, gt - from));
+    position = static_cast<int64_t>(gt) + 1;
+}
+
+void TXMLNode::ProcessStr(int64_t& position, fw::Text& token, int64_t& kind) {
+    XmlParser parser(ParseText(ParsedText(), ParsedLength()));
+    size_t pos = Offset(position);
+    XmlParser::Token t = parser.Next(pos);
+    token = Bytes(t.text);
+    kind = t.kind;
+    position = static_cast<int64_t>(pos) + 1;
+}
+
+void TXMLNode::GetStrInside(int64_t& position, fw::Text& token, int64_t& kind) {
+    std::string_view s = ParseText(ParsedText(), ParsedLength());
+    size_t pos = Offset(position);
+    if (pos >= s.size() || s[pos] != '<') {
+        kind = XmlParser::kOther;
+        token = fw::Text();
+        position = static_cast<int64_t>(std::min(pos + 1, s.size())) + 1;
+        return;
+    }
+    XmlParser parser(s);
+    XmlParser::Token t = parser.Markup(pos);
+    token = Bytes(t.text);
+    kind = t.kind;
+    position = static_cast<int64_t>(pos) + 1;
+}
+
+ZuXMLPtr TXMLNode::DoTag(int64_t& position, fw::Text& tagText) {
+    XmlParser parser(ParseText(ParsedText(), ParsedLength()));
+    size_t pos = Offset(position);
+    ZuXMLPtr element = parser.Element(pos, tagText.Bytes(), 1);
+    position = static_cast<int64_t>(pos) + 1;
+    return element;
+}
+
+ZuXMLPtr TXMLNode::CreateNodeAndAttributes(fw::Text& tagText) {
+    std::string_view rest;
+    const std::string text = tagText.Bytes();
+    ZuXMLPtr element = XmlParser::MakeElement(text, &rest);
+    tagText = Bytes(rest);
+    return element;
+}
+
+bool TXMLNode::GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value) {
+    const std::string text = rest.Bytes();
+    std::string_view unread = text, n, v;
+    const bool found = XmlParser::NextAttribute(unread, n, v);
+    if (found) {
+        name = xmlbytes::FromUtf8(xmlbytes::AsUtf8(n));
+        value = xmlbytes::FromUtf8(xmlbytes::AsUtf8(xmlbytes::DecodeAttribute(v)));
+    }
+    rest = Bytes(unread);
+    return found;
+}
+
+const std::string& TXMLNode::ParsedText() const {
+    static const std::string none;
+    return parse_ ? parse_->text.Bytes() : none;
+}
+
+void TXMLNode::SetParsedText(std::string text, int64_t length) {
+    if (!parse_) parse_ = std::make_unique<ParseState>();
+    parse_->text = fw::Text::FromBytes(std::move(text));
+    parse_->length = length;
+}
+
+void TXMLNode::SetParsedLength(int64_t length) {
+    if (!parse_) parse_ = std::make_unique<ParseState>();
+    parse_->length = length;
+}
+
+bool TXMLNode::ReadNodes(fw::Text text) {
+    if (text.LenB() == 0) {
+        SetParsedLength(0);
+        return false;
+    }
+    if (!parse_) parse_ = std::make_unique<ParseState>();
+    parse_->length = text.LenB();
+    parse_->text = std::move(text);
+    XmlParser parser(parse_->text.Bytes());
+    ZuXMLPtr top = parser.TopElement();
+    return top && InsertChildNode(0, std::move(top));
+}
+
+bool TXMLNode::ParseStoredText() {
+    if (!parse_ || parse_->text.IsEmpty()) return false;
+    parse_->length = parse_->text.LenB();
+    XmlParser parser(parse_->text.Bytes());
+    ZuXMLPtr top = parser.TopElement();
+    return top && AdoptReadElement(top);
+}
+
+bool TXMLNode::AdoptReadElement(const ZuXMLPtr& element) {
+    if (GlobalsZu::gXmlDeflate && !InflateNames(*element)) return false;
+    return InsertChildNode(0, element);
+}

@@ -1,0 +1,118 @@
+// TXMLNode: safe file writing.
+//
+// Before the target is replaced, its current bytes are copied to "Previous_" + its name in the
+// same folder. The target itself is only ever replaced by a rename of a complete temporary
+// file, so after any failure it still holds its old bytes. The copy is kept or deleted after
+// a good write as the caller asks.
+#include "DocumentFile.h"
+#include "KitGlobals.h"
+#include "MessageBox.h"
+#include "PasswordEnvelope.h"
+#include "System.h"
+#include "TXMLNode.h"
+#include "XmlGlobals.h"
+
+#include <exception>
+
+namespace {
+
+// Title, two of the kit's line breaks, body, two line breaks, path.
+fw::Text Paragraphs(const char* title, const char* body, const fw::Text& path) {
+    const fw::Text gap = ViewConst::gLineBreak + ViewConst::gLineBreak;
+    return fw::Text(title) + gap + fw::Text(body) + gap + path;
+}
+
+// The target can be replaced when its folder takes new files and an existing target is
+// writable itself.
+bool CanReplace(const fw::FolderItem& file) {
+    fw::FolderItemPtr folder = file.Parent();
+    if (!folder || !folder->IsFolder() || !folder->IsWriteable()) return false;
+    return !file.Exists() || file.IsWriteable();
+}
+
+// Says that the save failed and what became of the old file, which is still at the target
+// whenever it existed (the target is only replaced by a complete new file).
+void ReportNotSaved(const fw::FolderItem& file, bool hadOriginal) {
+    if (hadOriginal && file.Exists())
+        fw::MsgBox("Unable to save to disk.  Original file restored.");
+    else if (hadOriginal)
+        fw::MsgBox("Unable to save to disk.  Original file lost.");
+    else
+        fw::MsgBox("Unable to save to disk.");
+}
+
+void DeleteIfExists(const fw::Text& path) {
+    if (fw::FolderItemPtr item = fw::FolderItem::FromPath(path); item && item->Exists()) item->Delete();
+}
+
+class WaitCursor {
+  public:
+    WaitCursor() { fw::SetMouseCursor(fw::Cursor::Wait); }
+    ~WaitCursor() { fw::SetMouseCursor(fw::Cursor::Arrow); }
+};
+
+} // namespace
+
+bool TXMLNode::WriteToFileSafe(const fw::FolderItemPtr& file, const fw::Text& fileType,
+                               const fw::Text& lineEndMode, bool keepPrevious) {
+    ViewConst::gReadWriteError = false;
+    if (!file) return false;
+    return SafeWrite(*file, lineEndMode, keepPrevious, false);
+}
+
+bool TXMLNode::WriteToFileSafeAndFree(const fw::FolderItemPtr& file, const fw::Text& fileType,
+                                      const fw::Text& lineEndMode, bool keepPrevious) {
+    ViewConst::gReadWriteError = false;
+    if (!file) return false;
+    return SafeWrite(*file, lineEndMode, keepPrevious, true);
+}
+
+bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious,
+                         bool freeTree) {
+    const fw::Text path = file.NativePath();
+    if (!CanReplace(file)) {
+        fw::MsgBox(Paragraphs("Write Permission Denied",
+                              "Your user account does not have write access to this location:", path));
+        fw::SetMouseCursor(fw::Cursor::Arrow);
+        return false;
+    }
+    WaitCursor wait;
+    const fw::Text previousPath =
+        path.LeftB(path.LenB() - file.Name().LenB()) + fw::Text("Previous_") + file.Name();
+    const bool hadOriginal = file.Exists();
+
+    std::string text;
+    const bool hadChildren = HasChildList();
+    const xmldoc::Build built = xmldoc::BuildDocumentText(*this, text);
+    if (freeTree && hadChildren) FreeNodes();
+    if (built == xmldoc::Build::Empty) return false;
+    if (built == xmldoc::Build::Failed) {
+        ReportNotSaved(file, hadOriginal);
+        return false;
+    }
+    try {
+        fw::Text compressed = fw::Text::FromBytes(std::move(text));
+        DuplicatesCompress(compressed, lineEndMode.EqualsIgnoreCase("Windows"),
+                           lineEndMode.EqualsIgnoreCase("Unix"));
+        text = compressed.Bytes();
+        if (!fPassword.IsEmpty()) text = xmlbytes::SealEnvelope(text, fPassword);
+    } catch (const std::exception&) {
+        ReportNotSaved(file, hadOriginal);
+        return false;
+    }
+
+    if (hadOriginal) {
+        std::string oldBytes;
+        if (!xmldoc::ReadFileBytes(file, oldBytes) || !xmldoc::ReplaceFile(previousPath, oldBytes)) {
+            ReportNotSaved(file, hadOriginal);
+            return false;
+        }
+    }
+    if (!xmldoc::ReplaceFile(path, text)) {
+        fw::MsgBox(Paragraphs("Cannot Write File",
+                              "Unable to write file to this location from your user account:", path));
+        return false;
+    }
+    if (!keepPrevious) DeleteIfExists(previousPath);
+    return true;
+}

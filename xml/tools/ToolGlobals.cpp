@@ -1,0 +1,8 @@
+#include "ToolGlobals.h"
+
+namespace ViewConst {
+
+fw::Text gAppName;
+fw::Text gAppVersion;
+
+} // namespace ViewConst
