@@ -5,9 +5,19 @@
 
 namespace {
 
-bool Usable(const std::string& native) { return !native.empty() && native.find('\0') == std::string::npos; }
+// A path's bytes as the file system sees them (as the framework's file items name them).
+std::string Native(const fw::Text& path) {
+    const fw::Encoding enc = path.GetEncoding();
+    return enc == fw::Encoding::UTF8 || enc == fw::Encoding::None ? path.Bytes() : path.ToUTF8();
+}
 
-bool StatPath(const std::string& native, struct stat& st) { return Usable(native) && stat(native.c_str(), &st) == 0; }
+bool Usable(const std::string& native) {
+    return !native.empty() && native.find('\0') == std::string::npos;
+}
+
+bool StatPath(const std::string& native, struct stat& st) {
+    return Usable(native) && stat(native.c_str(), &st) == 0;
+}
 
 constexpr int kMaxDepth = 1024;
 
@@ -15,17 +25,17 @@ constexpr int kMaxDepth = 1024;
 
 std::optional<FileIdentity> FileIdentity::Of(const fw::Text& path) {
     struct stat st {};
-    if (!StatPath(path.ToUTF8(), st)) return std::nullopt;
+    if (!StatPath(Native(path), st)) return std::nullopt;
     return FileIdentity(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
 }
 
 bool FileIdentity::IsWithin(const fw::Text& inner, const fw::Text& outer) {
     // The outer item itself: a link there holds nothing but the link.
-    const std::string outerPath = outer.ToUTF8();
+    const std::string outerPath = Native(outer);
     struct stat st {};
     if (!Usable(outerPath) || lstat(outerPath.c_str(), &st) != 0) return false;
     const FileIdentity target(st.st_dev, st.st_ino);
-    std::string path = inner.ToUTF8();
+    std::string path = Native(inner);
     if (!StatPath(path, st)) return false;
     if (FileIdentity(st.st_dev, st.st_ino) == target) return true;
     // A file is inside whatever holds its folder; from a folder, ".." follows the real tree.
@@ -35,12 +45,13 @@ bool FileIdentity::IsWithin(const fw::Text& inner, const fw::Text& outer) {
         path = slash == 0 ? std::string("/") : path.substr(0, slash);
     }
     FileIdentity previous(0, 0);
-    for (int depth = 0; depth < kMaxDepth && StatPath(path, st); ++depth) {
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        if (!StatPath(path, st)) break;
         const FileIdentity here(st.st_dev, st.st_ino);
         if (here == target) return true;
-        if (depth > 0 && here == previous) return false;  // the root is its own parent
+        if (depth > 0 && here == previous) return false; // reached the root: the root is its own parent
         previous = here;
         path += "/..";
     }
-    return false;
+    return true; // the way up could not be followed to the root: assume the worst
 }

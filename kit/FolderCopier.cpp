@@ -6,7 +6,9 @@
 #include <algorithm>
 
 bool FolderCopier::Seen(const FileIdentity& id) const {
-    auto has = [&id](const std::vector<FileIdentity>& v) { return std::find(v.begin(), v.end(), id) != v.end(); };
+    auto has = [&id](const std::vector<FileIdentity>& v) {
+        return std::find(v.begin(), v.end(), id) != v.end();
+    };
     return has(ancestors_) || has(destinations_);
 }
 
@@ -21,7 +23,7 @@ bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {
     if (!dst->IsFolder()) return src->Count() == 0;
     const std::optional<FileIdentity> srcId = FileIdentity::Of(src->NativePath());
     const std::optional<FileIdentity> dstId = FileIdentity::Of(dst->NativePath());
-    if (srcId && dstId && *srcId == *dstId) return false;  // a folder cannot be copied onto itself
+    if (srcId && dstId && *srcId == *dstId) return false; // a folder cannot be copied onto itself
     if (srcId) ancestors_.push_back(*srcId);
     if (dstId) destinations_.push_back(*dstId);
     result = CopyEntries(*src, ViewConst::MyAbsolutePath(dst)) && result;
@@ -49,7 +51,7 @@ bool FolderCopier::CopyEntries(const fw::FolderItem& source, const fw::Text& bas
 bool FolderCopier::CopyEntry(const fw::FolderItem& entry, const fw::Text& target) {
     if (!entry.IsFolder()) return CopyFile(entry, target);
     const std::optional<FileIdentity> id = FileIdentity::Of(entry.NativePath());
-    if (id && Seen(*id)) return true;  // a way back into the tree, or the destination itself
+    if (id && Seen(*id)) return true; // a way back into the tree, or the destination itself
     return Copy(ViewConst::MyAbsolutePath(std::make_shared<fw::FolderItem>(entry)), target);
 }
 

@@ -19,6 +19,6 @@ class FolderCopier {
     bool CopyFile(const fw::FolderItem& entry, const fw::Text& target);
     bool Seen(const FileIdentity& id) const;
 
-    std::vector<FileIdentity> ancestors_;     // source folders on the current path
-    std::vector<FileIdentity> destinations_;  // destination folders made or filled
+    std::vector<FileIdentity> ancestors_;    // source folders on the current path
+    std::vector<FileIdentity> destinations_; // destination folders made or filled
 };

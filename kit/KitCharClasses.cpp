@@ -22,19 +22,25 @@ bool AlphaNumeric(const fw::Text& ch) {
     return InRange(ch, "a", "z") || InRange(ch, "A", "Z") || InRange(ch, "0", "9");
 }
 
-bool Alpha(const fw::Text& ch) { return InRange(ch, "a", "z") || InRange(ch, "A", "Z"); }
+bool Alpha(const fw::Text& ch) {
+    return InRange(ch, "a", "z") || InRange(ch, "A", "Z");
+}
 
 } // namespace GlobalsZu
 
 namespace XMLModule {
 
-bool Numeric(const fw::Text& ch) { return InRange(ch, "0", "9") || fw::Text::Compare(ch, fw::Text("-")) == 0; }
+bool Numeric(const fw::Text& ch) {
+    return InRange(ch, "0", "9") || fw::Text::Compare(ch, fw::Text("-")) == 0;
+}
 
 } // namespace XMLModule
 
 namespace ViewConst {
 
-bool NumericDigits(const fw::Text& ch) { return InRange(ch, "0", "9"); }
+bool NumericDigits(const fw::Text& ch) {
+    return InRange(ch, "0", "9");
+}
 
 bool Ascii7Bit(const fw::Text& ch) {
     if (ch.IsEmpty()) return false;
@@ -45,7 +51,7 @@ bool Ascii7Bit(const fw::Text& ch) {
 bool NumericValue(const fw::Text& text) {
     if (text.IsEmpty()) return false;
     const std::string& b = text.Bytes();
-    size_t index = 0;  // characters before the current one
+    size_t index = 0; // characters before the current one
     for (size_t i = 0; i < b.size(); ++index) {
         const kitinternal::CharAt c = kitinternal::DecodeAt(b, i, text.GetEncoding());
         i += c.length;

@@ -22,7 +22,7 @@ bool CopyFileB(const fw::Text& from, const fw::Text& to) {
     if (dst->Exists()) {
         dst->Delete();
         if (dst->Exists()) DeleteFolderOrApp(to);
-        if (dst->Exists()) return false;  // what is still there would receive the copy inside it
+        if (dst->Exists()) return false; // what is still there would receive the copy inside it
     }
     if (!src->CopyFileTo(*dst)) return false;
     return CopyFolder(from, to);

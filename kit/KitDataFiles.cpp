@@ -10,8 +10,8 @@ void DataFileRead(const fw::Text& path, fw::Text& data) {
     fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
     if (!item || !item->Exists()) return;
     fw::CarefulReadOptions options;
-    options.noFollow = false;       // a link to a file reads the file
-    options.requireRegular = true;  // a folder, FIFO or device reads as nothing
+    options.noFollow = false;      // a link to a file reads the file
+    options.requireRegular = true; // a folder, FIFO or device reads as nothing
     fw::CarefulRead read = fw::ReadFileCarefully(item->NativePath(), options);
     if (read.bytes) data = fw::Text::FromBytes(std::move(*read.bytes));
 }

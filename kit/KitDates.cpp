@@ -13,7 +13,9 @@ constexpr double kLatest = 255.0e9;
 
 } // namespace
 
-fw::Text TimeStampStr() { return fw::Str(std::llround(fw::Date().TotalSeconds())); }
+fw::Text TimeStampStr() {
+    return fw::Str(std::llround(fw::Date().TotalSeconds()));
+}
 
 fw::Text DateStrFromTotalSeconds(const fw::Text& seconds) {
     const double total = fw::Val(seconds);

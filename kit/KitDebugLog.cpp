@@ -6,7 +6,7 @@
 namespace ViewConst {
 namespace {
 
-constexpr int kLogFileMode = 0600;  // the log can hold requests: readable by its owner only
+constexpr int kLogFileMode = 0600; // the log can hold requests: readable by its owner only
 
 } // namespace
 

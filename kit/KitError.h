@@ -1,6 +1,6 @@
 #pragma once
 // The error a kit operation raises when the platform refuses it (for example a folder
-// that cannot be made); callers that are specified to catch it do so.
+// that cannot be made); a caller that can go on without the item catches it.
 #include <stdexcept>
 #include <string>
 

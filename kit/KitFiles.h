@@ -21,9 +21,9 @@ fw::Text GetApplicationPath();
 // "Applications" beside the system folder (null when it cannot be named).
 fw::FolderItemPtr GetApplicationFolder();
 
-bool DirectoryExists(const fw::Text& path);  // never raises; false for "/"
-bool FileExists(const fw::Text& path);       // a folder counts
-void DeleteFile(const fw::Text& path);       // a file, link or empty folder; silent
+bool DirectoryExists(const fw::Text& path); // never raises; false for "/"
+bool FileExists(const fw::Text& path);      // a folder counts
+void DeleteFile(const fw::Text& path);      // a file, link or empty folder; silent
 
 // data := the file's exact bytes (no encoding), or the empty text when there is no
 // readable regular file. The file is opened read-only.

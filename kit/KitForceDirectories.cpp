@@ -49,7 +49,8 @@ fw::Text DirectoryPathExtract(const fw::Text& path, int64_t n) {
         const size_t slash = b.find('/', from);
         DebugConsole(fw::Text("DPE2"));
         ++count;
-        if (count == n) result = slash == std::string::npos ? p : fw::Text(b.substr(0, slash), p.GetEncoding());
+        if (count == n)
+            result = slash == std::string::npos ? p : fw::Text(b.substr(0, slash), p.GetEncoding());
         if (count == n || slash == std::string::npos) break;
         from = slash + 1;
     }

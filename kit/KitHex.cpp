@@ -16,7 +16,9 @@ fw::Text NibbleToChar(int64_t n) {
     return fw::Text::Chr(static_cast<uint32_t>(code));
 }
 
-fw::Text ByteToHex(int64_t n) { return NibbleToChar(n / 16) + NibbleToChar(n % 16); }
+fw::Text ByteToHex(int64_t n) {
+    return NibbleToChar(n / 16) + NibbleToChar(n % 16);
+}
 
 int64_t HexToByte(const fw::Text& text) {
     if (text.Length() < 2) return 0;
@@ -27,12 +29,14 @@ int64_t HexToByte(const fw::Text& text) {
 }
 
 void MemoryBlockByteToHex(const fw::MemoryBlock& source, fw::MemoryBlock& target, int64_t count) {
-    const size_t n = std::min({count < 0 ? size_t(0) : static_cast<size_t>(count), source.Size(), target.Size() / 2});
+    const size_t n =
+        std::min({count < 0 ? size_t(0) : static_cast<size_t>(count), source.Size(), target.Size() / 2});
     kitinternal::BytesToHex(source.Bytes().data(), n, target.Bytes().data());
 }
 
 void MemoryBlockHexToByte(const fw::MemoryBlock& digits, fw::MemoryBlock& target, int64_t count) {
-    const size_t n = std::min({count < 0 ? size_t(0) : static_cast<size_t>(count), digits.Size() / 2, target.Size()});
+    const size_t n =
+        std::min({count < 0 ? size_t(0) : static_cast<size_t>(count), digits.Size() / 2, target.Size()});
     kitinternal::HexToBytes(digits.Bytes().data(), n, target.Bytes().data());
 }
 

@@ -11,8 +11,8 @@ std::string FormEncode(const fw::Text& text) {
     std::string out;
     for (char ch : text.ToUTF8()) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
-            c == '.' || c == '_') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
+            c == '-' || c == '.' || c == '_') {
             out += ch;
         } else if (c == ' ') {
             out += '+';
@@ -31,7 +31,9 @@ fw::Text HttpPostNew(const fw::Text& url, const fw::Text& formData, int64_t time
     return KitHttpClient::Request(url, formData, timeoutSeconds).body;
 }
 
-fw::Text HttpGet(const fw::Text& url, int64_t timeoutSeconds) { return HttpPostNew(url, fw::Text(), timeoutSeconds); }
+fw::Text HttpGet(const fw::Text& url, int64_t timeoutSeconds) {
+    return HttpPostNew(url, fw::Text(), timeoutSeconds);
+}
 
 fw::Text HttpPost(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds) {
     return HttpPostNew(url, formData, timeoutSeconds);

@@ -21,6 +21,6 @@ KitHttpResult KitHttpClient::Request(const fw::Text& url, const fw::Text& postDa
 
     const TZuHttp& http = *thread->fZuHttp;
     KitHttpResult result{http.fResponse, http.fDone ? http.fStatus : 0};
-    wait->Close();  // the spent wait window is not needed again
+    wait->Close(); // the spent wait window is not needed again
     return result;
 }

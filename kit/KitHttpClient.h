@@ -9,9 +9,9 @@
 #include <cstdint>
 
 struct KitHttpResult {
-    fw::Text body;     // the body of any answer; empty on error, timeout or an empty body;
-                       // "Exception" when the body could not be read
-    int status = 0;    // the HTTP status; 0 when no answer came in time
+    fw::Text body;  // the body of any answer; empty on error, timeout or an empty body;
+                    // "Exception" when the body could not be read
+    int status = 0; // the HTTP status; 0 when no answer came in time
 };
 
 class KitHttpClient {

@@ -50,7 +50,7 @@ bool YesNoDialog(int64_t key) {
     ModalScriptShow(*box);
     MessageModalEndSize(*box, message);
     const bool yes = box->fBtnName.EqualsIgnoreCase(fw::Text("Yes"));
-    box->Close();  // each question has a window of its own: it is not needed again
+    box->Close(); // each question has a window of its own: it is not needed again
     return yes;
 }
 

@@ -6,11 +6,17 @@
 namespace ViewConst {
 namespace {
 
-void MoveLeft(fw::RectControl& c, int left) { c.SetBounds(left, c.Top(), c.Width(), c.Height()); }
+void MoveLeft(fw::RectControl& c, int left) {
+    c.SetBounds(left, c.Top(), c.Width(), c.Height());
+}
 
-void Grow(fw::RectControl& c, int dw, int dh) { c.SetBounds(c.Left(), c.Top(), c.Width() + dw, c.Height() + dh); }
+void Grow(fw::RectControl& c, int dw, int dh) {
+    c.SetBounds(c.Left(), c.Top(), c.Width() + dw, c.Height() + dh);
+}
 
-void Lower(fw::RectControl& c, int dy) { c.SetBounds(c.Left(), c.Top() + dy, c.Width(), c.Height()); }
+void Lower(fw::RectControl& c, int dy) {
+    c.SetBounds(c.Left(), c.Top() + dy, c.Width(), c.Height());
+}
 
 struct SizeStep {
     int dw, dh;
@@ -27,9 +33,13 @@ SizeStep StepFor(int64_t length) {
 
 } // namespace
 
-void DoShowModal(fw::Window& window) { ModalPresenter::Current().ShowModal(window); }
+void DoShowModal(fw::Window& window) {
+    ModalPresenter::Current().ShowModal(window);
+}
 
-void ModalScriptShow(fw::Window& window) { ModalPresenter::Current().ShowModal(window); }
+void ModalScriptShow(fw::Window& window) {
+    ModalPresenter::Current().ShowModal(window);
+}
 
 void MessageModalStartSize(MessageModal& window, const fw::Text&) {
     if (!window.Btn3().Visible()) {

@@ -21,7 +21,9 @@ fw::Text DropLastCharacter(const fw::Text& t) {
 
 } // namespace
 
-fw::Text GetPathSeparator() { return fw::Text("/"); }
+fw::Text GetPathSeparator() {
+    return fw::Text("/");
+}
 
 fw::Text ExtractFilePath(const fw::Text& path) {
     const fw::Text p = Bytewise(path);

@@ -13,7 +13,7 @@ fw::Text MySelectFolder(const fw::Text& startPath, bool cancelGivesEmpty) {
     try {
         options.initialFolder = GlobalsZu::MyGetFolderItem(startPath);
     } catch (...) {
-        options.initialFolder = fw::FolderItem::FromPath(fw::Text());  // the program's folder
+        options.initialFolder = fw::FolderItem::FromPath(fw::Text()); // the program's folder
     }
     fw::FolderItemPtr chosen = fw::SelectFolderDialog(options);
     DialogEnd(nullptr);

@@ -9,7 +9,7 @@
 namespace ViewConst {
 namespace {
 
-constexpr size_t kYieldEvery = 1 << 16;  // bytes between two yields to other threads
+constexpr size_t kYieldEvery = 1 << 16; // bytes between two yields to other threads
 
 } // namespace
 
@@ -21,7 +21,8 @@ fw::Text ReplaceCh1WithCh2(const fw::Text& text, const fw::Text& ch1, const fw::
     if (with.empty()) return fw::Text::FromBytes(std::move(bytes));
     std::array<bool, 256> replace{};
     for (int b = 0; b < 256; ++b)
-        replace[b] = fw::Text(std::string(1, static_cast<char>(b)), fw::Encoding::MacRoman).EqualsIgnoreCase(ch1);
+        replace[b] =
+            fw::Text(std::string(1, static_cast<char>(b)), fw::Encoding::MacRoman).EqualsIgnoreCase(ch1);
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (replace[static_cast<uint8_t>(bytes[i])]) bytes[i] = with[0];
         if (i % kYieldEvery == kYieldEvery - 1) fw::YieldToNextThread();

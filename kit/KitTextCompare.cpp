@@ -6,11 +6,17 @@
 
 namespace ViewConst {
 
-bool NonCaseMatch(const fw::Text& a, const fw::Text& b) { return a.Upper() == b.Upper(); }
+bool NonCaseMatch(const fw::Text& a, const fw::Text& b) {
+    return a.Upper() == b.Upper();
+}
 
-bool StrSame(const fw::Text& a, const fw::Text& b) { return a == b; }
+bool StrSame(const fw::Text& a, const fw::Text& b) {
+    return a == b;
+}
 
-int64_t Ord(bool value) { return value ? 1 : 0; }
+int64_t Ord(bool value) {
+    return value ? 1 : 0;
+}
 
 int64_t MyStrToInt64(const fw::Text& text) {
     if (text.IsEmpty()) return 0;

@@ -35,9 +35,8 @@ fw::Text ReplaceStrWithStr(const fw::Text& text, const fw::Text& find, const fw:
     // The search resumes at position p + length(replacement) - length(find) + 1, that is
     // length(find) - 1 characters before the end of the inserted replacement.
     const int64_t findLength = kitinternal::CountChars(find.Bytes(), find.GetEncoding());
-    kitinternal::RescanReplacer replacer(find, findLength - 1, [&with](std::string_view) {
-        return std::string_view(with);
-    });
+    kitinternal::RescanReplacer replacer(find, findLength - 1,
+                                         [&with](std::string_view) { return std::string_view(with); });
     std::string out;
     if (!replacer.Run(bytes, tag, out)) return text;
     return fw::Text(std::move(out), tag);

@@ -13,7 +13,9 @@ bool IsWhitespace(const fw::Text& text) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-fw::Text StripLeadingTrailingWhitespace(const fw::Text& text) { return text.Trim(); }
+fw::Text StripLeadingTrailingWhitespace(const fw::Text& text) {
+    return text.Trim();
+}
 
 fw::Text StripLeadingTrailingWhitespaceAllCRLF(const fw::Text& text, bool keepEncoding) {
     fw::Text s = StripLeadingTrailingWhitespace(text);
@@ -24,7 +26,7 @@ fw::Text StripLeadingTrailingWhitespaceAllCRLF(const fw::Text& text, bool keepEn
 
 fw::Text ReverseString(const fw::Text& text) {
     const std::string& b = text.Bytes();
-    std::vector<std::pair<size_t, size_t>> chars;  // byte start and length of each character
+    std::vector<std::pair<size_t, size_t>> chars; // byte start and length of each character
     for (size_t i = 0; i < b.size();) {
         const size_t length = kitinternal::DecodeAt(b, i, text.GetEncoding()).length;
         chars.emplace_back(i, length);
@@ -37,6 +39,8 @@ fw::Text ReverseString(const fw::Text& text) {
     return fw::Text(std::move(out), text.GetEncoding());
 }
 
-fw::Text ReverseStringLowercase(const fw::Text& text) { return ReverseString(text).Lower(); }
+fw::Text ReverseStringLowercase(const fw::Text& text) {
+    return ReverseString(text).Lower();
+}
 
 } // namespace ViewConst

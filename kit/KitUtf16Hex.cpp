@@ -47,8 +47,12 @@ void AppendUTF8(std::string& out, uint32_t cp) {
     }
 }
 
-bool IsHigh(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHigh(uint32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLow(uint32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 } // namespace
 
@@ -97,6 +101,8 @@ fw::Text UnicodeFromHex(const fw::Text& text, bool isHex) {
     return fw::Text(std::move(out), fw::Encoding::UTF8);
 }
 
-fw::Text HexToUnicode(const fw::Text& text) { return UnicodeFromHex(text, true); }
+fw::Text HexToUnicode(const fw::Text& text) {
+    return UnicodeFromHex(text, true);
+}
 
 } // namespace ViewConst

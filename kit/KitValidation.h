@@ -6,21 +6,21 @@
 
 namespace GlobalsZu {
 
-bool AlphaNumeric(const fw::Text& ch);  // "a".."z", "A".."Z" or "0".."9"
-bool Alpha(const fw::Text& ch);         // "a".."z" or "A".."Z"
+bool AlphaNumeric(const fw::Text& ch); // "a".."z", "A".."Z" or "0".."9"
+bool Alpha(const fw::Text& ch);        // "a".."z" or "A".."Z"
 
 } // namespace GlobalsZu
 
 namespace XMLModule {
 
-bool Numeric(const fw::Text& ch);  // "0".."9" or "-"
+bool Numeric(const fw::Text& ch); // "0".."9" or "-"
 
 } // namespace XMLModule
 
 namespace ViewConst {
 
-bool NumericDigits(const fw::Text& ch);  // "0".."9"
-bool Ascii7Bit(const fw::Text& ch);      // first character's code from 1 to 127
+bool NumericDigits(const fw::Text& ch); // "0".."9"
+bool Ascii7Bit(const fw::Text& ch);     // first character's code from 1 to 127
 
 // An optional "-" followed by one or more digits and nothing else.
 bool NumericValue(const fw::Text& text);

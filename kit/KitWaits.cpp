@@ -12,8 +12,9 @@ namespace ViewConst {
 
 void SleepTicks(int64_t ticks) {
     const int64_t start = fw::Ticks();
-    const int64_t limit =
-        ticks > std::numeric_limits<int64_t>::max() - start ? std::numeric_limits<int64_t>::max() : start + ticks;
+    const int64_t limit = ticks > std::numeric_limits<int64_t>::max() - start
+                              ? std::numeric_limits<int64_t>::max()
+                              : start + ticks;
     while (fw::Ticks() < limit) {
         fw::YieldToNextThread();
         // A short pause between looks keeps the wait from burning a whole processor.

@@ -29,7 +29,9 @@ void MessageModal::Layout() {
     CloseBox = false, MinimizeBox = false, MaximizeBox = false, FullScreenButton = false;
 }
 
-void MessageModal::CreateControls() { CreateControls0(); }
+void MessageModal::CreateControls() {
+    CreateControls0();
+}
 
 void MessageModal::CreateControls0() {
     btn2_ = MakeButton(fw::Text("Btn2"), kSlot2, 0);
@@ -64,9 +66,15 @@ std::shared_ptr<fw::PushButton> MessageModal::MakeButton(const fw::Text& name, i
     return button;
 }
 
-void MessageModal::Btn2_Action(fw::PushButton& button) { Pressed(button); }
-void MessageModal::Btn3_Action(fw::PushButton& button) { Pressed(button); }
-void MessageModal::Btn1_Action(fw::PushButton& button) { Pressed(button); }
+void MessageModal::Btn2_Action(fw::PushButton& button) {
+    Pressed(button);
+}
+void MessageModal::Btn3_Action(fw::PushButton& button) {
+    Pressed(button);
+}
+void MessageModal::Btn1_Action(fw::PushButton& button) {
+    Pressed(button);
+}
 
 void MessageModal::Pressed(fw::PushButton& button) {
     fBtnName = button.Caption();

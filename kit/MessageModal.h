@@ -16,8 +16,8 @@ class MessageModal : public fw::Window {
     // on it stays until the next user changes it.
     static std::shared_ptr<MessageModal> Shared();
 
-    fw::Text fBtnName;           // caption of the button that last closed the window
-    bool fIsInfoDialog = false;  // set by the kit's boxes; read by nothing
+    fw::Text fBtnName;          // caption of the button that last closed the window
+    bool fIsInfoDialog = false; // set by the kit's boxes; read by nothing
 
     void Layout() override;
     void CreateControls() override;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned kHelpKey = 0xFFBE;  // F1
+constexpr unsigned kHelpKey = 0xFFBE; // F1
 
 // The runtime folder in front of a path, with exactly one separator between them.
 fw::Text InRuntimeFolder(const fw::Text& path) {
@@ -17,11 +17,15 @@ fw::Text InRuntimeFolder(const fw::Text& path) {
     return folder.Right(1) == separator ? folder + path : folder + separator + path;
 }
 
-bool HoldsSeparator(const fw::Text& path) { return path.InStr(ViewConst::GetPathSeparator()) > 0; }
+bool HoldsSeparator(const fw::Text& path) {
+    return path.InStr(ViewConst::GetPathSeparator()) > 0;
+}
 
 } // namespace
 
-bool MirrowbyController::HelpKeyDown() { return fw::KeyIsDown(kHelpKey); }
+bool MirrowbyController::HelpKeyDown() {
+    return fw::KeyIsDown(kHelpKey);
+}
 
 void MirrowbyController::Launch(const fw::Text&) {}
 
@@ -31,9 +35,11 @@ void MirrowbyController::MirrowbyCommand(fw::Text&) {}
 
 void MirrowbyController::Quit() {}
 
-void MirrowbyController::Init(const fw::Text& mirrowbyPath, const fw::Text& helpFilePath, const fw::Text& topic) {
+void MirrowbyController::Init(const fw::Text& mirrowbyPath, const fw::Text& helpFilePath,
+                              const fw::Text& topic) {
     fw::Text viewer = mirrowbyPath;
-    if (!ViewConst::FileExists(viewer) && ViewConst::ExtractFileExt(viewer).IsEmpty()) viewer += fw::Text(".app");
+    if (!ViewConst::FileExists(viewer) && ViewConst::ExtractFileExt(viewer).IsEmpty())
+        viewer += fw::Text(".app");
     fMirrowbyPath = viewer;
     fHelpFilePath = helpFilePath;
     if (!ViewConst::MirrowbyRuntimeFolderPath.IsEmpty()) {
@@ -43,9 +49,13 @@ void MirrowbyController::Init(const fw::Text& mirrowbyPath, const fw::Text& help
     fTopicID = topic;
 }
 
-void MirrowbyController::SetTopic(const fw::Text& topic) { fTopicID = topic; }
+void MirrowbyController::SetTopic(const fw::Text& topic) {
+    fTopicID = topic;
+}
 
-fw::Text MirrowbyController::GetTopic() { return fTopicID; }
+fw::Text MirrowbyController::GetTopic() {
+    return fTopicID;
+}
 
 bool MirrowbyController::CheckFile(const fw::Text& path) {
     fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
@@ -71,7 +81,8 @@ void MirrowbyController::ShowTopic() {
 
 void MirrowbyController::ShowHelpFileAndTopic(const fw::Text& helpFilePath, const fw::Text& topic) {
     fHelpFilePath = helpFilePath;
-    if (ViewConst::ExtractFilePath(fHelpFilePath).IsEmpty() && !ViewConst::MirrowbyRuntimeFolderPath.IsEmpty())
+    if (ViewConst::ExtractFilePath(fHelpFilePath).IsEmpty() &&
+        !ViewConst::MirrowbyRuntimeFolderPath.IsEmpty())
         fHelpFilePath = InRuntimeFolder(fHelpFilePath);
     fTopicID = topic;
     ShowTopic();

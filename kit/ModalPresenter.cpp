@@ -18,4 +18,6 @@ ModalPresenter* ModalPresenter::Set(ModalPresenter* presenter) {
     return previous;
 }
 
-ModalPresenter& ModalPresenter::Current() { return *gPresenter; }
+ModalPresenter& ModalPresenter::Current() {
+    return *gPresenter;
+}

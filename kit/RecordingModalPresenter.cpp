@@ -20,7 +20,7 @@ void AnswerMessage(MessageModal& w, const RecordingModalPresenter::Shown& s, fw:
             return;
         }
     }
-    w.Hide();  // no such button: the show ends without an answer
+    w.Hide(); // no such button: the show ends without an answer
 }
 
 void AnswerPassword(TLinuxPasswordDlg& w, const fw::Text& password, const fw::Text& answer) {

@@ -11,8 +11,8 @@ class RecordingModalPresenter : public ModalPresenter {
   public:
     struct Shown {
         fw::Text title;
-        fw::Text message;                // a MessageModal's label text
-        std::vector<fw::Text> buttons;   // captions of the visible buttons, left to right
+        fw::Text message;              // a MessageModal's label text
+        std::vector<fw::Text> buttons; // captions of the visible buttons, left to right
         fw::Text defaultButton, cancelButton;
     };
 

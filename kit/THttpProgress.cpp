@@ -18,7 +18,9 @@ void THttpProgress::Layout() {
     SetVisible(false);
 }
 
-void THttpProgress::CreateControls() { CreateControls0(); }
+void THttpProgress::CreateControls() {
+    CreateControls0();
+}
 
 void THttpProgress::CreateControls0() {
     secondTimer_ = std::make_shared<fw::Timer>();
@@ -26,7 +28,7 @@ void THttpProgress::CreateControls0() {
     AddControl(fw::Text("SecondTimer"), secondTimer_);
     secondTimer_->SetPeriod(1000);
     secondTimer_->SetEnabled(true);
-    secondTimer_->SetMode(fw::Timer::Mode::Multiple);  // runs from the window's creation
+    secondTimer_->SetMode(fw::Timer::Mode::Multiple); // runs from the window's creation
 }
 
 void THttpProgress::SecondTimer_Action(fw::Timer& timer) {

@@ -13,8 +13,8 @@ class THttpProgress : public fw::Window {
   public:
     static std::shared_ptr<THttpProgress> Create();
 
-    int64_t fSecond = 0;   // ticks since the wait began
-    int64_t fTimeout = 0;  // the caller's timeout in seconds
+    int64_t fSecond = 0;  // ticks since the wait began
+    int64_t fTimeout = 0; // the caller's timeout in seconds
     std::shared_ptr<TZuHttp> fZuHttp;
 
     void Layout() override;

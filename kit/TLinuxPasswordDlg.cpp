@@ -36,7 +36,9 @@ void TLinuxPasswordDlg::Layout() {
     CloseBox = true, MinimizeBox = true, MaximizeBox = true, FullScreenButton = false;
 }
 
-void TLinuxPasswordDlg::CreateControls() { CreateControls0(); }
+void TLinuxPasswordDlg::CreateControls() {
+    CreateControls0();
+}
 
 void TLinuxPasswordDlg::CreateControls0() {
     label1_ = std::make_shared<fw::Label>();

@@ -30,7 +30,8 @@ class TLinuxPasswordDlg : public fw::Window {
     virtual void CancelBtn_Action(fw::PushButton& button);
 
   private:
-    std::shared_ptr<fw::PushButton> MakeButton(const fw::Text& name, const fw::Text& caption, int left, int tabIndex);
+    std::shared_ptr<fw::PushButton> MakeButton(const fw::Text& name, const fw::Text& caption, int left,
+                                               int tabIndex);
 
     std::shared_ptr<fw::Label> label1_;
     std::shared_ptr<fw::PushButton> okBtn_, cancelBtn_;

@@ -6,7 +6,9 @@ TZuHttp::TZuHttp() {
     PageReceived = [this](fw::HTTPSocket&, const fw::Text& url, int status, const std::string& content) {
         Event_PageReceived(url, status, content);
     };
-    Error = [this](fw::HTTPSocket&, int errorCode, const fw::Text& message) { Event_Error(errorCode, message); };
+    Error = [this](fw::HTTPSocket&, int errorCode, const fw::Text& message) {
+        Event_Error(errorCode, message);
+    };
 }
 
 void TZuHttp::Event_PageReceived(const fw::Text&, int status, const std::string& content) {
@@ -23,7 +25,8 @@ void TZuHttp::Event_PageReceived(const fw::Text&, int status, const std::string&
 void TZuHttp::StoreBody(const std::string& content) {
     if (fFileDownload && fFile) {
         fw::BinaryStreamPtr out = fw::BinaryStream::Create(*fFile);
-        if (!out || !out->Write(fw::Text::FromBytes(content))) throw std::runtime_error("download not written");
+        if (!out || !out->Write(fw::Text::FromBytes(content)))
+            throw std::runtime_error("download not written");
         out->Close();
         fFileLen = static_cast<int64_t>(content.size());
         fResponse = fw::Text();

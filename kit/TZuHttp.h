@@ -12,12 +12,12 @@ class TZuHttp : public fw::HTTPSocket {
   public:
     TZuHttp();
 
-    fw::Text fResponse;            // body bytes (no encoding); empty on error; "Exception" when unreadable
-    bool fDone = false;            // the answer or the error has been handled
-    bool fFileDownload = false;    // write the body into fFile instead (nothing sets it)
+    fw::Text fResponse;         // body bytes (no encoding); empty on error; "Exception" when unreadable
+    bool fDone = false;         // the answer or the error has been handled
+    bool fFileDownload = false; // write the body into fFile instead (nothing sets it)
     fw::FolderItemPtr fFile;
     int64_t fFileLen = 0;
-    int fStatus = 0;               // HTTP status of the answer; 0 until one came
+    int fStatus = 0; // HTTP status of the answer; 0 until one came
 
     virtual void Event_PageReceived(const fw::Text& url, int status, const std::string& content);
     virtual void Event_Error(int errorCode, const fw::Text& message);

@@ -10,7 +10,7 @@ class TZuHttpThread : public fw::Thread {
   public:
     std::shared_ptr<TZuHttp> fZuHttp;
     fw::Text fURL;
-    fw::Text fPost;  // form data; empty means a GET request
+    fw::Text fPost; // form data; empty means a GET request
     fw::FolderItemPtr fFile;
     bool fFileDownload = false;
 

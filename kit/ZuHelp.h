@@ -12,7 +12,7 @@ class ZuHelp : public MirrowbyController {
 
     // Index 0: the topic current before the first dialog; 1 to 20: the open dialogs' topics.
     std::array<fw::Text, kMaxDepth + 1> fDialogHelpQueue;
-    int64_t fDialogHelpTopic = 0;  // the nesting depth
+    int64_t fDialogHelpTopic = 0; // the nesting depth
 
     virtual void DialogStart(const fw::Text& topic);
     virtual void Show(const fw::Text& topic);

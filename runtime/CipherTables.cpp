@@ -72,11 +72,11 @@ std::vector<int64_t> ParseCutTable(const fw::Text& setting) {
 }
 
 std::vector<uint32_t> PlainCodePoints(const fw::Settings& settings) {
-    return ParsePlainCodes(settings.Get("cipher.plaincodes", kDefaultPlainCodes));
+    return ParsePlainCodes(settings.Get("CipherPlainCodes", kDefaultPlainCodes));
 }
 
 std::vector<int64_t> CutTable(const fw::Settings& settings) {
-    return ParseCutTable(settings.Get("cipher.cuttable", kDefaultCutTable));
+    return ParseCutTable(settings.Get("CipherCutTable", kDefaultCutTable));
 }
 
 } // namespace CipherTables

@@ -1,7 +1,7 @@
 #pragma once
 // The channel cipher's fixed material: the plain code list (the characters that can be
 // enciphered) and the cut table of the key descrambling. Both are program settings
-// ("cipher.plaincodes" and "cipher.cuttable" in "TernvaleRT.conf") with built-in defaults,
+// ("CipherPlainCodes" and "CipherCutTable" in "TernvaleRT.conf") with built-in defaults,
 // so that a vendor can match the runtime to the programs that make its keys.
 #include "Settings.h"
 #include "Text.h"

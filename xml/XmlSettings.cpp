@@ -1,14 +1,25 @@
 #include "XmlSettings.h"
 
+#include "Settings.h"
 #include <string>
 
 namespace {
 fw::Text& FallbackPassword() {
-    static fw::Text value("Brackwell");
+    static fw::Text value(fw::Settings::Program().Get("XMLFallbackResourcePassword", "Brackwell"));
     return value;
 }
+bool ValidMarker(const fw::Text& marker) {
+    const std::string& bytes = marker.Bytes();
+    if (bytes.size() != 7) return false;
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c >= 0x7F) return false;
+    return true;
+}
 fw::Text& Marker() {
-    static fw::Text value("XMLFAST");
+    static fw::Text value = [] {
+        fw::Text configured = fw::Settings::Program().Get("XMLFastCipherMarker", "XMLFAST");
+        return ValidMarker(configured) ? configured : fw::Text("XMLFAST");
+    }();
     return value;
 }
 } // namespace
@@ -27,10 +38,7 @@ fw::Text FastCipherMarker() {
     return Marker();
 }
 bool SetFastCipherMarker(const fw::Text& marker) {
-    const std::string& bytes = marker.Bytes();
-    if (bytes.size() != 7) return false;
-    for (unsigned char c : bytes)
-        if (c < 0x20 || c >= 0x7F) return false;
+    if (!ValidMarker(marker)) return false;
     Marker() = marker;
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Settings of the XML library, with their built-in defaults. A program may override them at
-// start (for example from its settings file).
+// Settings of the XML library: built-in defaults, overridden by the program's settings file
+// (keys XMLFallbackResourcePassword and XMLFastCipherMarker), and settable at run time.
 #include "Text.h"
 
 namespace GlobalsZu {

@@ -15,9 +15,25 @@ constexpr size_t kTextBytes = 10 * 1024 * 1024;
 
 // Words, blanks, line ends and now and then a "#", like a long request or form text.
 std::string MakeText(bool accented) {
-    static const char* const kWords[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
-                                         "elit", "sed", "do", "eiusmod", "tempor", "Ternvale", "request", "HTTPGET",
-                                         "caf\xC3\xA9", "na\xC3\xAFve", "\xE2\x82\xAC" "42"};
+    static const char* const kWords[] = {"lorem",
+                                         "ipsum",
+                                         "dolor",
+                                         "sit",
+                                         "amet",
+                                         "consectetur",
+                                         "adipiscing",
+                                         "elit",
+                                         "sed",
+                                         "do",
+                                         "eiusmod",
+                                         "tempor",
+                                         "Ternvale",
+                                         "request",
+                                         "HTTPGET",
+                                         "caf\xC3\xA9",
+                                         "na\xC3\xAFve",
+                                         "\xE2\x82\xAC"
+                                         "42"};
     const size_t words = accented ? std::size(kWords) : std::size(kWords) - 3;
     std::mt19937 rng(42);
     std::string s;

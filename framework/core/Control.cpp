@@ -41,6 +41,11 @@ void RectControl::SetTextColor(Color c) {
     Changed(Prop::TextColor);
 }
 
-void RectControl::SetFocus() { Changed(Prop::Focus); }
+void RectControl::SetFocus() {
+    if (native)
+        Changed(Prop::Focus);
+    else
+        focusPending = true;
+}
 
 } // namespace fw

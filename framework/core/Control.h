@@ -58,6 +58,8 @@ class RectControl : public Control {
 
     // The backend's native object, owned by the backend.
     void* native = nullptr;
+    // Focus asked for before the control was on screen; the display gives it when it shows it.
+    bool focusPending = false;
 
   protected:
     void Changed(Prop p);

@@ -128,6 +128,11 @@ void RealizeWindow(Window& w) {
             if (!rc->Visible() && rc->native) gtk_widget_hide(NC(*rc)->outer);
     RefreshMenuSensitivity(*nw);
     if (w.Visible()) gtk_widget_show(nw->window);
+    for (const auto& c : w.Controls())
+        if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->focusPending && rc->native) {
+            rc->focusPending = false;
+            UpdateControl(*rc, RectControl::Prop::Focus);
+        }
 }
 
 void UpdateWindow(Window& w, Window::Prop p) {

@@ -4,8 +4,12 @@
 namespace kitinternal {
 namespace {
 
-uint8_t At(std::string_view b, size_t i) { return static_cast<uint8_t>(b[i]); }
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+uint8_t At(std::string_view b, size_t i) {
+    return static_cast<uint8_t>(b[i]);
+}
+bool IsContinuation(uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
 
 CharAt DecodeUTF8(std::string_view b, size_t i) {
     const uint8_t lead = At(b, i);
@@ -89,7 +93,8 @@ size_t StartOfLastChars(std::string_view bytes, int64_t count, fw::Encoding enc)
 
 size_t OffsetAfterChars(std::string_view bytes, size_t from, int64_t count, fw::Encoding enc) {
     if (IsSingleByte(enc))
-        return count >= static_cast<int64_t>(bytes.size() - from) ? bytes.size() : from + static_cast<size_t>(count);
+        return count >= static_cast<int64_t>(bytes.size() - from) ? bytes.size()
+                                                                  : from + static_cast<size_t>(count);
     size_t at = from;
     for (int64_t n = 0; n < count && at < bytes.size(); ++n)
         at += DecodeAt(bytes, at, enc).length;

@@ -17,7 +17,9 @@ struct CharAt {
 // The character that starts at byte i (i < bytes.size()).
 CharAt DecodeSlow(std::string_view bytes, size_t i, fw::Encoding enc);
 
-inline bool IsSingleByte(fw::Encoding enc) { return enc == fw::Encoding::MacRoman || enc == fw::Encoding::None; }
+inline bool IsSingleByte(fw::Encoding enc) {
+    return enc == fw::Encoding::MacRoman || enc == fw::Encoding::None;
+}
 
 inline CharAt DecodeAt(std::string_view bytes, size_t i, fw::Encoding enc) {
     const auto b = static_cast<uint8_t>(bytes[i]);

@@ -27,7 +27,7 @@ FoldMatcher::FoldMatcher(const fw::Text& pattern) {
 
 bool FoldMatcher::IsPlainByte(char& lower, char& upper) const {
     if (pattern_.size() != 1) return false;
-    const uint32_t c = pattern_[0];  // folded: a letter is in lower case
+    const uint32_t c = pattern_[0]; // folded: a letter is in lower case
     // The Kelvin sign folds onto "k" and the long s onto "s".
     if (c >= 0x80 || c == 'k' || c == 's') return false;
     lower = static_cast<char>(c);
@@ -38,8 +38,8 @@ bool FoldMatcher::IsPlainByte(char& lower, char& upper) const {
 namespace {
 
 // Outside UTF-16 an ASCII byte always stands for itself, so a byte search finds it.
-bool FindPlainByte(char lower, char upper, std::string_view bytes, fw::Encoding enc, size_t from, ByteMatch& match,
-                   bool wantCharIndex) {
+bool FindPlainByte(char lower, char upper, std::string_view bytes, fw::Encoding enc, size_t from,
+                   ByteMatch& match, bool wantCharIndex) {
     const char* begin = bytes.data() + from;
     const char* end = bytes.data() + bytes.size();
     const char* hit = nullptr;
@@ -86,7 +86,7 @@ bool FindFolded(FoldMatcher& matcher, std::string_view bytes, fw::Encoding enc, 
         ++fed;
         i += c.length;
         if (matcher.Feed(Fold(c.codePoint))) {
-            match.start = starts[slot];  // the oldest of the last m characters
+            match.start = starts[slot]; // the oldest of the last m characters
             match.end = i;
             match.charIndex = fed - static_cast<int64_t>(m);
             matcher.Reset();

@@ -43,7 +43,7 @@ class FoldMatcher {
 struct ByteMatch {
     size_t start = 0;
     size_t end = 0;
-    int64_t charIndex = 0;  // characters from `from` to the match's start
+    int64_t charIndex = 0; // characters from `from` to the match's start
 };
 // charIndex is filled only when wantCharIndex is true.
 bool FindFolded(FoldMatcher& matcher, std::string_view bytes, fw::Encoding enc, size_t from, ByteMatch& match,

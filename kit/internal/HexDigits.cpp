@@ -28,7 +28,8 @@ void BytesToHex(const char* bytes, size_t count, char* digits) {
 
 void HexToBytes(const char* digits, size_t count, char* bytes) {
     for (size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<char>(PairValue(static_cast<uint8_t>(digits[2 * i]), static_cast<uint8_t>(digits[2 * i + 1])));
+        bytes[i] = static_cast<char>(
+            PairValue(static_cast<uint8_t>(digits[2 * i]), static_cast<uint8_t>(digits[2 * i + 1])));
 }
 
 } // namespace kitinternal

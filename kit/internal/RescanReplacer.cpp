@@ -33,7 +33,7 @@ bool RescanReplacer::Run(std::string_view text, fw::Encoding enc, std::string& o
 // unsearched text; each one is replaced in turn until the window holds no match.
 void RescanReplacer::ResolveAfterReplacement(std::string_view text, std::string_view rep) {
     std::string& out = *out_;
-    std::string pending;  // unsearched characters in front of text[next_..]
+    std::string pending; // unsearched characters in front of text[next_..]
     for (;;) {
         out.append(rep);
         if (resumeBack_ == 0 && pending.empty()) return;

@@ -31,7 +31,7 @@ class RescanReplacer {
     Replacement replacement_;
     fw::Encoding enc_ = fw::Encoding::UTF8;
     std::string* out_ = nullptr;
-    size_t next_ = 0;  // the first unsearched byte of the text
+    size_t next_ = 0; // the first unsearched byte of the text
     std::string held_;
 };
 

@@ -141,7 +141,9 @@ def wait_for_file(path, expected_prefix, timeout=10.0):
 
 # The clipboard, as other programs see it.
 def clip_set_text(text):
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), check=True, timeout=10)
+    # xclip stays in the background to serve the clipboard: it must not hold our output open.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), check=True, timeout=10,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def clip_get(target=None):

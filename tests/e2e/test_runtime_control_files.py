@@ -3,7 +3,6 @@ local control file, poll mode, keep-running and quit, the debug log of one reque
 the files that the runtime refuses."""
 import os
 import stat
-import subprocess
 import time
 
 from suite_e2e import close_window, window_id, xdotool
@@ -192,7 +191,7 @@ def refused_files():
 
 
 if __name__ == "__main__":
-    subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], check=False)
+    clip_set_text("")
     run_cases([
         ("shared control file", shared_control_file),
         ("the override file", override_file),

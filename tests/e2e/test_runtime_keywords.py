@@ -401,11 +401,11 @@ def check_cipher():
 
     # The cut table is a setting: a key scrambled with another table works once it is set.
     rt2 = Runtime()
-    rt2.write("TernvaleRT.conf", "# cipher tables\ncipher.cuttable = 4,1,9\n")
+    rt2.write("TernvaleRT.conf", "# cipher tables\nCipherCutTable = 4,1,9\n")
     reply = rt2.ask(key_carrying("ECHO;custom table", codes, cuts=[4, 1, 9]))
     check(decipher(reply, codes) == "custom table", "the cut table comes from TernvaleRT.conf")
     rt3 = Runtime()
-    rt3.write("TernvaleRT.conf", "cipher.plaincodes = 65-90,59\n")
+    rt3.write("TernvaleRT.conf", "CipherPlainCodes = 65-90,59\n")
     upper = [chr(c) for c in range(65, 91)] + [";"]
     small = ["%02d" % i for i in range(len(upper))]
     key = scramble("|".join(small), CUT_TABLE)

@@ -79,7 +79,7 @@ TEST_F(KitForceDirectories, StopsAtAFileAndNamesIt) {
     GlobalsZu::gConflictType = 5;
     ForceDirectories(Text(tmp.Path("a/file/b")), false);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(GlobalsZu::gConflictType, 0);  // cleared at the start of the run, nothing set
+    EXPECT_EQ(GlobalsZu::gConflictType, 0); // cleared at the start of the run, nothing set
 }
 
 TEST_F(KitForceDirectories, ReportsALevelThatCannotBeMade) {
@@ -89,7 +89,8 @@ TEST_F(KitForceDirectories, ReportsALevelThatCannotBeMade) {
     ForceDirectories(Text(tmp.Path("ro/x/y")), true);
     chmod(tmp.Path("ro").c_str(), 0755);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].message.Bytes(), "VOLUME NOT FOUND.\n\nThis volume does not exist: " + tmp.Path("ro/x"));
+    EXPECT_EQ(boxes.shown[0].message.Bytes(),
+              "VOLUME NOT FOUND.\n\nThis volume does not exist: " + tmp.Path("ro/x"));
 }
 
 class KitSelectFolder : public ::testing::Test {
@@ -179,7 +180,7 @@ TEST_F(KitTrees, CopiesIntoAnExistingFolderReplacingFiles) {
 }
 
 TEST_F(KitTrees, ReportsAFailedCopyAndCopiesTheRest) {
-    fs::create_directories(tmp.Path("dst/a.txt"));  // a folder where a file should go
+    fs::create_directories(tmp.Path("dst/a.txt")); // a folder where a file should go
     kittest::WriteBytes(tmp.Path("dst/a.txt/inside"), "I");
     EXPECT_FALSE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("dst"))));
     EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/a.txt/inside")), "I");

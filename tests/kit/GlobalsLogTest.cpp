@@ -46,7 +46,7 @@ TEST(KitDebugLog, AppendsOneLinePerMessageToAPrivateFile) {
 TEST(KitDebugLog, ALogThatCannotBeWrittenIsSkipped) {
     kittest::LogCapture log;
     std::filesystem::remove(log.Path());
-    std::filesystem::create_directory(log.Path());  // a folder where the file should be
+    std::filesystem::create_directory(log.Path()); // a folder where the file should be
     EXPECT_NO_THROW(ViewConst::DebugConsole(Text("lost")));
     EXPECT_EQ(ViewConst::gDebugStr.Bytes(), "lost");
     std::filesystem::remove(log.Path());

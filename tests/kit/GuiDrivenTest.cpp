@@ -15,13 +15,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 using fw::Text;
-
-#ifndef SUITE_SOURCE_DIR
-#define SUITE_SOURCE_DIR "."
-#endif
 
 namespace {
 
@@ -57,15 +54,15 @@ class KitGui : public ::testing::Test {
     // Finds the visible window with this exact title, focuses it, types the text (xdotool's
     // "type" takes every argument after it) and then presses the key.
     static std::string Keys(const std::string& title, const std::string& text, const std::string& key) {
-        std::string command = "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync";
+        std::string command =
+            "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync";
         if (!text.empty()) command += " type --delay 30 '" + text + "'";
         return command + " && xdotool key " + key;
     }
 
-    // A helper script beside this test's sources.
+    // A helper script beside this test's source file.
     static std::string Helper(const std::string& name) {
-        const char* source = std::getenv("SUITE_SOURCE");
-        return std::string(source ? source : SUITE_SOURCE_DIR) + "/tests/kit/" + name;
+        return (std::filesystem::path(__FILE__).parent_path() / name).string();
     }
 
     bool timedOut = false;
@@ -92,7 +89,8 @@ TEST_F(KitGui, PasswordPromptCancelsOnEscape) {
 
 TEST_F(KitGui, PasswordPromptWithAnEmptyFieldAnswersOk) {
     auto prompt = TLinuxPasswordDlg::Create();
-    Drive(*prompt, Keys("Linux Administrator Password", "", "Return"), [&] { ViewConst::DoShowModal(*prompt); });
+    Drive(*prompt, Keys("Linux Administrator Password", "", "Return"),
+          [&] { ViewConst::DoShowModal(*prompt); });
     EXPECT_EQ(prompt->fBtnName.Bytes(), "OkBtn");
     EXPECT_TRUE(prompt->PswdEdit().GetText().IsEmpty());
     prompt->Close();
@@ -101,8 +99,10 @@ TEST_F(KitGui, PasswordPromptWithAnEmptyFieldAnswersOk) {
 TEST_F(KitGui, PasswordFieldIsMaskedForEveryoneWatching) {
     auto prompt = TLinuxPasswordDlg::Create();
     Drive(*prompt,
-          "/usr/bin/python3 '" + Helper("a11y_find_role.py") + "' 'Linux Administrator Password' 'password text'; "
-          "found=$?; " + Keys("Linux Administrator Password", "", "Escape") + " && exit $found",
+          "/usr/bin/python3 '" + Helper("a11y_find_role.py") +
+              "' 'Linux Administrator Password' 'password text'; "
+              "found=$?; " +
+              Keys("Linux Administrator Password", "", "Escape") + " && exit $found",
           [&] { ViewConst::DoShowModal(*prompt); });
     EXPECT_EQ(prompt->fBtnName.Bytes(), "CancelBtn");
     prompt->Close();
@@ -112,7 +112,8 @@ TEST_F(KitGui, PasswordPromptClosedByItsCloseBoxIsCancelled) {
     auto prompt = TLinuxPasswordDlg::Create();
     Drive(*prompt,
           "id=$(xdotool search --sync --onlyvisible --name '^Linux Administrator Password$' | head -1) && "
-          "/usr/bin/python3 '" + Helper("x11_close_window.py") + "' \"$id\"",
+          "/usr/bin/python3 '" +
+              Helper("x11_close_window.py") + "' \"$id\"",
           [&] { ViewConst::DoShowModal(*prompt); });
     EXPECT_TRUE(prompt->fBtnName.IsEmpty());
     EXPECT_TRUE(prompt->IsClosed());

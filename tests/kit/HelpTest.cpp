@@ -23,6 +23,7 @@ TEST(KitHelp, InitAppendsAnExtensionToAMissingViewer) {
 }
 
 TEST(KitHelp, InitPutsTheRuntimeFolderInFront) {
+    fw::RecordingPresenter boxes;
     ViewConst::MirrowbyRuntimeFolderPath = Text("/rt");
     MirrowbyController c;
     c.Init(Text("v.bin"), Text("h.txt"), Text("T"));
@@ -32,6 +33,8 @@ TEST(KitHelp, InitPutsTheRuntimeFolderInFront) {
     c.ShowHelpFileAndTopic(Text("other.txt"), Text("U"));
     EXPECT_EQ(c.fHelpFilePath.Bytes(), "/rt/other.txt");
     EXPECT_EQ(c.GetTopic().Bytes(), "U");
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].Bytes(), "Mirrowby was not found at: /rt/v.bin");
     ViewConst::MirrowbyRuntimeFolderPath = Text();
 }
 
@@ -86,7 +89,7 @@ TEST(KitHelp, DialogTopicsNestAndUnwind) {
     EXPECT_EQ(h.GetTopic().Bytes(), "A");
     h.DialogEnd();
     EXPECT_EQ(h.GetTopic().Bytes(), "T");
-    h.DialogEnd();  // depth 0: beeps, changes nothing
+    h.DialogEnd(); // depth 0: beeps, changes nothing
     EXPECT_EQ(h.GetTopic().Bytes(), "T");
     EXPECT_EQ(h.fDialogHelpTopic, 0);
 }

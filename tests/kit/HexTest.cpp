@@ -28,10 +28,10 @@ TEST(KitHex, WritesAndReadsDigitPairs) {
 TEST(KitHex, EncodesTextBytesAndBack) {
     EXPECT_EQ(StringToHexString(Text("abc")).Bytes(), "616263");
     EXPECT_EQ(StringToHexString(Text("")).Bytes(), "");
-    EXPECT_EQ(StringToHexString(Text("\xC3\xA9")).Bytes(), "8E");  // the MacRoman form
+    EXPECT_EQ(StringToHexString(Text("\xC3\xA9")).Bytes(), "8E"); // the MacRoman form
     EXPECT_EQ(StringFromHexString(Text("616263")).Bytes(), "abc");
     EXPECT_EQ(StringFromHexString(Text("6162636")).Bytes(), "abc");
-    EXPECT_EQ(StringFromHexString(Text("6a")).Bytes(), "\x8A");  // 6 x 16 + 42 = 138
+    EXPECT_EQ(StringFromHexString(Text("6a")).Bytes(), "\x8A"); // 6 x 16 + 42 = 138
     EXPECT_EQ(StringFromHexString(Text("616263")).GetEncoding(), fw::Encoding::MacRoman);
     EXPECT_EQ(StringFromHexString(Text("")).Bytes(), "");
 
@@ -51,9 +51,9 @@ TEST(KitHex, MovesBytesBetweenBuffersWithinTheirSize) {
     MemoryBlockHexToByte(digits, back, 3);
     EXPECT_EQ(back.Bytes(), source.Bytes());
     fw::MemoryBlock small(2);
-    MemoryBlockByteToHex(source, small, 100);  // limited to one byte's digits
+    MemoryBlockByteToHex(source, small, 100); // limited to one byte's digits
     EXPECT_EQ(small.Bytes(), "01");
-    MemoryBlockByteSwitchPPC(digits, 6);  // little-endian host: unchanged
+    MemoryBlockByteSwitchPPC(digits, 6); // little-endian host: unchanged
     EXPECT_EQ(digits.Bytes(), "01ABFF");
 }
 
@@ -74,9 +74,10 @@ TEST(KitUtf16Hex, EncodesCodeUnitsLowByteFirst) {
 TEST(KitUtf16Hex, DecodesOddAndMalformedInputSafely) {
     EXPECT_EQ(UnicodeFromHex(Text("41005"), true).Bytes(), "A");
     EXPECT_EQ(UnicodeFromHex(Text("4100"), false).Bytes(), "4100");
-    EXPECT_EQ(UnicodeFromHex(Text("4a00"), true).Bytes(), "j");  // lower case is not hexadecimal
-    EXPECT_EQ(UnicodeFromHex(Text("3DD8"), true).Bytes(), "\xEF\xBF\xBD");  // a lone surrogate
-    EXPECT_EQ(UnicodeFromHex(Text("00DC4100"), true).Bytes(), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(UnicodeFromHex(Text("4a00"), true).Bytes(), "j");            // lower case is not hexadecimal
+    EXPECT_EQ(UnicodeFromHex(Text("3DD8"), true).Bytes(), "\xEF\xBF\xBD"); // a lone surrogate
+    EXPECT_EQ(UnicodeFromHex(Text("00DC4100"), true).Bytes(), "\xEF\xBF\xBD"
+                                                              "A");
     EXPECT_EQ(UnicodeFromHex(Text("ZZZZ!!"), true).Bytes().empty(), false);
     // Bytes that are not UTF-8 are read as MacRoman characters (0x8E is é).
     EXPECT_EQ(UnicodeToHex(Text::FromBytes("\x8E")).Bytes(), "E900");

@@ -50,7 +50,9 @@ TEST_F(KitHttp, ReturnsTheBodyOfAnyStatus) {
     EXPECT_TRUE(empty.body.IsEmpty());
     EXPECT_EQ(empty.status, 200);
     const Text bytes = GlobalsZu::HttpGet(Url("/bytes"), 10);
-    EXPECT_EQ(bytes.Bytes(), std::string("\xFF\xFE\x00" "abc\r\n", 8));
+    EXPECT_EQ(bytes.Bytes(), std::string("\xFF\xFE\x00"
+                                         "abc\r\n",
+                                         8));
     EXPECT_EQ(bytes.GetEncoding(), fw::Encoding::None);
 }
 
@@ -59,8 +61,8 @@ TEST_F(KitHttp, TheTimeoutEndsAWaitForAServerThatNeverAnswers) {
     const double seconds = Timed([&] { r = KitHttpClient::Request(Url("/never"), Text(), 3); });
     EXPECT_TRUE(r.body.IsEmpty());
     EXPECT_EQ(r.status, 0);
-    EXPECT_GE(seconds, 2.9);   // ended by the third tick, not before
-    EXPECT_LT(seconds, 30.0);  // and it did end
+    EXPECT_GE(seconds, 2.9);  // ended by the third tick, not before
+    EXPECT_LT(seconds, 30.0); // and it did end
 }
 
 TEST_F(KitHttp, ARefusedConnectionGivesAnEmptyText) {
@@ -69,7 +71,7 @@ TEST_F(KitHttp, ARefusedConnectionGivesAnEmptyText) {
     const double seconds = Timed([&] { r = KitHttpClient::Request(url, Text(), 20); });
     EXPECT_TRUE(r.body.IsEmpty());
     EXPECT_EQ(r.status, 0);
-    EXPECT_LT(seconds, 10.0);  // at the first tick after the error, long before the timeout
+    EXPECT_LT(seconds, 10.0); // at the first tick after the error, long before the timeout
 }
 
 TEST_F(KitHttp, ABadUrlEndsTheWaitQuietly) {
@@ -79,7 +81,7 @@ TEST_F(KitHttp, ABadUrlEndsTheWaitQuietly) {
 }
 
 TEST_F(KitHttp, ALateAnswerChangesNoResult) {
-    EXPECT_TRUE(GlobalsZu::HttpGet(Url("/late"), 0).IsEmpty());  // timeout 0: the first tick
+    EXPECT_TRUE(GlobalsZu::HttpGet(Url("/late"), 0).IsEmpty()); // timeout 0: the first tick
     // Let the late answer arrive while nobody waits for it.
     bool waited = false;
     fw::RunLater(2500, [&waited] { waited = true; });

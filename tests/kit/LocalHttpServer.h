@@ -53,7 +53,9 @@ class LocalHttpServer {
         for (std::thread& t : workers)
             t.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int Requests() const { return requests_; }
 
     // A port on which nothing listens, so that a connection there is refused.
@@ -118,18 +120,21 @@ class LocalHttpServer {
         int status = 200;
         std::string answer;
         if (path == "/echo") {
-            answer = method + "|" + Header(head, "User-Agent") + "|" + Header(head, "Content-Type") + "|" + body;
+            answer =
+                method + "|" + Header(head, "User-Agent") + "|" + Header(head, "Content-Type") + "|" + body;
         } else if (path == "/notfound") {
             status = 404;
             answer = "missing page";
         } else if (path == "/bytes") {
-            answer = std::string("\xFF\xFE\x00" "abc\r\n", 8);
+            answer = std::string("\xFF\xFE\x00"
+                                 "abc\r\n",
+                                 8);
         } else if (path == "/late") {
             answer = "late answer";
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
-                                  "\r\nContent-Length: " + std::to_string(answer.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + answer;
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
+            "\r\nContent-Length: " + std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer;
         (void)!write(fd, reply.data(), reply.size());
         Finish(fd);
     }

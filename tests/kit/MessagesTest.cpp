@@ -21,9 +21,10 @@ class KitMessages : public ::testing::Test {
 };
 
 TEST_F(KitMessages, BuildsTitledAndPlainTexts) {
-    EXPECT_EQ(GlobalsZu::MyGetString(1).Bytes(),
-              "TOO MANY LINES.\n\nThis file contains more lines of text then this application is configured to "
-              "support.");
+    EXPECT_EQ(
+        GlobalsZu::MyGetString(1).Bytes(),
+        "TOO MANY LINES.\n\nThis file contains more lines of text then this application is configured to "
+        "support.");
     EXPECT_EQ(GlobalsZu::MyGetString(6).Bytes(), "Continue search from beginning of document?");
     EXPECT_EQ(GlobalsZu::MyGetString(7).Bytes(), " replacements made.");
     EXPECT_EQ(GlobalsZu::MyGetString(38).Bytes(), "Cannot open or read image file.");
@@ -32,9 +33,10 @@ TEST_F(KitMessages, BuildsTitledAndPlainTexts) {
         EXPECT_TRUE(GlobalsZu::MyGetString(key).IsEmpty()) << key;
     EXPECT_EQ(GlobalsZu::MyGetString(27).Bytes().substr(0, 21), "CANNOT CREATE FILE.\n\n");
     EXPECT_EQ(GlobalsZu::MyGetString(28).Bytes().substr(0, 21), "CANNOT CREATE FILE.\n\n");
-    EXPECT_EQ(GlobalsZu::MyGetString(30).Bytes(),
-              "INVALID DIMENSION.\n\nOriginal dimension restored.  Valid dimension takes the form A or A|B where A "
-              "and B are integers.");
+    EXPECT_EQ(
+        GlobalsZu::MyGetString(30).Bytes(),
+        "INVALID DIMENSION.\n\nOriginal dimension restored.  Valid dimension takes the form A or A|B where A "
+        "and B are integers.");
 }
 
 TEST_F(KitMessages, ErrorBoxShowsThePendingError) {
@@ -73,7 +75,7 @@ TEST_F(KitMessages, YesNoBoxAnswersAndUsesAWindowEachTime) {
     EXPECT_EQ(boxes.shown[0].defaultButton.Bytes(), "Yes");
     EXPECT_EQ(boxes.shown[0].cancelButton.Bytes(), "No");
     EXPECT_EQ(boxes.shown[0].message.GetEncoding(), fw::Encoding::MacRoman);
-    EXPECT_TRUE(ViewConst::YesNoDialog(26));  // the default button: "Yes"
+    EXPECT_TRUE(ViewConst::YesNoDialog(26)); // the default button: "Yes"
     // The shared window is not used.
     EXPECT_EQ(MessageModal::Shared()->Title().Bytes(), "Error Message");
 }
@@ -119,11 +121,12 @@ TEST(KitMessageModal, RecordsTheCurrentCaptionAndHides) {
 TEST(KitMessageModal, PacksVisibleButtonsToTheRight) {
     struct Case {
         bool v1, v2, v3;
-        int left1, left2, left3;  // -1: hidden, position does not matter
+        int left1, left2, left3; // -1: hidden, position does not matter
     };
     const Case cases[] = {
-        {true, true, true, 288, 380, 472},   {true, true, false, 380, 472, -1}, {true, false, true, 380, -1, 472},
-        {false, true, true, -1, 380, 472},   {true, false, false, 472, -1, -1}, {false, true, false, -1, 472, -1},
+        {true, true, true, 288, 380, 472}, {true, true, false, 380, 472, -1},
+        {true, false, true, 380, -1, 472}, {false, true, true, -1, 380, 472},
+        {true, false, false, 472, -1, -1}, {false, true, false, -1, 472, -1},
         {false, false, true, -1, -1, 472},
     };
     for (const Case& c : cases) {
@@ -150,8 +153,8 @@ TEST(KitMessageModal, EndSizeFollowsTheTextLength) {
     struct Case {
         int length, dw, dh;
     };
-    for (const Case& c : {Case{39, 250, 150}, Case{40, 60, 50}, Case{200, 0, 0}, Case{401, 0, -100},
-                          Case{601, 0, -200}}) {
+    for (const Case& c :
+         {Case{39, 250, 150}, Case{40, 60, 50}, Case{200, 0, 0}, Case{401, 0, -100}, Case{601, 0, -200}}) {
         auto w = MessageModal::Create();
         w->Btn2().SetBounds(10, 203, 80, 20);
         ViewConst::MessageModalEndSize(*w, Text(std::string(static_cast<size_t>(c.length), 'x')));

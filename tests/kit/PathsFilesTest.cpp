@@ -28,8 +28,8 @@ TEST(KitPaths, TakesPathsApart) {
         {"notes.txt", "", "notes.txt", ".txt", ""},
         {"name.", "", "name.", ".", ""},
         {"", "", "", "", ""},
-        {"/d\xC3\xA9j\xC3\xA0/f\xC3\xA9.t\xC3\xA9", "/d\xC3\xA9j\xC3\xA0/", "f\xC3\xA9.t\xC3\xA9", ".t\xC3\xA9",
-         "/d\xC3\xA9j\xC3\xA0"},
+        {"/d\xC3\xA9j\xC3\xA0/f\xC3\xA9.t\xC3\xA9", "/d\xC3\xA9j\xC3\xA0/", "f\xC3\xA9.t\xC3\xA9",
+         ".t\xC3\xA9", "/d\xC3\xA9j\xC3\xA0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtractFilePath(Text(c.path)).Bytes(), c.folder) << c.path;
@@ -117,11 +117,11 @@ TEST(KitDataFiles, MissingOrUnreadableFilesReadEmpty) {
     DataFileRead(Text(tmp.Path("missing")), data);
     EXPECT_TRUE(data.IsEmpty());
     data = Text("earlier");
-    DataFileRead(Text(tmp.Path()), data);  // a folder
+    DataFileRead(Text(tmp.Path()), data); // a folder
     EXPECT_TRUE(data.IsEmpty());
     ASSERT_EQ(mkfifo(tmp.Path("fifo").c_str(), 0600), 0);
     data = Text("earlier");
-    DataFileRead(Text(tmp.Path("fifo")), data);  // returns at once, reads nothing
+    DataFileRead(Text(tmp.Path("fifo")), data); // returns at once, reads nothing
     EXPECT_TRUE(data.IsEmpty());
     DataFileRead(Text(), data);
     EXPECT_TRUE(data.IsEmpty());
@@ -154,9 +154,9 @@ TEST(KitCreateFolder, MakesOneFolderOrRaises) {
     kittest::TempFolder tmp;
     EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("new"))));
     EXPECT_TRUE(DirectoryExists(Text(tmp.Path("new"))));
-    EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("new"))));  // already there
+    EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("new")))); // already there
     kittest::WriteBytes(tmp.Path("file"), "x");
-    EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("file"))));  // something exists: nothing done
+    EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("file")))); // something exists: nothing done
     EXPECT_THROW(CreateFolder(Text()), KitFileError);
-    EXPECT_THROW(CreateFolder(Text(tmp.Path("a/b"))), KitFileError);  // parent missing
+    EXPECT_THROW(CreateFolder(Text(tmp.Path("a/b"))), KitFileError); // parent missing
 }

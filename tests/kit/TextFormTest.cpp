@@ -32,7 +32,8 @@ TEST(KitTextWhitespace, TestsStripsAndRemovesLineEnds) {
 
 TEST(KitTextReverse, ReversesCharactersNotBytes) {
     EXPECT_EQ(ReverseString(Text("abc")).Bytes(), "cba");
-    EXPECT_EQ(ReverseString(Text("a\xC3\xA9z")).Bytes(), "z\xC3\xA9" "a");
+    EXPECT_EQ(ReverseString(Text("a\xC3\xA9z")).Bytes(), "z\xC3\xA9"
+                                                         "a");
     EXPECT_EQ(ReverseStringLowercase(Text("AbC")).Bytes(), "cba");
     EXPECT_EQ(ReverseString(Text("")).Bytes(), "");
     EXPECT_EQ(ReverseStringLowercase(Text("")).Bytes(), "");

@@ -9,8 +9,14 @@ using fw::Text;
 using namespace ViewConst;
 
 TEST(KitTextSearch, PositionsCountCharactersAndBytes) {
-    EXPECT_EQ(Pos(Text("b"), Text("a\xC3\xA9" "b")), 3);
-    EXPECT_EQ(PosAfter(Text("b"), Text("a\xC3\xA9" "b"), 1, true), 4);
+    EXPECT_EQ(Pos(Text("b"), Text("a\xC3\xA9"
+                                  "b")),
+              3);
+    EXPECT_EQ(PosAfter(Text("b"),
+                       Text("a\xC3\xA9"
+                            "b"),
+                       1, true),
+              4);
     EXPECT_EQ(Pos(Text("ABC"), Text("xabc")), 2);
     EXPECT_EQ(PosAfter(Text("ABC"), Text("xabc"), 1, true), 0);
     EXPECT_EQ(PosAfter(Text("a"), Text("abca"), 2, false), 4);
@@ -46,15 +52,11 @@ TEST(KitTextReplace, ReplacesWithTheRescanRule) {
         const char *text, *find, *with, *expected;
     };
     const Case cases[] = {
-        {"a#b#", "#", "$", "a$b$"},
-        {"HELLO", "l", "x", "HExxO"},
-        {"aaa", "aa", "aaa", "aaaaa"},
-        {"ababcc", "abc", "", ""},
-        {"abc", "", "x", "abc"},
-        {"", "a", "b", ""},
-        {"no match", "zz", "y", "no match"},
-        {"aaaa", "a", "aa", "aaaaaaaa"},       // inserted text is never searched again
-        {"xAbAbx", "ab", "", "xx"},            // removal joins "Ab" again, found again
+        {"a#b#", "#", "$", "a$b$"},          {"HELLO", "l", "x", "HExxO"},    {"aaa", "aa", "aaa", "aaaaa"},
+        {"ababcc", "abc", "", ""},           {"abc", "", "x", "abc"},         {"", "a", "b", ""},
+        {"no match", "zz", "y", "no match"}, {"aaaa", "a", "aa", "aaaaaaaa"}, // inserted text is never
+                                                                              // searched again
+        {"xAbAbx", "ab", "", "xx"}, // removal joins "Ab" again, found again
         {"abab", "ab", "b", "bb"},
     };
     for (const Case& c : cases)
@@ -62,7 +64,7 @@ TEST(KitTextReplace, ReplacesWithTheRescanRule) {
             << c.text << " / " << c.find << " / " << c.with;
 }
 
-// The replacement step by step exactly as specified, with the framework's text operations.
+// The replacement done step by step with the framework's text operations: what the kit must give.
 Text LiteralReplace(Text text, const Text& find, const Text& with) {
     if (find.IsEmpty()) return text;
     const int64_t m = find.Length(), r = with.Length();
@@ -74,7 +76,7 @@ Text LiteralReplace(Text text, const Text& find, const Text& with) {
     return text;
 }
 
-// The removal step by step exactly as specified.
+// The removal done step by step: search from the beginning, remove one character, again.
 Text LiteralRemove(Text text, const Text& ch) {
     if (ch.IsEmpty()) return text;
     int64_t p = Pos(ch, text);
@@ -101,6 +103,10 @@ TEST(KitTextReplace, AgreesWithTheStepByStepFormOnRandomTexts) {
             << text.Bytes() << " / " << find.Bytes() << " / " << with.Bytes();
         ASSERT_EQ(RemoveCharacterStr(text, find).Bytes(), LiteralRemove(text, find).Bytes())
             << text.Bytes() << " / " << find.Bytes();
+        const Text wide = text.ConvertEncoding(fw::Encoding::UTF16);
+        const Text wideWith = with.ConvertEncoding(fw::Encoding::UTF16);
+        ASSERT_EQ(ReplaceStrWithStr(wide, find, wideWith).Bytes(), LiteralReplace(wide, find, wideWith).Bytes());
+        ASSERT_EQ(RemoveCharacterStr(wide, find).Bytes(), LiteralRemove(wide, find).Bytes());
     }
 }
 

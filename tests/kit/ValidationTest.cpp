@@ -42,8 +42,8 @@ TEST(KitCharClasses, ValidatesNumbersAndCleansText) {
 TEST(KitEmailAddress, AcceptsPlausibleAddressesOnly) {
     for (const char* yes : {"x@y.z", "a-b@xy.z", "pic.jpg@host.com.jpg"})
         EXPECT_TRUE(ViewConst::VerifyEmailAddress(Text(yes))) << yes;
-    for (const char* no : {"@xy.z", "x@.yz", "x@yzw", "xy@.z", "x@y.z.", "a@b@c.de", "a-b-c@d.ef", "a.b.c.d@e.f",
-                           "a b@c.de", "image00@x.yz", "IMAGE00@x.yz", "x@y.jpg", "x@y.JPG", "x@y", "a=b@c.de",
-                           "a/b@c.de", "a$b$c@d.ef", ""})
+    for (const char* no : {"@xy.z", "x@.yz", "x@yzw", "xy@.z", "x@y.z.", "a@b@c.de", "a-b-c@d.ef",
+                           "a.b.c.d@e.f", "a b@c.de", "image00@x.yz", "IMAGE00@x.yz", "x@y.jpg", "x@y.JPG",
+                           "x@y", "a=b@c.de", "a/b@c.de", "a$b$c@d.ef", ""})
         EXPECT_FALSE(ViewConst::VerifyEmailAddress(Text(no))) << no;
 }

@@ -35,8 +35,8 @@ TEST(CipherTables, SettingsParseSkipsWhatCannotBeUsed) {
               (std::vector<uint32_t>{65, 66, 67, 233}));
     EXPECT_EQ(CipherTables::ParseCutTable("3, 0,-2,x,7 ,1.5,4"), (std::vector<int64_t>{3, 7, 4}));
     fw::Settings settings;
-    settings.Set("cipher.plaincodes", "97-99");
-    settings.Set("cipher.cuttable", "2");
+    settings.Set("CipherPlainCodes", "97-99");
+    settings.Set("CipherCutTable", "2");
     EXPECT_EQ(CipherTables::PlainCodePoints(settings), (std::vector<uint32_t>{97, 98, 99}));
     EXPECT_EQ(CipherTables::CutTable(settings), (std::vector<int64_t>{2}));
 }
