@@ -17,16 +17,6 @@ MainMenuBar::Style& ProgramStyle() {
     return style;
 }
 
-// Every item, menus and separators included, is visible and enabled automatically.
-std::shared_ptr<MenuItem> Item(const fw::Text& name, const fw::Text& caption, const fw::Text& shortcut,
-                               Role role = Role::None) {
-    auto item = std::make_shared<MenuItem>(name, caption, shortcut);
-    item->Visible = true;
-    item->AutoEnable = true;
-    item->Role = role;
-    return item;
-}
-
 } // namespace
 
 MainMenuBar::Style MainMenuBar::Style::Console() {
@@ -53,27 +43,22 @@ void MainMenuBar::SetProgramStyle(Style style) {
     ProgramStyle() = std::move(style);
 }
 
-void MainMenuBar::AppendTo(const fw::Text& menuName, std::shared_ptr<MenuItem> item) {
-    if (auto menu = Child(menuName)) menu->Append(std::move(item));
-}
-
 void MainMenuBar::Untitled0() {
-    Append(Item("FileMenu", "&File", ""));
-    if (!style_.aboutName.IsEmpty()) AppendTo("FileMenu", Item(style_.aboutName, style_.aboutCaption, ""));
+    Append(MenuItem::Make("FileMenu", "&File", ""));
+    if (!style_.aboutName.IsEmpty())
+        AppendToChild("FileMenu", MenuItem::Make(style_.aboutName, style_.aboutCaption, ""));
     auto quit = std::make_shared<fw::QuitMenuItem>("FileQuit", "&Quit", "Ctrl+Q");
-    quit->Visible = true;
-    quit->AutoEnable = true;
-    AppendTo("FileMenu", quit);
+    AppendToChild("FileMenu", quit);
 }
 
 void MainMenuBar::Untitled1() {
-    Append(Item("EditMenu", style_.editCaption, ""));
-    AppendTo("EditMenu", Item("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
-    AppendTo("EditMenu", Item("EditSeparator1", "-", ""));
-    AppendTo("EditMenu", Item("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
-    AppendTo("EditMenu", Item("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
-    AppendTo("EditMenu", Item("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
-    AppendTo("EditMenu", Item("EditClear", "&Delete", "", Role::Clear));
-    AppendTo("EditMenu", Item("EditSeparator2", "-", ""));
-    AppendTo("EditMenu", Item("EditSelectAll", "Select &All", "Ctrl+A", Role::SelectAll));
+    Append(MenuItem::Make("EditMenu", style_.editCaption, ""));
+    AppendToChild("EditMenu", MenuItem::Make("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
+    AppendToChild("EditMenu", MenuItem::Make("EditSeparator1", "-", ""));
+    AppendToChild("EditMenu", MenuItem::Make("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
+    AppendToChild("EditMenu", MenuItem::Make("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
+    AppendToChild("EditMenu", MenuItem::Make("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
+    AppendToChild("EditMenu", MenuItem::Make("EditClear", "&Delete", "", Role::Clear));
+    AppendToChild("EditMenu", MenuItem::Make("EditSeparator2", "-", ""));
+    AppendToChild("EditMenu", MenuItem::Make("EditSelectAll", "Select &All", "Ctrl+A", Role::SelectAll));
 }

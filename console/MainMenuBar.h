@@ -34,6 +34,5 @@ class MainMenuBar : public fw::MenuBar {
   private:
     void Untitled0(); // the File menu
     void Untitled1(); // the Edit menu
-    void AppendTo(const fw::Text& menuName, std::shared_ptr<fw::MenuItem> item);
     Style style_;
 };

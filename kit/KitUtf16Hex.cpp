@@ -1,5 +1,6 @@
 // The UTF-16 hexadecimal transport encoding: code units low byte first, four digits each.
 #include "KitHex.h"
+#include "TextCodec.h"
 
 #include "internal/CharScan.h"
 #include "internal/HexDigits.h"
@@ -30,21 +31,7 @@ class DigitWriter {
 };
 
 void AppendUTF8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    fw::codec::Encode(out, cp, fw::Encoding::UTF8);
 }
 
 bool IsHigh(uint32_t u) {

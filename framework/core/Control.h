@@ -48,7 +48,8 @@ class RectControl : public Control {
     bool Bold() const { return bold_; }
     bool Italic() const { return italic_; }
     bool Underline() const { return underline_; }
-    void SetFont(const Text& name, double size, bool bold = false, bool italic = false, bool underline = false);
+    void SetFont(const Text& name, double size, bool bold = false, bool italic = false,
+                 bool underline = false);
     const Color& TextColor() const { return color_; }
     void SetTextColor(Color c);
     void SetFocus();

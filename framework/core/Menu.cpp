@@ -7,6 +7,17 @@ namespace fw {
 MenuItem::MenuItem(const Text& name, const Text& caption, const Text& shortcut)
     : Name(name), Caption(caption), Shortcut(shortcut) {}
 
+std::shared_ptr<MenuItem> MenuItem::Make(const Text& name, const Text& caption, const Text& shortcut,
+                                         Standard role) {
+    auto item = std::make_shared<MenuItem>(name, caption, shortcut);
+    item->Role = role;
+    return item;
+}
+
+void MenuItem::AppendToChild(const Text& menuName, std::shared_ptr<MenuItem> item) {
+    if (auto menu = Child(menuName)) menu->Append(std::move(item));
+}
+
 void MenuItem::Append(std::shared_ptr<MenuItem> child) {
     if (child) children_.push_back(std::move(child));
 }

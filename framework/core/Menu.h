@@ -22,11 +22,17 @@ class MenuItem : public std::enable_shared_from_this<MenuItem> {
     bool AutoEnable = true;
     bool Enabled = true;
     Standard Role = Standard::None;
-    std::function<bool(MenuItem&)> Action;  // true when handled
+    std::function<bool(MenuItem&)> Action; // true when handled
+
+    // An entry with its name, caption, shortcut and role ("-" as caption makes a separator).
+    static std::shared_ptr<MenuItem> Make(const Text& name, const Text& caption,
+                                          const Text& shortcut = Text(), Standard role = Standard::None);
 
     bool IsSeparator() const { return Caption == Text("-"); }
     void Append(std::shared_ptr<MenuItem> child);
-    std::shared_ptr<MenuItem> Child(const Text& name) const;  // direct child by name
+    // Appends to the menu held under menuName (a direct child); nothing when there is none.
+    void AppendToChild(const Text& menuName, std::shared_ptr<MenuItem> item);
+    std::shared_ptr<MenuItem> Child(const Text& name) const; // direct child by name
     // Any entry at any depth by name (this item included); null when absent.
     std::shared_ptr<MenuItem> Find(const Text& name);
     const std::vector<std::shared_ptr<MenuItem>>& Children() const { return children_; }

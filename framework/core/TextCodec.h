@@ -1,6 +1,6 @@
 #pragma once
 // Character-level reading and writing of the encodings a Text can carry.
-// Internal to the framework core; Text builds on it.
+// Text builds on it; the kit and the XML library use it for their own byte-level work.
 #include "Text.h"
 
 #include <cstdint>

@@ -14,22 +14,26 @@ struct NativeWindow {
     GtkWidget* window = nullptr;
     GtkWidget* box = nullptr;
     GtkWidget* menubar = nullptr;
-    GtkWidget* content = nullptr;  // GtkLayout holding the controls at absolute positions
+    GtkWidget* content = nullptr; // GtkLayout holding the controls at absolute positions
     GtkAccelGroup* accel = nullptr;
-    MenuBarPtr bar;                // keeps the shown menu items alive
+    MenuBarPtr bar; // keeps the shown menu items alive
 };
 
 // Native state of one control.
 struct NativeControl {
     RectControl* owner = nullptr;
-    GtkWidget* outer = nullptr;  // placed in the content area
-    GtkWidget* inner = nullptr;  // the widget that holds text (same as outer for most)
+    GtkWidget* outer = nullptr; // placed in the content area
+    GtkWidget* inner = nullptr; // the widget that holds text (same as outer for most)
     GtkCssProvider* css = nullptr;
-    bool updating = false;       // set while the framework pushes a value
+    bool updating = false; // set while the framework pushes a value
 };
 
-inline NativeWindow* NW(Window& w) { return static_cast<NativeWindow*>(w.native); }
-inline NativeControl* NC(RectControl& c) { return static_cast<NativeControl*>(c.native); }
+inline NativeWindow* NW(Window& w) {
+    return static_cast<NativeWindow*>(w.native);
+}
+inline NativeControl* NC(RectControl& c) {
+    return static_cast<NativeControl*>(c.native);
+}
 
 // Windows.
 void RealizeWindow(Window& w);

@@ -4,7 +4,9 @@
 namespace fw::gtkb {
 namespace {
 
-GtkClipboard* Board() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
+GtkClipboard* Board() {
+    return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+}
 
 // What the program serves while it owns the clipboard.
 struct Served {
@@ -21,8 +23,9 @@ void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
                            reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
 }
 
-void ClearFunc(GtkClipboard*, gpointer data) { delete static_cast<Served*>(data); }
-
+void ClearFunc(GtkClipboard*, gpointer data) {
+    delete static_cast<Served*>(data);
+}
 
 // Clipboard reads ask the owner and wait in the framework's loop, at most kWaitMs: an owner
 // that never answers (a program that hung or quit) cannot hang the reader.
@@ -38,14 +41,15 @@ template <class Result, class Start> Result WaitFor(Start start) {
     auto* pending = new Pending<Result>;
     start(pending);
     const gint64 deadline = g_get_monotonic_time() + gint64(kWaitMs) * 1000;
-    guint tick = g_timeout_add(50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    guint tick = g_timeout_add(
+        50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     RunLoopUntil([&] { return pending->done || g_get_monotonic_time() > deadline; });
     g_source_remove(tick);
     Result out = pending->result;
     if (pending->done)
         delete pending;
     else
-        pending->abandoned = true;  // the late answer frees it
+        pending->abandoned = true; // the late answer frees it
     return out;
 }
 
@@ -88,7 +92,8 @@ std::optional<std::string> ClipboardData(const std::string& target) {
             [](GtkClipboard*, GtkSelectionData* sel, gpointer data) {
                 R out;
                 gint len = sel ? gtk_selection_data_get_length(sel) : -1;
-                if (len >= 0) out = std::string(reinterpret_cast<const char*>(gtk_selection_data_get_data(sel)), len);
+                if (len >= 0)
+                    out = std::string(reinterpret_cast<const char*>(gtk_selection_data_get_data(sel)), len);
                 Finish<R>(data, std::move(out));
             },
             p);
@@ -110,8 +115,10 @@ std::optional<std::string> ClipboardText() {
 void SetClipboard(const DisplayBackend::ClipContent& content) {
     auto* served = new Served;
     if (content.text)
-        for (const char* t : kTextTargets) served->byTarget.emplace_back(t, *content.text);
-    for (const auto& entry : content.targets) served->byTarget.push_back(entry);
+        for (const char* t : kTextTargets)
+            served->byTarget.emplace_back(t, *content.text);
+    for (const auto& entry : content.targets)
+        served->byTarget.push_back(entry);
     std::vector<GtkTargetEntry> entries;
     for (size_t i = 0; i < served->byTarget.size(); ++i)
         entries.push_back(GtkTargetEntry{const_cast<gchar*>(served->byTarget[i].first.c_str()), 0, guint(i)});
@@ -120,7 +127,8 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
         ClearClipboard();
         return;
     }
-    if (!gtk_clipboard_set_with_data(Board(), entries.data(), guint(entries.size()), GetFunc, ClearFunc, served)) {
+    if (!gtk_clipboard_set_with_data(Board(), entries.data(), guint(entries.size()), GetFunc, ClearFunc,
+                                     served)) {
         delete served;
         return;
     }
@@ -132,7 +140,9 @@ void ClearClipboard() {
     gtk_clipboard_set_text(Board(), "", 0);
 }
 
-void StoreClipboard() { gtk_clipboard_store(Board()); }
+void StoreClipboard() {
+    gtk_clipboard_store(Board());
+}
 
 // Handles the selection events waiting for this display and puts every other event back,
 // in order, for the main loop to dispatch later.

@@ -96,11 +96,13 @@ void PushContent(NativeControl& nc) {
     } else if (auto* b = dynamic_cast<PushButton*>(&c)) {
         gtk_button_set_label(GTK_BUTTON(nc.inner), b->Caption().ToUTF8().c_str());
     } else if (auto* f = dynamic_cast<TextField*>(&c)) {
-        if (TextOf(nc.inner) != f->GetText().ToUTF8()) gtk_entry_set_text(GTK_ENTRY(nc.inner), f->GetText().ToUTF8().c_str());
+        if (TextOf(nc.inner) != f->GetText().ToUTF8())
+            gtk_entry_set_text(GTK_ENTRY(nc.inner), f->GetText().ToUTF8().c_str());
     } else if (auto* a = dynamic_cast<TextArea*>(&c)) {
         if (TextOf(nc.inner) != a->GetText().ToUTF8()) {
             std::string s = a->GetText().ToUTF8();
-            gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(nc.inner)), s.c_str(), (gint)s.size());
+            gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(nc.inner)), s.c_str(),
+                                     (gint)s.size());
         }
     }
     nc.updating = false;
@@ -111,9 +113,10 @@ void PushStyle(NativeControl& nc) {
     if (auto* l = dynamic_cast<Label*>(&c)) {
         gtk_label_set_xalign(GTK_LABEL(nc.inner), XAlign(l->Alignment()));
         gtk_label_set_yalign(GTK_LABEL(nc.inner), 0.0f);
-        gtk_label_set_justify(GTK_LABEL(nc.inner), l->Alignment() == RectControl::Align::Center ? GTK_JUSTIFY_CENTER
-                                                   : l->Alignment() == RectControl::Align::Right ? GTK_JUSTIFY_RIGHT
-                                                                                                 : GTK_JUSTIFY_LEFT);
+        gtk_label_set_justify(GTK_LABEL(nc.inner),
+                              l->Alignment() == RectControl::Align::Center  ? GTK_JUSTIFY_CENTER
+                              : l->Alignment() == RectControl::Align::Right ? GTK_JUSTIFY_RIGHT
+                                                                            : GTK_JUSTIFY_LEFT);
         gtk_label_set_line_wrap(GTK_LABEL(nc.inner), l->Multiline);
         gtk_label_set_selectable(GTK_LABEL(nc.inner), l->Selectable);
     } else if (auto* f = dynamic_cast<TextField*>(&c)) {
@@ -124,22 +127,27 @@ void PushStyle(NativeControl& nc) {
         gtk_entry_set_activates_default(GTK_ENTRY(nc.inner), TRUE);
     } else if (auto* a = dynamic_cast<TextArea*>(&c)) {
         gtk_text_view_set_editable(GTK_TEXT_VIEW(nc.inner), !a->ReadOnly);
-        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(nc.inner), a->ScrollbarHorizontal ? GTK_WRAP_NONE : GTK_WRAP_WORD_CHAR);
+        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(nc.inner),
+                                    a->ScrollbarHorizontal ? GTK_WRAP_NONE : GTK_WRAP_WORD_CHAR);
         gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(nc.outer),
                                        a->ScrollbarHorizontal ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
                                        a->ScrollbarVertical ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER);
-        gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(nc.outer), a->Border ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+        gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(nc.outer),
+                                            a->Border ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
     }
     ApplyCss(nc);
 }
 
-GtkWidget* Parent(Window& w) { return NW(w)->content; }
+GtkWidget* Parent(Window& w) {
+    return NW(w)->content;
+}
 
 } // namespace
 
 std::string CssFor(RectControl& c) {
     std::string css = "* {";
-    if (c.TextFont() != Text("System") && !c.TextFont().IsEmpty()) css += " font-family: \"" + c.TextFont().ToUTF8() + "\";";
+    if (c.TextFont() != Text("System") && !c.TextFont().IsEmpty())
+        css += " font-family: \"" + c.TextFont().ToUTF8() + "\";";
     // Layouts are designed at 72 dots an inch, where a point is a pixel.
     if (c.TextSize() > 0) css += " font-size: " + std::to_string(static_cast<int>(c.TextSize())) + "px;";
     if (c.Bold()) css += " font-weight: bold;";
@@ -147,7 +155,8 @@ std::string CssFor(RectControl& c) {
     if (c.Underline()) css += " text-decoration-line: underline;";
     if (dynamic_cast<Label*>(&c) || dynamic_cast<TextField*>(&c) || dynamic_cast<TextArea*>(&c))
         css += " color: " + ColorCss(c.TextColor()) + ";";
-    if (auto* f = dynamic_cast<TextField*>(&c)) css += " background-color: " + ColorCss(f->BackgroundColor) + ";";
+    if (auto* f = dynamic_cast<TextField*>(&c))
+        css += " background-color: " + ColorCss(f->BackgroundColor) + ";";
     css += " }";
     return css;
 }
@@ -172,9 +181,10 @@ void AddControl(Window& w, RectControl& c) {
         nc->outer = gtk_scrolled_window_new(nullptr, nullptr);
         nc->inner = gtk_text_view_new();
         gtk_container_add(GTK_CONTAINER(nc->outer), nc->inner);
-        g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(nc->inner)), "changed", G_CALLBACK(OnBufferChanged), nc);
+        g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(nc->inner)), "changed",
+                         G_CALLBACK(OnBufferChanged), nc);
     } else {
-        delete nc;  // not a control this display shows
+        delete nc; // not a control this display shows
         return;
     }
     c.native = nc;

@@ -5,7 +5,9 @@
 namespace fw::gtkb {
 namespace {
 
-void OnResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(data) = response; }
+void OnResponse(GtkDialog*, gint response, gpointer data) {
+    *static_cast<gint*>(data) = response;
+}
 
 GtkWindow* FrontWindow() {
     GList* tops = gtk_window_list_toplevels();
@@ -18,10 +20,12 @@ GtkWindow* FrontWindow() {
 
 FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const Text& actionCaption,
                          const FolderItemPtr& initial, const Text& patterns) {
-    std::string caption = actionCaption.IsEmpty() ? (action == GTK_FILE_CHOOSER_ACTION_OPEN ? "Open" : "Select")
-                                                  : actionCaption.ToUTF8();
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.ToUTF8().c_str(), FrontWindow(), action, "Cancel",
-                                                    GTK_RESPONSE_CANCEL, caption.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+    std::string caption = actionCaption.IsEmpty()
+                              ? (action == GTK_FILE_CHOOSER_ACTION_OPEN ? "Open" : "Select")
+                              : actionCaption.ToUTF8();
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(title.ToUTF8().c_str(), FrontWindow(), action, "Cancel",
+                                    GTK_RESPONSE_CANCEL, caption.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     if (initial && initial->Exists())
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), initial->NativePath().ToUTF8().c_str());
     if (!patterns.IsEmpty()) {
@@ -54,18 +58,20 @@ int RunDialog(GtkWidget* dialog) {
 }
 
 void ShowMessage(const Text& message) {
-    GtkWidget* dialog = gtk_message_dialog_new(FrontWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK,
-                                               "%s", message.ToUTF8().c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(FrontWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
+                                               GTK_BUTTONS_OK, "%s", message.ToUTF8().c_str());
     RunDialog(dialog);
     gtk_widget_destroy(dialog);
 }
 
 FolderItemPtr SelectFolder(const FolderDialogOptions& o) {
-    return ChooseWith(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, o.title, o.actionCaption, o.initialFolder, Text());
+    return ChooseWith(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, o.title, o.actionCaption, o.initialFolder,
+                      Text());
 }
 
 FolderItemPtr OpenFile(const OpenFileDialogOptions& o) {
-    return ChooseWith(GTK_FILE_CHOOSER_ACTION_OPEN, o.title, o.actionCaption, o.initialFolder, o.filterPatterns);
+    return ChooseWith(GTK_FILE_CHOOSER_ACTION_OPEN, o.title, o.actionCaption, o.initialFolder,
+                      o.filterPatterns);
 }
 
 bool KeyIsDown(unsigned keysym) {
@@ -100,12 +106,23 @@ bool KeyIsDown(unsigned keysym) {
 void SetCursor(Cursor c) {
     const char* name = "default";
     switch (c) {
-    case Cursor::Wait: name = "wait"; break;
-    case Cursor::IBeam: name = "text"; break;
-    case Cursor::SplitterEastWest: name = "col-resize"; break;
-    case Cursor::SplitterNorthSouth: name = "row-resize"; break;
-    case Cursor::Finger: name = "pointer"; break;
-    default: break;
+    case Cursor::Wait:
+        name = "wait";
+        break;
+    case Cursor::IBeam:
+        name = "text";
+        break;
+    case Cursor::SplitterEastWest:
+        name = "col-resize";
+        break;
+    case Cursor::SplitterNorthSouth:
+        name = "row-resize";
+        break;
+    case Cursor::Finger:
+        name = "pointer";
+        break;
+    default:
+        break;
     }
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;

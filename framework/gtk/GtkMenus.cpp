@@ -40,9 +40,12 @@ bool ParseShortcut(const Text& shortcut, guint& key, GdkModifierType& mods) {
         gchar* lower = g_ascii_strdown(part.c_str(), -1);
         std::string p = lower;
         g_free(lower);
-        if (p == "ctrl" || p == "control" || p == "cmd") mods = GdkModifierType(mods | GDK_CONTROL_MASK);
-        else if (p == "shift") mods = GdkModifierType(mods | GDK_SHIFT_MASK);
-        else if (p == "alt" || p == "option") mods = GdkModifierType(mods | GDK_MOD1_MASK);
+        if (p == "ctrl" || p == "control" || p == "cmd")
+            mods = GdkModifierType(mods | GDK_CONTROL_MASK);
+        else if (p == "shift")
+            mods = GdkModifierType(mods | GDK_SHIFT_MASK);
+        else if (p == "alt" || p == "option")
+            mods = GdkModifierType(mods | GDK_MOD1_MASK);
         start = plus + 1;
     }
     std::string k = s.substr(start);
@@ -69,25 +72,45 @@ void PerformEdit(GtkWidget* focus, MenuItem::Standard role) {
     if (GTK_IS_EDITABLE(focus)) {
         GtkEditable* e = GTK_EDITABLE(focus);
         switch (role) {
-        case MenuItem::Standard::Cut: gtk_editable_cut_clipboard(e); break;
-        case MenuItem::Standard::Copy: gtk_editable_copy_clipboard(e); break;
-        case MenuItem::Standard::Paste: gtk_editable_paste_clipboard(e); break;
-        case MenuItem::Standard::Clear: gtk_editable_delete_selection(e); break;
-        case MenuItem::Standard::SelectAll: gtk_editable_select_region(e, 0, -1); break;
-        default: break;
+        case MenuItem::Standard::Cut:
+            gtk_editable_cut_clipboard(e);
+            break;
+        case MenuItem::Standard::Copy:
+            gtk_editable_copy_clipboard(e);
+            break;
+        case MenuItem::Standard::Paste:
+            gtk_editable_paste_clipboard(e);
+            break;
+        case MenuItem::Standard::Clear:
+            gtk_editable_delete_selection(e);
+            break;
+        case MenuItem::Standard::SelectAll:
+            gtk_editable_select_region(e, 0, -1);
+            break;
+        default:
+            break;
         }
     } else if (GTK_IS_TEXT_VIEW(focus)) {
         switch (role) {
-        case MenuItem::Standard::Cut: g_signal_emit_by_name(focus, "cut-clipboard"); break;
-        case MenuItem::Standard::Copy: g_signal_emit_by_name(focus, "copy-clipboard"); break;
-        case MenuItem::Standard::Paste: g_signal_emit_by_name(focus, "paste-clipboard"); break;
+        case MenuItem::Standard::Cut:
+            g_signal_emit_by_name(focus, "cut-clipboard");
+            break;
+        case MenuItem::Standard::Copy:
+            g_signal_emit_by_name(focus, "copy-clipboard");
+            break;
+        case MenuItem::Standard::Paste:
+            g_signal_emit_by_name(focus, "paste-clipboard");
+            break;
         case MenuItem::Standard::Clear: {
             GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(focus));
             gtk_text_buffer_delete_selection(b, TRUE, gtk_text_view_get_editable(GTK_TEXT_VIEW(focus)));
             break;
         }
-        case MenuItem::Standard::SelectAll: g_signal_emit_by_name(focus, "select-all", TRUE); break;
-        default: break;
+        case MenuItem::Standard::SelectAll:
+            g_signal_emit_by_name(focus, "select-all", TRUE);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -113,7 +136,9 @@ void OnActivate(GtkMenuItem*, gpointer data) {
     });
 }
 
-void OnMenuShow(GtkWidget*, gpointer data) { RefreshMenuSensitivity(*static_cast<NativeWindow*>(data)); }
+void OnMenuShow(GtkWidget*, gpointer data) {
+    RefreshMenuSensitivity(*static_cast<NativeWindow*>(data));
+}
 
 GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
     if (item->IsSeparator()) {
@@ -127,7 +152,8 @@ GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
     if (!item->Children().empty()) {
         GtkWidget* menu = gtk_menu_new();
         gtk_menu_set_accel_group(GTK_MENU(menu), nw.accel);
-        for (const auto& child : item->Children()) gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(nw, child));
+        for (const auto& child : item->Children())
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(nw, child));
         g_signal_connect(menu, "show", G_CALLBACK(OnMenuShow), &nw);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), menu);
     } else {
@@ -135,8 +161,9 @@ GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
         GdkModifierType mods{};
         if (ParseShortcut(item->Shortcut, key, mods))
             gtk_widget_add_accelerator(w, "activate", nw.accel, key, mods, GTK_ACCEL_VISIBLE);
-        g_signal_connect_data(w, "activate", G_CALLBACK(OnActivate), new ActivateData{&nw, item},
-                              [](gpointer p, GClosure*) { delete static_cast<ActivateData*>(p); }, GConnectFlags(0));
+        g_signal_connect_data(
+            w, "activate", G_CALLBACK(OnActivate), new ActivateData{&nw, item},
+            [](gpointer p, GClosure*) { delete static_cast<ActivateData*>(p); }, GConnectFlags(0));
     }
     return w;
 }
@@ -169,7 +196,8 @@ void RefreshShell(GtkWidget* shell, GtkWidget* focus) {
 void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar) {
     nw.bar = bar;
     nw.menubar = gtk_menu_bar_new();
-    for (const auto& menu : bar->Children()) gtk_menu_shell_append(GTK_MENU_SHELL(nw.menubar), BuildItem(nw, menu));
+    for (const auto& menu : bar->Children())
+        gtk_menu_shell_append(GTK_MENU_SHELL(nw.menubar), BuildItem(nw, menu));
     gtk_box_pack_start(GTK_BOX(nw.box), nw.menubar, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(nw.box), nw.menubar, 0);
 }

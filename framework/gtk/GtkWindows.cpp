@@ -11,7 +11,7 @@ namespace {
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
     static_cast<NativeWindow*>(data)->owner->NativeCloseRequested();
-    return TRUE;  // the framework destroys the window itself once it is closed
+    return TRUE; // the framework destroys the window itself once it is closed
 }
 
 gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
@@ -53,13 +53,16 @@ gboolean OnContentPress(GtkWidget*, GdkEventButton* event, gpointer data) {
 gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000);
+    std::fprintf(stderr, "first-frame %lld\n",
+                 static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000);
     std::fflush(stderr);
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnFirstDraw), nullptr);
     return FALSE;
 }
 
-void OnSetFocus(GtkWindow*, GtkWidget*, gpointer data) { RefreshMenuSensitivity(*static_cast<NativeWindow*>(data)); }
+void OnSetFocus(GtkWindow*, GtkWidget*, gpointer data) {
+    RefreshMenuSensitivity(*static_cast<NativeWindow*>(data));
+}
 
 MenuBarPtr MenuBarOf(Window& w) {
     if (auto bar = w.GetMenuBar()) return bar;
@@ -121,7 +124,8 @@ void RealizeWindow(Window& w) {
     g_signal_connect(nw->window, "configure-event", G_CALLBACK(OnConfigure), nw);
     g_signal_connect(nw->window, "key-press-event", G_CALLBACK(OnKeyPress), nw);
     g_signal_connect(nw->window, "set-focus", G_CALLBACK(OnSetFocus), nw);
-    if (g_getenv("FW_BENCH_FIRST_FRAME")) g_signal_connect_after(nw->window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
+    if (g_getenv("FW_BENCH_FIRST_FRAME"))
+        g_signal_connect_after(nw->window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
     gtk_widget_show_all(nw->box);
     for (const auto& c : w.Controls())
         if (auto* rc = dynamic_cast<RectControl*>(c.get()))
@@ -188,11 +192,13 @@ void ApplyTabOrder(Window& w) {
     if (!nw) return;
     std::vector<RectControl*> order;
     for (const auto& c : w.Controls())
-        if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->native && rc->TabStop) order.push_back(rc);
+        if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->native && rc->TabStop)
+            order.push_back(rc);
     std::stable_sort(order.begin(), order.end(),
                      [](RectControl* a, RectControl* b) { return a->TabIndex < b->TabIndex; });
     GList* chain = nullptr;
-    for (auto* rc : order) chain = g_list_append(chain, NC(*rc)->outer);
+    for (auto* rc : order)
+        chain = g_list_append(chain, NC(*rc)->outer);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_container_set_focus_chain(GTK_CONTAINER(nw->content), chain);
     G_GNUC_END_IGNORE_DEPRECATIONS

@@ -3,14 +3,6 @@
 using fw::MenuItem;
 using Role = fw::MenuItem::Standard;
 
-namespace {
-std::shared_ptr<MenuItem> Item(const char* name, const char* caption, const char* shortcut, Role role = Role::None) {
-    auto item = std::make_shared<MenuItem>(name, caption, shortcut);
-    item->Role = role;
-    return item;
-}
-} // namespace
-
 MenuBar1::MenuBar1() {
     Untitled0();
     Untitled1();
@@ -21,23 +13,19 @@ std::shared_ptr<MenuBar1> MenuBar1::Shared() {
     return bar;
 }
 
-void MenuBar1::AppendTo(const fw::Text& menuName, std::shared_ptr<MenuItem> item) {
-    if (auto menu = Child(menuName)) menu->Append(std::move(item));
-}
-
 void MenuBar1::Untitled0() {
-    Append(Item("FileMenu", "&File", ""));
-    AppendTo("FileMenu", std::make_shared<fw::QuitMenuItem>("FileQuit", "&Quit", "Ctrl+Q"));
+    Append(MenuItem::Make("FileMenu", "&File"));
+    AppendToChild("FileMenu", std::make_shared<fw::QuitMenuItem>("FileQuit", "&Quit", "Ctrl+Q"));
 }
 
 void MenuBar1::Untitled1() {
-    Append(Item("EditMenu", "&Edit", ""));
-    AppendTo("EditMenu", Item("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
-    AppendTo("EditMenu", Item("UntitledMenu1", "-", ""));
-    AppendTo("EditMenu", Item("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
-    AppendTo("EditMenu", Item("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
-    AppendTo("EditMenu", Item("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
-    AppendTo("EditMenu", Item("EditClear", "&Delete", "", Role::Clear));
-    AppendTo("EditMenu", Item("UntitledMenu0", "-", ""));
-    AppendTo("EditMenu", Item("EditSelectAll", "Select &All", "Ctrl+A", Role::SelectAll));
+    Append(MenuItem::Make("EditMenu", "&Edit"));
+    AppendToChild("EditMenu", MenuItem::Make("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
+    AppendToChild("EditMenu", MenuItem::Make("UntitledMenu1", "-"));
+    AppendToChild("EditMenu", MenuItem::Make("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
+    AppendToChild("EditMenu", MenuItem::Make("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
+    AppendToChild("EditMenu", MenuItem::Make("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
+    AppendToChild("EditMenu", MenuItem::Make("EditClear", "&Delete", "", Role::Clear));
+    AppendToChild("EditMenu", MenuItem::Make("UntitledMenu0", "-"));
+    AppendToChild("EditMenu", MenuItem::Make("EditSelectAll", "Select &All", "Ctrl+A", Role::SelectAll));
 }

@@ -12,5 +12,4 @@ class MenuBar1 : public fw::MenuBar {
   private:
     void Untitled0();
     void Untitled1();
-    void AppendTo(const fw::Text& menuName, std::shared_ptr<fw::MenuItem> item);
 };

@@ -27,7 +27,9 @@ void Window1::Layout() {
     MaxHeight = 32000;
 }
 
-void Window1::CreateControls() { _CreateControls0(); }
+void Window1::CreateControls() {
+    _CreateControls0();
+}
 
 void Window1::_CreateControls0() {
     Add("StaticText1", std::make_shared<fw::Label>());

@@ -1,7 +1,7 @@
 // The console window: its design, and Write, Read, Run, Init and Clear Response on a
 // control file kept in a test folder.
 #include "MainWindow.h"
-#include "ConsoleTempFolder.h"
+#include "TempFolder.h"
 #include "ControlFile.h"
 #include "KitFiles.h"
 #include "MainMenuBar.h"
@@ -48,7 +48,7 @@ class ConsoleWindow : public ::testing::Test {
         window->ResponseBtn()->Push();
     }
 
-    ConsoleTempFolder temp;
+    TempFolder temp;
     std::shared_ptr<TestWindow> window;
 };
 
@@ -135,7 +135,7 @@ TEST_F(ConsoleWindow, WriteStoresThePrefixAndTheRequestAsUtf8Exactly) {
     };
     for (const auto& [request, bytes] : cases) {
         Write(request);
-        EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), bytes);
+        EXPECT_EQ(TempFolder::Read(ControlPath()), bytes);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1)
         << "the file is replaced, no temporary file is left behind";
@@ -156,9 +156,9 @@ TEST_F(ConsoleWindow, WriteReplacesALinkInsteadOfWritingThroughIt) {
     const std::string target = temp.Write("elsewhere", "untouched");
     fs::create_symlink(target, ControlPath());
     Write("ECHO;hello");
-    EXPECT_EQ(ConsoleTempFolder::Read(target), "untouched");
+    EXPECT_EQ(TempFolder::Read(target), "untouched");
     EXPECT_FALSE(fs::is_symlink(ControlPath()));
-    EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), "REQUEST:ECHO;hello");
+    EXPECT_EQ(TempFolder::Read(ControlPath()), "REQUEST:ECHO;hello");
 }
 
 TEST_F(ConsoleWindow, ReadShowsTheReplyOrTheInvalidTextAndUsesTheFileUp) {
@@ -202,7 +202,7 @@ TEST_F(ConsoleWindow, ReadRefusesLinksSpecialFilesAndOversizedFiles) {
     window->ResponseBtn()->Push();
     EXPECT_EQ(Response(), Invalid());
     EXPECT_FALSE(fs::is_symlink(ControlPath())) << "the link is removed";
-    EXPECT_EQ(ConsoleTempFolder::Read(target), "RESPONSE:through a link") << "its target is not";
+    EXPECT_EQ(TempFolder::Read(target), "RESPONSE:through a link") << "its target is not";
 
     ASSERT_EQ(mkfifo(ControlPath().c_str(), 0600), 0);
     window->ResponseBtn()->Push(); // returns at once: a FIFO is never opened for reading
@@ -223,7 +223,7 @@ TEST_F(ConsoleWindow, ReadLeavesAnotherUsersFileInPlace) {
     ASSERT_EQ(chown(ControlPath().c_str(), 65534, 65534), 0);
     window->ResponseBtn()->Push();
     EXPECT_EQ(Response(), Invalid());
-    EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), "RESPONSE:planted");
+    EXPECT_EQ(TempFolder::Read(ControlPath()), "RESPONSE:planted");
 }
 
 TEST_F(ConsoleWindow, ClearResponseEmptiesTheFieldAndLeavesTheFile) {
@@ -231,7 +231,7 @@ TEST_F(ConsoleWindow, ClearResponseEmptiesTheFieldAndLeavesTheFile) {
     window->ResponseMessageEdit()->SetText("shown");
     window->ClearResponseBtn()->Push();
     EXPECT_EQ(Response(), "");
-    EXPECT_EQ(ConsoleTempFolder::Read(ControlPath()), "RESPONSE:waiting");
+    EXPECT_EQ(TempFolder::Read(ControlPath()), "RESPONSE:waiting");
 }
 
 TEST_F(ConsoleWindow, RunWithoutTheRuntimeBesideTheConsoleSaysWhereItLooked) {

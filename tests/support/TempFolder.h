@@ -1,24 +1,25 @@
 #pragma once
-// A fresh folder under the temporary folder, removed with everything in it at the end.
+// A fresh folder under the temporary folder (or a given root), removed with everything in it
+// at the end, with small helpers to write and read files in it.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
-class ConsoleTempFolder {
+class TempFolder {
   public:
-    ConsoleTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "console-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    explicit TempFolder(const std::string& root = std::filesystem::temp_directory_path().string()) {
+        std::string pattern = root + "/fwtest-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed under " + root);
         path_ = pattern;
     }
-    ~ConsoleTempFolder() {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    ConsoleTempFolder(const ConsoleTempFolder&) = delete;
-    ConsoleTempFolder& operator=(const ConsoleTempFolder&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
