@@ -2,13 +2,14 @@
 // The attributes of one node, in the order they were first set. Nearly every element has only
 // its tag (attribute "Name"), so the first attribute is kept inside the node and only further
 // ones take memory of their own.
+#include "NodeArena.h"
+
 #include <cstddef>
-#include <string>
 #include <vector>
 
 struct XmlAttribute {
-    std::string name;
-    std::string value;
+    NodeBytes name;
+    NodeBytes value;
 };
 
 class AttributeList {
@@ -23,6 +24,6 @@ class AttributeList {
 
   private:
     XmlAttribute first_;
-    std::vector<XmlAttribute> more_;
+    std::vector<XmlAttribute, NodeArena::PartAllocator<XmlAttribute>> more_;
     size_t count_ = 0;
 };

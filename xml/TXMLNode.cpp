@@ -12,7 +12,7 @@ using xmlbytes::FromUtf8;
 using xmlbytes::ToUtf8;
 
 namespace {
-const std::string kEmpty;
+const NodeBytes kEmpty;
 } // namespace
 
 void TXMLNode::InitNode(int64_t kind) {
@@ -32,17 +32,17 @@ void TXMLNode::FreeNodes() {
 
 // --- Attributes ----------------------------------------------------------------------------
 
-const std::string* TXMLNode::FindAttribute(std::string_view name) const {
+const NodeBytes* TXMLNode::FindAttribute(std::string_view name) const {
     for (size_t i = 0; i < attributes_.size(); ++i)
         if (xmlbytes::EqualsIgnoreCase(attributes_[i].name, name)) return &attributes_[i].value;
     return nullptr;
 }
 
-void TXMLNode::SetAttributeBytes(std::string name, std::string value) {
+void TXMLNode::SetAttributeBytes(std::string_view name, std::string_view value) {
     try {
         for (size_t i = 0; i < attributes_.size(); ++i) {
             if (xmlbytes::EqualsIgnoreCase(attributes_[i].name, name)) {
-                attributes_[i].value = std::move(value);
+                attributes_[i].value.assign(value);
                 return;
             }
         }
@@ -50,7 +50,7 @@ void TXMLNode::SetAttributeBytes(std::string name, std::string value) {
             fw::MsgBox("Exceeded MaxAttribute for XMLNode");
             return;
         }
-        attributes_.push_back({std::move(name), std::move(value)});
+        attributes_.push_back({NodeBytes(name), NodeBytes(value)});
     } catch (const std::exception&) {
         fw::MsgBox("SetAttribute Exception");
     }
@@ -61,22 +61,22 @@ void TXMLNode::SetAttribute(const fw::Text& name, const fw::Text& value) {
 }
 
 fw::Text TXMLNode::GetAttribute(const fw::Text& name) const {
-    const std::string* value = FindAttribute(ToUtf8(name));
-    return value ? FromUtf8(*value) : fw::Text();
+    const NodeBytes* value = FindAttribute(ToUtf8(name));
+    return value ? FromUtf8(std::string(*value)) : fw::Text();
 }
 
 fw::Text TXMLNode::AttributeName(int64_t i) const {
-    return (i >= 1 && i <= AttributeCount()) ? FromUtf8(attributes_[static_cast<size_t>(i - 1)].name)
+    return (i >= 1 && i <= AttributeCount()) ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].name))
                                              : fw::Text();
 }
 
 fw::Text TXMLNode::AttributeValue(int64_t i) const {
-    return (i >= 1 && i <= AttributeCount()) ? FromUtf8(attributes_[static_cast<size_t>(i - 1)].value)
+    return (i >= 1 && i <= AttributeCount()) ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].value))
                                              : fw::Text();
 }
 
-const std::string& TXMLNode::TagBytes() const {
-    const std::string* tag = FindAttribute("Name");
+const NodeBytes& TXMLNode::TagBytes() const {
+    const NodeBytes* tag = FindAttribute("Name");
     return tag ? *tag : kEmpty;
 }
 
@@ -191,15 +191,15 @@ void TXMLNode::CreateChildNodeNameBigIntValue(const fw::Text& name, double value
 }
 
 fw::Text TXMLNode::GetValue() const {
-    return FromUtf8(fValue);
+    return FromUtf8(std::string(fValue));
 }
 
 void TXMLNode::SetValue(const fw::Text& value) {
-    fValue = ToUtf8(value);
+    fValue.assign(ToUtf8(value));
 }
 
 int64_t TXMLNode::GetIntValue() const {
-    return xmlbytes::TruncateToInt64(fw::Val(FromUtf8(fValue)));
+    return xmlbytes::TruncateToInt64(fw::Val(FromUtf8(std::string(fValue))));
 }
 
 bool TXMLNode::GetBoolValue() const {
@@ -219,7 +219,7 @@ void TXMLNode::GetRectValue(int64_t& top, int64_t& left, int64_t& bottom, int64_
 }
 
 double TXMLNode::GetBigIntValue() const {
-    return fw::Val(FromUtf8(fValue));
+    return fw::Val(FromUtf8(std::string(fValue)));
 }
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {

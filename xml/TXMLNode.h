@@ -182,13 +182,13 @@ class TXMLNode {
     // --- For the library's own parts --------------------------------------------------------
     using Attribute = XmlAttribute;
     const AttributeList& Attributes() const { return attributes_; }
-    const std::string& ValueBytes() const { return fValue; }
+    const NodeBytes& ValueBytes() const { return fValue; }
     // SetAttribute on UTF-8 bytes (the parser's path).
-    void SetAttributeBytes(std::string name, std::string value);
-    void SetValueBytes(std::string value) { fValue = std::move(value); }
+    void SetAttributeBytes(std::string_view name, std::string_view value);
+    void SetValueBytes(std::string_view value) { fValue.assign(value); }
     void AppendValueBytes(std::string_view more) { fValue.append(more); }
     // The tag: the value of the attribute "Name", empty when there is none.
-    const std::string& TagBytes() const;
+    const NodeBytes& TagBytes() const;
     // Appends the node's text to out (what WriteNodes returns).
     void AppendNodeText(const TXMLNode& node, int64_t depth, std::string& out);
     // A copy of the node with its whole subtree.
@@ -204,7 +204,7 @@ class TXMLNode {
 
   private:
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
-    const std::string* FindAttribute(std::string_view name) const;
+    const NodeBytes* FindAttribute(std::string_view name) const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
 
     struct ParseState {
@@ -213,6 +213,6 @@ class TXMLNode {
     };
     AttributeList attributes_;
     std::unique_ptr<TXMLNodeList> fNodeList;
-    std::string fValue;
+    NodeBytes fValue;
     std::unique_ptr<ParseState> parse_;
 };

@@ -59,12 +59,12 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
 void TXMLNode::DeflateNames(TXMLNode& node) {
     const auto& attributes = node.Attributes();
     // The tag slot takes a table entry even when the node has no tag (a comment).
-    const std::string tag = attributes.empty() ? std::string() : attributes[0].value;
+    const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
     const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
     if (!attributes.empty()) node.attributes_[0].value = tagCode.Bytes();
     for (size_t i = 1; i < attributes.size(); ++i)
         node.attributes_[i].name =
-            DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(attributes[i].name))).Bytes();
+            DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(std::string(attributes[i].name)))).Bytes();
     const int64_t count = node.ChildCount();
     for (int64_t i = 1; i <= count; ++i)
         if (ZuXMLPtr child = node.ChildAt(i)) DeflateNames(*child);
@@ -110,10 +110,10 @@ void TXMLNode::InflateNamesStart(fw::Text& text) {
 
 bool TXMLNode::InflateNames(TXMLNode& node) {
     const auto& table = GlobalsZu::gXmlName;
-    auto lookup = [&](const std::string& tag, std::string& name) {
-        const int64_t index = DeflateTagToInt(fw::Text(tag));
+    auto lookup = [&](const NodeBytes& tag, NodeBytes& name) {
+        const int64_t index = DeflateTagToInt(fw::Text(std::string(tag)));
         if (index < 0 || index >= static_cast<int64_t>(table.size())) return false;
-        name = table[static_cast<size_t>(index)].Bytes();
+        name.assign(table[static_cast<size_t>(index)].Bytes());
         return true;
     };
     for (size_t i = 0; i < node.attributes_.size(); ++i) {

@@ -19,11 +19,18 @@ void AppendIndent(std::string& out, int64_t depth) {
 }
 
 // A value is written as it is stored unless it would break the markup.
-void AppendElementValue(std::string& out, const std::string& value) {
+void AppendElementValue(std::string& out, std::string_view value) {
     if (xmlbytes::HasSpecialCharacters(value) && !xmlbytes::IsCdataWrapped(value))
         xmlbytes::AppendCdata(out, value);
     else
         out += value;
+}
+
+void AppendEndTag(std::string& out, std::string_view tag, const char* eol) {
+    out += "</";
+    out += tag;
+    out += '>';
+    out += eol;
 }
 
 } // namespace
@@ -57,7 +64,7 @@ void TXMLNode::AppendNodeText(const TXMLNode& node, int64_t depth, std::string& 
     if (deflated) depth = 0;
     if (ViewConst::gReadWriteError) return;
     const int64_t childDepth = deflated ? 0 : depth + 1;
-    const std::string& tag = node.TagBytes();
+    const std::string_view tag = node.TagBytes();
 
     auto startTag = [&](const char* close) {
         AppendIndent(out, depth);
@@ -86,18 +93,20 @@ void TXMLNode::AppendNodeText(const TXMLNode& node, int64_t depth, std::string& 
                     if (children[i]) out += WriteNodes(*children[i], childDepth).Bytes();
             }
             AppendIndent(out, depth);
-            out += "</" + tag + ">" + eol;
+            AppendEndTag(out, tag, eol);
         } else if (node.ValueBytes().empty()) {
             startTag("/>");
             out += eol;
         } else {
             startTag(">");
             AppendElementValue(out, node.ValueBytes());
-            out += "</" + tag + ">" + eol;
+            AppendEndTag(out, tag, eol);
         }
         break;
     case 3:
-        out += "<!--" + node.ValueBytes() + "-->";
+        out += "<!--";
+        out += node.ValueBytes();
+        out += "-->";
         break;
     case 4:
         startTag(">");
@@ -105,7 +114,7 @@ void TXMLNode::AppendNodeText(const TXMLNode& node, int64_t depth, std::string& 
         xmlbytes::AppendCdata(out, node.ValueBytes());
         out += eol;
         AppendIndent(out, depth);
-        out += "</" + tag + ">" + eol;
+        AppendEndTag(out, tag, eol);
         break;
     default:
         break;

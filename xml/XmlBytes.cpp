@@ -6,10 +6,22 @@ namespace xmlbytes {
 
 namespace {
 
+// Length of the run of 7-bit bytes at the front of s, eight bytes at a time.
+size_t AsciiPrefix(std::string_view s) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & kHighBits) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 bool IsAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
+    return AsciiPrefix(s) == s.size();
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) {
@@ -48,7 +60,7 @@ size_t SequenceLength(std::string_view s, size_t i) {
 } // namespace
 
 bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
+    size_t i = AsciiPrefix(s);
     while (i < s.size()) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
@@ -70,7 +82,7 @@ std::string MacRomanToUtf8(std::string_view bytes) {
 }
 
 std::string AsUtf8(std::string_view bytes) {
-    if (IsAscii(bytes) || IsValidUtf8(bytes)) return std::string(bytes);
+    if (IsValidUtf8(bytes)) return std::string(bytes);
     return MacRomanToUtf8(bytes);
 }
 

@@ -14,6 +14,15 @@ size_t FindByte(std::string_view s, char c, size_t from) {
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : std::string_view::npos;
 }
 
+// Runs store with the bytes as UTF-8: as they are when they are valid UTF-8, else read as
+// MacRoman and converted.
+template <class Store> void WithUtf8(std::string_view bytes, Store&& store) {
+    if (xmlbytes::IsValidUtf8(bytes))
+        store(bytes);
+    else
+        store(std::string_view(xmlbytes::MacRomanToUtf8(bytes)));
+}
+
 } // namespace
 
 XmlParser::Token XmlParser::Next(size_t& pos) {
@@ -106,35 +115,45 @@ bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, st
     return true;
 }
 
-ZuXMLPtr XmlParser::MakeElement(std::string_view tagText, std::string_view* restOut) {
-    auto node = std::make_shared<ZuXML>();
-    node->InitNode(1);
+ZuXMLPtr XmlParser::NewNode(int64_t kind, NodeArena* arena) {
+    ZuXMLPtr node = arena ? std::allocate_shared<ZuXML>(NodeArena::Allocator<ZuXML>(*arena))
+                          : std::make_shared<ZuXML>();
+    node->fNodeType = kind;
+    return node;
+}
+
+ZuXMLPtr XmlParser::MakeElement(std::string_view tagText, std::string_view* restOut, NodeArena* arena) {
+    ZuXMLPtr node = NewNode(1, arena);
     const size_t blank = tagText.find(' ');
+    auto setTag = [&](std::string_view tag) { node->SetAttributeBytes("Name", tag); };
     if (blank == std::string_view::npos) {
-        node->SetAttributeBytes("Name", xmlbytes::AsUtf8(tagText));
+        WithUtf8(tagText, setTag);
         if (restOut) *restOut = tagText;
         return node;
     }
-    node->SetAttributeBytes("Name", xmlbytes::AsUtf8(tagText.substr(0, blank)));
+    WithUtf8(tagText.substr(0, blank), setTag);
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
-        std::string decoded = value.find('&') == std::string_view::npos
-                                  ? xmlbytes::AsUtf8(value)
-                                  : xmlbytes::AsUtf8(xmlbytes::DecodeAttribute(value));
-        node->SetAttributeBytes(xmlbytes::AsUtf8(name), std::move(decoded));
+        const std::string decoded =
+            value.find('&') == std::string_view::npos ? std::string() : xmlbytes::DecodeAttribute(value);
+        WithUtf8(name, [&](std::string_view utf8Name) {
+            WithUtf8(decoded.empty() ? value : std::string_view(decoded),
+                     [&](std::string_view utf8Value) { node->SetAttributeBytes(utf8Name, utf8Value); });
+        });
     }
     if (restOut) *restOut = rest;
     return node;
 }
 
 ZuXMLPtr XmlParser::ReadTag(size_t& pos, std::string_view tagText, int64_t depth) {
-    if (!tagText.empty() && tagText.back() == '/') return MakeElement(tagText.substr(0, tagText.size() - 1));
+    if (!tagText.empty() && tagText.back() == '/')
+        return MakeElement(tagText.substr(0, tagText.size() - 1), nullptr, &arena_);
     return Element(pos, tagText, depth);
 }
 
 ZuXMLPtr XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
-    ZuXMLPtr node = MakeElement(tagText);
+    ZuXMLPtr node = MakeElement(tagText, nullptr, &arena_);
     if (depth > TXMLNode::kMaxDepth) {
         tooDeep_ = true;
         pos = s_.size();
@@ -154,20 +173,19 @@ ZuXMLPtr XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth
             node->fNodeType = 4;
             // Adjacent sections are one value split around a "]]>".
             if (t.start == cdataEnd)
-                node->AppendValueBytes(xmlbytes::AsUtf8(t.text));
+                WithUtf8(t.text, [&](std::string_view bytes) { node->AppendValueBytes(bytes); });
             else
-                node->SetValueBytes(xmlbytes::AsUtf8(t.text));
+                WithUtf8(t.text, [&](std::string_view bytes) { node->SetValueBytes(bytes); });
             cdataEnd = pos;
             break;
         case kComment: {
-            auto comment = std::make_shared<ZuXML>();
-            comment->InitNode(3);
-            comment->SetValueBytes(xmlbytes::AsUtf8(t.text));
+            ZuXMLPtr comment = NewNode(3, &arena_);
+            WithUtf8(t.text, [&](std::string_view bytes) { comment->SetValueBytes(bytes); });
             node->InsertChildNode(0, std::move(comment));
             break;
         }
         case kTextRun:
-            node->SetValueBytes(xmlbytes::AsUtf8(t.text));
+            WithUtf8(t.text, [&](std::string_view bytes) { node->SetValueBytes(bytes); });
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 // plain XML of the same kind: elements with attributes in double quotes, text, CDATA sections
 // and comments. It reports no syntax errors: it builds what it can and ignores the rest.
 // Positions are 0-based byte offsets here (TXMLNode's steps count from 1).
+#include "NodeArena.h"
 #include "TXMLNodeList.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ class XmlParser {
     };
 
     explicit XmlParser(std::string_view text) : s_(text) {}
+    XmlParser(const XmlParser&) = delete;
+    XmlParser& operator=(const XmlParser&) = delete;
 
     // The first top-level element of the text, or null when the text has none (or nests
     // deeper than TXMLNode::kMaxDepth; see TooDeep).
@@ -30,14 +33,22 @@ class XmlParser {
     Token Markup(size_t& pos);
     // Element reader: the element of the opening-tag text with its content from pos.
     ZuXMLPtr Element(size_t& pos, std::string_view tagText, int64_t depth);
-    // Tag splitter; rest receives the unread part of the tag text.
-    static ZuXMLPtr MakeElement(std::string_view tagText, std::string_view* rest = nullptr);
+    // Tag splitter; rest receives the unread part of the tag text. The element comes from the
+    // arena when one is given.
+    static ZuXMLPtr MakeElement(std::string_view tagText, std::string_view* rest = nullptr,
+                                NodeArena* arena = nullptr);
     // Attribute reader: one name="value" from the front of rest (value not yet decoded).
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
 
   private:
+    // A new empty node of the kind.
+    static ZuXMLPtr NewNode(int64_t kind, NodeArena* arena);
     // A self-closing tag (text ending in "/") or an element with content.
     ZuXMLPtr ReadTag(size_t& pos, std::string_view tagText, int64_t depth);
     std::string_view s_;
     bool tooDeep_ = false;
+    // The nodes of one parse are many and small: they and their parts share large blocks of
+    // memory (the arena is in scope on the thread while the parser lives).
+    NodeArena arena_;
+    NodeArena::Scope scope_{arena_};
 };

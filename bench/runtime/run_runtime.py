@@ -170,11 +170,6 @@ def first_frame_ms(argv):
     return (stamp - start) * 1000.0
 
 
-def median(fn, *args):
-    fn(*args)  # warm the file cache
-    return statistics.median(fn(*args) for _ in range(RUNS))
-
-
 def keep_running_rate(copy):
     copy.write_control("REQUEST:RUNUNTILQUIT")
     watch = FileWatch(copy.shared)
@@ -213,9 +208,12 @@ def main():
         print("reference: a GTK 3 program that only initialises the toolkit peaks at %.1f MiB"
               % (peak_kib(measure) / 1024.0))
 
-        rt = median(control_file_once, copy)
-        init = median(wall_ms, [os.path.join(BUILD, "bin/ref_gtk_init")])
-        frame = median(first_frame_ms, [os.path.join(BUILD, "bin/ref_gtk_window")])
+        # Interleaved, so that a change in the machine's load touches all three alike.
+        init_argv = [os.path.join(BUILD, "bin/ref_gtk_init")]
+        frame_argv = [os.path.join(BUILD, "bin/ref_gtk_window")]
+        control_file_once(copy), wall_ms(init_argv), first_frame_ms(frame_argv)  # warm the file cache
+        samples = [(control_file_once(copy), wall_ms(init_argv), first_frame_ms(frame_argv)) for _ in range(RUNS)]
+        rt, init, frame = (statistics.median(s[i] for s in samples) for i in range(3))
         print("control file: start to RESPONSE: %.1f ms; GTK init-and-exit %.1f ms (ratio %.2f), GTK first frame "
               "%.1f ms (ratio %.2f); target <= 1.2" % (rt, init, rt / init, frame, rt / frame))
 
