@@ -12,7 +12,7 @@ function(suite_program target program)
     INSTALL_RPATH "$ORIGIN/${program} Libs:$ORIGIN/Libs"
     BUILD_WITH_INSTALL_RPATH ON)
   set(copy_cmds)
-  foreach(lib fwcore ${SP_LIBS})
+  foreach(lib fwcore fwx11clip ${SP_LIBS})
     list(APPEND copy_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${lib}>" "${libs}/")
     add_dependencies(${target} ${lib})
   endforeach()

@@ -38,7 +38,9 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text) {
     options.mode = 0600;
     options.keepMode = false;
     options.durable = false; // the peer reads the reply at once; no need to wait for the disk
-    return fw::ReplaceFileContents(path, text.ToUTF8(), options);
+    // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8.
+    const std::string bytes = text.GetEncoding() == fw::Encoding::None ? text.Bytes() : text.ToUTF8();
+    return fw::ReplaceFileContents(path, bytes, options);
 }
 
 bool CarrierFile::PollPathAcceptable(const fw::Text& path) {

@@ -7,11 +7,13 @@ XmlAttribute& AttributeList::at(size_t i) {
     return (*this)[i];
 }
 
-void AttributeList::push_back(XmlAttribute attribute) {
-    if (count_ == 0)
-        first_ = std::move(attribute);
-    else
-        more_.push_back(std::move(attribute));
+void AttributeList::emplace_back(std::string_view name, std::string_view value) {
+    if (count_ == 0) {
+        first_.name.assign(name);
+        first_.value.assign(value);
+    } else {
+        more_.push_back({NodeBytes(name), NodeBytes(value)});
+    }
     ++count_;
 }
 

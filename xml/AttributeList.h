@@ -5,6 +5,7 @@
 #include "NodeArena.h"
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 struct XmlAttribute {
@@ -19,7 +20,8 @@ class AttributeList {
     XmlAttribute& operator[](size_t i) { return i == 0 ? first_ : more_[i - 1]; }
     const XmlAttribute& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
     XmlAttribute& at(size_t i);
-    void push_back(XmlAttribute attribute);
+    // Appends name="value" built in place.
+    void emplace_back(std::string_view name, std::string_view value);
     void clear();
 
   private:

@@ -1,20 +1,23 @@
 #pragma once
-// Memory for the nodes a parse makes. Nodes are cut one after the other from large chunks, so
-// building and releasing a parsed tree does not call the general allocator once per node.
+// Memory for the nodes a parse makes and for their parts (strings, lists). Blocks are cut one
+// after the other from large chunks, so building and releasing a parsed tree does not call the
+// general allocator once per node and once per string.
 //
-// Parsed nodes are shared and may outlive their document, so every chunk counts the nodes still
-// living in it and returns itself to the system when the last of them is released (from any
-// thread). The arena itself only fills chunks; it must stay with one thread.
+// Parsed nodes are shared and may outlive their document, so every chunk counts the blocks still
+// living in it and gives itself back to the general allocator when the last of them is released
+// (from any thread). The arena itself only fills chunks; it must stay with one thread.
 //
-// The parts of a node (its strings and lists) take their memory through PartAllocator: from the
-// arena in scope on the thread while a parse runs, from the general allocator at any other time.
+// Node parts take their memory through PartAllocator: from the arena in scope on the thread while
+// a parse runs, from the general allocator at any other time.
 #include <cstddef>
 #include <new>
 #include <string>
 
 class NodeArena {
   public:
-    // The largest block the arena hands out.
+    // Blocks are aligned to this.
+    static constexpr size_t kAlignment = 8;
+    // Larger parts come from the general allocator.
     static constexpr size_t kMaxBlock = 1024;
 
     NodeArena() = default;
@@ -22,30 +25,15 @@ class NodeArena {
     NodeArena(const NodeArena&) = delete;
     NodeArena& operator=(const NodeArena&) = delete;
 
-    // A block of the size (at most kMaxBlock) aligned for any node; throws std::bad_alloc.
+    // A block of the size (at most kMaxBlock); throws std::bad_alloc.
     void* Allocate(size_t bytes);
-    // Gives back a block from any arena, also after that arena has gone.
+    // Gives back a block of Allocate or AllocatePart, from any thread, also after its arena has
+    // gone.
     static void Release(void* block) noexcept;
 
-    // A standard allocator over an arena, for std::allocate_shared. A copy kept by a shared
-    // object only releases, so it never touches the arena after the parse.
-    template <class T> class Allocator {
-      public:
-        using value_type = T;
-        explicit Allocator(NodeArena& arena) : arena_(&arena) {}
-        template <class U> Allocator(const Allocator<U>& other) : arena_(other.arena_) {}
-        T* allocate(size_t n) {
-            if (n != 1) throw std::bad_alloc();
-            return static_cast<T*>(arena_->Allocate(sizeof(T)));
-        }
-        void deallocate(T* block, size_t) noexcept { NodeArena::Release(block); }
-        // Any allocator can release any block.
-        template <class U> bool operator==(const Allocator<U>&) const { return true; }
-
-      private:
-        template <class U> friend class Allocator;
-        NodeArena* arena_;
-    };
+    // Memory for a node part: from the arena in scope when there is one and the part is small,
+    // else from the general allocator.
+    static void* AllocatePart(size_t bytes);
 
     // Puts the arena in scope on this thread for the lifetime of the object.
     class Scope {
@@ -59,10 +47,26 @@ class NodeArena {
         NodeArena* previous_;
     };
 
-    // Memory for a node part: from the arena in scope when there is one and the part is small,
-    // else from the general allocator. A part can be given back from any thread at any time.
-    static void* AllocatePart(size_t bytes);
-    static void ReleasePart(void* part) noexcept;
+    // A standard allocator over one arena, for std::allocate_shared. A copy kept by a shared
+    // object only releases, so it never touches the arena after the parse.
+    template <class T> class Allocator {
+      public:
+        using value_type = T;
+        explicit Allocator(NodeArena& arena) : arena_(&arena) {}
+        template <class U> Allocator(const Allocator<U>& other) : arena_(other.arena_) {}
+        T* allocate(size_t n) {
+            static_assert(alignof(T) <= kAlignment);
+            if (n != 1) throw std::bad_alloc();
+            return static_cast<T*>(arena_->Allocate(sizeof(T)));
+        }
+        void deallocate(T* block, size_t) noexcept { Release(block); }
+        // Any allocator can release any block.
+        template <class U> bool operator==(const Allocator<U>&) const { return true; }
+
+      private:
+        template <class U> friend class Allocator;
+        NodeArena* arena_;
+    };
 
     // A stateless standard allocator over AllocatePart.
     template <class T> class PartAllocator {
@@ -71,14 +75,15 @@ class NodeArena {
         PartAllocator() = default;
         template <class U> PartAllocator(const PartAllocator<U>&) {}
         T* allocate(size_t n) {
+            static_assert(alignof(T) <= kAlignment);
             if (n > size_t(-1) / 2 / sizeof(T)) throw std::bad_alloc();
             return static_cast<T*>(AllocatePart(n * sizeof(T)));
         }
-        void deallocate(T* part, size_t) noexcept { ReleasePart(part); }
+        void deallocate(T* part, size_t) noexcept { Release(part); }
         template <class U> bool operator==(const PartAllocator<U>&) const { return true; }
     };
 
-    struct Chunk;
+    struct Chunk; // defined with the arena's code
 
   private:
     // Ends the arena's hold on the chunk it fills.

@@ -50,7 +50,7 @@ void TXMLNode::SetAttributeBytes(std::string_view name, std::string_view value) 
             fw::MsgBox("Exceeded MaxAttribute for XMLNode");
             return;
         }
-        attributes_.push_back({NodeBytes(name), NodeBytes(value)});
+        attributes_.emplace_back(name, value);
     } catch (const std::exception&) {
         fw::MsgBox("SetAttribute Exception");
     }

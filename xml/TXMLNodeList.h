@@ -1,5 +1,7 @@
 #pragma once
 // The ordered children of one node.
+#include "NodeArena.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +12,9 @@ using ZuXMLPtr = std::shared_ptr<ZuXML>;
 class TXMLNodeList {
   public:
     TXMLNodeList();
+    // Lists are node parts: those a parse makes live beside its nodes.
+    static void* operator new(size_t bytes) { return NodeArena::AllocatePart(bytes); }
+    static void operator delete(void* list) noexcept { NodeArena::Release(list); }
 
     // Empty list with the growth threshold 5 (the array keeps its size).
     void Init();
@@ -21,5 +26,5 @@ class TXMLNodeList {
     int64_t fNodeCount = 0;
     int64_t fMaxNode = 5;
     // Entries 0 to fNodeCount - 1 are the children in order.
-    std::vector<ZuXMLPtr> fNodes;
+    std::vector<ZuXMLPtr, NodeArena::PartAllocator<ZuXMLPtr>> fNodes;
 };

@@ -1,4 +1,5 @@
 #include "Clipboard.h"
+#include "ClipboardSource.h"
 #include "DisplayBackend.h"
 #include <cstdio>
 
@@ -18,50 +19,39 @@ std::string Clipboard::TargetForType(const std::string& type) {
     return target;
 }
 
-Clipboard::~Clipboard() { Close(); }
+Clipboard::~Clipboard() {
+    Close();
+}
 
 bool Clipboard::TextAvailable() const {
-    auto* d = Display();
-    if (!d) return false;
-    auto t = d->ClipboardText();
-    return t.has_value();
+    return clipsource::Text().has_value();
 }
 
 Text Clipboard::GetText() const {
-    auto* d = Display();
-    if (!d) return Text();
-    auto t = d->ClipboardText();
+    auto t = clipsource::Text();
     return t ? Text(*t) : Text();
 }
 
 bool Clipboard::RawDataAvailable(const std::string& type) const {
-    auto* d = Display();
-    if (!d) return false;
     const std::string target = TargetForType(type);
-    for (const auto& t : d->ClipboardTargets())
+    for (const auto& t : clipsource::Targets())
         if (t == target) return true;
     return false;
 }
 
 std::string Clipboard::RawData(const std::string& type) const {
-    auto* d = Display();
-    if (!d) return std::string();
-    auto data = d->ClipboardData(TargetForType(type));
+    auto data = clipsource::Data(TargetForType(type));
     return data ? *data : std::string();
 }
 
 bool Clipboard::PictureAvailable() const {
-    auto* d = Display();
-    if (!d) return false;
-    for (const auto& t : d->ClipboardTargets())
+    for (const auto& t : clipsource::Targets())
         if (t == "image/png") return true;
     return false;
 }
 
 std::string Clipboard::PictureData() const {
-    auto* d = Display();
-    if (!d) return std::string();
-    auto data = d->ClipboardData("image/png");
+    auto data = clipsource::Data("image/png");
     return data ? *data : std::string();
 }
 
@@ -98,7 +88,8 @@ void Clipboard::Close() {
     DisplayBackend::ClipContent content;
     if (p.text) content.text = p.text->ToUTF8();
     if (p.picture) content.targets.emplace_back("image/png", *p.picture);
-    for (auto& [type, bytes] : p.raw) content.targets.emplace_back(TargetForType(type), bytes);
+    for (auto& [type, bytes] : p.raw)
+        content.targets.emplace_back(TargetForType(type), bytes);
     d->SetClipboard(content);
 }
 

@@ -261,7 +261,10 @@ def check_control_window(rt):
     if not os.environ.get("DISPLAY"):
         print("skip: no display for the control window", flush=True)
         return
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"", timeout=10)
+    # xclip stays behind to serve the selection: keep it off our output, or the test's
+    # output would never end.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"", timeout=10,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     proc = subprocess.Popen([rt.exe], env=rt.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         check(control_request(rt, "RUNUNTILQUIT") == "Done", "RUNUNTILQUIT through the control file")
@@ -303,9 +306,13 @@ def check_debug_log_masks_secrets(rt):
     carried = key_carrying("ECHO;logged", codes)
     scrambled = carried[10:10 + int(carried[7:10])]
     requests = ["EMAILREAD;mail.example;993;user;TopSecret;imap;1;text;|", carried]
-    clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-loops", "0"], stdin=subprocess.PIPE)
+    clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-loops", "0"], stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     clip.stdin.write(b"Debug:Console")
     clip.stdin.close()
+    # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
+    wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                      timeout=5).stdout == b"Debug:Console", 10)
     try:
         for request in requests:
             with open(os.path.join(rt.ticket, "Control.data"), "w") as f:
