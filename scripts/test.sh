@@ -13,12 +13,14 @@ jobs=$(nproc)
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 
-# Sanitizer build of the unit tests (no display needed); any report fails the run.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_UNIT_ONLY=ON >/dev/null
-ninja -C build-asan $(ninja -C build-asan -t targets all | grep -oE '^test_[a-z_]+:' | tr -d ':' | sort -u)
+# The unit tests again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (no display needed; any report fails the run), in the same build as the XML fuzz target,
+# which then runs for a bounded time.
+cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DSUITE_SANITIZE=ON -DSUITE_UNIT_ONLY=ON -DSUITE_FUZZ=ON >/dev/null
+ninja -C build-asan $(ninja -C build-asan -t targets all | grep -oE '^(test|fuzz)_[a-z_]+:' | tr -d ':' | sort -u)
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 300
 
-if [ -f tests/fuzz/run_fuzz.sh ]; then
-  bash tests/fuzz/run_fuzz.sh
-fi
+FUZZ_BUILD_DIR=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash tests/fuzz/run_fuzz.sh

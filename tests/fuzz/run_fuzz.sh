@@ -11,9 +11,13 @@ source_dir=$(cd "$here/../.." && pwd)
 build_dir=${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSUITE_FUZZ=ON -DSUITE_UNIT_ONLY=ON -DSUITE_SANITIZE=ON >/dev/null
+# A build folder that is already configured for fuzzing (the test command's sanitizer build)
+# is used as it is.
+if ! grep -q "SUITE_FUZZ:BOOL=ON" "$build_dir/CMakeCache.txt" 2>/dev/null; then
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSUITE_FUZZ=ON -DSUITE_UNIT_ONLY=ON -DSUITE_SANITIZE=ON >/dev/null
+fi
 cmake --build "$build_dir" --target fuzz_xml
 
 work=$(mktemp -d)
