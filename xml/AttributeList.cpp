@@ -9,8 +9,11 @@ XmlAttribute& AttributeList::at(size_t i) {
 
 void AttributeList::emplace_back(std::string_view name, std::string_view value) {
     if (count_ == 0) {
-        first_.name.assign(name);
-        first_.value.assign(value);
+        // Clearing and appending costs less than a general assign for the short texts of a parse.
+        first_.name.clear();
+        first_.name.append(name);
+        first_.value.clear();
+        first_.value.append(value);
     } else {
         more_.push_back({NodeBytes(name), NodeBytes(value)});
     }

@@ -1,12 +1,15 @@
 #include "NodeArena.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 20;
+// Chunks grow from the first to the largest size, so a small document takes little memory.
+constexpr size_t kFirstChunkSize = size_t{16} << 10;
+constexpr size_t kLargestChunkSize = size_t{64} << 10;
 // Held by the arena while it fills a chunk: more than any chunk can hold blocks, so releases
 // cannot bring the count to zero before the arena lets go.
 constexpr int64_t kArenaHold = int64_t{1} << 40;
@@ -62,9 +65,10 @@ void NodeArena::LeaveChunk() {
 void* NodeArena::Allocate(size_t bytes) {
     if (bytes > kMaxBlock) throw std::bad_alloc();
     const size_t size = kBlockHeader + RoundUp(bytes);
-    if (!chunk_ || used_ + size > kChunkSize) {
+    if (!chunk_ || used_ + size > chunkSize_) {
         LeaveChunk();
-        void* memory = std::malloc(kChunkSize);
+        chunkSize_ = chunkSize_ == 0 ? kFirstChunkSize : std::min(chunkSize_ * 2, kLargestChunkSize);
+        void* memory = std::malloc(chunkSize_);
         if (!memory) throw std::bad_alloc();
         chunk_ = new (memory) Chunk();
         used_ = kChunkHeader;

@@ -90,6 +90,7 @@ class NodeArena {
     void LeaveChunk();
 
     Chunk* chunk_ = nullptr;
+    size_t chunkSize_ = 0;
     size_t used_ = 0;      // bytes of the chunk handed out, header included
     size_t allocated_ = 0; // blocks handed out from the chunk
 };

@@ -66,13 +66,15 @@ fw::Text TXMLNode::GetAttribute(const fw::Text& name) const {
 }
 
 fw::Text TXMLNode::AttributeName(int64_t i) const {
-    return (i >= 1 && i <= AttributeCount()) ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].name))
-                                             : fw::Text();
+    return (i >= 1 && i <= AttributeCount())
+               ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].name))
+               : fw::Text();
 }
 
 fw::Text TXMLNode::AttributeValue(int64_t i) const {
-    return (i >= 1 && i <= AttributeCount()) ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].value))
-                                             : fw::Text();
+    return (i >= 1 && i <= AttributeCount())
+               ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].value))
+               : fw::Text();
 }
 
 const NodeBytes& TXMLNode::TagBytes() const {

@@ -185,7 +185,7 @@ class TXMLNode {
     const NodeBytes& ValueBytes() const { return fValue; }
     // SetAttribute on UTF-8 bytes (the parser's path).
     void SetAttributeBytes(std::string_view name, std::string_view value);
-    void SetValueBytes(std::string_view value) { fValue.assign(value); }
+    void SetValueBytes(std::string_view value) { fValue = NodeBytes(value); }
     void AppendValueBytes(std::string_view more) { fValue.append(more); }
     // The tag: the value of the attribute "Name", empty when there is none.
     const NodeBytes& TagBytes() const;

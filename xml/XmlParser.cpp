@@ -116,8 +116,8 @@ bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, st
 }
 
 ZuXMLPtr XmlParser::NewNode(int64_t kind, NodeArena* arena) {
-    ZuXMLPtr node = arena ? std::allocate_shared<ZuXML>(NodeArena::Allocator<ZuXML>(*arena))
-                          : std::make_shared<ZuXML>();
+    ZuXMLPtr node =
+        arena ? std::allocate_shared<ZuXML>(NodeArena::Allocator<ZuXML>(*arena)) : std::make_shared<ZuXML>();
     node->fNodeType = kind;
     return node;
 }
@@ -135,10 +135,13 @@ ZuXMLPtr XmlParser::MakeElement(std::string_view tagText, std::string_view* rest
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
-        const std::string decoded =
-            value.find('&') == std::string_view::npos ? std::string() : xmlbytes::DecodeAttribute(value);
+        std::string decoded;
+        if (value.find('&') != std::string_view::npos) {
+            decoded = xmlbytes::DecodeAttribute(value);
+            value = decoded;
+        }
         WithUtf8(name, [&](std::string_view utf8Name) {
-            WithUtf8(decoded.empty() ? value : std::string_view(decoded),
+            WithUtf8(value,
                      [&](std::string_view utf8Value) { node->SetAttributeBytes(utf8Name, utf8Value); });
         });
     }

@@ -62,8 +62,9 @@ class Runtime:
         e = dict(os.environ)
         e["HOME"] = self.home
         e["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
-        e.setdefault("GTK_A11Y", "atspi")
-        e["NO_AT_BRIDGE"] = "0"
+        # The accessibility bridge only where a test reads the tree: a program that registers
+        # with it while the test process is not listening can stall for seconds.
+        e["NO_AT_BRIDGE"] = "1"
         if not self.display:
             e.pop("DISPLAY", None)
             e.pop("WAYLAND_DISPLAY", None)

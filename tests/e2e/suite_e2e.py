@@ -35,10 +35,12 @@ def copy_stage(program, dest_root=None):
     return os.path.join(target, program)
 
 
-def start(path, args=(), env=None, cwd=None):
+def start(path, args=(), env=None, cwd=None, a11y=True):
+    """Starts a program; with a11y False it does not register with the accessibility bus (a
+    program that registers while this process is not listening can stall for seconds)."""
     e = dict(os.environ)
     e.setdefault("GTK_A11Y", "atspi")
-    e["NO_AT_BRIDGE"] = "0"
+    e["NO_AT_BRIDGE"] = "0" if a11y else "1"
     if env:
         e.update(env)
     return subprocess.Popen([path, *args], env=e, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)

@@ -31,7 +31,7 @@ def run_until_ctrl_q():
 
 
 def run_until_close_box():
-    proc = start(staged("Hello"))
+    proc = start(staged("Hello"), a11y=False)
     wid = window_id("Hello", proc.pid)
     check(wid is not None, "Hello shows its window again")
     close_window(wid)

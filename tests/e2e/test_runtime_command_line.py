@@ -122,7 +122,8 @@ def init_linux_folders():
                 write(os.path.join(bin_dir, "sudo"), STAND_IN_SUDO)
                 os.chmod(os.path.join(bin_dir, "sudo"), 0o755)
                 log = os.path.join(rt.root, "sudo")
-                env = {"PATH": bin_dir + ":" + os.environ["PATH"], "SUDO_LOG": log, "SUDO_PASSWORD": password}
+                env = {"PATH": bin_dir + ":" + os.environ["PATH"], "SUDO_LOG": log, "SUDO_PASSWORD": password,
+                       "NO_AT_BRIDGE": "0", "GTK_A11Y": "atspi"}
                 reply = os.path.join(rt.root, "r.txt")
                 rt.start([reply, "initlinuxfolders and more"], env=env)
                 wid = window_id("Linux Administrator Password", rt.proc.pid)
@@ -146,7 +147,7 @@ def init_linux_folders():
         rt = Runtime()
         try:
             reply = os.path.join(rt.root, "r.txt")
-            rt.start([reply, "InitLinuxFolders"])
+            rt.start([reply, "InitLinuxFolders"], env={"NO_AT_BRIDGE": "0", "GTK_A11Y": "atspi"})
             wid = window_id("Linux Administrator Password", rt.proc.pid)
             find(find_app("TernvaleRT"), role="password text").queryComponent().grabFocus()
             xdotool("windowfocus", "--sync", wid)

@@ -1,6 +1,8 @@
 // The parser: what trees texts give.
 #include "XmlTestSupport.h"
 
+#include <thread>
+
 using namespace xmltest;
 
 namespace {
@@ -131,6 +133,39 @@ TEST_F(Parser, WriterTextReadsBackIntoTheSameTree) {
                                         "Record{RecordName=Two words}(Source[4]=\"/a & b\" "
                                         "Application[4]=\"/x<y\" Output RunFolder=\".000001\") "
                                         "Record{RecordName=Unused-2}(Source Application Output RunFolder)))");
+}
+
+// Parsed nodes share their memory with the rest of their document; nodes kept after the
+// document has gone must stay whole, changeable and releasable from another thread.
+TEST_F(Parser, ParsedNodesLiveOnWithoutTheirDocument) {
+    std::string text = "<Records>";
+    for (int n = 1; n <= 3000; ++n)
+        text += "<Record Id=\"" + std::to_string(n) + "\"><Path>/home/someone/projects/project-" +
+                std::to_string(n) + "/source</Path><Flag>true</Flag></Record>";
+    text += "</Records>";
+    ZuXMLPtr first, last, path;
+    {
+        auto root = Parse(text);
+        ZuXMLPtr records = root->ChildAt(1);
+        ASSERT_EQ(records->ChildCount(), 3000);
+        first = records->ChildAt(1);
+        last = records->ChildAt(3000);
+        path = records->ChildAt(1500)->ChildAt(1);
+    }
+    auto garbage = Parse(text); // memory the old document gave back is taken again
+    EXPECT_EQ(Shape(*first), "Record{Id=1}(Path=\"/home/someone/projects/project-1/source\" Flag=\"true\")");
+    last->SetAttribute("Id", fw::Text(std::string(200, 'x')));
+    last->ChildAt(1)->SetValue(fw::Text(std::string(5000, 'y')));
+    last->AddStr("Extra", "added after the parse");
+    EXPECT_EQ(last->GetAttribute("Id").Bytes(), std::string(200, 'x'));
+    EXPECT_EQ(last->ChildAt(1)->GetValue().Bytes(), std::string(5000, 'y'));
+    EXPECT_EQ(last->ChildAt(3)->GetValue().Bytes(), "added after the parse");
+    std::thread([kept = std::move(path)]() mutable {
+        EXPECT_EQ(kept->GetValue().Bytes(), "/home/someone/projects/project-1500/source");
+        kept.reset();
+    }).join();
+    garbage.reset();
+    EXPECT_EQ(first->ChildAt(2)->GetBoolValue(), true);
 }
 
 TEST_F(Parser, StepsCountPositionsFromOne) {
