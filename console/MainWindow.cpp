@@ -27,14 +27,8 @@ std::shared_ptr<MainWindow> MainWindow::Shared() {
 
 void MainWindow::Layout() {
     SetMenuBar(MainMenuBar::Shared());
-    SetSize(918, 410);
-    SetTitle("Ferrowind");
-    WindowKind = Kind::Document;
-    CloseBox = true;
-    MinimizeBox = true;
-    MaximizeBox = false;
-    FullScreenButton = false;
-    Resizable = false;
+    ApplyDesign(
+        {.width = 918, .height = 410, .title = "Ferrowind", .maximizeBox = false, .resizable = false});
 }
 
 void MainWindow::CreateControls() {

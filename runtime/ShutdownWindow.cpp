@@ -29,18 +29,13 @@ std::shared_ptr<ShutdownWindow> ShutdownWindow::SharedIfMade() {
 }
 
 void ShutdownWindow::Layout() {
-    SetSize(302, 90);
-    SetTitle("Software License");
-    WindowKind = Kind::Document;
-    CloseBox = true;
-    MinimizeBox = false;
-    MaximizeBox = false;
-    FullScreenButton = false;
-    Resizable = false;
-    MinWidth = 80;
-    MinHeight = 64;
-    MaxWidth = 32000;
-    MaxHeight = 32000;
+    ApplyDesign({.width = 302,
+                 .height = 90,
+                 .title = "Software License",
+                 .minimizeBox = false,
+                 .maximizeBox = false,
+                 .resizable = false,
+                 .minWidth = 80});
 }
 
 void ShutdownWindow::CreateControls() {

@@ -13,18 +13,12 @@ std::shared_ptr<TDebugWindow> TDebugWindow::Open() {
 }
 
 void TDebugWindow::Layout() {
-    SetSize(543, 64);
-    SetTitle("Ternvale Debugger");
-    WindowKind = Kind::Document;
-    CloseBox = true;
-    MinimizeBox = false;
-    MaximizeBox = false;
-    FullScreenButton = false;
-    Resizable = false;
-    MinWidth = 64;
-    MinHeight = 64;
-    MaxWidth = 32000;
-    MaxHeight = 32000;
+    ApplyDesign({.width = 543,
+                 .height = 64,
+                 .title = "Ternvale Debugger",
+                 .minimizeBox = false,
+                 .maximizeBox = false,
+                 .resizable = false});
 }
 
 void TDebugWindow::CreateControls() {

@@ -24,6 +24,22 @@ void Window::Build() {
     if (visible_) RealizeSoon();
 }
 
+void Window::ApplyDesign(const Design& d) {
+    WindowKind = d.kind;
+    CloseBox = d.closeBox;
+    MinimizeBox = d.minimizeBox;
+    MaximizeBox = d.maximizeBox;
+    FullScreenButton = d.fullScreenButton;
+    Resizable = d.resizable;
+    MinWidth = d.minWidth;
+    MinHeight = d.minHeight;
+    MaxWidth = d.maxWidth;
+    MaxHeight = d.maxHeight;
+    SetTitle(d.title);
+    SetSize(d.width, d.height);
+    ApplyFlags();
+}
+
 void Window::Changed(Prop p) {
     if (native) {
         if (auto* d = DisplayIfOpen()) d->UpdateWindow(*this, p);
@@ -48,7 +64,9 @@ void Window::SetSize(int width, int height) {
     Changed(Prop::Geometry);
 }
 
-void Window::ApplyFlags() { Changed(Prop::Flags); }
+void Window::ApplyFlags() {
+    Changed(Prop::Flags);
+}
 
 void Window::SetVisible(bool v) {
     if (closed_) return;
@@ -138,6 +156,8 @@ void Window::SetMenuBar(MenuBarPtr bar) {
     Changed(Prop::MenuBar);
 }
 
-MenuItemPtr Window::MenuEntry(const Text& name) const { return menuBar_ ? menuBar_->Find(name) : nullptr; }
+MenuItemPtr Window::MenuEntry(const Text& name) const {
+    return menuBar_ ? menuBar_->Find(name) : nullptr;
+}
 
 } // namespace fw

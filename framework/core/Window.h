@@ -15,8 +15,19 @@ class Window : public std::enable_shared_from_this<Window> {
     enum class Kind { Document, MovableModal, Modal, Floating, Plain };
     enum class Prop { Title, Geometry, Visible, Flags, MenuBar };
 
+    // A window's design settings, applied in one step (typically by Layout).
+    struct Design {
+        int width = 300, height = 200;
+        Text title;
+        Kind kind = Kind::Document;
+        bool closeBox = true, minimizeBox = true, maximizeBox = true, fullScreenButton = false;
+        bool resizable = true;
+        int minWidth = 64, minHeight = 64, maxWidth = 32000, maxHeight = 32000;
+    };
+
     Window();
     virtual ~Window();
+    void ApplyDesign(const Design& d);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -26,7 +37,7 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Layout() {}
     virtual void CreateControls() {}
     virtual void Event_Open() {}
-    virtual bool Event_CancelClose() { return false; }  // true keeps the window open
+    virtual bool Event_CancelClose() { return false; } // true keeps the window open
     virtual void Event_Close() {}
     // A mouse press on the window's background (content coordinates); true claims it.
     virtual bool Event_MouseDown(int x, int y) { return false; }
@@ -37,16 +48,16 @@ class Window : public std::enable_shared_from_this<Window> {
     void SetTitle(const Text& t);
     int Left() const { return left_; }
     int Top() const { return top_; }
-    void SetPosition(int left, int top);  // off-screen values are kept as given
+    void SetPosition(int left, int top); // off-screen values are kept as given
     bool HasPosition() const { return hasPosition_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetSize(int width, int height);  // content size in pixels
+    void SetSize(int width, int height); // content size in pixels
     int MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
     Kind WindowKind = Kind::Document;
     bool Resizable = true;
     bool CloseBox = true, MinimizeBox = true, MaximizeBox = true, FullScreenButton = false;
-    void ApplyFlags();  // pushes the flags above to a shown window
+    void ApplyFlags(); // pushes the flags above to a shown window
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
@@ -70,9 +81,9 @@ class Window : public std::enable_shared_from_this<Window> {
 
     void SetMenuBar(MenuBarPtr bar);
     MenuBarPtr GetMenuBar() const { return menuBar_; }
-    MenuItemPtr MenuEntry(const Text& name) const;  // lookup through the whole bar
+    MenuItemPtr MenuEntry(const Text& name) const; // lookup through the whole bar
 
-    void* native = nullptr;  // the backend's native window
+    void* native = nullptr; // the backend's native window
 
     // Called by the display.
     void NativeCloseRequested();

@@ -13,18 +13,7 @@ std::shared_ptr<Window1> Window1::Shared() {
 
 void Window1::Layout() {
     SetMenuBar(MenuBar1::Shared());
-    SetSize(414, 111);
-    SetTitle("Hello");
-    WindowKind = Kind::Document;
-    CloseBox = true;
-    MinimizeBox = true;
-    MaximizeBox = false;
-    FullScreenButton = false;
-    Resizable = false;
-    MinWidth = 64;
-    MinHeight = 64;
-    MaxWidth = 32000;
-    MaxHeight = 32000;
+    ApplyDesign({.width = 414, .height = 111, .title = "Hello", .maximizeBox = false, .resizable = false});
 }
 
 void Window1::CreateControls() {

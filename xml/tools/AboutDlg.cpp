@@ -14,18 +14,14 @@ std::shared_ptr<AboutDlg> AboutDlg::Create() {
 }
 
 void AboutDlg::Layout() {
-    SetSize(326, 332);
-    SetTitle("About Morvane");
-    WindowKind = Kind::MovableModal;
-    Resizable = false;
-    CloseBox = false;
-    MinimizeBox = false;
-    MaximizeBox = false;
-    FullScreenButton = false;
-    MinWidth = 64;
-    MinHeight = 64;
-    MaxWidth = 32000;
-    MaxHeight = 32000;
+    ApplyDesign({.width = 326,
+                 .height = 332,
+                 .title = "About Morvane",
+                 .kind = Kind::MovableModal,
+                 .closeBox = false,
+                 .minimizeBox = false,
+                 .maximizeBox = false,
+                 .resizable = false});
 }
 
 void AboutDlg::CreateControls() {
