@@ -3,15 +3,6 @@
 using fw::MenuItem;
 using Role = fw::MenuItem::Standard;
 
-namespace {
-std::shared_ptr<MenuItem> Item(const char* name, const char* caption, const char* shortcut,
-                               Role role = Role::None) {
-    auto item = std::make_shared<MenuItem>(name, caption, shortcut);
-    item->Role = role;
-    return item;
-}
-} // namespace
-
 MenuBar1::MenuBar1() {
     Untitled0();
     Untitled1();
@@ -23,25 +14,21 @@ std::shared_ptr<MenuBar1> MenuBar1::Shared() {
     return bar;
 }
 
-void MenuBar1::AppendTo(const fw::Text& menuName, std::shared_ptr<MenuItem> item) {
-    if (auto menu = Child(menuName)) menu->Append(std::move(item));
-}
-
 void MenuBar1::Untitled0() {
-    Append(Item("FileMenu", "&File", ""));
-    AppendTo("FileMenu", std::make_shared<fw::QuitMenuItem>("FileQuit", "Quit", "Ctrl+Q"));
+    Append(MenuItem::Make("FileMenu", "&File", ""));
+    AppendToChild("FileMenu", std::make_shared<fw::QuitMenuItem>("FileQuit", "Quit", "Ctrl+Q"));
 }
 
 void MenuBar1::Untitled1() {
-    Append(Item("EditMenu", "Edit ", ""));
-    AppendTo("EditMenu", Item("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
-    AppendTo("EditMenu", Item("UntitledMenu0", "-", ""));
-    AppendTo("EditMenu", Item("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
-    AppendTo("EditMenu", Item("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
-    AppendTo("EditMenu", Item("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
-    AppendTo("EditMenu", Item("EditClear", "Clear", "", Role::Clear));
+    Append(MenuItem::Make("EditMenu", "Edit ", ""));
+    AppendToChild("EditMenu", MenuItem::Make("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
+    AppendToChild("EditMenu", MenuItem::Make("UntitledMenu0", "-", ""));
+    AppendToChild("EditMenu", MenuItem::Make("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
+    AppendToChild("EditMenu", MenuItem::Make("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
+    AppendToChild("EditMenu", MenuItem::Make("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
+    AppendToChild("EditMenu", MenuItem::Make("EditClear", "Clear", "", Role::Clear));
 }
 
 void MenuBar1::Untitled2() {
-    Append(Item("UntitledMenu2", "", ""));
+    Append(MenuItem::Make("UntitledMenu2", "", ""));
 }

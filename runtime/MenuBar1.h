@@ -14,5 +14,4 @@ class MenuBar1 : public fw::MenuBar {
     void Untitled0();
     void Untitled1();
     void Untitled2();
-    void AppendTo(const fw::Text& menuName, std::shared_ptr<fw::MenuItem> item);
 };
