@@ -10,5 +10,6 @@ struct FwShellTable {
     int (*run)(const char* command, char** output, size_t* outputLength);
     void (*free_output)(char* output);
 };
-typedef const FwShellTable* (*FwShellEntry)(void);
+// The entry returns the table as const void* (every plug-in entry has this one type).
+typedef const void* (*FwShellEntry)(void);
 }

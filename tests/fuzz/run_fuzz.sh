@@ -8,7 +8,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-build_dir=${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
+build_dir=$(realpath -m "${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}")
 seconds=${FUZZ_SECONDS:-60}
 
 # A build folder that is already configured for fuzzing (the test command's sanitizer build)

@@ -39,6 +39,7 @@ const FwShellTable kTable = {1, RunCommand, FreeOutput};
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const FwShellTable* fw_plugin_shell_entry(void) {
+// Every plug-in entry has the same C type and returns its table as an untyped pointer.
+extern "C" __attribute__((visibility("default"))) const void* fw_plugin_shell_entry(void) {
     return &kTable;
 }
