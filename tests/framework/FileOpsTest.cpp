@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FileOps.h"
 #include "TempFolder.h"
 
@@ -25,22 +26,6 @@ size_t EntryCount(const std::string& folder) {
         ++n;
     return n;
 }
-
-// Limits the size of files this process may write, for the scope.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-  private:
-    rlimit saved_{};
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // Document files with their line-end modes, and the line-end functions.
+#include "FileSizeLimit.h"
 #include "LineEnds.h"
 #include "XmlTestSupport.h"
 
@@ -29,22 +30,6 @@ std::vector<Record> HardRecords(int count) {
     }
     return records;
 }
-
-// Limits the size of files this process may write, for the scope (works for root too).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-  private:
-    rlimit saved_{};
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // Safe writing with the "Previous_" copy.
+#include "FileSizeLimit.h"
 #include "XmlTestSupport.h"
 
 #include <csignal>
@@ -16,21 +17,6 @@ std::shared_ptr<ZuXML> Document(const std::string& value) {
         top->AddStr("Row", fw::Text(value));
     return doc;
 }
-
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-  private:
-    rlimit saved_{};
-};
 
 } // namespace
 
