@@ -1,5 +1,6 @@
 // Character boundaries that agree with fw::Text, for the kit's linear text scans.
 #include "CharScan.h"
+#include "TextCodec.h"
 
 namespace kitinternal {
 namespace {
@@ -11,37 +12,10 @@ bool IsContinuation(uint8_t b) {
     return (b & 0xC0) == 0x80;
 }
 
-CharAt DecodeUTF8(std::string_view b, size_t i) {
-    const uint8_t lead = At(b, i);
-    size_t need = 0;
-    uint32_t cp = 0, min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1, cp = lead & 0x1F, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2, cp = lead & 0x0F, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3, cp = lead & 0x07, min = 0x10000;
-    }
-    const CharAt stray{fw::macroman::ToUnicode(lead), 1};
-    if (need == 0 || b.size() - i <= need) return stray;
-    for (size_t k = 1; k <= need; ++k) {
-        const uint8_t c = At(b, i + k);
-        if (!IsContinuation(c)) return stray;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return stray;
-    return {cp, need + 1};
-}
-
-CharAt DecodeUTF16(std::string_view b, size_t i) {
-    if (i + 1 >= b.size()) return {0xFFFD, 1};
-    const uint32_t unit = (uint32_t(At(b, i)) << 8) | At(b, i + 1);
-    if (unit < 0xD800 || unit > 0xDFFF) return {unit, 2};
-    if (unit <= 0xDBFF && i + 3 < b.size()) {
-        const uint32_t low = (uint32_t(At(b, i + 2)) << 8) | At(b, i + 3);
-        if (low >= 0xDC00 && low <= 0xDFFF) return {0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), 4};
-    }
-    return {0xFFFD, 2};
+// The framework's decoder, which defines what a character is.
+CharAt Decode(std::string_view b, size_t i, fw::Encoding enc) {
+    const fw::codec::Char c = fw::codec::Decode(b, i, enc);
+    return {c.codePoint, c.length};
 }
 
 // Length of the last character of bytes (not empty), as forward reading would find it.
@@ -62,7 +36,7 @@ size_t LastCharLength(std::string_view b, fw::Encoding enc) {
     for (size_t k = 2; k <= 4 && k <= end; ++k) {
         const uint8_t c = At(b, end - k);
         if (IsContinuation(c)) continue;
-        return DecodeUTF8(b, end - k).length == k ? k : 1;
+        return Decode(b, end - k, fw::Encoding::UTF8).length == k ? k : 1;
     }
     return 1;
 }
@@ -70,16 +44,7 @@ size_t LastCharLength(std::string_view b, fw::Encoding enc) {
 } // namespace
 
 CharAt DecodeSlow(std::string_view bytes, size_t i, fw::Encoding enc) {
-    switch (enc) {
-    case fw::Encoding::UTF8:
-        return DecodeUTF8(bytes, i);
-    case fw::Encoding::UTF16:
-        return DecodeUTF16(bytes, i);
-    case fw::Encoding::MacRoman:
-    case fw::Encoding::None:
-        break;
-    }
-    return {fw::macroman::ToUnicode(At(bytes, i)), 1};
+    return Decode(bytes, i, enc);
 }
 
 size_t StartOfLastChars(std::string_view bytes, int64_t count, fw::Encoding enc) {
