@@ -21,3 +21,17 @@ function(suite_program target program)
     ${copy_cmds}
     VERBATIM)
 endfunction()
+
+# suite_stage_runtime_beside(<target> <Program>): copies the staged runtime (TernvaleRT with its
+# folders) into build/stage/<Program>/ after <target> links. The target relinks whenever the
+# runtime does, so the copy never goes stale.
+function(suite_stage_runtime_beside target program)
+  if(NOT TARGET ternvalert)
+    return()
+  endif()
+  add_dependencies(${target} ternvalert)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:ternvalert>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${SUITE_STAGE_DIR}/TernvaleRT" "${SUITE_STAGE_DIR}/${program}"
+    VERBATIM)
+endfunction()

@@ -18,6 +18,10 @@ import sys
 import tempfile
 import time
 
+# The GTK reference programs are timed the way the start-up benchmark times them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../startup"))
+from run_startup import first_frame_ms, wall_ms  # noqa: E402
+
 BUILD = os.environ.get("SUITE_BUILD", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build"))
 RUNS = int(os.environ.get("BENCH_RUNS", "21"))
 REQUESTS = int(os.environ.get("BENCH_REQUESTS", "30"))
@@ -149,25 +153,6 @@ def control_file_once(copy):
     proc.wait()
     watch.close()
     return (done - start) * 1000.0
-
-
-def wall_ms(argv):
-    start = time.perf_counter()
-    subprocess.run(argv, env=env(True), check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (time.perf_counter() - start) * 1000.0
-
-
-def first_frame_ms(argv):
-    start = time.clock_gettime(time.CLOCK_MONOTONIC)
-    proc = subprocess.Popen(argv, env=env(True), stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
-    stamp = None
-    for line in proc.stderr:
-        if line.startswith("first-frame "):
-            stamp = int(line.split()[1]) / 1e6
-            break
-    proc.kill()
-    proc.wait()
-    return (stamp - start) * 1000.0
 
 
 def keep_running_rate(copy):
