@@ -147,7 +147,10 @@ def type_text(wid, text):
     xdotool("type", "--delay", "20", text)
 
 
-def wait_exit(proc, timeout=15.0):
+def wait_exit(proc, timeout=40.0):
+    """The exit code, or None when the program has not ended in time. The allowance is long:
+    a program registered with the accessibility bus may wait out a D-Bus call (25 s) while
+    this test process, which holds the tree, is not answering."""
     try:
         return proc.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
