@@ -1,6 +1,6 @@
-#include "App.h"
+#include "console/App.h"
 
-#include "KitGlobals.h"
+#include "kit/KitGlobals.h"
 
 App::App() {
     Name = "Ferrowind";

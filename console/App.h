@@ -1,7 +1,7 @@
 #pragma once
 // The request console's application object.
-#include "Application.h"
-#include "ZuHelp.h"
+#include "framework/core/Application.h"
+#include "kit/ZuHelp.h"
 #include <memory>
 
 class App : public fw::Application {

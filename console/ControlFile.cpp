@@ -1,4 +1,4 @@
-#include "ControlFile.h"
+#include "console/ControlFile.h"
 
 #include <string>
 #include <sys/stat.h>

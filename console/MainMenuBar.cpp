@@ -1,4 +1,4 @@
-#include "MainMenuBar.h"
+#include "console/MainMenuBar.h"
 
 #include <stdexcept>
 

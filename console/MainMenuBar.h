@@ -2,8 +2,8 @@
 // The File and Edit menu bar of the request console and of the two builder tools.
 // The programs differ only in the Edit menu's caption and in the About item that a
 // builder tool puts before Quit in its File menu.
-#include "Menu.h"
-#include "Text.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Text.h"
 #include <memory>
 
 class MainMenuBar : public fw::MenuBar {

@@ -1,11 +1,11 @@
-#include "MainWindow.h"
+#include "console/MainWindow.h"
 
-#include "Application.h"
-#include "ControlFile.h"
-#include "KitFiles.h"
-#include "MainMenuBar.h"
-#include "MessageBox.h"
-#include "ZuTernvale.h"
+#include "framework/core/Application.h"
+#include "console/ControlFile.h"
+#include "kit/KitFiles.h"
+#include "console/MainMenuBar.h"
+#include "framework/core/MessageBox.h"
+#include "console/ZuTernvale.h"
 
 namespace {
 

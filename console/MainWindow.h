@@ -1,14 +1,14 @@
 #pragma once
 // The console's one window: the request field, the response area and the buttons that
 // write the request into the runtime's control file, start the runtime and read its reply.
-#include "FileOps.h"
-#include "Label.h"
-#include "Menu.h"
-#include "PushButton.h"
-#include "Text.h"
-#include "TextArea.h"
-#include "TextField.h"
-#include "Window.h"
+#include "framework/core/FileOps.h"
+#include "framework/core/Label.h"
+#include "framework/core/Menu.h"
+#include "framework/core/PushButton.h"
+#include "framework/core/Text.h"
+#include "framework/core/TextArea.h"
+#include "framework/core/TextField.h"
+#include "framework/core/Window.h"
 #include <memory>
 
 class MainWindow : public fw::Window {

@@ -1,4 +1,4 @@
-#include "ZuTernvale.h"
+#include "console/ZuTernvale.h"
 
 namespace ZuTernvale {
 

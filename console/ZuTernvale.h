@@ -1,7 +1,7 @@
 #pragma once
 // The file object of a path, as the console uses it to start the runtime.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 
 namespace ZuTernvale {
 

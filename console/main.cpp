@@ -1,6 +1,6 @@
-#include "App.h"
-#include "MainMenuBar.h"
-#include "MainWindow.h"
+#include "console/App.h"
+#include "console/MainMenuBar.h"
+#include "console/MainWindow.h"
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);

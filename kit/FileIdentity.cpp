@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "kit/FileIdentity.h"
 
 #include <string>
 #include <sys/stat.h>

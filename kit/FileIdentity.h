@@ -1,7 +1,7 @@
 #pragma once
 // What a path leads to on disk (device and inode), to tell when two paths name the same
 // folder, for example a link that leads back into a tree being copied.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "FolderCopier.h"
+#include "kit/FolderCopier.h"
 
-#include "KitFiles.h"
-#include "Thread.h"
+#include "kit/KitFiles.h"
+#include "framework/core/Thread.h"
 
 #include <algorithm>
 

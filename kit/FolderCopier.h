@@ -2,9 +2,9 @@
 // Copies the entries of a folder tree into a destination folder. It remembers the folders
 // on the way down and the destination folders it fills, so that a link leading back into
 // the tree, or a destination inside the source, is passed over instead of copied forever.
-#include "FileIdentity.h"
-#include "FolderItem.h"
-#include "Text.h"
+#include "kit/FileIdentity.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Everything of the kit's global module GlobalsZu.
-#include "KitFiles.h"
-#include "KitGlobals.h"
-#include "KitHttp.h"
-#include "KitMessages.h"
-#include "KitValidation.h"
+#include "kit/KitFiles.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitHttp.h"
+#include "kit/KitMessages.h"
+#include "kit/KitValidation.h"

@@ -1,6 +1,6 @@
 // Character classes and number texts.
-#include "KitValidation.h"
-#include "internal/CharScan.h"
+#include "kit/KitValidation.h"
+#include "kit/internal/CharScan.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Clipboard.h"
-#include "KitSystemServices.h"
-#include "System.h"
-#include "internal/MacRomanForm.h"
+#include "framework/core/Clipboard.h"
+#include "kit/KitSystemServices.h"
+#include "framework/core/System.h"
+#include "kit/internal/MacRomanForm.h"
 
 namespace ViewConst {
 

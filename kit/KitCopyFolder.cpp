@@ -1,8 +1,8 @@
 // Copying folder trees and replacing an item by a copy of another.
-#include "FileIdentity.h"
-#include "FolderCopier.h"
-#include "KitFiles.h"
-#include "KitFolders.h"
+#include "kit/FileIdentity.h"
+#include "kit/FolderCopier.h"
+#include "kit/KitFiles.h"
+#include "kit/KitFolders.h"
 
 namespace ViewConst {
 

@@ -1,7 +1,7 @@
 // Whole-file data: exact bytes in and out, no encoding applied.
-#include "FileOps.h"
-#include "KitFiles.h"
-#include "KitPaths.h"
+#include "framework/core/FileOps.h"
+#include "kit/KitFiles.h"
+#include "kit/KitPaths.h"
 
 namespace ViewConst {
 

@@ -1,6 +1,6 @@
-#include "KitDates.h"
+#include "kit/KitDates.h"
 
-#include "Date.h"
+#include "framework/core/Date.h"
 
 #include <cmath>
 

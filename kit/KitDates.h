@@ -1,6 +1,6 @@
 #pragma once
 // Date texts counted in seconds since 1904-01-01 00:00:00 on the local clock.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace ViewConst {
 

@@ -1,7 +1,7 @@
-#include "KitDebugLog.h"
+#include "kit/KitDebugLog.h"
 
-#include "BinaryStream.h"
-#include "KitGlobals.h"
+#include "framework/core/BinaryStream.h"
+#include "kit/KitGlobals.h"
 
 namespace ViewConst {
 namespace {

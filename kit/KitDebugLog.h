@@ -1,8 +1,8 @@
 #pragma once
 // The kit's debug log: "ternvalert.log" in the user's desktop folder, one line per message,
 // written only while ViewConst::gDebugConsole is on.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 
 namespace ViewConst {
 

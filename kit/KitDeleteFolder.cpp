@@ -1,8 +1,8 @@
 // Deleting a file or a folder tree; links are removed as links, never followed.
-#include "KitFiles.h"
-#include "KitFolders.h"
-#include "KitSystemServices.h"
-#include "Thread.h"
+#include "kit/KitFiles.h"
+#include "kit/KitFolders.h"
+#include "kit/KitSystemServices.h"
+#include "framework/core/Thread.h"
 
 namespace ViewConst {
 

@@ -1,6 +1,6 @@
 // The plausibility test for an e-mail address.
-#include "KitText.h"
-#include "KitValidation.h"
+#include "kit/KitText.h"
+#include "kit/KitValidation.h"
 
 namespace ViewConst {
 namespace {

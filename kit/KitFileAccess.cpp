@@ -1,6 +1,6 @@
 // Opening items to all users, and the visible flag.
-#include "KitFiles.h"
-#include "KitSystemServices.h"
+#include "kit/KitFiles.h"
+#include "kit/KitSystemServices.h"
 
 namespace ViewConst {
 

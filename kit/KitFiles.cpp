@@ -1,8 +1,8 @@
 // File items, existence tests and deletion.
-#include "KitFiles.h"
+#include "kit/KitFiles.h"
 
-#include "KitError.h"
-#include "KitPaths.h"
+#include "kit/KitError.h"
+#include "kit/KitPaths.h"
 
 namespace GlobalsZu {
 

@@ -1,8 +1,8 @@
 #pragma once
 // File items for path texts, tests for files and folders, deletion, whole-file data.
 // A missing file or folder is never an error.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 
 namespace GlobalsZu {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Whole folders: make a path level by level, choose a folder, delete and copy trees.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

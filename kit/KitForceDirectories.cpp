@@ -1,11 +1,11 @@
 // Making a folder path level by level.
-#include "KitDebugLog.h"
-#include "KitFiles.h"
-#include "KitFolders.h"
-#include "KitGlobals.h"
-#include "KitMessages.h"
-#include "KitPaths.h"
-#include "Thread.h"
+#include "kit/KitDebugLog.h"
+#include "kit/KitFiles.h"
+#include "kit/KitFolders.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitMessages.h"
+#include "kit/KitPaths.h"
+#include "framework/core/Thread.h"
 
 namespace ViewConst {
 namespace {

@@ -1,4 +1,4 @@
-#include "KitGlobals.h"
+#include "kit/KitGlobals.h"
 
 namespace ViewConst {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The kit's process-wide globals and its start-up call. Main thread only.
-#include "Random.h"
-#include "Text.h"
+#include "framework/core/Random.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <memory>

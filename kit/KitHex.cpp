@@ -1,8 +1,8 @@
 // Bytes as hexadecimal digits and back.
-#include "KitHex.h"
+#include "kit/KitHex.h"
 
-#include "internal/HexDigits.h"
-#include "internal/MacRomanForm.h"
+#include "kit/internal/HexDigits.h"
+#include "kit/internal/MacRomanForm.h"
 
 #include <algorithm>
 #include <bit>

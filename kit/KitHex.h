@@ -2,8 +2,8 @@
 // Hexadecimal encodings: bytes as two upper-case digits each (high four bits first), and
 // the UTF-16 hexadecimal transport: each UTF-16 code unit as four digits, its low byte's
 // two digits first ("A" is 4100), with nothing before, between or after.
-#include "MemoryBlock.h"
-#include "Text.h"
+#include "framework/core/MemoryBlock.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

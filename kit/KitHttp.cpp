@@ -1,6 +1,6 @@
-#include "KitHttp.h"
+#include "kit/KitHttp.h"
 
-#include "KitHttpClient.h"
+#include "kit/KitHttpClient.h"
 
 namespace GlobalsZu {
 namespace {

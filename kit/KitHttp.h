@@ -1,6 +1,6 @@
 #pragma once
 // The blocking HTTP requests and form data of the kit (see KitHttpClient for the status).
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "KitHttpClient.h"
+#include "kit/KitHttpClient.h"
 
-#include "THttpProgress.h"
-#include "TZuHttpThread.h"
+#include "kit/THttpProgress.h"
+#include "kit/TZuHttpThread.h"
 
 KitHttpResult KitHttpClient::Request(const fw::Text& url, const fw::Text& postData, int64_t timeoutSeconds) {
     auto thread = std::make_shared<TZuHttpThread>();

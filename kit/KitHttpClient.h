@@ -4,7 +4,7 @@
 // answer has come or the timeout in seconds has passed (noticed on a one-second tick, so
 // every call takes at least one tick). A request that times out is not cancelled.
 // Main thread only.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

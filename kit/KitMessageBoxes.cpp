@@ -1,9 +1,9 @@
 // The kit's error box and yes/no box, both on MessageModal.
-#include "KitGlobals.h"
-#include "KitMessages.h"
-#include "KitModal.h"
-#include "KitText.h"
-#include "MessageModal.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitMessages.h"
+#include "kit/KitModal.h"
+#include "kit/KitText.h"
+#include "kit/MessageModal.h"
 
 namespace GlobalsZu {
 

@@ -1,6 +1,6 @@
 // The kit's numbered messages.
-#include "KitGlobals.h"
-#include "KitMessages.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitMessages.h"
 
 namespace GlobalsZu {
 namespace {

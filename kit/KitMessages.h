@@ -1,6 +1,6 @@
 #pragma once
 // The kit's numbered message table and its two message boxes.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "KitModal.h"
+#include "kit/KitModal.h"
 
-#include "MessageModal.h"
-#include "ModalPresenter.h"
+#include "kit/MessageModal.h"
+#include "kit/ModalPresenter.h"
 
 namespace ViewConst {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Modal shows and the small operations around the kit's modal windows.
-#include "Text.h"
-#include "Window.h"
+#include "framework/core/Text.h"
+#include "framework/core/Window.h"
 
 class MessageModal;
 

@@ -1,4 +1,4 @@
-#include "KitPaths.h"
+#include "kit/KitPaths.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Path texts taken apart: "/" is the only separator; folder paths the kit produces end
 // with "/" so that a file name can be appended directly. Nothing is resolved or collapsed.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace ViewConst {
 

@@ -1,6 +1,6 @@
-#include "KitSystemServices.h"
-#include "KitText.h"
-#include "Process.h"
+#include "kit/KitSystemServices.h"
+#include "kit/KitText.h"
+#include "framework/core/Process.h"
 
 namespace ViewConst {
 

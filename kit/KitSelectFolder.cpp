@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "KitFiles.h"
-#include "KitFolders.h"
-#include "KitModal.h"
-#include "KitPaths.h"
+#include "framework/core/Dialogs.h"
+#include "kit/KitFiles.h"
+#include "kit/KitFolders.h"
+#include "kit/KitModal.h"
+#include "kit/KitPaths.h"
 
 namespace ViewConst {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small services that reach outside the program: permissions, the processor kind, the
 // clipboard, and waits that let the framework's other threads run.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

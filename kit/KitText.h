@@ -2,7 +2,7 @@
 // The kit's text utilities: search, replacement and removal, white space, reversal,
 // delimited field lists, comparison and conversion. Positions count characters of the
 // text's encoding from 1 (0: not found); searches ignore letter case unless named exact.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 

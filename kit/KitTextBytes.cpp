@@ -1,8 +1,8 @@
 // Byte-wise text functions: they work on the text's single-byte (MacRoman) form.
-#include "KitText.h"
+#include "kit/KitText.h"
 
-#include "Thread.h"
-#include "internal/MacRomanForm.h"
+#include "framework/core/Thread.h"
+#include "kit/internal/MacRomanForm.h"
 
 #include <array>
 

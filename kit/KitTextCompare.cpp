@@ -1,5 +1,5 @@
 // Comparing texts and reading numbers.
-#include "KitText.h"
+#include "kit/KitText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // Delimited field lists: fields numbered from 1, the empty text a list of no fields.
-#include "KitText.h"
+#include "kit/KitText.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Replacing and removing characters and texts that are found ignoring case.
-#include "KitText.h"
+#include "kit/KitText.h"
 
-#include "internal/CharScan.h"
-#include "internal/RescanReplacer.h"
+#include "kit/internal/CharScan.h"
+#include "kit/internal/RescanReplacer.h"
 
 namespace ViewConst {
 namespace {

@@ -1,8 +1,8 @@
 // Searching texts: first position, position from a start, overlapping count.
-#include "KitText.h"
+#include "kit/KitText.h"
 
-#include "internal/CharScan.h"
-#include "internal/FoldMatcher.h"
+#include "kit/internal/CharScan.h"
+#include "kit/internal/FoldMatcher.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // White space, line ends and reversal.
-#include "KitText.h"
+#include "kit/KitText.h"
 
-#include "internal/CharScan.h"
+#include "kit/internal/CharScan.h"
 
 #include <vector>
 

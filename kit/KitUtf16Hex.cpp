@@ -1,9 +1,9 @@
 // The UTF-16 hexadecimal transport encoding: code units low byte first, four digits each.
-#include "KitHex.h"
-#include "TextCodec.h"
+#include "kit/KitHex.h"
+#include "framework/core/TextCodec.h"
 
-#include "internal/CharScan.h"
-#include "internal/HexDigits.h"
+#include "kit/internal/CharScan.h"
+#include "kit/internal/HexDigits.h"
 
 namespace ViewConst {
 namespace {

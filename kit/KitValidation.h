@@ -2,7 +2,7 @@
 // Character classes and text validation. A character test takes a one-character text and
 // compares it with each range's bounds by the framework's case-ignoring text comparison
 // (a longer text is compared as a whole); the empty text fails every test.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace GlobalsZu {
 

@@ -1,8 +1,8 @@
 // Waits that spin on the calling thread: other cooperative threads run meanwhile, but no
 // event of the caller's thread is handled until they return.
-#include "KitSystemServices.h"
-#include "Thread.h"
-#include "Ticks.h"
+#include "kit/KitSystemServices.h"
+#include "framework/core/Thread.h"
+#include "framework/core/Ticks.h"
 
 #include <chrono>
 #include <limits>

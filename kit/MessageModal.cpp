@@ -1,4 +1,4 @@
-#include "MessageModal.h"
+#include "kit/MessageModal.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The kit's modal message window: a multi-line label and three push buttons in one row;
 // the caption of the button that closed it is kept in fBtnName. A button press hides the
 // window, which ends its modal show; the window stays open for its user to read.
-#include "Label.h"
-#include "PushButton.h"
-#include "Window.h"
+#include "framework/core/Label.h"
+#include "framework/core/PushButton.h"
+#include "framework/core/Window.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "MirrowbyController.h"
+#include "kit/MirrowbyController.h"
 
-#include "KitFiles.h"
-#include "KitGlobals.h"
-#include "KitPaths.h"
-#include "MessageBox.h"
-#include "System.h"
+#include "kit/KitFiles.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitPaths.h"
+#include "framework/core/MessageBox.h"
+#include "framework/core/System.h"
 
 namespace {
 

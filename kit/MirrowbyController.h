@@ -2,7 +2,7 @@
 // The link to an external help viewer: holds the viewer's path, the help file's path and
 // the current topic, and before it shows a topic checks that both files exist, naming a
 // missing one in a message box. On this platform the viewer operations do nothing.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 class MirrowbyController {
   public:

@@ -1,4 +1,4 @@
-#include "ModalPresenter.h"
+#include "kit/ModalPresenter.h"
 
 namespace {
 

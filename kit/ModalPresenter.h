@@ -1,7 +1,7 @@
 #pragma once
 // How the kit shows a window modally. The real presenter runs the window's modal show; a
 // test installs one of its own (RecordingModalPresenter) so that it never waits on a box.
-#include "Window.h"
+#include "framework/core/Window.h"
 
 class ModalPresenter {
   public:

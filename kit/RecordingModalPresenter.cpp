@@ -1,7 +1,7 @@
-#include "RecordingModalPresenter.h"
+#include "kit/RecordingModalPresenter.h"
 
-#include "MessageModal.h"
-#include "TLinuxPasswordDlg.h"
+#include "kit/MessageModal.h"
+#include "kit/TLinuxPasswordDlg.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A modal presenter for tests: records what each modal window showed and answers it at
 // once instead of waiting. Installs itself while it lives.
-#include "ModalPresenter.h"
-#include "Text.h"
+#include "kit/ModalPresenter.h"
+#include "framework/core/Text.h"
 
 #include <deque>
 #include <vector>

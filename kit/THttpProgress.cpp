@@ -1,6 +1,6 @@
-#include "THttpProgress.h"
+#include "kit/THttpProgress.h"
 
-#include "EventLoop.h"
+#include "framework/core/EventLoop.h"
 
 std::shared_ptr<THttpProgress> THttpProgress::Create() {
     auto window = std::make_shared<THttpProgress>();

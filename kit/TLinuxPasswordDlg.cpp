@@ -1,6 +1,6 @@
-#include "TLinuxPasswordDlg.h"
+#include "kit/TLinuxPasswordDlg.h"
 
-#include "EventLoop.h"
+#include "framework/core/EventLoop.h"
 
 namespace {
 

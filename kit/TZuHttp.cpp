@@ -1,6 +1,6 @@
-#include "TZuHttp.h"
+#include "kit/TZuHttp.h"
 
-#include "BinaryStream.h"
+#include "framework/core/BinaryStream.h"
 
 TZuHttp::TZuHttp() {
     PageReceived = [this](fw::HTTPSocket&, const fw::Text& url, int status, const std::string& content) {

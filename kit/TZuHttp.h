@@ -1,9 +1,9 @@
 #pragma once
 // One HTTP request of the kit's blocking client: the framework's asynchronous socket with
 // the answer kept in fResponse (the body of any status) and fDone set once it is handled.
-#include "FolderItem.h"
-#include "HTTPSocket.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/HTTPSocket.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <string>

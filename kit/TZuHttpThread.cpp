@@ -1,4 +1,4 @@
-#include "TZuHttpThread.h"
+#include "kit/TZuHttpThread.h"
 
 void TZuHttpThread::Event_Run() {
     if (!fZuHttp) return;

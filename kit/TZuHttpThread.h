@@ -1,8 +1,8 @@
 #pragma once
 // The worker of one blocking request: it prepares the request on its connection and sends
 // it, then ends; the request goes on in the connection.
-#include "TZuHttp.h"
-#include "Thread.h"
+#include "kit/TZuHttp.h"
+#include "framework/core/Thread.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "ZuHelp.h"
+#include "kit/ZuHelp.h"
 
-#include "System.h"
+#include "framework/core/System.h"
 
 void ZuHelp::DialogStart(const fw::Text& topic) {
     if (fDialogHelpTopic == 0) fDialogHelpQueue[0] = GetTopic();

@@ -1,7 +1,7 @@
 #pragma once
 // The help controller with a stack of topics for nested dialogs: ending a dialog brings
 // back the topic that was current before it.
-#include "MirrowbyController.h"
+#include "kit/MirrowbyController.h"
 
 #include <array>
 #include <cstdint>

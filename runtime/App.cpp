@@ -1,10 +1,10 @@
-#include "App.h"
-#include "CarrierAnswer.h"
-#include "CarrierScan.h"
-#include "CommandLine.h"
-#include "Guard.h"
-#include "KitGlobals.h"
-#include "ShutdownWindow.h"
+#include "runtime/App.h"
+#include "runtime/CarrierAnswer.h"
+#include "runtime/CarrierScan.h"
+#include "runtime/CommandLine.h"
+#include "framework/core/Guard.h"
+#include "kit/KitGlobals.h"
+#include "runtime/ShutdownWindow.h"
 
 namespace {
 // Clears the scan flag for the length of one scan and sets it again on every way out.

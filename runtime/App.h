@@ -4,9 +4,9 @@
 // The channel flags (fKeepRunning, fCtrlEnabled, fPollForCommand, fPollForCommandCF) are
 // module globals in namespace TicketModule (RuntimeFlags.h); the scan flag fScanEnabled is
 // a field of the application object.
-#include "Application.h"
-#include "RuntimeFlags.h"
-#include "Text.h"
+#include "framework/core/Application.h"
+#include "runtime/RuntimeFlags.h"
+#include "framework/core/Text.h"
 #include <memory>
 
 class ZuHelp;

@@ -1,7 +1,7 @@
-#include "CarrierAnswer.h"
-#include "Commands.h"
-#include "RuntimeFlags.h"
-#include "ShutdownWindow.h"
+#include "runtime/CarrierAnswer.h"
+#include "runtime/Commands.h"
+#include "runtime/RuntimeFlags.h"
+#include "runtime/ShutdownWindow.h"
 #include <cstdio>
 #include <exception>
 

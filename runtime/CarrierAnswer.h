@@ -1,7 +1,7 @@
 #pragma once
 // What every carrier does around the dispatcher: hand the request over, answer "FAILED"
 // when the handler fails, and close the answer.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <functional>
 
 class CarrierAnswer {

@@ -1,7 +1,7 @@
-#include "CarrierClipboard.h"
-#include "CarrierAnswer.h"
-#include "KitHex.h"
-#include "KitSystemServices.h"
+#include "runtime/CarrierClipboard.h"
+#include "runtime/CarrierAnswer.h"
+#include "kit/KitHex.h"
+#include "kit/KitSystemServices.h"
 
 namespace {
 const char* const kRequestType = "TVRI";

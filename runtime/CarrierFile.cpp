@@ -1,6 +1,6 @@
-#include "CarrierFile.h"
-#include "FolderItem.h"
-#include "KitDebugLog.h"
+#include "runtime/CarrierFile.h"
+#include "framework/core/FolderItem.h"
+#include "kit/KitDebugLog.h"
 #include <cstdio>
 #include <string>
 

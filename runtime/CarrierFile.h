@@ -1,8 +1,8 @@
 #pragma once
 // Reading and answering the file carriers: the shared control file, the poll file and the
 // local control file.
-#include "FileOps.h"
-#include "Text.h"
+#include "framework/core/FileOps.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Poll mode: after a "POLLFORCOMMAND:" control file the runtime waits for a request in
 // the poll file that it named.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace Commands {
 

@@ -3,8 +3,8 @@
 // clipboard's raw data and text, the local control file beside the runtime and the two
 // hexadecimal conversions. Each request found is answered through the carrier that
 // brought it.
-#include "Clipboard.h"
-#include "Text.h"
+#include "framework/core/Clipboard.h"
+#include "framework/core/Text.h"
 
 class CarrierScan {
   public:

@@ -1,9 +1,9 @@
-#include "Cipher.h"
+#include "runtime/Cipher.h"
 
-#include "CipherTables.h"
-#include "KitFiles.h"
-#include "KitText.h"
-#include "Thread.h"
+#include "runtime/CipherTables.h"
+#include "kit/KitFiles.h"
+#include "kit/KitText.h"
+#include "framework/core/Thread.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // one or more characters. The key travels scrambled, either inside a key-carrying request
 // ("Encrypt", three characters giving the scrambled key's length n, the scrambled key, the
 // enciphered request) or in the key file "Encryption.data" beside the runtime.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 
 namespace ViewConst {

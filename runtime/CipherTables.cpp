@@ -1,4 +1,4 @@
-#include "CipherTables.h"
+#include "runtime/CipherTables.h"
 
 #include <charconv>
 #include <string>

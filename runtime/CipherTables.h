@@ -3,8 +3,8 @@
 // enciphered) and the cut table of the key descrambling. Both are program settings
 // ("CipherPlainCodes" and "CipherCutTable" in "TernvaleRT.conf") with built-in defaults,
 // so that a vendor can match the runtime to the programs that make its keys.
-#include "Settings.h"
-#include "Text.h"
+#include "framework/core/Settings.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "CommandLine.h"
-#include "CarrierAnswer.h"
-#include "CarrierFile.h"
-#include "KitFiles.h"
-#include "RuntimeFlags.h"
-#include "SharedDataFolder.h"
-#include "ShutdownWindow.h"
+#include "runtime/CommandLine.h"
+#include "runtime/CarrierAnswer.h"
+#include "runtime/CarrierFile.h"
+#include "kit/KitFiles.h"
+#include "runtime/RuntimeFlags.h"
+#include "runtime/SharedDataFolder.h"
+#include "runtime/ShutdownWindow.h"
 #include <string_view>
 
 namespace {

@@ -6,7 +6,7 @@
 // preceded by one blank, an argument that is empty or holds a blank written in double
 // quotes. So `TernvaleRT "/tmp/reply file" "ECHO;a b"` gives ` "/tmp/reply file" "ECHO;a b"`
 // and `TernvaleRT /tmp/reply ECHO;a b` gives ` /tmp/reply ECHO;a b`.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <optional>
 #include <vector>
 

@@ -4,8 +4,8 @@
 // Every carrier (command line, control files, poll file, clipboard, debug command window)
 // takes the request out of its envelope and hands the bare text to DoValidation, then sends
 // back, through the same carrier, whatever text DoValidation returns.
-#include "NetworkServices.h"
-#include "Text.h"
+#include "runtime/services/NetworkServices.h"
+#include "framework/core/Text.h"
 
 namespace Commands {
 

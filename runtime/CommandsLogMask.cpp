@@ -1,7 +1,7 @@
-#include "CommandsLogMask.h"
+#include "runtime/CommandsLogMask.h"
 
-#include "CommandsRequest.h"
-#include "KitText.h"
+#include "runtime/CommandsRequest.h"
+#include "kit/KitText.h"
 
 #include <algorithm>
 #include <vector>

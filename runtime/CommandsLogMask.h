@@ -1,6 +1,6 @@
 #pragma once
 // The request as the debug log shows it: secrets replaced by a run of asterisks.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace Commands {
 

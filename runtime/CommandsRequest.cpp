@@ -1,6 +1,6 @@
-#include "CommandsRequest.h"
+#include "runtime/CommandsRequest.h"
 
-#include "KitText.h"
+#include "kit/KitText.h"
 
 namespace Commands {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One request in its inner form: fields separated by ";", with no quoting or escaping.
 // The field count is the number of ";" plus one; field 1 is the keyword.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <vector>
 

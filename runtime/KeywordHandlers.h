@@ -1,7 +1,7 @@
 #pragma once
 // Handlers of the channel keywords. Each gets a request whose field count already fits
 // its keyword and returns the reply.
-#include "CommandsRequest.h"
+#include "runtime/CommandsRequest.h"
 
 namespace Keywords {
 

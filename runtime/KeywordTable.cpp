@@ -1,6 +1,6 @@
-#include "KeywordTable.h"
+#include "runtime/KeywordTable.h"
 
-#include "KeywordHandlers.h"
+#include "runtime/KeywordHandlers.h"
 
 namespace Keywords {
 

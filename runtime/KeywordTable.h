@@ -1,7 +1,7 @@
 #pragma once
 // The channel keywords: one row per keyword with the field counts it accepts and its
 // handler. Counts include the keyword itself.
-#include "CommandsRequest.h"
+#include "runtime/CommandsRequest.h"
 #include <vector>
 
 namespace Keywords {

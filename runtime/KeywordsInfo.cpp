@@ -1,9 +1,9 @@
 // Keywords that answer facts about the runtime and the machine, and the echo.
-#include "KeywordHandlers.h"
+#include "runtime/KeywordHandlers.h"
 
-#include "KitPaths.h"
-#include "KitSystemServices.h"
-#include "SharedDataFolder.h"
+#include "kit/KitPaths.h"
+#include "kit/KitSystemServices.h"
+#include "runtime/SharedDataFolder.h"
 
 namespace Keywords {
 

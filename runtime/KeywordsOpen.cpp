@@ -1,9 +1,9 @@
 // Keywords that open files, programs and web pages.
-#include "Commands.h"
-#include "KeywordHandlers.h"
+#include "runtime/Commands.h"
+#include "runtime/KeywordHandlers.h"
 
-#include "FolderItem.h"
-#include "KitFiles.h"
+#include "framework/core/FolderItem.h"
+#include "kit/KitFiles.h"
 
 namespace Commands {
 

@@ -1,9 +1,9 @@
 // Keywords that reach the web: plain HTTP, the public IP address and the internet time.
-#include "KeywordHandlers.h"
+#include "runtime/KeywordHandlers.h"
 
-#include "Date.h"
-#include "KitHttp.h"
-#include "NetworkServices.h"
+#include "framework/core/Date.h"
+#include "kit/KitHttp.h"
+#include "runtime/services/NetworkServices.h"
 
 namespace Keywords {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "Menu.h"
+#include "framework/core/Menu.h"
 #include <memory>
 
 // The runtime's menu bar: File (Quit), Edit (Undo, Cut, Copy, Paste, Clear) and an empty

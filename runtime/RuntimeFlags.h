@@ -1,7 +1,7 @@
 #pragma once
 // The runtime's channel flags: process-wide state shared by the start-up, the control
 // window's timers, the carrier scan and the channel keywords. Main thread only, no locks.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace TicketModule {
 

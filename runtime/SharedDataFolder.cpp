@@ -1,13 +1,13 @@
-#include "SharedDataFolder.h"
-#include "Application.h"
-#include "EventLoop.h"
-#include "KitFiles.h"
-#include "KitModal.h"
-#include "KitPaths.h"
-#include "MessageBox.h"
-#include "Process.h"
-#include "System.h"
-#include "TLinuxPasswordDlg.h"
+#include "runtime/SharedDataFolder.h"
+#include "framework/core/Application.h"
+#include "framework/core/EventLoop.h"
+#include "kit/KitFiles.h"
+#include "kit/KitModal.h"
+#include "kit/KitPaths.h"
+#include "framework/core/MessageBox.h"
+#include "framework/core/Process.h"
+#include "framework/core/System.h"
+#include "kit/TLinuxPasswordDlg.h"
 #include <sys/stat.h>
 
 namespace {

@@ -2,7 +2,7 @@
 // The shared data folder that holds the channel's "Control.data": "/var/ticket" by
 // default (created on demand with administrator rights), or the folder named in
 // "SharedTicketPath.data" beside the runtime.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace TicketModule {
 

@@ -1,8 +1,8 @@
-#include "ShutdownWindow.h"
-#include "App.h"
-#include "Guard.h"
-#include "KitDebugLog.h"
-#include "RuntimeFlags.h"
+#include "runtime/ShutdownWindow.h"
+#include "runtime/App.h"
+#include "framework/core/Guard.h"
+#include "kit/KitDebugLog.h"
+#include "runtime/RuntimeFlags.h"
 
 namespace {
 std::shared_ptr<ShutdownWindow>& Instance() {

@@ -1,8 +1,8 @@
 #pragma once
 // The runtime's hidden control window. It owns the four timers that decide when the
 // runtime rescans its carriers and when it quits.
-#include "Timer.h"
-#include "Window.h"
+#include "framework/core/Timer.h"
+#include "framework/core/Window.h"
 #include <memory>
 
 class ShutdownWindow : public fw::Window {

@@ -1,9 +1,9 @@
-#include "TDebugWindow.h"
+#include "runtime/TDebugWindow.h"
 
-#include "Application.h"
-#include "Commands.h"
-#include "Guard.h"
-#include "MessageBox.h"
+#include "framework/core/Application.h"
+#include "runtime/Commands.h"
+#include "framework/core/Guard.h"
+#include "framework/core/MessageBox.h"
 
 std::shared_ptr<TDebugWindow> TDebugWindow::Open() {
     auto window = std::make_shared<TDebugWindow>();

@@ -1,9 +1,9 @@
 #pragma once
 // The debug command window: a developer types a request, presses "Send" and reads the
 // dispatcher's reply in a message box. Each opening makes a new window.
-#include "PushButton.h"
-#include "TextField.h"
-#include "Window.h"
+#include "framework/core/PushButton.h"
+#include "framework/core/TextField.h"
+#include "framework/core/Window.h"
 #include <memory>
 
 class TDebugWindow : public fw::Window {

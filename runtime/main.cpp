@@ -1,5 +1,5 @@
-#include "App.h"
-#include "MenuBar1.h"
+#include "runtime/App.h"
+#include "runtime/MenuBar1.h"
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);

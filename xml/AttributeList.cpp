@@ -1,4 +1,4 @@
-#include "AttributeList.h"
+#include "xml/AttributeList.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // The attributes of one node, in the order they were first set. Nearly every element has only
 // its tag (attribute "Name"), so the first attribute is kept inside the node and only further
 // ones take memory of their own.
-#include "NodeArena.h"
+#include "xml/NodeArena.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,12 +1,12 @@
-#include "DocumentFile.h"
+#include "xml/DocumentFile.h"
 
-#include "FileOps.h"
-#include "MessageBox.h"
-#include "PasswordEnvelope.h"
-#include "TXMLNode.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
-#include "ZuXML.h"
+#include "framework/core/FileOps.h"
+#include "framework/core/MessageBox.h"
+#include "xml/PasswordEnvelope.h"
+#include "xml/TXMLNode.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
+#include "xml/ZuXML.h"
 
 #include <exception>
 

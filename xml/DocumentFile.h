@@ -1,6 +1,6 @@
 #pragma once
 // Stages shared by the document file readers and writers.
-#include "FolderItem.h"
+#include "framework/core/FolderItem.h"
 #include <string>
 
 class TXMLNode;

@@ -1,7 +1,7 @@
-#include "FastCipher.h"
+#include "xml/FastCipher.h"
 
-#include "XmlBytes.h"
-#include "XmlSettings.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlSettings.h"
 
 namespace xmlbytes {
 

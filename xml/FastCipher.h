@@ -1,7 +1,7 @@
 #pragma once
 // The fast cipher: raises every 3rd byte (from the first) by 71, modulo 256, and appends the
 // marker word (a setting, see XmlSettings.h). It only obscures a text; it is not encryption.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <string>
 
 namespace ViewConst {

@@ -1,6 +1,6 @@
-#include "LineEnds.h"
+#include "xml/LineEnds.h"
 
-#include "XmlBytes.h"
+#include "xml/XmlBytes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Line-end conversion between the styles "Macintosh" (CR), "Unix" (LF) and "Windows" (CR LF),
 // and the 7-bit filter. Every function processes all bytes of its text, NUL bytes included.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <string>
 
 namespace ViewConst {

@@ -1,4 +1,4 @@
-#include "NodeArena.h"
+#include "xml/NodeArena.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "PasswordEnvelope.h"
+#include "xml/PasswordEnvelope.h"
 
-#include "Crypto.h"
-#include "XmlBytes.h"
+#include "framework/crypto/Crypto.h"
+#include "xml/XmlBytes.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 // (4 bytes, big-endian), salt (16), nonce (12), AES-256-GCM ciphertext and tag (16). The key
 // is PBKDF2-HMAC-SHA-256 of the password's UTF-8 bytes with the salt; the header is
 // authenticated with the text. The password itself is never stored, and letter case counts.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <string>
 
 namespace ViewConst {

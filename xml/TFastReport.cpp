@@ -1,7 +1,7 @@
-#include "TFastReport.h"
+#include "xml/TFastReport.h"
 
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
 
 #include <cstring>
 #include <new>

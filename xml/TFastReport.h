@@ -2,7 +2,7 @@
 // Collects many pieces of text in one large, growing block and hands them back as one text,
 // so joining thousands of pieces copies each piece once. Pieces are stored as their UTF-8
 // bytes. A failure to grow the block sets ViewConst::gReadWriteError and stores nothing.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <memory>
 

@@ -1,10 +1,10 @@
 // TXMLNode: the node, its attributes, its children and its typed values.
-#include "TXMLNode.h"
+#include "xml/TXMLNode.h"
 
-#include "MessageBox.h"
-#include "ValueText.h"
-#include "XmlBytes.h"
-#include "ZuXML.h"
+#include "framework/core/MessageBox.h"
+#include "xml/ValueText.h"
+#include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
 
 #include <exception>
 

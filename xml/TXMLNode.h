@@ -7,11 +7,11 @@
 // read as its last child. Every node the library makes is a ZuXML.
 //
 // Texts go in and out as fw::Text; the tree keeps them as UTF-8 bytes.
-#include "AttributeList.h"
-#include "BinaryStream.h"
-#include "FolderItem.h"
-#include "TXMLNodeList.h"
-#include "Text.h"
+#include "xml/AttributeList.h"
+#include "framework/core/BinaryStream.h"
+#include "framework/core/FolderItem.h"
+#include "xml/TXMLNodeList.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <memory>

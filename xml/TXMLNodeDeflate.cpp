@@ -4,10 +4,10 @@
 // one or two characters from a table of up to 1000 names, written in front of the text:
 //   name0,name1,...|<body on one line>
 // Deflation works on a copy of the tree, so the caller's tree keeps its names.
-#include "TXMLNode.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
-#include "ZuXML.h"
+#include "xml/TXMLNode.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
+#include "xml/ZuXML.h"
 
 #include <algorithm>
 #include <stdexcept>

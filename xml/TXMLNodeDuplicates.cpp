@@ -4,9 +4,9 @@
 //   <REPEAT Count="n">line</REPEAT>
 // and the reader turns it back into the run. Expansion is bounded: at most kMaxRepeatLines
 // lines from REPEAT lines and kMaxExpandedBytes of text in all.
-#include "TXMLNode.h"
-#include "ValueText.h"
-#include "XmlBytes.h"
+#include "xml/TXMLNode.h"
+#include "xml/ValueText.h"
+#include "xml/XmlBytes.h"
 
 #include <string_view>
 #include <vector>

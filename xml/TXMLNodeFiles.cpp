@@ -6,12 +6,12 @@
 //
 // Writing: the document text (deflation hooks), line ends, the envelope, then the file is
 // replaced through a temporary file, so a failed write leaves the old file in place.
-#include "DocumentFile.h"
-#include "LineEnds.h"
-#include "PasswordEnvelope.h"
-#include "TXMLNode.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
+#include "xml/DocumentFile.h"
+#include "xml/LineEnds.h"
+#include "xml/PasswordEnvelope.h"
+#include "xml/TXMLNode.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
 
 #include <exception>
 

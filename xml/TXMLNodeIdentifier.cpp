@@ -3,10 +3,10 @@
 // A path names a node or an attribute below a node: element names joined by "." ("*" is any
 // element), "#" and a number for a child position among the children searched last, "#" and a
 // name for an attribute. Examples: "Records.Record#2.Source", "Records#3", "Record#RecordName".
-#include "TXMLNode.h"
-#include "ValueText.h"
-#include "XmlBytes.h"
-#include "ZuXML.h"
+#include "xml/TXMLNode.h"
+#include "xml/ValueText.h"
+#include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
 
 namespace {
 

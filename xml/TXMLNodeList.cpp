@@ -1,6 +1,6 @@
-#include "TXMLNodeList.h"
+#include "xml/TXMLNodeList.h"
 
-#include "ZuXML.h"
+#include "xml/ZuXML.h"
 
 #include <algorithm>
 

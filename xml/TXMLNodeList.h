@@ -1,6 +1,6 @@
 #pragma once
 // The ordered children of one node.
-#include "NodeArena.h"
+#include "xml/NodeArena.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 // TXMLNode: the parser steps over the parsed text (1-based positions) and the parse entry points.
-#include "TXMLNode.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
-#include "XmlParser.h"
-#include "ZuXML.h"
+#include "xml/TXMLNode.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
+#include "xml/XmlParser.h"
+#include "xml/ZuXML.h"
 
 #include <algorithm>
 

@@ -3,16 +3,16 @@
 // Resource file form: the decimal byte count N of the document part, "=", the N bytes of the
 // document part (plain text with CR line ends, fast-cipher output, or a password envelope),
 // then the resource text up to the end of the file.
-#include "DocumentFile.h"
-#include "FastCipher.h"
-#include "LineEnds.h"
-#include "MessageBox.h"
-#include "PasswordEnvelope.h"
-#include "TXMLNode.h"
-#include "ValueText.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
-#include "XmlSettings.h"
+#include "xml/DocumentFile.h"
+#include "xml/FastCipher.h"
+#include "xml/LineEnds.h"
+#include "framework/core/MessageBox.h"
+#include "xml/PasswordEnvelope.h"
+#include "xml/TXMLNode.h"
+#include "xml/ValueText.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
+#include "xml/XmlSettings.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,13 +4,13 @@
 // same folder. The target itself is only ever replaced by a rename of a complete temporary
 // file, so after any failure it still holds its old bytes. The copy is kept or deleted after
 // a good write as the caller asks.
-#include "DocumentFile.h"
-#include "KitGlobals.h"
-#include "MessageBox.h"
-#include "PasswordEnvelope.h"
-#include "System.h"
-#include "TXMLNode.h"
-#include "XmlGlobals.h"
+#include "xml/DocumentFile.h"
+#include "kit/KitGlobals.h"
+#include "framework/core/MessageBox.h"
+#include "xml/PasswordEnvelope.h"
+#include "framework/core/System.h"
+#include "xml/TXMLNode.h"
+#include "xml/XmlGlobals.h"
 
 #include <exception>
 

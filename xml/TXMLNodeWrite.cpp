@@ -4,11 +4,11 @@
 // the top element's children, an empty line before an element with children at the top two
 // levels. Attribute values are escaped; an element value holding "<" or "&" is written as a
 // CDATA section. With the deflated form on, there are no tabs and no line ends.
-#include "TFastReport.h"
-#include "TXMLNode.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
-#include "ZuXML.h"
+#include "xml/TFastReport.h"
+#include "xml/TXMLNode.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
+#include "xml/ZuXML.h"
 
 namespace {
 

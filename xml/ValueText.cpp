@@ -1,4 +1,4 @@
-#include "ValueText.h"
+#include "xml/ValueText.h"
 
 #include <cmath>
 #include <limits>

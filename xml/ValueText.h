@@ -1,6 +1,6 @@
 #pragma once
 // How documents store whole numbers and flags as text.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 
 namespace GlobalsZu {

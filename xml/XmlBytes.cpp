@@ -1,4 +1,4 @@
-#include "XmlBytes.h"
+#include "xml/XmlBytes.h"
 
 #include <cstring>
 

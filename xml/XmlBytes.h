@@ -1,7 +1,7 @@
 #pragma once
 // Byte-level helpers shared by the XML library: UTF-8 checks with the MacRoman fallback for
 // older files, ASCII case-insensitive matching, attribute escaping and CDATA wrapping.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "XmlGlobals.h"
+#include "xml/XmlGlobals.h"
 
 namespace ViewConst {
 bool gReadWriteError = false;

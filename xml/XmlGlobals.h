@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state of the XML library. Document operations run on the main thread one at
 // a time, so these need no locking.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <vector>
 

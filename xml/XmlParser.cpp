@@ -1,7 +1,7 @@
-#include "XmlParser.h"
+#include "xml/XmlParser.h"
 
-#include "XmlBytes.h"
-#include "ZuXML.h"
+#include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
 
 #include <algorithm>
 #include <cstring>

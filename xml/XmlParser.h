@@ -3,8 +3,8 @@
 // plain XML of the same kind: elements with attributes in double quotes, text, CDATA sections
 // and comments. It reports no syntax errors: it builds what it can and ignores the rest.
 // Positions are 0-based byte offsets here (TXMLNode's steps count from 1).
-#include "NodeArena.h"
-#include "TXMLNodeList.h"
+#include "xml/NodeArena.h"
+#include "xml/TXMLNodeList.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "XmlSettings.h"
+#include "xml/XmlSettings.h"
 
-#include "Settings.h"
+#include "framework/core/Settings.h"
 #include <string>
 
 namespace {

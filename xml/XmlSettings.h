@@ -1,7 +1,7 @@
 #pragma once
 // Settings of the XML library: built-in defaults, overridden by the program's settings file
 // (keys XMLFallbackResourcePassword and XMLFastCipherMarker), and settable at run time.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace GlobalsZu {
 // The password that ReadFromFileWithResource tries after the document's own password.

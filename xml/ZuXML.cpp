@@ -1,4 +1,4 @@
-#include "ZuXML.h"
+#include "xml/ZuXML.h"
 
 bool ZuXML::ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFound) {
     return TXMLNode::ReadFromFile(file, lineEndFound);

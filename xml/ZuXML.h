@@ -4,7 +4,7 @@
 //
 // A document: make a ZuXML, call Init, then ReadFromFile, or fill it (its first child is the
 // top element) and WriteToFile.
-#include "TXMLNode.h"
+#include "xml/TXMLNode.h"
 
 class ZuXML : public TXMLNode {
   public:

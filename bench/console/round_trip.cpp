@@ -6,12 +6,12 @@
 //
 // Run under a display (xvfb-run), with /var/ticket present:
 //   xvfb-run -a build/stage/BenchConsoleRoundTrip/BenchConsoleRoundTrip [runs]
-#include "Application.h"
-#include "ControlFile.h"
-#include "FileOps.h"
-#include "FolderItem.h"
-#include "KitFiles.h"
-#include "MainWindow.h"
+#include "framework/core/Application.h"
+#include "console/ControlFile.h"
+#include "framework/core/FileOps.h"
+#include "framework/core/FolderItem.h"
+#include "kit/KitFiles.h"
+#include "console/MainWindow.h"
 
 #include <algorithm>
 #include <chrono>

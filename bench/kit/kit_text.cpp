@@ -1,8 +1,8 @@
 // Throughput of ReplaceStrWithStr, StringToHexString and UnicodeToHex on a 10 MB text.
 // The references copy the same bytes once, and four times into a new text (the size of
 // UnicodeToHex's output); each figure is bytes of input per second.
-#include "KitHex.h"
-#include "KitText.h"
+#include "kit/KitHex.h"
+#include "kit/KitText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // A framework program that creates a window, hides it, and quits from a 0 ms timer:
 // it must never pay for opening the display.
-#include "Application.h"
-#include "Timer.h"
-#include "Window.h"
+#include "framework/core/Application.h"
+#include "framework/core/Timer.h"
+#include "framework/core/Window.h"
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);

@@ -4,8 +4,8 @@
 //           in) and warm (median of repeated parses with the allocator keeping freed memory)
 //   write   the same tree to text (MB/s)
 //   options a 200-record options file built, written, released and read back (ms)
-#include "MessageBox.h"
-#include "ZuXML.h"
+#include "framework/core/MessageBox.h"
+#include "xml/ZuXML.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
-#include "Application.h"
-#include "DisplayBackend.h"
-#include "EventLoop.h"
-#include "FolderItem.h"
-#include "Guard.h"
+#include "framework/core/Application.h"
+#include "framework/core/DisplayBackend.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Guard.h"
 #include <algorithm>
 
 namespace fw {

@@ -1,8 +1,8 @@
 #pragma once
 // The application object: start-up, the event loop, menu handlers, quitting.
-#include "Menu.h"
-#include "Text.h"
-#include "Window.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Text.h"
+#include "framework/core/Window.h"
 #include <exception>
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 // Temporary-file-and-rename replacement of a file.
-#include "AtomicFile.h"
+#include "framework/core/AtomicFile.h"
 
-#include "Random.h"
+#include "framework/core/Random.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Byte streams on file descriptors, read and written at the stream's own position.
-#include "BinaryStream.h"
+#include "framework/core/BinaryStream.h"
 
-#include "NativePath.h"
+#include "framework/core/NativePath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 // Byte streams on files, closed when the last reference goes.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <memory>
 

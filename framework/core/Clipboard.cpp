@@ -1,6 +1,6 @@
-#include "Clipboard.h"
-#include "ClipboardSource.h"
-#include "DisplayBackend.h"
+#include "framework/core/Clipboard.h"
+#include "framework/core/ClipboardSource.h"
+#include "framework/core/DisplayBackend.h"
 #include <cstdio>
 
 namespace fw {

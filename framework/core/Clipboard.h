@@ -6,7 +6,7 @@
 // Typed raw data uses 4-character types ("TVRI", "TVRO", "RTF "). Each type maps to the
 // X11 target "application/x-fw-raw-" followed by the type with every character outside
 // A-Z, a-z and 0-9 written as %XX (so "RTF " is "application/x-fw-raw-RTF%20").
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <map>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "ClipboardSource.h"
-#include "ClipboardReader.h"
-#include "DisplayBackend.h"
-#include "Plugins.h"
+#include "framework/core/ClipboardSource.h"
+#include "framework/core/ClipboardReader.h"
+#include "framework/core/DisplayBackend.h"
+#include "framework/core/Plugins.h"
 #include <cstdlib>
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
-#include "Control.h"
-#include "DisplayBackend.h"
+#include "framework/core/Control.h"
+#include "framework/core/DisplayBackend.h"
 
 namespace fw {
 

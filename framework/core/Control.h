@@ -1,8 +1,8 @@
 #pragma once
 // Base of every control: a named member of a window. Visual controls derive from
 // RectControl; a control object keeps its properties whether or not it is shown.
-#include "Color.h"
-#include "Text.h"
+#include "framework/core/Color.h"
+#include "framework/core/Text.h"
 #include <functional>
 #include <memory>
 

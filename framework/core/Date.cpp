@@ -1,6 +1,6 @@
 // Dates as seconds since 1904-01-01 00:00:00 on the local clock, with proleptic
 // Gregorian calendar arithmetic (no time-zone shift inside the count).
-#include "Date.h"
+#include "framework/core/Date.h"
 
 #include <cmath>
 #include <cstdio>

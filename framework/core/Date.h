@@ -1,6 +1,6 @@
 #pragma once
 // Calendar dates on the local clock, counted in seconds since 1904-01-01 00:00:00.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 
 namespace fw {

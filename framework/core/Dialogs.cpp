@@ -1,5 +1,5 @@
-#include "Dialogs.h"
-#include "DisplayBackend.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/DisplayBackend.h"
 
 namespace fw {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // File and folder dialogs, shown modally. Null when cancelled or without a display.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 #include <functional>
 
 namespace fw {

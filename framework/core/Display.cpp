@@ -1,5 +1,5 @@
-#include "DisplayBackend.h"
-#include "Plugins.h"
+#include "framework/core/DisplayBackend.h"
+#include "framework/core/Plugins.h"
 #include <cstdlib>
 #include <dlfcn.h>
 

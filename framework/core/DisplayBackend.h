@@ -2,11 +2,11 @@
 // The interface between the framework core and the desktop toolkit. The core loads the
 // toolkit library ("libfwgtk.so" in the library folder) the first time something needs the
 // display, and binds it through its one C entry function "fw_display_backend_create".
-#include "Clipboard.h"
-#include "Control.h"
-#include "Dialogs.h"
-#include "System.h"
-#include "Window.h"
+#include "framework/core/Clipboard.h"
+#include "framework/core/Control.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/System.h"
+#include "framework/core/Window.h"
 #include <optional>
 #include <string>
 #include <vector>

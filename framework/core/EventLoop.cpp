@@ -1,5 +1,5 @@
-#include "EventLoop.h"
-#include "Guard.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Guard.h"
 #include <glib.h>
 
 namespace fw {

@@ -1,8 +1,8 @@
 // Whole-file replacement through a temporary file, and checked reading.
-#include "FileOps.h"
+#include "framework/core/FileOps.h"
 
-#include "AtomicFile.h"
-#include "NativePath.h"
+#include "framework/core/AtomicFile.h"
+#include "framework/core/NativePath.h"
 
 #include <cerrno>
 #include <fcntl.h>

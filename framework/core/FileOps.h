@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file helpers shared by every program: atomic replacement and careful reading.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <optional>
 #include <string>
 

@@ -1,7 +1,7 @@
 // File items: paths, queries and folder entries.
-#include "FolderItem.h"
+#include "framework/core/FolderItem.h"
 
-#include "NativePath.h"
+#include "framework/core/NativePath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 // A file, folder or link named by its path, whether or not it exists.
 // Items are shared (reference-counted); a missing item is a null FolderItemPtr.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <memory>
 

@@ -1,7 +1,7 @@
 // File item operations: make, delete, copy, move, permissions.
-#include "FolderItem.h"
+#include "framework/core/FolderItem.h"
 
-#include "AtomicFile.h"
+#include "framework/core/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "Guard.h"
-#include "Application.h"
-#include "EventLoop.h"
+#include "framework/core/Guard.h"
+#include "framework/core/Application.h"
+#include "framework/core/EventLoop.h"
 #include <cstdio>
 #include <stdexcept>
 

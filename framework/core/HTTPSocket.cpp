@@ -1,11 +1,11 @@
 // HTTPSocket: builds the request and hands it to the HTTP backend module, loaded on first
 // use; the answer comes back on the main loop through the socket's shared state.
-#include "HTTPSocket.h"
+#include "framework/core/HTTPSocket.h"
 
-#include "EventLoop.h"
-#include "Guard.h"
-#include "HttpBackend.h"
-#include "Plugins.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Guard.h"
+#include "framework/core/HttpBackend.h"
+#include "framework/core/Plugins.h"
 
 #include <dlfcn.h>
 

@@ -3,7 +3,7 @@
 // results come back through the main loop. Redirects are followed; TLS certificates and
 // host names are verified. Dropping the socket while its answer is on the way is safe:
 // the answer is then discarded, and so is the answer of a request that a new Send replaced.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Control.h"
+#include "framework/core/Control.h"
 
 namespace fw {
 

@@ -1,5 +1,5 @@
 // Starting programs and opening documents and URLs, always through argument vectors.
-#include "FolderItem.h"
+#include "framework/core/FolderItem.h"
 
 #include <glib.h>
 

@@ -1,5 +1,5 @@
 // The Mac OS Roman character set: every byte and its Unicode code point.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <algorithm>
 #include <array>

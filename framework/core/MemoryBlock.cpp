@@ -1,5 +1,5 @@
 // Bounds-checked typed access to a byte buffer.
-#include "MemoryBlock.h"
+#include "framework/core/MemoryBlock.h"
 
 #include <stdexcept>
 

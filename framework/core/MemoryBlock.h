@@ -1,6 +1,6 @@
 #pragma once
 // A resizable byte buffer with bounds-checked typed access (std::out_of_range on a bad offset).
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Menu.h"
-#include "Application.h"
-#include "EventLoop.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Application.h"
+#include "framework/core/EventLoop.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Menus: a bar of named menu items; each item may hold items of its own.
 // Caption "&" marks the mnemonic, "-" makes a separator. Shortcut text like "Ctrl+Q".
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <functional>
 #include <memory>
 #include <vector>

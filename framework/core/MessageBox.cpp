@@ -1,5 +1,5 @@
-#include "MessageBox.h"
-#include "DisplayBackend.h"
+#include "framework/core/MessageBox.h"
+#include "framework/core/DisplayBackend.h"
 #include <cstdio>
 
 namespace fw {

@@ -1,7 +1,7 @@
 #pragma once
 // The plain modal message box. Every box goes through the current presenter, so a test
 // can install a recorder and never block on a modal window.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <functional>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // File names are bytes on Linux: a UTF-8 or raw text names its bytes as they are,
 // any other encoding is converted to UTF-8 first. Internal to the framework core.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <string>
 

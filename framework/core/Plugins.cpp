@@ -1,5 +1,5 @@
 // Loading of the framework's modules and plug-ins from the folder that holds the core.
-#include "Plugins.h"
+#include "framework/core/Plugins.h"
 
 #include <dlfcn.h>
 

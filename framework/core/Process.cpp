@@ -1,5 +1,5 @@
 // Programs run with fork and execvp: no shell parses the arguments.
-#include "Process.h"
+#include "framework/core/Process.h"
 
 #include <fcntl.h>
 #include <poll.h>

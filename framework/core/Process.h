@@ -2,7 +2,7 @@
 // Programs started directly with an argument vector (no shell in between). Arguments
 // tagged UTF-8 or None pass their bytes unchanged; other encodings are converted to UTF-8.
 // An argument holding a NUL byte cannot be passed: the program is then not started.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "PushButton.h"
-#include "Guard.h"
+#include "framework/core/PushButton.h"
+#include "framework/core/Guard.h"
 
 namespace fw {
 

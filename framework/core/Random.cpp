@@ -1,5 +1,5 @@
 // Random numbers seeded from the system's entropy source.
-#include "Random.h"
+#include "framework/core/Random.h"
 
 #include <array>
 

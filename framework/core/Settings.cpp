@@ -1,5 +1,5 @@
 // Settings: key=value overrides read from a file beside the program.
-#include "Settings.h"
+#include "framework/core/Settings.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // Program settings: built-in defaults overridden by an optional key=value file beside the
 // program, named after the program followed by ".conf" (for example "TernvaleRT.conf").
 // Blank lines and lines starting with "#" are ignored; keys and values are trimmed.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <map>
 #include <string>
 

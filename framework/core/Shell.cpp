@@ -1,8 +1,8 @@
 // Shell commands through the shell plug-in's C table.
-#include "Shell.h"
+#include "framework/core/Shell.h"
 
-#include "Plugins.h"
-#include "ShellPluginTable.h"
+#include "framework/core/Plugins.h"
+#include "framework/core/ShellPluginTable.h"
 
 namespace fw {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a command line synchronously through the shell plug-in ("/bin/sh -c"), keeping its
 // output and exit code. Without the plug-in bound, Execute fails with ErrorCode -1.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 namespace fw {
 

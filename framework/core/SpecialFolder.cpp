@@ -1,5 +1,5 @@
 // The special folders and the running program's own path.
-#include "FolderItem.h"
+#include "framework/core/FolderItem.h"
 
 #include <glib.h>
 

@@ -1,5 +1,5 @@
-#include "System.h"
-#include "DisplayBackend.h"
+#include "framework/core/System.h"
+#include "framework/core/DisplayBackend.h"
 
 namespace fw {
 

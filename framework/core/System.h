@@ -1,7 +1,7 @@
 #pragma once
 // Desktop services that need the display; each works (quietly) without one.
-#include "FolderItem.h"
-#include "Text.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/Text.h"
 
 namespace fw {
 

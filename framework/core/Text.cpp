@@ -1,8 +1,8 @@
 // Text: characters of the tagged encoding, conversion, case, trimming, search and fields.
-#include "Text.h"
+#include "framework/core/Text.h"
 
-#include "TextCodec.h"
-#include "TextSearch.h"
+#include "framework/core/TextCodec.h"
+#include "framework/core/TextSearch.h"
 
 #include <glib.h>
 

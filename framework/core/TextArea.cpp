@@ -1,4 +1,4 @@
-#include "TextArea.h"
+#include "framework/core/TextArea.h"
 
 namespace fw {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Multi-line text area.
-#include "Control.h"
+#include "framework/core/Control.h"
 #include <functional>
 
 namespace fw {

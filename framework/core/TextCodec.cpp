@@ -1,5 +1,5 @@
 // Decoding and encoding single characters in UTF-8, UTF-16 (big-endian), MacRoman.
-#include "TextCodec.h"
+#include "framework/core/TextCodec.h"
 
 namespace fw::codec {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Character-level reading and writing of the encodings a Text can carry.
 // Text builds on it; the kit and the XML library use it for their own byte-level work.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <string>

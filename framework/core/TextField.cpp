@@ -1,4 +1,4 @@
-#include "TextField.h"
+#include "framework/core/TextField.h"
 
 namespace fw {
 

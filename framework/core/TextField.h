@@ -1,7 +1,7 @@
 #pragma once
 // One-line text field. TextChange fires before the changing call returns, for changes
 // made by code as well as by the user.
-#include "Control.h"
+#include "framework/core/Control.h"
 #include <functional>
 
 namespace fw {

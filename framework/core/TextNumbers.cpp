@@ -1,5 +1,5 @@
 // Numbers to and from text, and the suite's case-folding rule.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <glib.h>
 

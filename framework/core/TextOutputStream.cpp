@@ -1,7 +1,7 @@
 // Text written as UTF-8 to the end of a file.
-#include "BinaryStream.h"
+#include "framework/core/BinaryStream.h"
 
-#include "NativePath.h"
+#include "framework/core/NativePath.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // Knuth-Morris-Pratt search: each character of the searched text is looked at a bounded
 // number of times, so searching and replacing stay linear on large texts.
-#include "TextSearch.h"
+#include "framework/core/TextSearch.h"
 
-#include "TextCodec.h"
+#include "framework/core/TextCodec.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Linear-time search of a Text (Knuth-Morris-Pratt over characters or bytes).
 // Internal to the framework core; Text's search, replace and field functions use it.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // Cooperative threads on the main loop: one idle source runs waiting threads, highest
 // priority first, and the yield point runs them at once without touching the main loop.
-#include "Thread.h"
+#include "framework/core/Thread.h"
 
-#include "Guard.h"
+#include "framework/core/Guard.h"
 
 #include <glib.h>
 

@@ -1,5 +1,5 @@
 // Monotonic time since an arbitrary fixed point (boot).
-#include "Ticks.h"
+#include "framework/core/Ticks.h"
 
 #include <time.h>
 

@@ -1,6 +1,6 @@
-#include "Timer.h"
-#include "EventLoop.h"
-#include "Guard.h"
+#include "framework/core/Timer.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Guard.h"
 #include <glib.h>
 
 namespace fw {

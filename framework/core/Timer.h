@@ -1,7 +1,7 @@
 #pragma once
 // Timers on the main loop. Setting the mode (or the period while running) restarts the
 // countdown from zero.
-#include "Control.h"
+#include "framework/core/Control.h"
 #include <functional>
 
 namespace fw {

@@ -1,8 +1,8 @@
-#include "Window.h"
-#include "Application.h"
-#include "DisplayBackend.h"
-#include "EventLoop.h"
-#include "Guard.h"
+#include "framework/core/Window.h"
+#include "framework/core/Application.h"
+#include "framework/core/DisplayBackend.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Guard.h"
 #include <glib.h>
 
 namespace fw {

@@ -1,9 +1,9 @@
 #pragma once
 // A top-level window. The object and its controls exist with their properties before
 // any display is open; the native window is made only when the window is shown.
-#include "Control.h"
-#include "Menu.h"
-#include "Text.h"
+#include "framework/core/Control.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Text.h"
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "GtkBackend.h"
+#include "framework/gtk/GtkBackend.h"
 
 namespace fw::gtkb {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The GTK 3 display backend.
-#include "DisplayBackend.h"
+#include "framework/core/DisplayBackend.h"
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
-#include "EventLoop.h"
-#include "GtkBackend.h"
+#include "framework/core/EventLoop.h"
+#include "framework/gtk/GtkBackend.h"
 
 namespace fw::gtkb {
 namespace {

@@ -1,9 +1,9 @@
-#include "GtkBackend.h"
-#include "Guard.h"
-#include "Label.h"
-#include "PushButton.h"
-#include "TextArea.h"
-#include "TextField.h"
+#include "framework/gtk/GtkBackend.h"
+#include "framework/core/Guard.h"
+#include "framework/core/Label.h"
+#include "framework/core/PushButton.h"
+#include "framework/core/TextArea.h"
+#include "framework/core/TextField.h"
 #include <cstdio>
 
 namespace fw::gtkb {

@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "GtkBackend.h"
-#include "Guard.h"
+#include "framework/core/Application.h"
+#include "framework/gtk/GtkBackend.h"
+#include "framework/core/Guard.h"
 
 namespace fw::gtkb {
 namespace {

@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "GtkBackend.h"
-#include "Guard.h"
-#include "PushButton.h"
+#include "framework/core/Application.h"
+#include "framework/gtk/GtkBackend.h"
+#include "framework/core/Guard.h"
+#include "framework/core/PushButton.h"
 #include <algorithm>
 #include <cstdio>
 #include <ctime>

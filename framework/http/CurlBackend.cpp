@@ -1,7 +1,7 @@
 // Worker threads for HTTP requests and the hand-over of their outcome to the main loop.
-#include "CurlBackend.h"
+#include "framework/http/CurlBackend.h"
 
-#include "CurlTransfer.h"
+#include "framework/http/CurlTransfer.h"
 
 #include <curl/curl.h>
 #include <glib.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The libcurl HTTP backend: each request runs on its own worker thread and its outcome is
 // handed to the main loop.
-#include "HttpBackend.h"
+#include "framework/core/HttpBackend.h"
 
 namespace fw {
 

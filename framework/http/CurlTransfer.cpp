@@ -1,5 +1,5 @@
 // A blocking libcurl transfer; called on a worker thread of the backend.
-#include "CurlTransfer.h"
+#include "framework/http/CurlTransfer.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP request carried out with libcurl on the calling thread.
-#include "HttpBackend.h"
+#include "framework/core/HttpBackend.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 // Reads the X11 clipboard (the CLIPBOARD selection) over a connection of its own: ask the
 // owner to convert the selection into a property of a small unmapped window, wait for the
 // answer (at most a few seconds), and read the property, incrementally when it is large.
-#include "ClipboardReader.h"
+#include "framework/core/ClipboardReader.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Character boundaries that agree with fw::Text, for the kit's linear text scans.
-#include "CharScan.h"
-#include "TextCodec.h"
+#include "kit/internal/CharScan.h"
+#include "framework/core/TextCodec.h"
 
 namespace kitinternal {
 namespace {

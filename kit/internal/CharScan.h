@@ -2,7 +2,7 @@
 // Character boundaries of a text's bytes, read the same way as fw::Text reads them:
 // strict UTF-8 where a stray byte is one character (read as MacRoman), big-endian UTF-16
 // where a broken unit is one character, and one byte a character for MacRoman and raw bytes.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <string_view>

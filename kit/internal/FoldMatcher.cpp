@@ -1,7 +1,7 @@
 // Case-folded Knuth-Morris-Pratt search over a text's characters.
-#include "FoldMatcher.h"
+#include "kit/internal/FoldMatcher.h"
 
-#include "CharScan.h"
+#include "kit/internal/CharScan.h"
 
 #include <cstring>
 

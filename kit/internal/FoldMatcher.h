@@ -1,7 +1,7 @@
 #pragma once
 // A Knuth-Morris-Pratt matcher over case-folded characters: fed one character at a time,
 // it says when the last characters fed spell the pattern. Linear in what it is fed.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <cstdint>
 #include <string_view>

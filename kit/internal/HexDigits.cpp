@@ -1,4 +1,4 @@
-#include "HexDigits.h"
+#include "kit/internal/HexDigits.h"
 
 #include <array>
 #include <cstring>

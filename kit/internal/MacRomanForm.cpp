@@ -1,6 +1,6 @@
-#include "MacRomanForm.h"
+#include "kit/internal/MacRomanForm.h"
 
-#include "CharScan.h"
+#include "kit/internal/CharScan.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The single-byte (MacRoman) bytes of a text: raw bytes and MacRoman pass unchanged, other
 // encodings are converted (characters MacRoman lacks become "?"). ASCII costs one scan.
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The re-scanning replacement shared by ReplaceStrWithStr and RemoveCharacterStr.
-#include "RescanReplacer.h"
+#include "kit/internal/RescanReplacer.h"
 
-#include "CharScan.h"
+#include "kit/internal/CharScan.h"
 
 namespace kitinternal {
 

@@ -3,8 +3,8 @@
 // number of characters before the end of each inserted replacement, never before the
 // start of the text. Text in front of the resume point is never searched again. Runs in
 // time linear in the text for a given pattern and replacement.
-#include "FoldMatcher.h"
-#include "Text.h"
+#include "kit/internal/FoldMatcher.h"
+#include "framework/core/Text.h"
 
 #include <functional>
 #include <string>

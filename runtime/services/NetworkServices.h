@@ -1,6 +1,6 @@
 #pragma once
 // The runtime's network services, as the channel keywords call them.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <cstdint>
 
 namespace Commands {

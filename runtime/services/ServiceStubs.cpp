@@ -1,9 +1,9 @@
 // Placeholders for the runtime's network services until they are built: every service
 // answers "FAILED", the internet time is never obtained, and the feedback form is not
 // available (the dispatcher answers its request "FAILED").
-#include "NetworkServices.h"
+#include "runtime/services/NetworkServices.h"
 
-#include "Date.h"
+#include "framework/core/Date.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "App.h"
+#include "samples/hello/App.h"
 
 App::App() {
     Version.major = 1;

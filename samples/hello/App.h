@@ -1,5 +1,5 @@
 #pragma once
-#include "Application.h"
+#include "framework/core/Application.h"
 
 // The sample application object: it handles no event of its own.
 class App : public fw::Application {

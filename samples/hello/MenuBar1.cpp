@@ -1,4 +1,4 @@
-#include "MenuBar1.h"
+#include "samples/hello/MenuBar1.h"
 
 using fw::MenuItem;
 using Role = fw::MenuItem::Standard;

@@ -1,5 +1,5 @@
 #pragma once
-#include "Menu.h"
+#include "framework/core/Menu.h"
 #include <memory>
 
 // The sample's menu bar: File (Quit) and the standard Edit menu.

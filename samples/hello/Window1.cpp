@@ -1,6 +1,6 @@
-#include "Window1.h"
-#include "Application.h"
-#include "MenuBar1.h"
+#include "samples/hello/Window1.h"
+#include "framework/core/Application.h"
+#include "samples/hello/MenuBar1.h"
 
 std::shared_ptr<Window1> Window1::Shared() {
     static std::shared_ptr<Window1> window;

@@ -1,8 +1,8 @@
 #pragma once
-#include "Label.h"
-#include "Menu.h"
-#include "Timer.h"
-#include "Window.h"
+#include "framework/core/Label.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Timer.h"
+#include "framework/core/Window.h"
 #include <cstdint>
 #include <memory>
 

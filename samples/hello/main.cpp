@@ -1,6 +1,6 @@
-#include "App.h"
-#include "MenuBar1.h"
-#include "Window1.h"
+#include "samples/hello/App.h"
+#include "samples/hello/MenuBar1.h"
+#include "samples/hello/Window1.h"
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);

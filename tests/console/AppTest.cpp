@@ -1,6 +1,6 @@
 // The console's application object.
-#include "App.h"
-#include "KitGlobals.h"
+#include "console/App.h"
+#include "kit/KitGlobals.h"
 #include <array>
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The console window: its design, and Write, Read, Run, Init and Clear Response on a
 // control file kept in a test folder.
-#include "MainWindow.h"
-#include "TempFolder.h"
-#include "ControlFile.h"
-#include "KitFiles.h"
-#include "MainMenuBar.h"
-#include "MessageBox.h"
+#include "console/MainWindow.h"
+#include "tests/support/TempFolder.h"
+#include "console/ControlFile.h"
+#include "kit/KitFiles.h"
+#include "console/MainMenuBar.h"
+#include "framework/core/MessageBox.h"
 
 #include <array>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "FileSizeLimit.h"
-#include "FileOps.h"
-#include "TempFolder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "framework/core/FileOps.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FolderItem.h"
-#include "BinaryStream.h"
-#include "TempFolder.h"
+#include "framework/core/FolderItem.h"
+#include "framework/core/BinaryStream.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "framework/core/Text.h"
 
 #include <gtest/gtest.h>
 

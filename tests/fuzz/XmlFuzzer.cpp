@@ -1,13 +1,13 @@
 // Fuzz target for the XML library's readers of outside data. The first byte picks the reader:
 //   0 parser (and the writer on what it built), 1 password envelope, 2 REPEAT lines,
 //   3 name inflation, 4 prolog and line ends as the file reader prepares a text.
-#include "DocumentFile.h"
-#include "LineEnds.h"
-#include "MessageBox.h"
-#include "PasswordEnvelope.h"
-#include "XmlBytes.h"
-#include "XmlGlobals.h"
-#include "ZuXML.h"
+#include "xml/DocumentFile.h"
+#include "xml/LineEnds.h"
+#include "framework/core/MessageBox.h"
+#include "xml/PasswordEnvelope.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlGlobals.h"
+#include "xml/ZuXML.h"
 
 #include <cstdint>
 #include <cstdlib>

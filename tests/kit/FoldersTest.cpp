@@ -1,10 +1,10 @@
 // Making folder paths, choosing a folder, deleting and copying trees.
-#include "Dialogs.h"
-#include "KitFiles.h"
-#include "KitFolders.h"
-#include "KitGlobals.h"
-#include "LogCapture.h"
-#include "RecordingModalPresenter.h"
+#include "framework/core/Dialogs.h"
+#include "kit/KitFiles.h"
+#include "kit/KitFolders.h"
+#include "kit/KitGlobals.h"
+#include "tests/kit/LogCapture.h"
+#include "kit/RecordingModalPresenter.h"
 
 #include <gtest/gtest.h>
 

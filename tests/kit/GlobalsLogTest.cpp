@@ -1,9 +1,9 @@
 // The kit's start-up, its debug log and its date texts.
-#include "Date.h"
-#include "KitDates.h"
-#include "KitDebugLog.h"
-#include "KitGlobals.h"
-#include "LogCapture.h"
+#include "framework/core/Date.h"
+#include "kit/KitDates.h"
+#include "kit/KitDebugLog.h"
+#include "kit/KitGlobals.h"
+#include "tests/kit/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The password prompt, the message boxes and the clipboard in a real display, driven from
 // outside as a user would (xdotool sends real key presses).
-#include "DisplayBackend.h"
-#include "EventLoop.h"
-#include "KitGlobals.h"
-#include "KitMessages.h"
-#include "KitModal.h"
-#include "KitSystemServices.h"
-#include "MessageModal.h"
-#include "Process.h"
-#include "TLinuxPasswordDlg.h"
-#include "Timer.h"
+#include "framework/core/DisplayBackend.h"
+#include "framework/core/EventLoop.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitMessages.h"
+#include "kit/KitModal.h"
+#include "kit/KitSystemServices.h"
+#include "kit/MessageModal.h"
+#include "framework/core/Process.h"
+#include "kit/TLinuxPasswordDlg.h"
+#include "framework/core/Timer.h"
 
 #include <gtest/gtest.h>
 

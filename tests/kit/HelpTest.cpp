@@ -1,8 +1,8 @@
 // The help controller and its dialog topic stack.
-#include "KitGlobals.h"
-#include "KitTestSupport.h"
-#include "MessageBox.h"
-#include "ZuHelp.h"
+#include "kit/KitGlobals.h"
+#include "tests/kit/KitTestSupport.h"
+#include "framework/core/MessageBox.h"
+#include "kit/ZuHelp.h"
 
 #include <gtest/gtest.h>
 

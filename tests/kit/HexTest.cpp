@@ -1,5 +1,5 @@
 // Hexadecimal and UTF-16 hexadecimal encodings.
-#include "KitHex.h"
+#include "kit/KitHex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The blocking HTTP client against a local server.
-#include "EventLoop.h"
-#include "KitHttp.h"
-#include "KitHttpClient.h"
-#include "LocalHttpServer.h"
-#include "Ticks.h"
+#include "framework/core/EventLoop.h"
+#include "kit/KitHttp.h"
+#include "kit/KitHttpClient.h"
+#include "tests/kit/LocalHttpServer.h"
+#include "framework/core/Ticks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Switches the kit's debug log on for a test and gives back the lines it added; the log
 // file (and the desktop folder, when the test had to make it) is restored afterwards.
-#include "KitDebugLog.h"
-#include "KitGlobals.h"
-#include "KitTestSupport.h"
+#include "kit/KitDebugLog.h"
+#include "kit/KitGlobals.h"
+#include "tests/kit/KitTestSupport.h"
 
 #include <sstream>
 #include <vector>

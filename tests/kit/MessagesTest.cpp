@@ -1,9 +1,9 @@
 // The message table, the error box, the yes/no box and the message window's layout.
-#include "KitGlobals.h"
-#include "KitMessages.h"
-#include "KitModal.h"
-#include "MessageModal.h"
-#include "RecordingModalPresenter.h"
+#include "kit/KitGlobals.h"
+#include "kit/KitMessages.h"
+#include "kit/KitModal.h"
+#include "kit/MessageModal.h"
+#include "kit/RecordingModalPresenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Path texts, file items, existence tests and whole-file data.
-#include "KitError.h"
-#include "KitFiles.h"
-#include "KitPaths.h"
-#include "KitTestSupport.h"
+#include "kit/KitError.h"
+#include "kit/KitFiles.h"
+#include "kit/KitPaths.h"
+#include "tests/kit/KitTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Permissions, the processor kind and waits.
-#include "KitSystemServices.h"
-#include "KitTestSupport.h"
-#include "Ticks.h"
+#include "kit/KitSystemServices.h"
+#include "tests/kit/KitTestSupport.h"
+#include "framework/core/Ticks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // White space, reversal, field lists, comparison and numbers.
-#include "KitText.h"
+#include "kit/KitText.h"
 
 #include <gtest/gtest.h>
 

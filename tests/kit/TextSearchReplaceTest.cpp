@@ -1,5 +1,5 @@
 // Searching, replacing and removing text.
-#include "KitText.h"
+#include "kit/KitText.h"
 
 #include <gtest/gtest.h>
 

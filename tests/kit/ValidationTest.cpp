@@ -1,5 +1,5 @@
 // Character classes, number texts and e-mail addresses.
-#include "KitValidation.h"
+#include "kit/KitValidation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers that make keys and key-carrying requests as an application would.
-#include "Cipher.h"
-#include "CipherTables.h"
-#include "KitText.h"
-#include "Text.h"
+#include "runtime/Cipher.h"
+#include "runtime/CipherTables.h"
+#include "kit/KitText.h"
+#include "framework/core/Text.h"
 
 #include <algorithm>
 #include <cstdio>

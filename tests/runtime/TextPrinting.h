@@ -1,6 +1,6 @@
 #pragma once
 // Shows fw::Text values as their characters in test failure messages.
-#include "Text.h"
+#include "framework/core/Text.h"
 #include <ostream>
 
 namespace fw {

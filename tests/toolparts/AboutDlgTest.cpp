@@ -1,11 +1,11 @@
 // The About box in a real window: title and labels, the pulse of the link, the addresses it
 // opens (recorded by a stand-in for xdg-open), the move rule and "OK".
-#include "AboutDlg.h"
-#include "DisplayBackend.h"
-#include "EventLoop.h"
-#include "Settings.h"
-#include "TempTree.h"
-#include "ToolGlobals.h"
+#include "tools/common/AboutDlg.h"
+#include "framework/core/DisplayBackend.h"
+#include "framework/core/EventLoop.h"
+#include "framework/core/Settings.h"
+#include "tests/toolparts/TempTree.h"
+#include "tools/common/ToolGlobals.h"
 
 #include <atomic>
 #include <chrono>

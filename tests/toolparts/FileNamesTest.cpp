@@ -1,5 +1,5 @@
 // Extension replacement and the path-form hook.
-#include "FileNameExt.h"
+#include "tools/common/FileNameExt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Moving and copying files on temporary trees, on one file system and across two.
-#include "FileTransfer.h"
-#include "TempTree.h"
+#include "tools/common/FileTransfer.h"
+#include "tests/toolparts/TempTree.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The options file's path under a fresh preferences folder.
-#include "OptionsPath.h"
-#include "Application.h"
-#include "TempTree.h"
+#include "tools/common/OptionsPath.h"
+#include "framework/core/Application.h"
+#include "tests/toolparts/TempTree.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

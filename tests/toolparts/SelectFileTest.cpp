@@ -1,9 +1,9 @@
 // The open-file dialog through the framework's dialog hook, and the window placement rule.
-#include "SelectFile.h"
-#include "Dialogs.h"
-#include "System.h"
-#include "TempTree.h"
-#include "WindowHooks.h"
+#include "tools/common/SelectFile.h"
+#include "framework/core/Dialogs.h"
+#include "framework/core/System.h"
+#include "tests/toolparts/TempTree.h"
+#include "tools/common/WindowHooks.h"
 
 #include <gtest/gtest.h>
 #include <optional>

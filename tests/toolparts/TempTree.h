@@ -1,6 +1,6 @@
 #pragma once
 // A temporary folder (under /tmp unless told) for the file-transfer tests.
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

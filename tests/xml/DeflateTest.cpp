@@ -1,5 +1,5 @@
 // Tag-name deflation.
-#include "XmlTestSupport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

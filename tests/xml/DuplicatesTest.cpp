@@ -1,5 +1,5 @@
 // Duplicate-run compression: REPEAT lines.
-#include "XmlTestSupport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

@@ -1,8 +1,8 @@
 // The password envelope and the fast cipher.
-#include "FastCipher.h"
-#include "PasswordEnvelope.h"
-#include "XmlSettings.h"
-#include "XmlTestSupport.h"
+#include "xml/FastCipher.h"
+#include "xml/PasswordEnvelope.h"
+#include "xml/XmlSettings.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

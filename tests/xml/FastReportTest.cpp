@@ -1,6 +1,6 @@
 // The report string builder.
-#include "TFastReport.h"
-#include "XmlTestSupport.h"
+#include "xml/TFastReport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

@@ -1,7 +1,7 @@
 // Document files with their line-end modes, and the line-end functions.
-#include "FileSizeLimit.h"
-#include "LineEnds.h"
-#include "XmlTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "xml/LineEnds.h"
+#include "tests/xml/XmlTestSupport.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
 // Identifier paths.
-#include "XmlTestSupport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

@@ -1,5 +1,5 @@
 // The parser: what trees texts give.
-#include "XmlTestSupport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 #include <thread>
 

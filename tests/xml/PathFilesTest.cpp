@@ -1,5 +1,5 @@
 // Path-based document files.
-#include "XmlTestSupport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

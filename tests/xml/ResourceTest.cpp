@@ -1,6 +1,6 @@
 // The resource file form and the strip-extra reader.
-#include "XmlSettings.h"
-#include "XmlTestSupport.h"
+#include "xml/XmlSettings.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

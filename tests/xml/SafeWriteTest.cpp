@@ -1,6 +1,6 @@
 // Safe writing with the "Previous_" copy.
-#include "FileSizeLimit.h"
-#include "XmlTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/xml/XmlTestSupport.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
 // The text writer: exact bytes of the library's XML form.
-#include "XmlTestSupport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

@@ -1,11 +1,11 @@
 #pragma once
 // Shared pieces of the XML library's tests: a scratch folder, file helpers, and the tools'
 // options document.
-#include "FolderItem.h"
-#include "KitGlobals.h"
-#include "MessageBox.h"
-#include "XmlGlobals.h"
-#include "ZuXML.h"
+#include "framework/core/FolderItem.h"
+#include "kit/KitGlobals.h"
+#include "framework/core/MessageBox.h"
+#include "xml/XmlGlobals.h"
+#include "xml/ZuXML.h"
 
 #include <gtest/gtest.h>
 

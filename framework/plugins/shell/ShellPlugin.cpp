@@ -1,7 +1,7 @@
 // The shell plug-in: runs "/bin/sh -c command", collects standard output and error and
 // waits for the end. Its C table is returned by fw_plugin_shell_entry.
-#include "Process.h"
-#include "ShellPluginTable.h"
+#include "framework/core/Process.h"
+#include "framework/core/ShellPluginTable.h"
 
 #include <cstdlib>
 #include <cstring>

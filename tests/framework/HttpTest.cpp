@@ -1,0 +1,188 @@
+// HTTPSocket against a local server: requests as sent, answers of every kind, errors, and
+// sockets that go away while their answer is on the way.
+#include "framework/core/EventLoop.h"
+#include "framework/core/HTTPSocket.h"
+#include "framework/core/Thread.h"
+#include "tests/framework/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using fw::HTTPSocket;
+using fw::Text;
+
+namespace {
+
+struct Outcome {
+    int pages = 0, errors = 0;
+    int status = 0, errorCode = 0;
+    std::string body, message;
+    Text url;
+    bool Done() const { return pages + errors > 0; }
+};
+
+void Record(HTTPSocket& socket, Outcome& outcome) {
+    socket.PageReceived = [&outcome](HTTPSocket&, const Text& url, int status, const std::string& body) {
+        ++outcome.pages;
+        outcome.url = url;
+        outcome.status = status;
+        outcome.body = body;
+    };
+    socket.Error = [&outcome](HTTPSocket&, int code, const Text& message) {
+        ++outcome.errors;
+        outcome.errorCode = code;
+        outcome.message = message.Bytes();
+    };
+}
+
+// Runs the main loop until done() or until the time is up.
+void RunLoop(const std::function<bool()>& done, int milliseconds) {
+    auto expired = std::make_shared<bool>(false);
+    fw::RunLater(milliseconds, [expired] { *expired = true; });
+    fw::RunLoopUntil([&] { return *expired || done(); });
+}
+
+class HttpTest : public ::testing::Test {
+  protected:
+    Outcome Fetch(const Text& method, const std::string& path, int timeout = 10) {
+        Outcome outcome;
+        Record(socket, outcome);
+        socket.Send(method, server.Url(path), timeout);
+        EXPECT_TRUE(socket.IsBusy());
+        RunLoop([&] { return outcome.Done(); }, 15000);
+        EXPECT_FALSE(socket.IsBusy());
+        return outcome;
+    }
+    TestHttpServer server;
+    HTTPSocket socket;
+};
+
+TEST_F(HttpTest, GetSendsTheHeadersAndGivesTheBody) {
+    socket.SetRequestHeader("User-Agent", "Ternvale");
+    socket.SetRequestHeader("X-Test", "one");
+    socket.SetRequestHeader("x-test", "two"); // same name: replaces
+    const Outcome got = Fetch("GET", "/echo");
+    EXPECT_EQ(got.pages, 1);
+    EXPECT_EQ(got.errors, 0);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "GET ");
+    EXPECT_EQ(got.url, Text(server.Url("/echo")));
+    EXPECT_EQ(socket.LastStatus(), 200);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].headers.at("user-agent"), "Ternvale");
+    EXPECT_EQ(requests[0].headers.at("x-test"), "two");
+    EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(HttpTest, PostSendsTheContentWithItsType) {
+    const std::string form = "name=a b&x=%41+\xc3\xa9";
+    socket.SetRequestContent(form, "application/x-www-form-urlencoded");
+    socket.SetRequestHeader("User-Agent", "Ternvale");
+    const Outcome got = Fetch("POST", "/echo");
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "POST " + form);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, form);
+    EXPECT_EQ(requests[0].headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].headers.count("expect"), 0u);
+}
+
+TEST_F(HttpTest, EveryStatusGivesItsBody) {
+    struct Case {
+        std::string path;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/missing", 404, "no such page"},
+        {"/empty", 200, ""},
+        {"/redirect", 200, "GET "},
+        {"/bytes", 200, TestHttpServer::kBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome got = Fetch("GET", c.path);
+        EXPECT_EQ(got.pages, 1);
+        EXPECT_EQ(got.status, c.status);
+        EXPECT_EQ(got.body, c.body);
+        EXPECT_EQ(socket.LastStatus(), c.status);
+    }
+}
+
+TEST_F(HttpTest, ServerThatNeverAnswersTimesOut) {
+    const Outcome got = Fetch("GET", "/silent", 1);
+    EXPECT_EQ(got.pages, 0);
+    EXPECT_EQ(got.errors, 1);
+    EXPECT_GT(got.errorCode, 0);
+    EXPECT_FALSE(got.message.empty());
+}
+
+TEST_F(HttpTest, RefusedConnectionIsAnError) {
+    Outcome got;
+    Record(socket, got);
+    socket.Send("GET", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", 5);
+    RunLoop([&] { return got.Done(); }, 10000);
+    EXPECT_EQ(got.errors, 1);
+    EXPECT_GT(got.errorCode, 0);
+    EXPECT_FALSE(got.message.empty());
+}
+
+TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
+    Outcome got;
+    Record(socket, got);
+    socket.Send("GET", "file:///etc/passwd", 5);
+    RunLoop([&] { return got.Done(); }, 10000);
+    EXPECT_EQ(got.pages, 0);
+    EXPECT_EQ(got.errors, 1);
+}
+
+TEST_F(HttpTest, HeaderWithLineBreakIsRefusedBeforeSending) {
+    socket.SetRequestHeader("X-Test", "a\r\nX-Injected: yes");
+    const Outcome got = Fetch("GET", "/echo");
+    EXPECT_EQ(got.errors, 1);
+    EXPECT_EQ(got.errorCode, -2);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(HttpTest, SocketDestroyedMidRequestDropsTheAnswer) {
+    Outcome dropped;
+    {
+        auto doomed = std::make_unique<HTTPSocket>();
+        Record(*doomed, dropped);
+        doomed->Send("GET", server.Url("/slow"), 10);
+    }
+    // The server answers after 500 ms; the answer must go nowhere.
+    RunLoop([] { return false; }, 1200);
+    EXPECT_FALSE(dropped.Done());
+    const Outcome after = Fetch("GET", "/echo"); // the process goes on working
+    EXPECT_EQ(after.status, 200);
+}
+
+TEST_F(HttpTest, NewSendReplacesTheRequestOnItsWay) {
+    Outcome got;
+    Record(socket, got);
+    socket.Send("GET", server.Url("/slow"), 10);
+    socket.Send("POST", server.Url("/echo"), 10);
+    RunLoop([] { return false; }, 1200);
+    EXPECT_EQ(got.pages, 1);
+    EXPECT_EQ(got.body, "POST ");
+}
+
+TEST_F(HttpTest, YieldPointDoesNotDeliverAnswers) {
+    Outcome got;
+    Record(socket, got);
+    socket.Send("GET", server.Url("/echo"), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the answer is waiting now
+    fw::YieldToNextThread();
+    EXPECT_FALSE(got.Done());
+    RunLoop([&] { return got.Done(); }, 10000);
+    EXPECT_EQ(got.pages, 1);
+}
+
+} // namespace

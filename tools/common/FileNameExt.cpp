@@ -1,0 +1,16 @@
+#include "tools/common/FileNameExt.h"
+
+namespace ViewConst {
+
+fw::Text ChangeFileExt(fw::Text path, fw::Text ext) {
+    const int64_t slash = path.InStrRev("/");
+    const int64_t dot = path.InStrRev(".");
+    if (dot > slash) return path.Left(dot - 1) + ext;
+    return path + ext;
+}
+
+fw::Text CarbonOrCocoaPath(fw::Text path) {
+    return path;
+}
+
+} // namespace ViewConst

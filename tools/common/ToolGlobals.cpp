@@ -1,0 +1,8 @@
+#include "tools/common/ToolGlobals.h"
+
+namespace ViewConst {
+
+fw::Text gAppName;
+fw::Text gAppVersion;
+
+} // namespace ViewConst

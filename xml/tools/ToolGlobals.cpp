@@ -1,8 +1,0 @@
-#include "ToolGlobals.h"
-
-namespace ViewConst {
-
-fw::Text gAppName;
-fw::Text gAppVersion;
-
-} // namespace ViewConst
