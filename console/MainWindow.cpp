@@ -1,11 +1,11 @@
 #include "console/MainWindow.h"
 
-#include "framework/core/Application.h"
 #include "console/ControlFile.h"
-#include "kit/KitFiles.h"
 #include "console/MainMenuBar.h"
-#include "framework/core/MessageBox.h"
 #include "console/ZuTernvale.h"
+#include "framework/core/Application.h"
+#include "framework/core/MessageBox.h"
+#include "kit/KitFiles.h"
 
 namespace {
 
@@ -150,12 +150,7 @@ void MainWindow::RunExecutable() {
 
 fw::ReadRefusal MainWindow::DataFileRead(const fw::Text& path, fw::Text& text) {
     text = fw::Text();
-    fw::CarefulReadOptions options;
-    options.noFollow = true;
-    options.requireRegular = true;
-    options.requireOwnUser = true;
-    options.maxBytes = ControlFile::kMaxBytes;
-    fw::CarefulRead read = fw::ReadFileCarefully(path, options);
+    fw::CarefulRead read = fw::ReadFileCarefully(path, TicketChannel::ControlFileChecks());
     if (read.bytes) text = fw::Text::FromBytes(std::move(*read.bytes));
     return read.refusal;
 }

@@ -1,24 +1,10 @@
 #include "runtime/App.h"
-#include "runtime/CarrierAnswer.h"
-#include "runtime/CarrierScan.h"
-#include "runtime/CommandLine.h"
 #include "framework/core/Guard.h"
 #include "kit/KitGlobals.h"
+#include "runtime/CarrierAnswer.h"
+#include "runtime/CommandLine.h"
+#include "runtime/RuntimeLife.h"
 #include "runtime/ShutdownWindow.h"
-
-namespace {
-// Clears the scan flag for the length of one scan and sets it again on every way out.
-class ScanFlagHold {
-  public:
-    explicit ScanFlagHold(bool& flag) : flag_(flag) { flag_ = false; }
-    ~ScanFlagHold() { flag_ = true; }
-    ScanFlagHold(const ScanFlagHold&) = delete;
-    ScanFlagHold& operator=(const ScanFlagHold&) = delete;
-
-  private:
-    bool& flag_;
-};
-} // namespace
 
 App::App() = default;
 App::~App() = default;
@@ -37,13 +23,12 @@ void App::Event_Open() {
     GlobalsZu::ZuAppInit();
     // Made and hidden before the loop runs, so the window never opens the display.
     ShutdownWindow::Shared()->HideIt();
-    TicketModule::fKeepRunning = false;
-    TicketModule::fPollForCommand = false;
-    TicketModule::fPollForCommandCF = fw::Text();
-    fScanEnabled = true;
+    RuntimeLife& life = RuntimeLife::Shared();
+    life.Reset();
+    life.AllowScans();
     CheckCommandLineParms();
     CheckClipboardOrControlFile();
-    TicketModule::fCtrlEnabled = true;
+    life.SetClosingQuits(true);
 }
 
 // Apple events never arrive on this desktop; the handler answers them as other desktops
@@ -51,21 +36,18 @@ void App::Event_Open() {
 bool App::Event_HandleAppleEvent(const fw::Text& eventClass, const fw::Text& eventID,
                                  const fw::Text& directParameter, fw::Text& replyText) {
     if (!eventClass.EqualsIgnoreCase("TVRT") || !eventID.EqualsIgnoreCase("TCKT")) return false;
-    CarrierAnswer::RequestArrived();
     const fw::Text request = directParameter.ConvertEncoding(fw::Encoding::MacRoman);
     if (request == fw::Text("PING")) {
+        CarrierAnswer::RequestArrived();
         replyText = "PONG";
         return false;
     }
-    replyText = CarrierAnswer::Dispatch(request);
-    CarrierAnswer::Close();
+    CarrierAnswer::Carry(request, [&replyText](const fw::Text& reply) { replyText = reply; });
     return false;
 }
 
 void App::CheckClipboardOrControlFile() {
-    if (!fScanEnabled) return;
-    ScanFlagHold hold(fScanEnabled);
-    CarrierScan().Run();
+    RuntimeLife::Shared().ScanCarriers();
 }
 
 void App::CheckCommandLineParms() {

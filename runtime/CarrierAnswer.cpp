@@ -1,27 +1,26 @@
 #include "runtime/CarrierAnswer.h"
 #include "runtime/Commands.h"
-#include "runtime/RuntimeFlags.h"
+#include "runtime/RuntimeLife.h"
 #include "runtime/ShutdownWindow.h"
-#include <cstdio>
-#include <exception>
 
-fw::Text CarrierAnswer::Dispatch(const fw::Text& request) {
-    return Guard([&request] { return Commands::DoValidation(request); });
+void CarrierAnswer::Carry(const fw::Text& request, const Delivery& deliver, Closing closing) {
+    Carry([&request] { return Commands::DoValidation(request); }, deliver, closing);
 }
 
-fw::Text CarrierAnswer::Guard(const std::function<fw::Text()>& handler) {
-    try {
-        return handler();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "TernvaleRT: request failed: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "TernvaleRT: request failed\n");
-    }
-    return fw::Text("FAILED");
+void CarrierAnswer::Carry(const std::function<fw::Text()>& answer, const Delivery& deliver, Closing closing) {
+    RequestArrived();
+    deliver(answer());
+    Close(closing);
 }
 
-void CarrierAnswer::Close() {
-    if (TicketModule::fKeepRunning) return;
+fw::Text CarrierAnswer::Enveloped(const fw::Text& reply) {
+    return fw::Text(TicketChannel::kResponse) + reply;
+}
+
+void CarrierAnswer::Close(Closing closing) {
+    RuntimeLife& life = RuntimeLife::Shared();
+    if (closing == Closing::UnlessKeepRunning && life.KeepRunning()) return;
+    life.MarkFinishing();
     ShutdownWindow::Shared()->FinishedTimer().SetMode(fw::Timer::Mode::Single);
     Security::MyProcessToTop();
 }

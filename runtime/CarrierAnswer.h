@@ -1,22 +1,36 @@
 #pragma once
-// What every carrier does around the dispatcher: hand the request over, answer "FAILED"
-// when the handler fails, and close the answer.
+// The one road of a request through the runtime, whatever carrier brought it: the
+// arrival stops the no-activity timer, the dispatcher (or a carrier's own conversion)
+// makes the reply, the carrier delivers it, and the answer is closed.
 #include "framework/core/Text.h"
+#include "kit/TicketChannel.h"
 #include <functional>
 
 class CarrierAnswer {
   public:
-    // Commands::DoValidation for one request; an exception from a handler is reported on
-    // standard error and answered "FAILED", so the caller still gets a reply.
-    static fw::Text Dispatch(const fw::Text& request);
-    // The same protection for any handler.
-    static fw::Text Guard(const std::function<fw::Text()>& handler);
+    // Puts the reply where the carrier's peer looks for it.
+    using Delivery = std::function<void(const fw::Text& reply)>;
+    // How an answer ends the run: unless keep-running is set, or always (the command line).
+    enum class Closing { UnlessKeepRunning, Always };
+
+    // Carries one request to its reply through Commands::DoValidation (which answers
+    // "FAILED" for a handler that fails).
+    static void Carry(const fw::Text& request, const Delivery& deliver,
+                      Closing closing = Closing::UnlessKeepRunning);
+    // The same road for a carrier's own conversion in place of the dispatcher.
+    static void Carry(const std::function<fw::Text()>& answer, const Delivery& deliver,
+                      Closing closing = Closing::UnlessKeepRunning);
+
+    // "RESPONSE:" and the reply, as control files and the clipboard carry it back.
+    static fw::Text Enveloped(const fw::Text& reply);
     // True when the text begins with the envelope, ignoring letter case.
     static bool HasEnvelope(const fw::Text& text, const char* envelope);
     // The text after the envelope, unchanged.
     static fw::Text AfterEnvelope(const fw::Text& text, const char* envelope);
     // Switches the no-activity timer off: a request arrived.
     static void RequestArrived();
-    // Closing an answer: unless keep-running is set, the finished timer starts.
-    static void Close();
+
+  private:
+    // Ends the run after the answer: the finished timer starts.
+    static void Close(Closing closing);
 };

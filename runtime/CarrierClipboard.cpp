@@ -1,12 +1,14 @@
 #include "runtime/CarrierClipboard.h"
-#include "runtime/CarrierAnswer.h"
 #include "kit/KitHex.h"
 #include "kit/KitSystemServices.h"
+#include "runtime/CarrierAnswer.h"
 
 namespace {
 const char* const kRequestType = "TVRI";
 const char* const kReplyType = "TVRO";
 const char* const kRtfType = "RTF ";
+const char* const kToHex = "UNICODETOHEX:";
+const char* const kFromHex = "UNICODEFROMHEX:";
 } // namespace
 
 void CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const std::string& rawRequest) {
@@ -14,43 +16,45 @@ void CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const std::string& ra
     const bool hadPicture = clipboard.PictureAvailable();
     const std::string savedPicture = hadPicture ? clipboard.PictureData() : std::string();
     const std::string savedRtf = clipboard.RawData(kRtfType);
-    CarrierAnswer::RequestArrived();
-    const fw::Text reply = CarrierAnswer::Dispatch(fw::Text(rawRequest, fw::Encoding::MacRoman));
-    // Setting a text replaces the pending content, so the text goes first.
-    if (!savedText.IsEmpty()) clipboard.SetText(savedText);
-    clipboard.AddRawData(reply.ConvertEncoding(fw::Encoding::MacRoman).Bytes(), kReplyType);
-    if (hadPicture) clipboard.SetPictureData(savedPicture);
-    if (!savedRtf.empty()) clipboard.AddRawData(savedRtf, kRtfType);
-    CarrierAnswer::Close();
+    CarrierAnswer::Carry(fw::Text(rawRequest, fw::Encoding::MacRoman), [&](const fw::Text& reply) {
+        // Setting a text replaces the pending content, so the text goes first.
+        if (!savedText.IsEmpty()) clipboard.SetText(savedText);
+        clipboard.AddRawData(reply.ConvertEncoding(fw::Encoding::MacRoman).Bytes(), kReplyType);
+        if (hadPicture) clipboard.SetPictureData(savedPicture);
+        if (!savedRtf.empty()) clipboard.AddRawData(savedRtf, kRtfType);
+    });
 }
 
 bool CarrierClipboard::AnswerText(fw::Text& working) {
-    if (!CarrierAnswer::HasEnvelope(working, "REQUEST:")) return false;
-    CarrierAnswer::RequestArrived();
-    working =
-        fw::Text("RESPONSE:") + CarrierAnswer::Dispatch(CarrierAnswer::AfterEnvelope(working, "REQUEST:"));
-    CopyReply(working);
-    CarrierAnswer::Close();
+    if (!CarrierAnswer::HasEnvelope(working, TicketChannel::kRequest)) return false;
+    CarrierAnswer::Carry(CarrierAnswer::AfterEnvelope(working, TicketChannel::kRequest),
+                         [&working](const fw::Text& reply) {
+                             working = CarrierAnswer::Enveloped(reply);
+                             CopyReply(working);
+                         });
     return true;
 }
 
 void CarrierClipboard::HexConversions(fw::Text& working) {
-    if (CarrierAnswer::HasEnvelope(working, "UNICODETOHEX:")) {
-        CarrierAnswer::RequestArrived();
-        working = fw::Text("RESPONSE:") +
-                  ViewConst::UnicodeToHex(CarrierAnswer::AfterEnvelope(working, "UNICODETOHEX:"));
-        CopyReply(working);
-        CarrierAnswer::Close();
+    if (CarrierAnswer::HasEnvelope(working, kToHex)) {
+        const fw::Text text = CarrierAnswer::AfterEnvelope(working, kToHex);
+        CarrierAnswer::Carry([&text] { return ViewConst::UnicodeToHex(text); },
+                             [&working](const fw::Text& hex) {
+                                 working = CarrierAnswer::Enveloped(hex);
+                                 CopyReply(working);
+                             });
     }
-    if (CarrierAnswer::HasEnvelope(working, "UNICODEFROMHEX:")) {
-        CarrierAnswer::RequestArrived();
-        const fw::Text hex = CarrierAnswer::AfterEnvelope(working, "UNICODEFROMHEX:");
-        working = fw::Text("RESPONSE:") + ViewConst::UnicodeFromHex(hex, true);
-        // The decoded text goes on the clipboard as it is, characters outside MacRoman kept.
-        fw::Clipboard clipboard;
-        clipboard.SetText(working);
-        clipboard.Close();
-        CarrierAnswer::Close();
+    if (CarrierAnswer::HasEnvelope(working, kFromHex)) {
+        const fw::Text hex = CarrierAnswer::AfterEnvelope(working, kFromHex);
+        CarrierAnswer::Carry([&hex] { return ViewConst::UnicodeFromHex(hex, true); },
+                             [&working](const fw::Text& text) {
+                                 working = CarrierAnswer::Enveloped(text);
+                                 // The decoded text goes on the clipboard as it is, characters outside
+                                 // MacRoman kept.
+                                 fw::Clipboard clipboard;
+                                 clipboard.SetText(working);
+                                 clipboard.Close();
+                             });
     }
 }
 

@@ -1,22 +1,12 @@
 #include "runtime/CarrierFile.h"
 #include "framework/core/FolderItem.h"
 #include "kit/KitDebugLog.h"
+#include "kit/TicketChannel.h"
 #include <cstdio>
 #include <string>
 
-namespace {
-fw::CarefulReadOptions ControlFileChecks() {
-    fw::CarefulReadOptions options;
-    options.noFollow = true;
-    options.requireRegular = true;
-    options.requireOwnUser = true;
-    options.maxBytes = CarrierFile::kMaxBytes;
-    return options;
-}
-} // namespace
-
 std::optional<fw::Text> CarrierFile::ReadControl(const fw::Text& path) {
-    const fw::CarefulRead read = fw::ReadFileCarefully(path, ControlFileChecks());
+    const fw::CarefulRead read = fw::ReadFileCarefully(path, TicketChannel::ControlFileChecks());
     if (read.bytes) return AsText(*read.bytes);
     if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
     return std::nullopt;
@@ -26,7 +16,7 @@ fw::Text CarrierFile::ReadLocal(const fw::Text& path) {
     fw::CarefulReadOptions options;
     options.noFollow = false;
     options.requireRegular = true;
-    options.maxBytes = kMaxBytes;
+    options.maxBytes = TicketChannel::kMaxBytes;
     const fw::CarefulRead read = fw::ReadFileCarefully(path, options);
     if (read.bytes) return AsText(*read.bytes);
     if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
@@ -49,7 +39,7 @@ bool CarrierFile::PollPathAcceptable(const fw::Text& path) {
         return false;
     }
     // Only the kind and the owner matter here: a limit of 0 bytes stops before any read.
-    fw::CarefulReadOptions checks = ControlFileChecks();
+    fw::CarefulReadOptions checks = TicketChannel::ControlFileChecks();
     checks.maxBytes = 0;
     const fw::ReadRefusal refusal = fw::ReadFileCarefully(path, checks).refusal;
     if (refusal == fw::ReadRefusal::None || refusal == fw::ReadRefusal::Missing ||

@@ -8,14 +8,12 @@
 
 class CarrierFile {
   public:
-    static constexpr int64_t kMaxBytes = 16 * 1024 * 1024;
-
     // The shared control file or the poll file: opened read-only without following a link,
     // and honoured only when it is a regular file owned by this user (or root) of at most
-    // kMaxBytes. A missing file gives none; a refused one is logged, left untouched, and
+    // TicketChannel::kMaxBytes. A missing file gives none; a refused one is logged, left untouched, and
     // gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
     static std::optional<fw::Text> ReadControl(const fw::Text& path);
-    // The local control file beside the runtime: a regular file of at most kMaxBytes, taken
+    // The local control file beside the runtime: a regular file of at most 16 MiB, taken
     // as UTF-8 like the shared one, or the empty text.
     static fw::Text ReadLocal(const fw::Text& path);
     // Replaces the file with the text (UTF-8) as a new file of mode 0600, renamed into place

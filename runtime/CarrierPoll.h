@@ -5,7 +5,7 @@
 
 namespace Commands {
 
-// Checks the poll file (TicketModule::fPollForCommandCF) every 10 ticks, with no time
+// Checks the poll file (RuntimeLife::PollPath) every 10 ticks, with no time
 // limit and without returning to the event loop, until it holds "REQUEST:" and a request
 // (any letter case); then empties the clipboard text and returns the request. The poll
 // file is read like the shared control file (no link, a regular file of ours, at most

@@ -1,10 +1,7 @@
 #include "runtime/CommandLine.h"
+#include "kit/KitFiles.h"
 #include "runtime/CarrierAnswer.h"
 #include "runtime/CarrierFile.h"
-#include "kit/KitFiles.h"
-#include "runtime/RuntimeFlags.h"
-#include "runtime/SharedDataFolder.h"
-#include "runtime/ShutdownWindow.h"
 #include <string_view>
 
 namespace {
@@ -64,17 +61,10 @@ std::optional<CommandLine::Request> CommandLine::Parse(const fw::Text& argumentT
 void CommandLine::Answer(const std::vector<fw::Text>& arguments) {
     const auto parsed = Parse(ArgumentText(arguments));
     if (!parsed) return;
-    ShutdownWindow::Shared()->NoActivityTimer().SetMode(fw::Timer::Mode::Off);
-    WriteReply(parsed->responsePath, Reply(parsed->request));
     // A command-line request always ends the run, whatever keep-running says.
-    ShutdownWindow::Shared()->FinishedTimer().SetMode(fw::Timer::Mode::Single);
-    Security::MyProcessToTop();
-}
-
-fw::Text CommandLine::Reply(const fw::Text& request) {
-    if (request.Left(16).EqualsIgnoreCase("InitLinuxFolders"))
-        return CarrierAnswer::Guard([] { return TicketModule::InitLinuxFolders(fw::Text()); });
-    return CarrierAnswer::Dispatch(request);
+    CarrierAnswer::Carry(
+        parsed->request, [&parsed](const fw::Text& reply) { WriteReply(parsed->responsePath, reply); },
+        CarrierAnswer::Closing::Always);
 }
 
 void CommandLine::WriteReply(const fw::Text& path, const fw::Text& reply) {

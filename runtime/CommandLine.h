@@ -29,6 +29,5 @@ class CommandLine {
     static void Answer(const std::vector<fw::Text>& arguments);
 
   private:
-    static fw::Text Reply(const fw::Text& request);
     static void WriteReply(const fw::Text& path, const fw::Text& reply);
 };

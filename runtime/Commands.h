@@ -4,18 +4,23 @@
 // Every carrier (command line, control files, poll file, clipboard, debug command window)
 // takes the request out of its envelope and hands the bare text to DoValidation, then sends
 // back, through the same carrier, whatever text DoValidation returns.
-#include "runtime/services/NetworkServices.h"
 #include "framework/core/Text.h"
+#include "runtime/KeywordTable.h"
+#include "runtime/services/NetworkServices.h"
+#include <vector>
 
 namespace Commands {
 
 // Trims and logs the request, drops an optional "DEBUG;" prefix, deciphers it when it
 // arrives enciphered, splits it at ";", runs the keyword's handler, enciphers the reply
 // when the request was enciphered, logs the reply and returns it. A field count that does
-// not fit the keyword, and a keyword that matches none, give "InvalidParameterCount"; a
-// handler that fails gives "FAILED". Main thread only; some handlers wait in a nested
-// event loop (web requests, dialogs).
+// not fit the keyword, and a keyword that matches none, give "InvalidParameterCount". A
+// handler that throws gives "FAILED" and is reported once, "<keyword>: <what>", on
+// standard error and in the debug log (when that is on). Main thread only; some handlers
+// wait in a nested event loop (web requests, dialogs).
 fw::Text DoValidation(const fw::Text& request);
+// The same with another keyword table in place of the channel's.
+fw::Text DoValidation(const fw::Text& request, const std::vector<Keywords::Keyword>& table);
 
 // Opens a file item: a program is started, anything else goes to the desktop's default
 // application. False when the path names nothing or the launch fails.

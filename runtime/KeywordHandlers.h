@@ -17,6 +17,7 @@ fw::Text WindowShowTitleUTF16Hex(const Commands::RequestFields& request);
 fw::Text RuntimeBuild(const Commands::RequestFields& request);
 fw::Text SharedTicketFolder(const Commands::RequestFields& request);
 fw::Text SharedTicketFolderPath(const Commands::RequestFields& request);
+fw::Text InitLinuxFolders(const Commands::RequestFields& request);
 fw::Text NoLinuxSupport(const Commands::RequestFields& request);
 fw::Text Echo(const Commands::RequestFields& request);
 fw::Text Processor(const Commands::RequestFields& request);

@@ -16,6 +16,7 @@ const std::vector<Keyword>& Table() {
         {"RUNTIMEBUILD", R::Any(), RuntimeBuild},
         {"SHAREDTICKETFOLDER", R::Any(), SharedTicketFolder},
         {"SHAREDTICKETFOLDERPATH", R::Any(), SharedTicketFolderPath},
+        {"INITLINUXFOLDERS", R::Any(), InitLinuxFolders},
         {"SHAREDTICKETPATHCLEAR", R::Any(), NoLinuxSupport},
         {"SHAREDTICKETPATHSET", R::Any(), NoLinuxSupport},
         {"SHAREDTICKETPATHGET", R::Any(), NoLinuxSupport},
@@ -40,14 +41,14 @@ const std::vector<Keyword>& Table() {
     return table;
 }
 
-const Keyword* Find(const fw::Text& keyword) {
-    for (const Keyword& row : Table())
+const Keyword* Find(const fw::Text& keyword, const std::vector<Keyword>& table) {
+    for (const Keyword& row : table)
         if (keyword.EqualsIgnoreCase(fw::Text(row.name))) return &row;
     return nullptr;
 }
 
-fw::Text Dispatch(const Commands::RequestFields& request) {
-    const Keyword* row = Find(request.Keyword());
+fw::Text Dispatch(const Commands::RequestFields& request, const std::vector<Keyword>& table) {
+    const Keyword* row = Find(request.Keyword(), table);
     if (!row || !row->fields.Accepts(request.Count())) return fw::Text(kInvalidParameterCount);
     return row->handler(request);
 }

@@ -28,9 +28,9 @@ struct Keyword {
 
 const std::vector<Keyword>& Table();
 // The row whose keyword equals the text as a whole, ignoring letter case; null for none.
-const Keyword* Find(const fw::Text& keyword);
-// Runs the keyword's handler when the field count fits; "InvalidParameterCount" when it
-// does not, and for a keyword that matches none.
-fw::Text Dispatch(const Commands::RequestFields& request);
+const Keyword* Find(const fw::Text& keyword, const std::vector<Keyword>& table = Table());
+// Runs the keyword's handler from the table (the channel's own by default) when the field
+// count fits; "InvalidParameterCount" when it does not, and for a keyword that matches none.
+fw::Text Dispatch(const Commands::RequestFields& request, const std::vector<Keyword>& table = Table());
 
 } // namespace Keywords

@@ -20,6 +20,11 @@ fw::Text SharedTicketFolderPath(const Commands::RequestFields&) {
     return TicketModule::DefaultTicketPathExpected() + ViewConst::GetPathSeparator() + fw::Text("ticket");
 }
 
+// Makes the default shared data folder, asking for the administrator password.
+fw::Text InitLinuxFolders(const Commands::RequestFields&) {
+    return TicketModule::InitLinuxFolders(fw::Text());
+}
+
 fw::Text NoLinuxSupport(const Commands::RequestFields&) {
     return fw::Text("NOLINUXSUPPORT");
 }

@@ -1,8 +1,8 @@
 #include "runtime/ShutdownWindow.h"
-#include "runtime/App.h"
+#include "framework/core/Application.h"
 #include "framework/core/Guard.h"
 #include "kit/KitDebugLog.h"
-#include "runtime/RuntimeFlags.h"
+#include "runtime/RuntimeLife.h"
 
 namespace {
 std::shared_ptr<ShutdownWindow>& Instance() {
@@ -74,9 +74,10 @@ void ShutdownWindow::FinishedTimer_Action(fw::Timer&) {
 // A firing inside a running scan (the clipboard and some handlers wait in a nested loop)
 // does nothing at all, so the first scan's "RUNUNTILQUIT" is still served every 200 ms.
 void ShutdownWindow::AppleEventTimer_Action(fw::Timer& timer) {
-    if (auto* app = App::InstanceIfAny(); app && !app->fScanEnabled) return;
-    if (TicketModule::fKeepRunning)
-        App::Instance().CheckClipboardOrControlFile();
+    RuntimeLife& life = RuntimeLife::Shared();
+    if (life.ScanInProgress()) return;
+    if (life.KeepRunning())
+        life.ScanCarriers();
     else
         timer.SetMode(fw::Timer::Mode::Off);
 }
@@ -87,11 +88,11 @@ void ShutdownWindow::NoActivityTimer_Action(fw::Timer&) {
 }
 
 void ShutdownWindow::ClipOrControlScannerTimer_Action(fw::Timer&) {
-    App::Instance().CheckClipboardOrControlFile();
+    RuntimeLife::Shared().ScanCarriers();
 }
 
 void ShutdownWindow::Event_Close() {
-    if (TicketModule::fCtrlEnabled) QuitRuntime();
+    if (RuntimeLife::Shared().ClosingQuits()) QuitRuntime();
 }
 
 void ShutdownWindow::ShowIt() {

@@ -1,6 +1,6 @@
 // Channel keywords that steer the runtime's flags and its control window.
 #include "runtime/Commands.h"
-#include "runtime/RuntimeFlags.h"
+#include "runtime/RuntimeLife.h"
 #include "runtime/ShutdownWindow.h"
 #include "tests/runtime/TextPrinting.h"
 
@@ -13,17 +13,17 @@ fw::Text Ask(const char* request) {
 }
 
 TEST(Keywords, RunUntilQuitKeepsRunningAndScansUntilTheEnd) {
-    TicketModule::fKeepRunning = false;
+    RuntimeLife::Shared().SetKeepRunning(false);
     auto window = ShutdownWindow::Shared();
     window->ClipOrControlScannerTimer().SetMode(fw::Timer::Mode::Off);
 
     EXPECT_EQ(Ask("RUNUNTILQUIT;ignored"), fw::Text("Done"));
-    EXPECT_TRUE(TicketModule::fKeepRunning);
+    EXPECT_TRUE(RuntimeLife::Shared().KeepRunning());
     EXPECT_EQ(window->ClipOrControlScannerTimer().RunMode(), fw::Timer::Mode::Multiple);
     EXPECT_EQ(window->ClipOrControlScannerTimer().Period(), 1000);
 
     EXPECT_EQ(Ask("quit"), fw::Text("Done"));
-    EXPECT_FALSE(TicketModule::fKeepRunning);
+    EXPECT_FALSE(RuntimeLife::Shared().KeepRunning());
     EXPECT_EQ(window->ClipOrControlScannerTimer().RunMode(), fw::Timer::Mode::Multiple)
         << "QUIT leaves the scanner running";
     window->ClipOrControlScannerTimer().SetMode(fw::Timer::Mode::Off);
@@ -63,13 +63,13 @@ TEST(Keywords, WindowShowKeywordsSetTheTitleAndShowTheWindow) {
 TEST(Keywords, WindowHideHidesAndLeavesClosingEnabled) {
     auto window = ShutdownWindow::Shared();
     window->ShowIt();
-    TicketModule::fCtrlEnabled = false;
+    RuntimeLife::Shared().SetClosingQuits(false);
     EXPECT_EQ(Ask("WINDOWHIDE;x"), fw::Text("Done"));
     EXPECT_FALSE(window->Visible());
     EXPECT_EQ(window->Left(), -1000);
     EXPECT_EQ(window->Top(), -1000);
-    EXPECT_TRUE(TicketModule::fCtrlEnabled);
-    TicketModule::fCtrlEnabled = false;
+    EXPECT_TRUE(RuntimeLife::Shared().ClosingQuits());
+    RuntimeLife::Shared().SetClosingQuits(false);
 }
 
 } // namespace
