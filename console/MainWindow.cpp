@@ -6,6 +6,8 @@
 #include "framework/core/Application.h"
 #include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -124,7 +126,12 @@ void MainWindow::ToControlFileBtnClick() {
     const fw::Text message = ControlFile::RequestContent(RequestMessageEdit()->GetText());
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (!folder.IsEmpty()) DataFileWrite(file, message);
+    if (folder.IsEmpty() || DataFileWrite(file, message)) return;
+    // The runtime would never see the request: say so, with where and why.
+    const int error = errno;
+    fw::MsgBox(
+        file + fw::Text(": ") +
+        fw::Text(error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : std::strerror(error)));
 }
 
 void MainWindow::FromControlFileBtnClick() {
@@ -157,10 +164,15 @@ fw::ReadRefusal MainWindow::DataFileRead(const fw::Text& path, fw::Text& text) {
 
 bool MainWindow::DataFileWrite(const fw::Text& path, const fw::Text& text) {
     auto item = GlobalsZu::MyGetFolderItem(path);
-    if (!item) return false;
+    if (!item) {
+        errno = ENOENT;
+        return false;
+    }
     fw::ReplaceOptions options;
-    options.mode = 0644;
+    // Requests may carry passwords: only this user (and the runtime, run as this user) reads them.
+    options.mode = 0600;
     options.keepMode = false;
+    options.noLinkInPath = true;
     return fw::ReplaceFileContents(item->NativePath(), text.ToUTF8(), options);
 }
 

@@ -50,18 +50,21 @@ class MainWindow : public fw::Window {
     // Closing the window quits the program with exit code 0.
     void Event_Close() override;
 
-    // "Write": the request into the control file, when the shared folder exists.
+    // "Write": the request into the control file, when the shared folder exists. A write
+    // that fails shows a message box with the file's path and the reason.
     void ToControlFileBtnClick();
     // "Read": the control file's reply into the response field; the file is removed.
     void FromControlFileBtnClick();
     // "Run": starts the runtime beside the console, without waiting for it.
     void RunExecutable();
 
-    // Reads the whole file without following a link: only a regular file of this user
-    // (or root) of at most ControlFile::kMaxBytes. text is empty unless it was read.
+    // Reads the whole file as the channel reads its files (TicketChannel::ControlFileChecks:
+    // no link anywhere on the path, a regular file with one name, of this user or root, of
+    // at most 16 MiB). text is empty unless it was read.
     static fw::ReadRefusal DataFileRead(const fw::Text& path, fw::Text& text);
-    // Replaces the file's whole content with the text's UTF-8 bytes through a new file
-    // renamed into place; false, with nothing changed, when that fails.
+    // Replaces the file's whole content with the text's UTF-8 bytes through a new file of
+    // mode 0600 renamed into place (no folder of the path may be a link); false, with
+    // errno set and nothing changed, when that fails.
     static bool DataFileWrite(const fw::Text& path, const fw::Text& text);
     // The shared folder and its control file; folder is empty when the folder is missing.
     virtual void GetFolderAndFile(fw::Text& folder, fw::Text& file) const;

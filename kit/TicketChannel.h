@@ -24,13 +24,16 @@ inline constexpr const char* kControlFileName = "Control.data";
 // A control, poll or response file larger than this is not read.
 inline constexpr int64_t kMaxBytes = 16 * 1024 * 1024;
 
-// How a file of the channel is read: never through a symbolic link, only a regular file
-// owned by this user (or root), of at most kMaxBytes. Anything else is refused and left untouched.
+// How a file of the channel is read: never through a symbolic link (in any folder of its
+// path either), only a regular file with one name (no hard link), owned by this user (or
+// root), of at most kMaxBytes. Anything else is refused and left untouched.
 inline fw::CarefulReadOptions ControlFileChecks() {
     fw::CarefulReadOptions options;
     options.noFollow = true;
+    options.noLinkInPath = true;
     options.requireRegular = true;
     options.requireOwnUser = true;
+    options.requireSingleLink = true;
     options.maxBytes = kMaxBytes;
     return options;
 }

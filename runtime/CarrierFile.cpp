@@ -2,7 +2,9 @@
 #include "framework/core/FolderItem.h"
 #include "kit/KitDebugLog.h"
 #include "kit/TicketChannel.h"
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 std::optional<fw::Text> CarrierFile::ReadControl(const fw::Text& path) {
@@ -23,14 +25,25 @@ fw::Text CarrierFile::ReadLocal(const fw::Text& path) {
     return fw::Text();
 }
 
-bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text) {
+bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place) {
     fw::ReplaceOptions options;
     options.mode = 0600;
     options.keepMode = false;
     options.durable = false; // the peer reads the reply at once; no need to wait for the disk
+    options.noLinkInPath = place == ReplyPlace::Channel;
     // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8.
     const std::string bytes = text.GetEncoding() == fw::Encoding::None ? text.Bytes() : text.ToUTF8();
-    return fw::ReplaceFileContents(path, bytes, options);
+    if (fw::ReplaceFileContents(path, bytes, options)) return true;
+    const int error = errno;
+    ReportLostReply(path,
+                    error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : std::strerror(error));
+    return false;
+}
+
+void CarrierFile::ReportLostReply(const fw::Text& path, const char* reason) {
+    const std::string message = path.ToUTF8() + ": " + reason;
+    std::fprintf(stderr, "TernvaleRT: %s\n", message.c_str());
+    ViewConst::DebugConsole(fw::Text(message));
 }
 
 bool CarrierFile::PollPathAcceptable(const fw::Text& path) {

@@ -16,9 +16,16 @@ class CarrierFile {
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
     // as UTF-8 like the shared one, or the empty text.
     static fw::Text ReadLocal(const fw::Text& path);
+    // Where a reply goes: a file of the channel (the shared control file, the poll file),
+    // whose folders may hold no symbolic link, or a path its requester named (the command
+    // line's response file, the local control file).
+    enum class ReplyPlace { Channel, Requested };
     // Replaces the file with the text (UTF-8) as a new file of mode 0600, renamed into place
-    // (not synced to disk: the peer reads it at once).
-    static bool WriteReply(const fw::Text& path, const fw::Text& text);
+    // (not synced to disk: the peer reads it at once). A reply that cannot be written is
+    // reported, "<path>: <reason>", on standard error and in the debug log; false then.
+    static bool WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place);
+    // Reports a reply that could not be written.
+    static void ReportLostReply(const fw::Text& path, const char* reason);
     // A poll path is honoured when it is absolute and names nothing yet, or a regular file
     // (not a link) owned by this user or root. A refused path is logged.
     static bool PollPathAcceptable(const fw::Text& path);

@@ -69,7 +69,10 @@ void CommandLine::Answer(const std::vector<fw::Text>& arguments) {
 
 void CommandLine::WriteReply(const fw::Text& path, const fw::Text& reply) {
     auto item = GlobalsZu::MyGetFolderItem(path);
-    if (!item) return;
+    if (!item) {
+        CarrierFile::ReportLostReply(path, "the response path names no file");
+        return;
+    }
     // The file is replaced as a whole: a new file renamed over any earlier one.
-    CarrierFile::WriteReply(item->NativePath(), reply);
+    CarrierFile::WriteReply(item->NativePath(), reply, CarrierFile::ReplyPlace::Requested);
 }

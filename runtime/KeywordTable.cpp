@@ -16,7 +16,7 @@ const std::vector<Keyword>& Table() {
         {"RUNTIMEBUILD", R::Any(), RuntimeBuild},
         {"SHAREDTICKETFOLDER", R::Any(), SharedTicketFolder},
         {"SHAREDTICKETFOLDERPATH", R::Any(), SharedTicketFolderPath},
-        {"INITLINUXFOLDERS", R::Any(), InitLinuxFolders},
+        {"INITLINUXFOLDERS", R::Any(), InitLinuxFolders, true},
         {"SHAREDTICKETPATHCLEAR", R::Any(), NoLinuxSupport},
         {"SHAREDTICKETPATHSET", R::Any(), NoLinuxSupport},
         {"SHAREDTICKETPATHGET", R::Any(), NoLinuxSupport},
@@ -42,8 +42,11 @@ const std::vector<Keyword>& Table() {
 }
 
 const Keyword* Find(const fw::Text& keyword, const std::vector<Keyword>& table) {
-    for (const Keyword& row : table)
-        if (keyword.EqualsIgnoreCase(fw::Text(row.name))) return &row;
+    for (const Keyword& row : table) {
+        const fw::Text name(row.name);
+        if (keyword.EqualsIgnoreCase(name)) return &row;
+        if (row.matchesPrefix && keyword.Left(name.Length()).EqualsIgnoreCase(name)) return &row;
+    }
     return nullptr;
 }
 

@@ -24,10 +24,13 @@ struct Keyword {
     const char* name;
     FieldRule fields;
     Handler handler;
+    // The keyword matches any first field that begins with it, not only the whole field.
+    bool matchesPrefix = false;
 };
 
 const std::vector<Keyword>& Table();
-// The row whose keyword equals the text as a whole, ignoring letter case; null for none.
+// The row whose keyword equals the text as a whole (or begins it, for a prefix keyword),
+// ignoring letter case; null for none.
 const Keyword* Find(const fw::Text& keyword, const std::vector<Keyword>& table = Table());
 // Runs the keyword's handler from the table (the channel's own by default) when the field
 // count fits; "InvalidParameterCount" when it does not, and for a keyword that matches none.

@@ -1,6 +1,7 @@
 // Temporary-file-and-rename replacement of a file.
 #include "framework/core/AtomicFile.h"
 
+#include "framework/core/NoLinkPath.h"
 #include "framework/core/Random.h"
 
 #include <cerrno>
@@ -12,42 +13,58 @@
 namespace fw {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+constexpr int kNameAttempts = 16;
 
-std::string RandomSuffix() {
+std::string TemporaryName() {
     thread_local Random random;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%012llx",
+    std::snprintf(buf, sizeof buf, ".tmp-%012llx",
                   static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
     return buf;
 }
 
 // Makes the rename durable; a folder that cannot be synced is no failure of the write.
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(int folder) {
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
 }
 
+// Errors that say the file system (or the kernel) has no unnamed files.
+bool NoUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) {}
+AtomicFile::AtomicFile(std::string targetPath, bool noLinkInPath)
+    : target_(std::move(targetPath)), noLinkInPath_(noLinkInPath) {}
 
 AtomicFile::~AtomicFile() {
     Discard();
 }
 
 bool AtomicFile::Open() {
-    const std::string folder = FolderOf(target_);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp_ = folder + "/.tmp-" + RandomSuffix();
-        fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    folder_ = OpenParentFolder(target_, noLinkInPath_, name_);
+    if (folder_ < 0) return false;
+    if (name_.empty() || name_ == "." || name_ == "..") {
+        errno = EISDIR;
+        return false;
+    }
+    return OpenUnnamed() || (NoUnnamedFiles(errno) && OpenNamed());
+}
+
+bool AtomicFile::OpenUnnamed() {
+    fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    return fd_ >= 0;
+}
+
+bool AtomicFile::OpenNamed() {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temp_ = TemporaryName();
+        fd_ = openat(folder_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) return true;
         if (errno != EEXIST) break;
     }
@@ -65,13 +82,33 @@ bool AtomicFile::Write(std::string_view bytes) {
     return true;
 }
 
+// An unnamed file is linked into the folder under a fresh temporary name just before the
+// rename, so the name exists only for that moment.
+bool AtomicFile::GiveTemporaryName() {
+    if (!temp_.empty()) return true;
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd_);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temp_ = TemporaryName();
+        // Linking the descriptor itself needs a privilege on older kernels; the descriptor's
+        // entry under /proc does not.
+        if (linkat(fd_, "", folder_, temp_.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != EEXIST && linkat(AT_FDCWD, procPath, folder_, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) break;
+    }
+    temp_.clear();
+    return false;
+}
+
 bool AtomicFile::Commit(int mode, bool durable) {
     if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || (durable && fsync(fd_) != 0)) return false;
+    if (!GiveTemporaryName()) return false;
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    if (close(fd) != 0 || renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0) return false;
     temp_.clear();
-    if (durable) SyncFolder(FolderOf(target_));
+    if (durable) SyncFolder(folder_);
     return true;
 }
 
@@ -79,8 +116,10 @@ void AtomicFile::Discard() {
     const int saved = errno;
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty() && folder_ >= 0) unlinkat(folder_, temp_.c_str(), 0);
     temp_.clear();
+    if (folder_ >= 0) close(folder_);
+    folder_ = -1;
     errno = saved;
 }
 

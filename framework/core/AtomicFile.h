@@ -1,8 +1,11 @@
 #pragma once
-// A new file that replaces its target only when finished: written to a temporary file
-// in the target's folder (created exclusively, never through a link) and renamed over
-// the target on Commit. Dropped unfinished, the temporary file is removed and the
-// target is untouched. Internal to the framework core.
+// A new file that replaces its target only when finished. It is written as an unnamed
+// file in the target's folder (O_TMPFILE), so a writer that dies leaves nothing behind;
+// on Commit it gets a temporary name (".tmp-" and random digits) and is renamed over the
+// target at once. Where the file system has no unnamed files, a named ".tmp-" file
+// (created exclusively, never through a link) is written instead and removed when the
+// write is dropped. The target is untouched until the rename. Internal to the framework
+// core.
 #include <string>
 #include <string_view>
 
@@ -10,7 +13,8 @@ namespace fw {
 
 class AtomicFile {
   public:
-    explicit AtomicFile(std::string targetPath);
+    // With noLinkInPath, no folder on the target's path may be a symbolic link (ELOOP).
+    explicit AtomicFile(std::string targetPath, bool noLinkInPath = false);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -22,9 +26,15 @@ class AtomicFile {
     bool Commit(int mode, bool durable = true);
 
   private:
+    bool OpenUnnamed();
+    bool OpenNamed();
+    bool GiveTemporaryName();
     void Discard();
     std::string target_;
-    std::string temp_;
+    bool noLinkInPath_;
+    std::string name_; // the target's name in its folder
+    std::string temp_; // the temporary name, once the file has one
+    int folder_ = -1;  // the target's folder (O_PATH)
     int fd_ = -1;
 };
 

@@ -3,6 +3,7 @@
 
 #include "framework/core/AtomicFile.h"
 #include "framework/core/NativePath.h"
+#include "framework/core/NoLinkPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -44,6 +45,7 @@ ReadRefusal RefusalForOpenError(int error, bool noFollow) {
 ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& options) {
     if (options.requireRegular && !S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
     if (options.requireOwnUser && st.st_uid != geteuid() && st.st_uid != 0) return ReadRefusal::WrongOwner;
+    if (options.requireSingleLink && st.st_nlink != 1) return ReadRefusal::HardLinked;
     if (options.maxBytes >= 0 && st.st_size > options.maxBytes) return ReadRefusal::TooLarge;
     return ReadRefusal::None;
 }
@@ -73,7 +75,7 @@ bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOpti
     struct stat st {};
     if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode = static_cast<int>(st.st_mode & 07777);
-    AtomicFile file(target);
+    AtomicFile file(target, options.noLinkInPath);
     return file.Open() && file.Write(bytes) && file.Commit(mode, options.durable);
 }
 
@@ -85,10 +87,13 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
         return result;
     }
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (options.noFollow ? O_NOFOLLOW : 0);
-    Descriptor fd(open(native.c_str(), flags));
+    const bool noFollow = options.noFollow || options.noLinkInPath;
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0);
+    bool linkInFolders = false;
+    Descriptor fd(options.noLinkInPath ? OpenWithoutLinks(native, flags, 0, &linkInFolders)
+                                       : open(native.c_str(), flags));
     if (fd.Get() < 0) {
-        result.refusal = RefusalForOpenError(errno, options.noFollow);
+        result.refusal = linkInFolders ? ReadRefusal::LinkInPath : RefusalForOpenError(errno, noFollow);
         return result;
     }
     struct stat st {};
@@ -117,6 +122,10 @@ const char* RefusalText(ReadRefusal refusal) {
         return "the file does not exist";
     case ReadRefusal::Link:
         return "the file is a symbolic link";
+    case ReadRefusal::LinkInPath:
+        return "a folder on the path is a symbolic link";
+    case ReadRefusal::HardLinked:
+        return "the file has more than one name (a hard link)";
     case ReadRefusal::NotRegular:
         return "the file is not a regular file";
     case ReadRefusal::WrongOwner:

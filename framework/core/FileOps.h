@@ -11,24 +11,38 @@ struct ReplaceOptions {
     bool keepMode = true;      // an existing target keeps its permission bits
     bool durable = true;       // sync the data and the folder to disk (a reply that its
                                // reader takes at once may skip it: no crash-safety needed)
+    bool noLinkInPath = false; // fail (ELOOP) when a folder on the path is a symbolic link
 };
 
-// Writes bytes to a new temporary file in the target's folder (created exclusively,
-// never following links) and renames it over the target. The old file stays in place
-// when anything fails. False (with errno kept) on failure; a missing folder writes nothing.
+// Writes bytes to a new unnamed file in the target's folder and renames it over the
+// target (see AtomicFile: a writer that dies leaves no temporary file). The old file stays
+// in place when anything fails. False (with errno kept) on failure; a missing folder
+// writes nothing.
 bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options = {});
 
 struct CarefulReadOptions {
-    bool noFollow = true;          // refuse a link at the last element
-    bool requireRegular = true;    // refuse FIFOs, devices, folders
-    bool requireOwnUser = false;   // owner must be this process's user or root
-    int64_t maxBytes = -1;         // refuse larger files (-1: no limit)
+    bool noFollow = true;           // refuse a link at the last element
+    bool noLinkInPath = false;      // refuse a link in any folder of the path (implies noFollow)
+    bool requireRegular = true;     // refuse FIFOs, devices, folders
+    bool requireOwnUser = false;    // owner must be this process's user or root
+    bool requireSingleLink = false; // refuse a file with more than one name (a hard link)
+    int64_t maxBytes = -1;          // refuse larger files (-1: no limit)
 };
 
-enum class ReadRefusal { None, Missing, Link, NotRegular, WrongOwner, TooLarge, Unreadable };
+enum class ReadRefusal {
+    None,
+    Missing,
+    Link,
+    LinkInPath,
+    NotRegular,
+    WrongOwner,
+    HardLinked,
+    TooLarge,
+    Unreadable
+};
 
 struct CarefulRead {
-    std::optional<std::string> bytes;  // set when read
+    std::optional<std::string> bytes; // set when read
     ReadRefusal refusal = ReadRefusal::None;
 };
 

@@ -1,11 +1,11 @@
 // The console window: its design, and Write, Read, Run, Init and Clear Response on a
 // control file kept in a test folder.
 #include "console/MainWindow.h"
-#include "tests/support/TempFolder.h"
 #include "console/ControlFile.h"
-#include "kit/KitFiles.h"
 #include "console/MainMenuBar.h"
 #include "framework/core/MessageBox.h"
+#include "kit/KitFiles.h"
+#include "tests/support/TempFolder.h"
 
 #include <array>
 #include <filesystem>
@@ -141,7 +141,7 @@ TEST_F(ConsoleWindow, WriteStoresThePrefixAndTheRequestAsUtf8Exactly) {
         << "the file is replaced, no temporary file is left behind";
     struct stat st {};
     ASSERT_EQ(stat(ControlPath().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ConsoleWindow, WriteLeavesTheResponseFieldAndDoesNothingWithoutTheFolder) {
