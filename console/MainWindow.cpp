@@ -139,9 +139,11 @@ void MainWindow::FromControlFileBtnClick() {
     GetFolderAndFile(folder, file);
     if (folder.IsEmpty()) return;
     fw::Text text;
-    DataFileRead(file, text);
-    // Whatever the file held, it is used up; only another user's file stays.
-    if (!ControlFile::OwnedByAnotherUser(file)) ViewConst::DeleteFile(file);
+    const fw::ReadRefusal refusal = DataFileRead(file, text);
+    // Whatever the file held, it is used up; only another user's file stays, and a file
+    // with a second name (that name may be one of this user's own files) is not touched.
+    if (refusal != fw::ReadRefusal::HardLinked && !ControlFile::OwnedByAnotherUser(file))
+        ViewConst::DeleteFile(file);
     const auto reply = ControlFile::ReplyOf(text.Bytes());
     ResponseMessageEdit()->SetText(reply ? *reply : fw::Text(ControlFile::kInvalidResponse) + file);
 }

@@ -254,3 +254,32 @@ TEST_F(ConsoleWindow, InitStartsTheRuntimeOnlyWithoutTheSharedFolderAndEmptiesTh
 }
 
 } // namespace
+
+namespace {
+
+// A control file with a second name may be one of this user's files linked there by
+// someone else: it is neither read nor removed.
+TEST_F(ConsoleWindow, ReadRefusesAndLeavesAHardLinkedFile) {
+    const std::string own = temp.Write("own-file", "RESPONSE:forged");
+    ASSERT_EQ(link(own.c_str(), ControlPath().c_str()), 0);
+    window->ResponseBtn()->Push();
+    EXPECT_EQ(Response(), Invalid());
+    EXPECT_EQ(TempFolder::Read(ControlPath()), "RESPONSE:forged");
+    EXPECT_EQ(TempFolder::Read(own), "RESPONSE:forged");
+}
+
+// A request that cannot be written is not lost without a word.
+TEST_F(ConsoleWindow, WriteThatFailsShowsThePathAndTheReason) {
+    fs::create_directories(ControlPath() + "/in-the-way");
+    fw::RecordingPresenter recorder;
+    Write("ECHO;hello");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0], fw::Text(ControlPath() + ": Is a directory"));
+    EXPECT_TRUE(fs::is_directory(ControlPath()));
+
+    fs::remove_all(ControlPath());
+    Write("ECHO;hello");
+    EXPECT_EQ(recorder.messages.size(), 1u) << "a write that works shows nothing";
+}
+
+} // namespace

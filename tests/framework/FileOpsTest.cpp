@@ -1,4 +1,5 @@
 #include "tests/support/FileSizeLimit.h"
+#include "framework/core/AtomicFile.h"
 #include "framework/core/FileOps.h"
 #include "tests/support/TempFolder.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using fw::ReadRefusal;
@@ -110,4 +112,80 @@ TEST(ReadFileCarefully, RefusesAnotherUsersFile) {
     ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
     EXPECT_EQ(fw::ReadFileCarefully(file, {.requireOwnUser = true}).refusal, ReadRefusal::WrongOwner);
     EXPECT_TRUE(fw::ReadFileCarefully(file).bytes);
+}
+
+// Files of the request channel: a second name (hard link) and a link in any folder of the
+// path are refused when asked.
+TEST(ReadFileCarefully, RefusesHardLinksAndLinkedFoldersWhenAsked) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp / "real");
+    const std::string file = tmp.Write("real/file", "12345");
+    ASSERT_EQ(symlink("real", (tmp / "via").c_str()), 0);
+    ASSERT_EQ(symlink("file", (tmp / "real/link").c_str()), 0);
+    const std::string single = tmp.Write("single", "one");
+    ASSERT_EQ(link(file.c_str(), (tmp / "second-name").c_str()), 0);
+
+    const fw::CarefulReadOptions channel{.noLinkInPath = true, .requireSingleLink = true};
+    const struct {
+        std::string path;
+        fw::CarefulReadOptions options;
+        ReadRefusal refusal;
+    } cases[] = {
+        {tmp / "second-name", channel, ReadRefusal::HardLinked},
+        {file, channel, ReadRefusal::HardLinked}, // either name of the file
+        {single, channel, ReadRefusal::None},
+        {tmp.Path() + "//./single", channel, ReadRefusal::None},
+        {tmp / "via/file", {.noFollow = true, .noLinkInPath = true}, ReadRefusal::LinkInPath},
+        {tmp / "via/missing", {.noLinkInPath = true}, ReadRefusal::LinkInPath},
+        {tmp / "real/link", {.noFollow = false, .noLinkInPath = true}, ReadRefusal::Link},
+        {tmp / "real/missing", {.noLinkInPath = true}, ReadRefusal::Missing},
+        {tmp / "single/below", {.noLinkInPath = true}, ReadRefusal::Missing},
+        {tmp / "via/file", {.noFollow = true}, ReadRefusal::None}, // only the last element checked
+        {tmp / "second-name", {}, ReadRefusal::None},
+    };
+    for (const auto& c : cases) {
+        const auto r = fw::ReadFileCarefully(c.path, c.options);
+        EXPECT_EQ(r.refusal, c.refusal) << c.path;
+        EXPECT_EQ(r.bytes.has_value(), c.refusal == ReadRefusal::None) << c.path;
+    }
+}
+
+TEST(ReplaceFileContents, RefusesALinkedFolderWhenAsked) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp / "real");
+    const std::string file = tmp.Write("real/file", "old");
+    ASSERT_EQ(symlink("real", (tmp / "via").c_str()), 0);
+
+    errno = 0;
+    EXPECT_FALSE(fw::ReplaceFileContents(tmp / "via/file", "new", {.noLinkInPath = true}));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(TempFolder::Read(file), "old");
+    EXPECT_EQ(EntryCount(tmp / "real"), 1u);
+
+    ASSERT_TRUE(fw::ReplaceFileContents(tmp / "real/file", "new", {.noLinkInPath = true}));
+    EXPECT_EQ(TempFolder::Read(file), "new");
+    ASSERT_TRUE(fw::ReplaceFileContents(tmp / "via/file", "newer"));
+    EXPECT_EQ(TempFolder::Read(file), "newer");
+    EXPECT_FALSE(fw::ReplaceFileContents(tmp.Path() + "/", "x"));
+}
+
+// A writer that dies before it finished leaves the old file and no temporary file: the
+// new content has no name until the moment it is renamed over the target.
+TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
+    TempFolder tmp;
+    const std::string target = tmp.Write("target", "old");
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            fw::AtomicFile file(target);
+            if (file.Open() && file.Write(std::string(1 << 20, 'x'))) raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer got as far as its write";
+        EXPECT_EQ(TempFolder::Read(target), "old");
+        EXPECT_EQ(EntryCount(tmp.Path()), 1u);
+    }
 }
