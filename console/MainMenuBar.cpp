@@ -1,4 +1,5 @@
 #include "console/MainMenuBar.h"
+#include "framework/core/SharedInstance.h"
 
 #include <stdexcept>
 
@@ -6,11 +7,6 @@ using fw::MenuItem;
 using Role = fw::MenuItem::Standard;
 
 namespace {
-
-std::shared_ptr<MainMenuBar>& Instance() {
-    static std::shared_ptr<MainMenuBar> instance;
-    return instance;
-}
 
 MainMenuBar::Style& ProgramStyle() {
     static MainMenuBar::Style style = MainMenuBar::Style::Console();
@@ -33,13 +29,12 @@ MainMenuBar::MainMenuBar(Style style) : style_(std::move(style)) {
 }
 
 std::shared_ptr<MainMenuBar> MainMenuBar::Shared() {
-    auto& instance = Instance();
-    if (!instance) instance = std::make_shared<MainMenuBar>(ProgramStyle());
-    return instance;
+    return fw::SharedInstance<MainMenuBar>::Get([] { return std::make_shared<MainMenuBar>(ProgramStyle()); });
 }
 
 void MainMenuBar::SetProgramStyle(Style style) {
-    if (Instance()) throw std::logic_error("the menu bar's style is chosen before the menu bar is made");
+    if (fw::SharedInstance<MainMenuBar>::IfMade())
+        throw std::logic_error("the menu bar's style is chosen before the menu bar is made");
     ProgramStyle() = std::move(style);
 }
 

@@ -1,4 +1,5 @@
 #include "console/MainWindow.h"
+#include "framework/core/SharedInstance.h"
 
 #include "console/ControlFile.h"
 #include "console/MainMenuBar.h"
@@ -19,12 +20,7 @@ constexpr int kRequestLimit = 4096;
 } // namespace
 
 std::shared_ptr<MainWindow> MainWindow::Shared() {
-    static std::shared_ptr<MainWindow> window;
-    if (!window) {
-        window = std::make_shared<MainWindow>();
-        window->Build();
-    }
-    return window;
+    return fw::SharedInstance<MainWindow>::GetBuilt();
 }
 
 void MainWindow::Layout() {

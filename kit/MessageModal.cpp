@@ -1,4 +1,5 @@
 #include "kit/MessageModal.h"
+#include "framework/core/SharedInstance.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ std::shared_ptr<MessageModal> MessageModal::Create() {
 }
 
 std::shared_ptr<MessageModal> MessageModal::Shared() {
-    static std::shared_ptr<MessageModal> shared;
+    using Instance = fw::SharedInstance<MessageModal>;
     // A closed window cannot be shown again (quitting closes every window): make a new one.
-    if (!shared || shared->IsClosed()) shared = Create();
-    return shared;
+    if (auto shared = Instance::IfMade(); shared && shared->IsClosed()) Instance::Reset();
+    return Instance::Get([] { return Create(); });
 }
 
 void MessageModal::Layout() {

@@ -1,5 +1,7 @@
 #include "kit/ModalPresenter.h"
 
+#include "framework/core/Replaceable.h"
+
 namespace {
 
 class WindowPresenter : public ModalPresenter {
@@ -8,16 +10,14 @@ class WindowPresenter : public ModalPresenter {
 };
 
 WindowPresenter gWindowPresenter;
-ModalPresenter* gPresenter = &gWindowPresenter;
+fw::Replaceable<ModalPresenter> gPresenter(gWindowPresenter);
 
 } // namespace
 
 ModalPresenter* ModalPresenter::Set(ModalPresenter* presenter) {
-    ModalPresenter* previous = gPresenter;
-    gPresenter = presenter ? presenter : &gWindowPresenter;
-    return previous;
+    return gPresenter.Set(presenter);
 }
 
 ModalPresenter& ModalPresenter::Current() {
-    return *gPresenter;
+    return gPresenter.Current();
 }

@@ -1,31 +1,22 @@
 #include "runtime/ShutdownWindow.h"
 #include "framework/core/Application.h"
+#include "framework/core/SharedInstance.h"
 #include "framework/core/Guard.h"
 #include "kit/KitDebugLog.h"
 #include "runtime/RuntimeLife.h"
 
 namespace {
-std::shared_ptr<ShutdownWindow>& Instance() {
-    static std::shared_ptr<ShutdownWindow> window;
-    return window;
-}
-
 void QuitRuntime() {
     if (auto* app = fw::Application::Current()) app->Quit(0);
 }
 } // namespace
 
 std::shared_ptr<ShutdownWindow> ShutdownWindow::Shared() {
-    auto& window = Instance();
-    if (!window) {
-        window = std::make_shared<ShutdownWindow>();
-        window->Build();
-    }
-    return window;
+    return fw::SharedInstance<ShutdownWindow>::GetBuilt();
 }
 
 std::shared_ptr<ShutdownWindow> ShutdownWindow::SharedIfMade() {
-    return Instance();
+    return fw::SharedInstance<ShutdownWindow>::IfMade();
 }
 
 void ShutdownWindow::Layout() {

@@ -1,11 +1,11 @@
 #include "xml/DocumentFile.h"
 
 #include "framework/core/FileOps.h"
-#include "framework/core/MessageBox.h"
 #include "xml/PasswordEnvelope.h"
 #include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
+#include "xml/XmlReporter.h"
 #include "xml/ZuXML.h"
 
 #include <exception>
@@ -86,7 +86,7 @@ void SkipProlog(std::string& text) {
 
 bool OpenEnvelopeOrComplain(std::string& text, const fw::Text& password) {
     if (xmlbytes::OpenEnvelope(text, password) != xmlbytes::EnvelopeResult::Refused) return true;
-    fw::MsgBox(xmlbytes::kWrongPasswordMessage);
+    xmlbytes::ReportError(xmlbytes::kWrongPasswordMessage);
     return false;
 }
 

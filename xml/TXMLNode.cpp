@@ -1,9 +1,9 @@
 // TXMLNode: the node, its attributes, its children and its typed values.
 #include "xml/TXMLNode.h"
 
-#include "framework/core/MessageBox.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
+#include "xml/XmlReporter.h"
 #include "xml/ZuXML.h"
 
 #include <exception>
@@ -47,12 +47,12 @@ void TXMLNode::SetAttributeBytes(std::string_view name, std::string_view value) 
             }
         }
         if (AttributeCount() >= kMaxAttributes) {
-            fw::MsgBox("Exceeded MaxAttribute for XMLNode");
+            xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
             return;
         }
         attributes_.emplace_back(name, value);
     } catch (const std::exception&) {
-        fw::MsgBox("SetAttribute Exception");
+        xmlbytes::ReportError("SetAttribute Exception");
     }
 }
 

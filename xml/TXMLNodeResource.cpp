@@ -6,12 +6,12 @@
 #include "xml/DocumentFile.h"
 #include "xml/FastCipher.h"
 #include "xml/LineEnds.h"
-#include "framework/core/MessageBox.h"
 #include "xml/PasswordEnvelope.h"
 #include "xml/TXMLNode.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
+#include "xml/XmlReporter.h"
 #include "xml/XmlSettings.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ bool TXMLNode::ReadFromFileWithResource(const fw::FolderItemPtr& file, fw::Text&
         if (result == xmlbytes::EnvelopeResult::Refused && !(fallback == fPassword))
             result = xmlbytes::OpenEnvelope(document, fallback);
         if (result == xmlbytes::EnvelopeResult::Refused) {
-            fw::MsgBox(xmlbytes::kWrongPasswordMessage);
+            xmlbytes::ReportError(xmlbytes::kWrongPasswordMessage);
             return false;
         }
     }

@@ -4,13 +4,13 @@
 // same folder. The target itself is only ever replaced by a rename of a complete temporary
 // file, so after any failure it still holds its old bytes. The copy is kept or deleted after
 // a good write as the caller asks.
-#include "xml/DocumentFile.h"
-#include "kit/KitGlobals.h"
-#include "framework/core/MessageBox.h"
-#include "xml/PasswordEnvelope.h"
 #include "framework/core/System.h"
+#include "kit/KitGlobals.h"
+#include "xml/DocumentFile.h"
+#include "xml/PasswordEnvelope.h"
 #include "xml/TXMLNode.h"
 #include "xml/XmlGlobals.h"
+#include "xml/XmlReporter.h"
 
 #include <exception>
 
@@ -34,11 +34,11 @@ bool CanReplace(const fw::FolderItem& file) {
 // whenever it existed (the target is only replaced by a complete new file).
 void ReportNotSaved(const fw::FolderItem& file, bool hadOriginal) {
     if (hadOriginal && file.Exists())
-        fw::MsgBox("Unable to save to disk.  Original file restored.");
+        xmlbytes::ReportError("Unable to save to disk.  Original file restored.");
     else if (hadOriginal)
-        fw::MsgBox("Unable to save to disk.  Original file lost.");
+        xmlbytes::ReportError("Unable to save to disk.  Original file lost.");
     else
-        fw::MsgBox("Unable to save to disk.");
+        xmlbytes::ReportError("Unable to save to disk.");
 }
 
 void DeleteIfExists(const fw::Text& path) {
@@ -71,8 +71,9 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
                          bool freeTree) {
     const fw::Text path = file.NativePath();
     if (!CanReplace(file)) {
-        fw::MsgBox(Paragraphs("Write Permission Denied",
-                              "Your user account does not have write access to this location:", path));
+        xmlbytes::ReportError(
+            Paragraphs("Write Permission Denied",
+                       "Your user account does not have write access to this location:", path));
         fw::SetMouseCursor(fw::Cursor::Arrow);
         return false;
     }
@@ -109,8 +110,8 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
         }
     }
     if (!xmldoc::ReplaceFile(path, text)) {
-        fw::MsgBox(Paragraphs("Cannot Write File",
-                              "Unable to write file to this location from your user account:", path));
+        xmlbytes::ReportError(Paragraphs(
+            "Cannot Write File", "Unable to write file to this location from your user account:", path));
         return false;
     }
     if (!keepPrevious) DeleteIfExists(previousPath);

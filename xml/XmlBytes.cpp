@@ -1,5 +1,7 @@
 #include "xml/XmlBytes.h"
 
+#include "framework/core/TextCodec.h"
+
 #include <cstring>
 
 namespace xmlbytes {
@@ -22,24 +24,6 @@ size_t AsciiPrefix(std::string_view s) {
 
 bool IsAscii(std::string_view s) {
     return AsciiPrefix(s) == s.size();
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Length of the valid UTF-8 sequence that starts at s[i], 0 when it is not valid.
@@ -77,7 +61,7 @@ std::string MacRomanToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (unsigned char c : bytes)
-        AppendUtf8(out, fw::macroman::ToUnicode(c));
+        fw::codec::Encode(out, fw::macroman::ToUnicode(c), fw::Encoding::UTF8);
     return out;
 }
 

@@ -2,40 +2,13 @@
 // number of times, so searching and replacing stay linear on large texts.
 #include "framework/core/TextSearch.h"
 
+#include "framework/core/KmpMatcher.h"
 #include "framework/core/TextCodec.h"
 
 #include <vector>
 
 namespace fw::search {
 namespace {
-
-class Matcher {
-  public:
-    explicit Matcher(std::vector<uint32_t> pattern)
-        : pattern_(std::move(pattern)), fail_(pattern_.size(), 0) {
-        size_t k = 0;
-        for (size_t i = 1; i < pattern_.size(); ++i) {
-            while (k > 0 && pattern_[i] != pattern_[k])
-                k = fail_[k - 1];
-            if (pattern_[i] == pattern_[k]) ++k;
-            fail_[i] = k;
-        }
-    }
-    size_t Size() const { return pattern_.size(); }
-    // Feeds one symbol; true when a match ends with it.
-    bool Feed(uint32_t symbol) {
-        while (state_ > 0 && pattern_[state_] != symbol)
-            state_ = fail_[state_ - 1];
-        if (pattern_[state_] == symbol) ++state_;
-        return state_ == pattern_.size();
-    }
-    void AfterMatch(bool overlapping) { state_ = overlapping ? fail_[state_ - 1] : 0; }
-
-  private:
-    std::vector<uint32_t> pattern_;
-    std::vector<size_t> fail_;
-    size_t state_ = 0;
-};
 
 std::vector<uint32_t> Pattern(const Text& find, const Options& options) {
     std::vector<uint32_t> pattern;
@@ -56,7 +29,7 @@ std::vector<uint32_t> Pattern(const Text& find, const Options& options) {
 
 void FindAll(const Text& text, const Text& find, const Options& options,
              const std::function<bool(const Match&)>& onMatch) {
-    Matcher matcher(Pattern(find, options));
+    KmpMatcher matcher(Pattern(find, options));
     const size_t m = matcher.Size();
     if (m == 0) return;
     std::vector<size_t> starts(m); // byte offsets of the last m symbols, as a ring

@@ -7,27 +7,28 @@
 
 namespace kitinternal {
 
-FoldMatcher::FoldMatcher(const fw::Text& pattern) {
-    const std::string& b = pattern.Bytes();
+namespace {
+
+std::vector<uint32_t> FoldedCharacters(const fw::Text& text) {
+    std::vector<uint32_t> folded;
+    const std::string& b = text.Bytes();
     for (size_t i = 0; i < b.size();) {
-        const CharAt c = DecodeAt(b, i, pattern.GetEncoding());
-        pattern_.push_back(Fold(c.codePoint));
+        const CharAt c = DecodeAt(b, i, text.GetEncoding());
+        folded.push_back(Fold(c.codePoint));
         i += c.length;
     }
-    fail_.assign(pattern_.size(), 0);
-    starts_.assign(pattern_.size(), 0);
-    size_t k = 0;
-    for (size_t i = 1; i < pattern_.size(); ++i) {
-        while (k > 0 && pattern_[i] != pattern_[k])
-            k = fail_[k - 1];
-        if (pattern_[i] == pattern_[k]) ++k;
-        fail_[i] = k;
-    }
+    return folded;
+}
+
+} // namespace
+
+FoldMatcher::FoldMatcher(const fw::Text& pattern) : matcher_(FoldedCharacters(pattern)) {
+    starts_.assign(matcher_.Size(), 0);
 }
 
 bool FoldMatcher::IsPlainByte(char& lower, char& upper) const {
-    if (pattern_.size() != 1) return false;
-    const uint32_t c = pattern_[0]; // folded: a letter is in lower case
+    if (matcher_.Size() != 1) return false;
+    const uint32_t c = matcher_.Pattern()[0]; // folded: a letter is in lower case
     // The Kelvin sign folds onto "k" and the long s onto "s".
     if (c >= 0x80 || c == 'k' || c == 's') return false;
     lower = static_cast<char>(c);

@@ -1,6 +1,7 @@
 #pragma once
-// A Knuth-Morris-Pratt matcher over case-folded characters: fed one character at a time,
-// it says when the last characters fed spell the pattern. Linear in what it is fed.
+// A Knuth-Morris-Pratt matcher over case-folded characters (the framework's matcher fed folded
+// characters), with the ring of match starts that FindFolded keeps. Linear in what it is fed.
+#include "framework/core/KmpMatcher.h"
 #include "framework/core/Text.h"
 
 #include <cstdint>
@@ -12,31 +13,24 @@ namespace kitinternal {
 class FoldMatcher {
   public:
     explicit FoldMatcher(const fw::Text& pattern);
-    size_t Size() const { return pattern_.size(); }
-    bool Empty() const { return pattern_.empty(); }
+    size_t Size() const { return matcher_.Size(); }
+    bool Empty() const { return matcher_.Empty(); }
     // True, with its one or two bytes (both letter cases), when the pattern is one ASCII
     // character onto which no character outside ASCII folds: then, outside UTF-16, a
     // plain byte search finds it.
     bool IsPlainByte(char& lower, char& upper) const;
-    void Reset() { state_ = 0; }
+    void Reset() { matcher_.Reset(); }
     // Feeds one folded character; true when a match ends with it.
-    bool Feed(uint32_t folded) {
-        while (state_ > 0 && pattern_[state_] != folded)
-            state_ = fail_[state_ - 1];
-        if (pattern_[state_] == folded) ++state_;
-        return state_ == pattern_.size();
-    }
+    bool Feed(uint32_t folded) { return matcher_.Feed(folded); }
     // After a match: go on with the overlap (overlapping counts) or from scratch.
-    void AfterMatch(bool overlapping) { state_ = overlapping ? fail_[state_ - 1] : 0; }
+    void AfterMatch(bool overlapping) { matcher_.AfterMatch(overlapping); }
 
     // Byte offsets of the last Size() characters fed, kept by FindFolded.
     std::vector<size_t>& StartRing() { return starts_; }
 
   private:
-    std::vector<uint32_t> pattern_;
-    std::vector<size_t> fail_;
+    fw::search::KmpMatcher matcher_;
     std::vector<size_t> starts_;
-    size_t state_ = 0;
 };
 
 // The first match in bytes[from..] (byte range [start, end)), or false. Starts matching afresh.

@@ -1,31 +1,18 @@
 #include "samples/hello/MenuBar1.h"
+#include "framework/core/SharedInstance.h"
 
 using fw::MenuItem;
-using Role = fw::MenuItem::Standard;
 
-MenuBar1::MenuBar1() {
-    Untitled0();
-    Untitled1();
+MenuBar1::MenuBar1()
+    : StandardMenuBar({.quitCaption = "&Quit",
+                       .editCaption = "&Edit",
+                       .separatorName = "UntitledMenu1",
+                       .clearCaption = "&Delete"}) {
+    AppendToChild("EditMenu", MenuItem::Make("UntitledMenu0", "-"));
+    AppendToChild("EditMenu",
+                  MenuItem::Make("EditSelectAll", "Select &All", "Ctrl+A", MenuItem::Standard::SelectAll));
 }
 
 std::shared_ptr<MenuBar1> MenuBar1::Shared() {
-    static std::shared_ptr<MenuBar1> bar = std::make_shared<MenuBar1>();
-    return bar;
-}
-
-void MenuBar1::Untitled0() {
-    Append(MenuItem::Make("FileMenu", "&File"));
-    AppendToChild("FileMenu", std::make_shared<fw::QuitMenuItem>("FileQuit", "&Quit", "Ctrl+Q"));
-}
-
-void MenuBar1::Untitled1() {
-    Append(MenuItem::Make("EditMenu", "&Edit"));
-    AppendToChild("EditMenu", MenuItem::Make("EditUndo", "&Undo", "Ctrl+Z", Role::Undo));
-    AppendToChild("EditMenu", MenuItem::Make("UntitledMenu1", "-"));
-    AppendToChild("EditMenu", MenuItem::Make("EditCut", "Cu&t", "Ctrl+X", Role::Cut));
-    AppendToChild("EditMenu", MenuItem::Make("EditCopy", "&Copy", "Ctrl+C", Role::Copy));
-    AppendToChild("EditMenu", MenuItem::Make("EditPaste", "&Paste", "Ctrl+V", Role::Paste));
-    AppendToChild("EditMenu", MenuItem::Make("EditClear", "&Delete", "", Role::Clear));
-    AppendToChild("EditMenu", MenuItem::Make("UntitledMenu0", "-"));
-    AppendToChild("EditMenu", MenuItem::Make("EditSelectAll", "Select &All", "Ctrl+A", Role::SelectAll));
+    return fw::SharedInstance<MenuBar1>::Get();
 }

@@ -1,15 +1,10 @@
 #pragma once
-#include "framework/core/Menu.h"
+#include "framework/core/StandardMenuBar.h"
 #include <memory>
 
-// The sample's menu bar: File (Quit) and the standard Edit menu.
-class MenuBar1 : public fw::MenuBar {
+// The sample's menu bar: File (Quit) and the standard Edit menu with Select All.
+class MenuBar1 : public fw::StandardMenuBar {
   public:
     MenuBar1();
-    // The one shared instance, made on first use.
-    static std::shared_ptr<MenuBar1> Shared();
-
-  private:
-    void Untitled0();
-    void Untitled1();
+    static std::shared_ptr<MenuBar1> Shared(); // made on first use
 };

@@ -1,14 +1,10 @@
 #include "samples/hello/Window1.h"
 #include "framework/core/Application.h"
+#include "framework/core/SharedInstance.h"
 #include "samples/hello/MenuBar1.h"
 
 std::shared_ptr<Window1> Window1::Shared() {
-    static std::shared_ptr<Window1> window;
-    if (!window) {
-        window = std::make_shared<Window1>();
-        window->Build();
-    }
-    return window;
+    return fw::SharedInstance<Window1>::GetBuilt();
 }
 
 void Window1::Layout() {

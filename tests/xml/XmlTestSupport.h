@@ -3,7 +3,7 @@
 // options document.
 #include "framework/core/FolderItem.h"
 #include "kit/KitGlobals.h"
-#include "framework/core/MessageBox.h"
+#include "xml/RecordingXmlReporter.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
@@ -52,7 +52,7 @@ class Scratch {
 };
 
 // Every test starts with the library's process-wide switches in their start state and a
-// recorder in place of the message box.
+// recorder in place of the library's message boxes.
 class XmlTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,7 +61,7 @@ class XmlTest : public ::testing::Test {
         ViewConst::gReadWriteError = false;
     }
     void TearDown() override { GlobalsZu::gXmlDeflate = false; }
-    fw::RecordingPresenter messages;
+    RecordingXmlReporter messages;
 };
 
 inline std::shared_ptr<ZuXML> NewDocument() {
