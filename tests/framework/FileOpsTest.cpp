@@ -1,6 +1,6 @@
-#include "tests/support/FileSizeLimit.h"
-#include "framework/core/AtomicFile.h"
 #include "framework/core/FileOps.h"
+#include "framework/core/AtomicFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
