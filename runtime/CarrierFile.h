@@ -29,7 +29,8 @@ class CarrierFile {
     // A poll path is honoured when it is absolute and names nothing yet, or a regular file
     // (not a link) owned by this user or root. A refused path is logged.
     static bool PollPathAcceptable(const fw::Text& path);
-    // Removes the file (a link itself, never its target); a missing file is no error.
+    // Removes the file (a link itself, never its target), never through a link in a folder
+    // of the path; a missing file is no error.
     static void Delete(const fw::Text& path);
 
   private:
