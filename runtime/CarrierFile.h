@@ -8,10 +8,10 @@
 
 class CarrierFile {
   public:
-    // The shared control file or the poll file: opened read-only without following a link,
-    // and honoured only when it is a regular file owned by this user (or root) of at most
-    // TicketChannel::kMaxBytes. A missing file gives none; a refused one is logged, left untouched, and
-    // gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
+    // The shared control file or the poll file, read with TicketChannel::ControlFileChecks
+    // (no link anywhere on the path, a regular file with one name, of this user or root, of
+    // at most 16 MiB). A missing file gives none; a refused one is logged, left untouched,
+    // and gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
     static std::optional<fw::Text> ReadControl(const fw::Text& path);
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
     // as UTF-8 like the shared one, or the empty text.
