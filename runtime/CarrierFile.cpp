@@ -1,5 +1,4 @@
 #include "runtime/CarrierFile.h"
-#include "framework/core/FolderItem.h"
 #include "kit/KitDebugLog.h"
 #include "kit/TicketChannel.h"
 #include <cerrno>
@@ -63,7 +62,7 @@ bool CarrierFile::PollPathAcceptable(const fw::Text& path) {
 }
 
 void CarrierFile::Delete(const fw::Text& path) {
-    if (auto item = fw::FolderItem::FromPath(path)) item->Delete();
+    fw::RemoveFile(path, true);
 }
 
 fw::Text CarrierFile::AsText(const std::string& bytes) {

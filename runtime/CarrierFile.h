@@ -8,10 +8,10 @@
 
 class CarrierFile {
   public:
-    // The shared control file or the poll file: opened read-only without following a link,
-    // and honoured only when it is a regular file owned by this user (or root) of at most
-    // TicketChannel::kMaxBytes. A missing file gives none; a refused one is logged, left untouched, and
-    // gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
+    // The shared control file or the poll file, read with TicketChannel::ControlFileChecks
+    // (no link anywhere on the path, a regular file with one name, of this user or root, of
+    // at most 16 MiB). A missing file gives none; a refused one is logged, left untouched,
+    // and gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
     static std::optional<fw::Text> ReadControl(const fw::Text& path);
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
     // as UTF-8 like the shared one, or the empty text.
@@ -29,7 +29,8 @@ class CarrierFile {
     // A poll path is honoured when it is absolute and names nothing yet, or a regular file
     // (not a link) owned by this user or root. A refused path is logged.
     static bool PollPathAcceptable(const fw::Text& path);
-    // Removes the file (a link itself, never its target); a missing file is no error.
+    // Removes the file (a link itself, never its target), never through a link in a folder
+    // of the path; a missing file is no error.
     static void Delete(const fw::Text& path);
 
   private:

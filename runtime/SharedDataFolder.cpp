@@ -1,17 +1,18 @@
 #include "runtime/SharedDataFolder.h"
 #include "framework/core/Application.h"
 #include "framework/core/EventLoop.h"
-#include "kit/KitFiles.h"
-#include "kit/KitModal.h"
-#include "kit/KitPaths.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Process.h"
 #include "framework/core/System.h"
+#include "kit/KitFiles.h"
+#include "kit/KitModal.h"
+#include "kit/KitPaths.h"
 #include "kit/TLinuxPasswordDlg.h"
+#include "kit/TicketChannel.h"
 #include <sys/stat.h>
 
 namespace {
-const char* const kDefaultFolder = "/var/ticket";
+const char* const kDefaultFolder = TicketChannel::kSharedFolder;
 const char* const kOverrideFile = "SharedTicketPath.data";
 constexpr mode_t kOpenToAll = 01777; // sticky, like /tmp: each user may remove only their files
 

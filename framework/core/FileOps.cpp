@@ -79,6 +79,22 @@ bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOpti
     return file.Open() && file.Write(bytes) && file.Commit(mode, options.durable);
 }
 
+bool RemoveFile(const Text& path, bool noLinkInPath) {
+    const std::string native = NativePathBytes(path);
+    if (native.empty() || native.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    std::string name;
+    Descriptor folder(OpenParentFolder(native, noLinkInPath, name));
+    if (folder.Get() < 0) return errno == ENOENT;
+    if (name.empty()) {
+        errno = EISDIR;
+        return false;
+    }
+    return unlinkat(folder.Get(), name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
 CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
     CarefulRead result;
     const std::string native = NativePathBytes(path);

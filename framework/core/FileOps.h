@@ -20,6 +20,11 @@ struct ReplaceOptions {
 // writes nothing.
 bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options = {});
 
+// Removes the file's entry (a link itself, never its target; not a folder). With
+// noLinkInPath, no folder of the path may be a symbolic link (ELOOP). False with errno on
+// failure; a missing file is no error.
+bool RemoveFile(const Text& path, bool noLinkInPath = false);
+
 struct CarefulReadOptions {
     bool noFollow = true;           // refuse a link at the last element
     bool noLinkInPath = false;      // refuse a link in any folder of the path (implies noFollow)

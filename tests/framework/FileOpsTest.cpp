@@ -1,6 +1,6 @@
-#include "tests/support/FileSizeLimit.h"
-#include "framework/core/AtomicFile.h"
 #include "framework/core/FileOps.h"
+#include "framework/core/AtomicFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +188,24 @@ TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
         EXPECT_EQ(TempFolder::Read(target), "old");
         EXPECT_EQ(EntryCount(tmp.Path()), 1u);
     }
+}
+
+TEST(RemoveFile, RemovesTheEntryNeverThroughALinkedFolder) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp / "real");
+    const std::string file = tmp.Write("real/file", "keep");
+    ASSERT_EQ(symlink("real", (tmp / "via").c_str()), 0);
+    ASSERT_EQ(symlink("file", (tmp / "real/link").c_str()), 0);
+
+    errno = 0;
+    EXPECT_FALSE(fw::RemoveFile(tmp / "via/file", true));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    EXPECT_TRUE(fw::RemoveFile(tmp / "real/link", true));
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp / "real/link")) << "the link goes";
+    EXPECT_EQ(TempFolder::Read(file), "keep") << "its target stays";
+    EXPECT_TRUE(fw::RemoveFile(tmp / "real/missing", true));
+    EXPECT_TRUE(fw::RemoveFile(tmp / "via/file"));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
