@@ -22,6 +22,8 @@ struct PointD {
 
 class Graphics {
   public:
+    static constexpr double kDefaultTextSize = 12;
+
     virtual ~Graphics() = default;
 
     // Drawing state, read by every call that follows.
@@ -74,11 +76,12 @@ class Graphics {
     // The whole picture at its own size with its top-left corner at (x, y).
     void DrawPicture(const Picture& p, double x, double y);
 
-    // A shape or a group of shapes, moved by (x, y).
+    // A shape or a group of shapes, moved by (x, y). The drawing state is the same
+    // afterwards.
     void DrawObject(const Object2D& shape, double x, double y);
 
-    // Clipping and transformation. Save and Restore pair up and keep the drawing state
-    // above as well as the clip and the transformation.
+    // Clipping and transformation. Save and Restore pair up and keep the clip and the
+    // transformation (not the drawing state above).
     virtual void ClipRect(double x, double y, double w, double h) = 0; // intersects
     virtual void Save() = 0;
     virtual void Restore() = 0;

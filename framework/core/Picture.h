@@ -57,9 +57,6 @@ class Picture {
         return data_.empty() ? nullptr : reinterpret_cast<const uint8_t*>(data_.data());
     }
     int Stride() const { return width_ * 4; }
-    // Counts changes, so a backend can tell a drawn-into picture from the one it cached.
-    uint64_t Revision() const { return revision_; }
-    void Touch() { ++revision_; }
 
     // PNG bytes: the picture encoded, or empty when it has no pixels or no encoder is
     // available. FromPNG gives null for bytes that are not a PNG image; the picture it
@@ -80,7 +77,6 @@ class Picture {
     int width_ = 0, height_ = 0, depth_ = 32;
     bool alpha_ = true;
     std::vector<uint32_t> data_;
-    uint64_t revision_ = 0;
     std::unique_ptr<fw::Graphics> graphics_;
 };
 
