@@ -197,6 +197,11 @@ TEST_F(GraphicsTest, PictureScaledIntoARectangle) {
     EXPECT_EQ(pic->Pixel(9, 9), kWhite) << "nothing outside the destination";
     EXPECT_EQ(pic->Pixel(30, 30), kWhite);
 
+    // Without a source rectangle the whole picture is scaled.
+    g->DrawPicture(*src, 40, 30, 10, 10);
+    EXPECT_TRUE(Near(pic->Pixel(40, 30), kRed)) << pic->Pixel(40, 30);
+    EXPECT_TRUE(Near(pic->Pixel(49, 39), kBlack)) << pic->Pixel(49, 39);
+
     // A source rectangle picks a part of the picture.
     g->DrawPicture(*src, 40, 10, 10, 10, 1, 0, 1, 1);
     EXPECT_EQ(pic->Pixel(40, 10), kGreen);
