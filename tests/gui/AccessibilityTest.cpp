@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +22,7 @@ class Accessibility : public ControlTest {
     // The lines the helper script prints for the control with that description.
     std::vector<std::string> TreeOf(const std::string& description) {
         const std::string script =
-            std::string(std::getenv("SUITE_SOURCE") ? std::getenv("SUITE_SOURCE") : ".") +
-            "/tests/gui/a11y_popup_rows.py";
+            (std::filesystem::path(__FILE__).parent_path() / "a11y_popup_rows.py").string();
         const std::string out = RunAndRead("/usr/bin/python3 '" + script + "' '" + window->Title().ToUTF8() +
                                            "' '" + description + "'");
         std::vector<std::string> lines;
