@@ -202,10 +202,25 @@ void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(Nativ
     g_signal_connect(editable, "notify::selection-bound", G_CALLBACK(OnSelectionNotify), &nc);
 }
 
+// Follows the last row change when the widget held the rows before it, else refills.
 void PushRows(GtkComboBoxText* combo, const PopupMenu& menu) {
-    gtk_combo_box_text_remove_all(combo);
-    for (const auto& row : menu.Rows())
-        gtk_combo_box_text_append_text(combo, row.ToUTF8().c_str());
+    using Kind = PopupMenu::RowChange::Kind;
+    const PopupMenu::RowChange& change = menu.LastRowChange();
+    const int count = gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(combo)), nullptr);
+    const int rows = menu.ListCount();
+    auto text = [&](int i) { return menu.Rows()[i].ToUTF8(); };
+    if (change.kind == Kind::Inserted && count == rows - 1) {
+        gtk_combo_box_text_insert_text(combo, change.index, text(change.index).c_str());
+    } else if (change.kind == Kind::Removed && count == rows + 1) {
+        gtk_combo_box_text_remove(combo, change.index);
+    } else if (change.kind == Kind::Replaced && count == rows) {
+        gtk_combo_box_text_remove(combo, change.index);
+        gtk_combo_box_text_insert_text(combo, change.index, text(change.index).c_str());
+    } else {
+        gtk_combo_box_text_remove_all(combo);
+        for (int i = 0; i < rows; ++i)
+            gtk_combo_box_text_append_text(combo, text(i).c_str());
+    }
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo), menu.ListIndex());
 }
 

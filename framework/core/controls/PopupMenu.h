@@ -42,14 +42,23 @@ class PopupMenu : public RectControl {
 
     std::function<void(PopupMenu&)> Change;
 
+    // The last change of the rows, so the display can follow it without refilling.
+    struct RowChange {
+        enum class Kind { All, Inserted, Removed, Replaced } kind = Kind::All;
+        int index = 0;
+    };
+    const RowChange& LastRowChange() const { return rowChange_; }
+
     // Called by the display when the user chose a row.
     void NativeChosen(int index);
 
   protected:
     virtual void SelectionChanged();
     void CheckRow(int index) const;
+    void RowsChanged(RowChange::Kind kind, int index);
     std::vector<Text> rows_;
     int listIndex_ = -1;
+    RowChange rowChange_;
 };
 
 } // namespace fw
