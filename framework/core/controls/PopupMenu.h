@@ -3,16 +3,11 @@
 // selected row, -1 for none. Change fires before the changing call returns, for changes
 // made by code as well as by the user, once for each real change of the selected row.
 #include "framework/core/Control.h"
+#include "framework/core/Guard.h"
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace fw {
-
-// An index outside a list or array.
-struct OutOfBoundsException : std::out_of_range {
-    OutOfBoundsException() : std::out_of_range("OutOfBoundsException") {}
-};
 
 class PopupMenu : public RectControl {
   public:
