@@ -17,14 +17,18 @@ std::map<std::string, const ControlAdapter*>& Registry() {
     return adapters;
 }
 
+// The control's style sheet goes on its widget and on every widget inside it (a combo box's
+// button and entry, a scrolled window's view).
+void AddProvider(GtkWidget* widget, gpointer provider) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), AddProvider, provider);
+}
+
 void ApplyCss(NativeControl& nc) {
     if (!nc.css) {
         nc.css = gtk_css_provider_new();
-        gtk_style_context_add_provider(gtk_widget_get_style_context(nc.inner), GTK_STYLE_PROVIDER(nc.css),
-                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        if (nc.inner != nc.outer)
-            gtk_style_context_add_provider(gtk_widget_get_style_context(nc.outer), GTK_STYLE_PROVIDER(nc.css),
-                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        AddProvider(nc.outer, nc.css);
     }
     gtk_css_provider_load_from_data(nc.css, CssFor(*nc.owner).c_str(), -1, nullptr);
 }
@@ -95,8 +99,10 @@ std::string CssFor(RectControl& c) {
     if (c.Bold()) css += " font-weight: bold;";
     if (c.Italic()) css += " font-style: italic;";
     if (c.Underline()) css += " text-decoration-line: underline;";
-    if (auto* nc = NC(c)) nc->adapter->Css(c, css);
+    auto* nc = NC(c);
+    if (nc) nc->adapter->Css(c, css);
     css += " }";
+    if (nc) css += nc->adapter->FitCss();
     return css;
 }
 

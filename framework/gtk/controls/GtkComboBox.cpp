@@ -47,6 +47,8 @@ class ComboBoxAdapter : public ControlAdapter {
         WatchSelection(nc.inner, nc, ReportSelection);
     }
 
+    const char* FitCss() const override { return kFitCombo; }
+
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         ComboBox& c = Of(nc);
         GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(nc.outer);

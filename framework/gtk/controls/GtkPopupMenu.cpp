@@ -27,6 +27,8 @@ class PopupMenuAdapter : public ControlAdapter {
         g_signal_connect(nc.inner, "changed", G_CALLBACK(OnChanged), &nc);
     }
 
+    const char* FitCss() const override { return kFitCombo; }
+
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         if (p == RectControl::Prop::Rows)
             PushRows(GTK_COMBO_BOX_TEXT(nc.inner), Of(nc));
