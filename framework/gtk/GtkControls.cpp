@@ -122,7 +122,6 @@ void AddControl(Window& w, RectControl& c) {
     c.native = nc;
     adapter->Create(*nc);
     g_object_set_data(G_OBJECT(nc->outer), kNativeKey, nc);
-    if (!c.AcceptsFocus()) gtk_widget_set_can_focus(nc->inner, FALSE);
     if (adapter->CommonMouseDown()) {
         gtk_widget_add_events(nc->outer, GDK_BUTTON_PRESS_MASK);
         g_signal_connect(nc->outer, "button-press-event", G_CALLBACK(OnButtonPress), nc);
@@ -135,6 +134,8 @@ void AddControl(Window& w, RectControl& c) {
                    RectControl::Prop::Style, RectControl::Prop::Picture})
         adapter->Push(*nc, p);
     nc->updating = false;
+    // After the pushes: a selectable label would take the focus again.
+    if (!c.AcceptsFocus()) gtk_widget_set_can_focus(nc->inner, FALSE);
     ApplyCss(*nc);
     gtk_widget_set_sensitive(nc->outer, c.Enabled());
     if (gtk_widget_get_visible(NW(w)->content)) {
