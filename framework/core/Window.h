@@ -2,6 +2,7 @@
 // A top-level window. The object and its controls exist with their properties before
 // any display is open; the native window is made only when the window is shown.
 #include "framework/core/Control.h"
+#include "framework/core/Guard.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Text.h"
 #include <functional>
@@ -74,9 +75,22 @@ class Window : public std::enable_shared_from_this<Window> {
         AddControl(name, control);
         return *control;
     }
+    // Makes a control of type C, adds it under its name and gives it its design settings
+    // in one step; the caller binds its events afterwards, so making it runs no handler.
+    template <class C> C& Add(const Text& name, const typename C::Design& design) {
+        auto control = std::make_shared<C>();
+        C& c = Add(name, control);
+        c.ApplyDesign(design);
+        return c;
+    }
     void AddControl(const Text& name, std::shared_ptr<Control> control);
     std::shared_ptr<Control> FindControl(const Text& name) const;
     template <class C> C* Find(const Text& name) const { return dynamic_cast<C*>(FindControl(name).get()); }
+    // The control of that name and type; NilObjectException when there is none.
+    template <class C> C& Get(const Text& name) const {
+        if (C* c = Find<C>(name)) return *c;
+        throw NilObjectException();
+    }
     const std::vector<std::shared_ptr<Control>>& Controls() const { return controls_; }
 
     void SetMenuBar(MenuBarPtr bar);
@@ -84,6 +98,10 @@ class Window : public std::enable_shared_from_this<Window> {
     MenuItemPtr MenuEntry(const Text& name) const; // lookup through the whole bar
 
     void* native = nullptr; // the backend's native window
+
+    // Presses the visible, enabled default button (Return) or cancel button (Escape);
+    // false when there is none.
+    bool PressDefaultButton(bool cancel);
 
     // Called by the display.
     void NativeCloseRequested();
@@ -97,6 +115,7 @@ class Window : public std::enable_shared_from_this<Window> {
     bool hasPosition_ = false;
     bool visible_ = true;
     bool closed_ = false;
+    bool built_ = false;
     unsigned realizeSource_ = 0;
     std::vector<std::shared_ptr<Control>> controls_;
     MenuBarPtr menuBar_;
