@@ -6,6 +6,7 @@
 #include "framework/core/shapes/StringShape.h"
 #include "view/ShapeRecording.h"
 #include "view/TView.h"
+#include "view/TextWidthCache.h"
 
 #include <memory>
 
@@ -66,7 +67,13 @@ void TView::TextOutRotate(int64_t x, int64_t y, const fw::Text& text, int64_t di
 }
 
 int64_t TView::StringWidth(const fw::Text& text) {
-    return fw::Trunc(MeasuringGraphics(*this).StringWidth(text));
+    static TextWidthCache measured;
+    const TextWidthCache::State state{fTextFont.ToUTF8(), static_cast<float>(fTextSize), fTextBold,
+                                      fTextItalic, fTextUnderline};
+    if (auto width = measured.Find(state, text)) return *width;
+    const int64_t width = fw::Trunc(MeasuringGraphics(*this).StringWidth(text));
+    measured.Store(state, text, width);
+    return width;
 }
 
 int64_t TView::StringHeight(const fw::Text& text) {
