@@ -25,6 +25,4 @@ class TDebugWindow : public fw::Window {
 
   private:
     void _CreateControls0();
-    void AddButton(const char* name, const char* caption, int left, int tabIndex,
-                   void (TDebugWindow::*action)(fw::PushButton&));
 };

@@ -197,6 +197,11 @@ TEST_F(GraphicsTest, PictureScaledIntoARectangle) {
     EXPECT_EQ(pic->Pixel(9, 9), kWhite) << "nothing outside the destination";
     EXPECT_EQ(pic->Pixel(30, 30), kWhite);
 
+    // Without a source rectangle the whole picture is scaled.
+    g->DrawPicture(*src, 40, 30, 10, 10);
+    EXPECT_TRUE(Near(pic->Pixel(40, 30), kRed)) << pic->Pixel(40, 30);
+    EXPECT_TRUE(Near(pic->Pixel(49, 39), kBlack)) << pic->Pixel(49, 39);
+
     // A source rectangle picks a part of the picture.
     g->DrawPicture(*src, 40, 10, 10, 10, 1, 0, 1, 1);
     EXPECT_EQ(pic->Pixel(40, 10), kGreen);
@@ -291,6 +296,9 @@ TEST_F(GraphicsTest, PngBytesRoundTrip) {
     EXPECT_EQ(fw::Picture::FromPNG(""), nullptr);
     EXPECT_EQ(fw::Picture::FromPNG("not a picture at all"), nullptr);
     EXPECT_EQ(fw::Picture::FromPNG(png.substr(0, png.size() / 2)), nullptr) << "a cut-off file";
+    std::string huge = png;
+    huge.replace(16, 8, std::string("\x00\x00\x7f\xff\x00\x00\x7f\xff", 8));
+    EXPECT_EQ(fw::Picture::FromPNG(huge), nullptr) << "a header that claims 32767 by 32767 pixels";
 }
 
 TEST_F(GraphicsTest, ResourcePicturesAreKeptAndFailedLoadsRetried) {
