@@ -14,9 +14,13 @@
 #include <malloc.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -235,10 +239,59 @@ void ReportMemory() {
     }
 }
 
+double Seconds(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The view and cairo take turns, so both see the same load; the median of the ratios of
+// each round is reported.
+void ReportRatios() {
+    using Record = void (*)(TView&);
+    using Draw = void (*)(Direct&);
+    struct Mix {
+        const char* name;
+        Record record;
+        Draw direct;
+    } mixes[] = {{"pen shapes", RecordPenShapes, DirectPenShapes}, {"grid cells", RecordGridCells, DirectGridCells}};
+    auto view = MakeView();
+    auto target = fw::Picture::Make(kSide, kSide, 32);
+    fw::Graphics* g = target->Graphics();
+    if (!g) return;
+    Direct d;
+    for (const Mix& mix : mixes) {
+        std::vector<double> ratios, viewTimes, directTimes;
+        for (int round = 0; round < 7; ++round) {
+            const double v = Seconds([&] {
+                view->fObjects = std::make_shared<fw::Group2D>();
+                mix.record(*view);
+                view->refreshCanvas(g, 0, 0, kSide, kSide);
+                g->Flush();
+            });
+            const double c = Seconds([&] {
+                d.Background();
+                mix.direct(d);
+                cairo_surface_flush(d.target);
+            });
+            ratios.push_back(v / c);
+            viewTimes.push_back(v);
+            directTimes.push_back(c);
+        }
+        auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        std::printf("%s, 100,000 shapes recorded and painted: view %.0f ms, cairo %.0f ms, median ratio %.2f\n",
+                    mix.name, median(viewTimes) * 1000, median(directTimes) * 1000, median(ratios));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ReportMemory();
+    ReportRatios();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
