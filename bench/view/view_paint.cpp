@@ -254,7 +254,8 @@ void ReportRatios() {
         const char* name;
         Record record;
         Draw direct;
-    } mixes[] = {{"pen shapes", RecordPenShapes, DirectPenShapes}, {"grid cells", RecordGridCells, DirectGridCells}};
+    } mixes[] = {{"pen shapes", RecordPenShapes, DirectPenShapes},
+                 {"grid cells", RecordGridCells, DirectGridCells}};
     auto view = MakeView();
     auto target = fw::Picture::Make(kSide, kSide, 32);
     fw::Graphics* g = target->Graphics();
@@ -282,8 +283,9 @@ void ReportRatios() {
             std::sort(values.begin(), values.end());
             return values[values.size() / 2];
         };
-        std::printf("%s, 100,000 shapes recorded and painted: view %.0f ms, cairo %.0f ms, median ratio %.2f\n",
-                    mix.name, median(viewTimes) * 1000, median(directTimes) * 1000, median(ratios));
+        std::printf(
+            "%s, 100,000 shapes recorded and painted: view %.0f ms, cairo %.0f ms, median ratio %.2f\n",
+            mix.name, median(viewTimes) * 1000, median(directTimes) * 1000, median(ratios));
     }
 }
 
