@@ -30,13 +30,13 @@ TEST_F(SettingsFields, AnswersTheValuesInTheOrderAsked) {
     Use("Color=Red$Size=10$A=1$\nB=2$Key=a=b$Dup=1$Dup=2$ Pad = x $NoEquals$Empty=");
     const Case cases[] = {
         {"Size;Color", "10;Red"},
-        {"size", ""},             // letter case counts
+        {"size", ""}, // letter case counts
         {"A", "1"},
-        {"B", ""},                // a line end is an ordinary character: the name is "\nB"
+        {"B", ""}, // a line end is an ordinary character: the name is "\nB"
         {"\nB", "2"},
-        {"Key", "a"},             // from a second "=" on is ignored
-        {"Dup", "2"},             // the last entry wins
-        {" Pad ", " x "},         // nothing is trimmed
+        {"Key", "a"},     // from a second "=" on is ignored
+        {"Dup", "2"},     // the last entry wins
+        {" Pad ", " x "}, // nothing is trimmed
         {"Pad", ""},
         {"Color;Color", "Red;Red"},
         {"NoEquals;Empty;Missing", ";;"},
