@@ -5,7 +5,11 @@
 #include "framework/core/Random.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +19,46 @@ namespace {
 
 constexpr int kNameAttempts = 16;
 
+// Temporary names carry the writer's process id, so a later writer can tell the leftover of
+// a writer that died between naming its file and the rename from one still at work.
+constexpr char kTempPrefix[] = ".tmp-";
+
 std::string TemporaryName() {
     thread_local Random random;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, ".tmp-%012llx",
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%ld-%012llx", kTempPrefix, static_cast<long>(getpid()),
                   static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
     return buf;
+}
+
+// The process id in a temporary name of ours, or 0 when the name is not one.
+pid_t WriterOf(const char* name) {
+    if (std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name + sizeof kTempPrefix - 1, &end, 10);
+    if (pid <= 0 || end == nullptr || *end != '-' || std::strlen(end + 1) != 12) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes temporary files left in the folder by writers of ours that died before their
+// rename: regular, single-named files of this user whose writing process no longer exists.
+void RemoveLeftovers(int folder) {
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name);
+        if (writer == 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) continue;
+        unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 // Makes the rename durable; a folder that cannot be synced is no failure of the write.
@@ -53,6 +91,7 @@ bool AtomicFile::Open() {
         errno = EISDIR;
         return false;
     }
+    RemoveLeftovers(folder_);
     return OpenUnnamed() || (NoUnnamedFiles(errno) && OpenNamed());
 }
 

@@ -143,11 +143,14 @@ def killed_writers():
             letter = whole()
             if not letter:
                 fail("trial %d: the file is whole, old or new" % trial)
-            if os.listdir(folder) != ["Control.data"]:
-                fail("trial %d: no temporary file is left (found %r)" % (trial, os.listdir(folder)))
+            # A writer killed in the instant between naming its file and the rename leaves the
+            # named file; the next writer removes it. Anything else is a leak.
+            leftovers = [name for name in os.listdir(folder) if name != "Control.data"]
+            if len(leftovers) > 1 or any(not name.startswith(".tmp-%d-" % proc.pid) for name in leftovers):
+                fail("trial %d: at most the killed writer's own named file is left (found %r)" % (trial, leftovers))
             changed += letter != previous
             previous = letter
-        print("ok: 100 writers killed mid-way left whole files and no temporary file (%d replaced it)" % changed)
+        print("ok: 100 writers killed mid-way left whole files and no stray temporary file (%d replaced it)" % changed)
         check(subprocess.run([writer, target, str(size), "once"], timeout=60).returncode == 0, "one more write works")
         check(whole() == b"z" and os.listdir(folder) == ["Control.data"],
               "the folder holds the new file, whole, and nothing else")

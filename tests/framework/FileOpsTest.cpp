@@ -190,6 +190,27 @@ TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
     }
 }
 
+TEST(ReplaceFileContents, TheNextWriteRemovesADeadWritersNamedFile) {
+    TempFolder tmp;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    // A dead writer's leftover goes; a live writer's file, a name of another shape and a
+    // hard-linked file stay.
+    const std::string dead = tmp.Write(".tmp-" + std::to_string(child) + "-0123456789ab", "dead");
+    const std::string live = tmp.Write(".tmp-1-0123456789ab", "init is alive");
+    const std::string other = tmp.Write(".tmp-notes", "mine");
+    const std::string linked = tmp.Write(".tmp-" + std::to_string(child) + "-ba9876543210", "linked");
+    ASSERT_EQ(link(linked.c_str(), (tmp / "second-name").c_str()), 0);
+
+    ASSERT_TRUE(fw::ReplaceFileContents(tmp / "target", "new"));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(linked));
+}
+
 TEST(RemoveFile, RemovesTheEntryNeverThroughALinkedFolder) {
     TempFolder tmp;
     std::filesystem::create_directory(tmp / "real");
