@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on an Xvfb display of its own, so tests that run in parallel never share a
-# clipboard, a focus or a keyboard. Used to launch every in-process GUI test.
+# clipboard, a focus or a keyboard (nor, through own-home.sh, a home folder). Used to launch
+# every in-process GUI test.
 set -u
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
@@ -16,7 +17,7 @@ if [ -z "$display" ]; then
   echo "own-display: Xvfb did not start" >&2
   exit 1
 fi
-DISPLAY=":$display" "$@"
+DISPLAY=":$display" "$(dirname "$0")/own-home.sh" "$@"
 status=$?
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null
