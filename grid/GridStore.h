@@ -104,6 +104,16 @@ class GridStore {
     void PermuteBodyRows(const std::vector<int64_t>& order);
     void PermuteBodyColumns(const std::vector<int64_t>& order);
 
+    // The stored values of rows top..bottom, columns left..right (row by row, left to
+    // right) joined by the delimiter. External-data cells take part with their stored value.
+    fw::Text RangeValuesText(int64_t top, int64_t left, int64_t bottom, int64_t right,
+                             const fw::Text& delimiter) const;
+    // Stores the delimited values into the same rectangle, the k-th value into the k-th
+    // cell; false, with nothing stored, when the number of values differs from the number
+    // of cells.
+    bool PutRangeValues(int64_t top, int64_t left, int64_t bottom, int64_t right, const fw::Text& delimiter,
+                        const fw::Text& values);
+
   protected:
     // One exchange of the sorts: the cells of the two rows (columns), header column (row)
     // included, and their visible flags.
