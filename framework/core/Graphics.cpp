@@ -8,6 +8,10 @@ void Graphics::DrawPicture(const Picture& p, double x, double y) {
     DrawPicture(p, x, y, p.Width(), p.Height(), 0, 0, p.Width(), p.Height());
 }
 
+void Graphics::DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx, double sy) {
+    DrawPicture(p, dx, dy, dw, dh, sx, sy, p.Width(), p.Height());
+}
+
 void Graphics::DrawObject(const Object2D& shape, double x, double y) {
     // Shapes set colours, pen and text state as they draw; the caller keeps its own.
     const Color fore = ForeColor;

@@ -75,6 +75,9 @@ class Graphics {
                              double sy, double sw, double sh, double opacity = 1.0) = 0;
     // The whole picture at its own size with its top-left corner at (x, y).
     void DrawPicture(const Picture& p, double x, double y);
+    // Without a source size the source rectangle is the picture's Width by Height from
+    // (sx, sy); without a source origin it is the whole picture.
+    void DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx = 0, double sy = 0);
 
     // A shape or a group of shapes, moved by (x, y). The drawing state is the same
     // afterwards.

@@ -57,6 +57,10 @@ class Picture {
         return data_.empty() ? nullptr : reinterpret_cast<const uint8_t*>(data_.data());
     }
     int Stride() const { return width_ * 4; }
+    // Counts changes that a holder marks with Touch, so a backend can tell a drawn-into
+    // picture from the copy it keeps (a canvas's screen image, for one).
+    uint64_t Revision() const { return revision_; }
+    void Touch() { ++revision_; }
 
     // PNG bytes: the picture encoded, or empty when it has no pixels or no encoder is
     // available. FromPNG gives null for bytes that are not a PNG image; the picture it
@@ -77,6 +81,7 @@ class Picture {
     int width_ = 0, height_ = 0, depth_ = 32;
     bool alpha_ = true;
     std::vector<uint32_t> data_;
+    uint64_t revision_ = 0;
     std::unique_ptr<fw::Graphics> graphics_;
 };
 

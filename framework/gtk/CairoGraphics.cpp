@@ -288,6 +288,14 @@ void CairoGraphics::DrawPicture(const Picture& p, double dx, double dy, double d
     if (!SaneBox(dx, dy, dw, dh) || !SaneBox(sx, sy, sw, sh) || !(opacity > 0)) return;
     cairo_surface_t* source = PictureSurface(p, p.Transparent == 1 && !p.HasAlphaChannel());
     if (!source) return;
+    // A part of the picture is cut out first, so scaling never blends in its neighbours.
+    const bool whole = sx == 0 && sy == 0 && sw == p.Width() && sh == p.Height();
+    if (!whole) {
+        cairo_surface_t* part = cairo_surface_create_for_rectangle(source, sx, sy, sw, sh);
+        cairo_surface_destroy(source);
+        source = part;
+        sx = sy = 0;
+    }
     cairo_save(cr_);
     cairo_rectangle(cr_, dx, dy, dw, dh);
     cairo_clip(cr_);

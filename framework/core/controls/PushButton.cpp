@@ -1,7 +1,13 @@
-#include "framework/core/PushButton.h"
-#include "framework/core/Guard.h"
+#include "framework/core/controls/PushButton.h"
 
 namespace fw {
+
+void PushButton::ApplyDesign(const Design& d) {
+    RectControl::ApplyDesign(d.rect);
+    Default = d.isDefault;
+    Cancel = d.isCancel;
+    SetCaption(d.caption);
+}
 
 void PushButton::SetCaption(const Text& c) {
     caption_ = c;
