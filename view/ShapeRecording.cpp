@@ -17,6 +17,13 @@ void ApplyLineStyle(fw::Object2D& shape, const TView& view, double borderWidth) 
     shape.BorderWidth = borderWidth;
 }
 
+bool PictureFits(int64_t width, int64_t height) {
+    constexpr int64_t kMaxSide = 32767;
+    constexpr int64_t kMaxPixels = int64_t{1} << 26;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+    return width * height <= kMaxPixels;
+}
+
 void Append(TView& view, fw::Object2DPtr shape) {
     if (!view.fObjects) throw fw::NilObjectException();
     view.fObjects->Append(std::move(shape));

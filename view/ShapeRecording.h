@@ -18,7 +18,11 @@ void ApplyLineStyle(fw::Object2D& shape, const TView& view, double borderWidth);
 // Most lines one hatch fan or one patterned line records. An outline of more pieces is
 // millions of pixels long, far beyond any picture the view shows; stopping there keeps a
 // huge size from filling the memory with shapes.
-constexpr int64_t kMaxPieces = int64_t{1} << 20;
+constexpr int64_t kMaxPieces = int64_t{1} << 16;
+
+// Whether a picture of this size can be made: both sides from 1 to 32767 pixels and at
+// most 64 million pixels (256 MB) in all. Larger boxes are more than any screen shows.
+bool PictureFits(int64_t width, int64_t height);
 
 // A whole view coordinate times the view's scale.
 inline double Scaled(const TView& view, int64_t value) {

@@ -26,10 +26,12 @@ TView::PicturePtr StretchedCopy(const fw::Picture& source, fw::PicturePtr copy) 
     return copy;
 }
 
-// The picture, or a copy of exactly the box's size when it has another size.
+// The picture, or a copy of exactly the box's size when it has another size; null when
+// the box is empty or larger than any picture can be.
 TView::PicturePtr FittedToBox(const TView::PicturePtr& picture, int64_t width, int64_t height,
                               bool alwaysTransparent) {
     if (width == picture->Width() && height == picture->Height()) return picture;
+    if (!ViewShapes::PictureFits(width, height)) return nullptr;
     auto copy = StretchedCopy(*picture, fw::Picture::Make(width, height, 32));
     if (alwaysTransparent || !picture->HasAlphaChannel()) copy->Transparent = picture->Transparent;
     return copy;
@@ -56,14 +58,18 @@ void RecordPictureFrom(TView& view, std::shared_ptr<fw::PixmapShape> shape, int6
 void TView::DrawPictureAt(const PicturePtr& picture, int64_t left, int64_t top, int64_t width,
                           int64_t height) {
     if (!picture) return;
-    auto shape = FilledPixmap(*this, FittedToBox(picture, width, height, false));
+    PicturePtr fitted = FittedToBox(picture, width, height, false);
+    if (!fitted) return;
+    auto shape = FilledPixmap(*this, fitted);
     RecordPictureFrom(*this, shape, left, top, 2);
 }
 
 void TView::DrawRotatePictureAt(const PicturePtr& picture, int64_t left, int64_t top, int64_t width,
                                 int64_t height, int64_t angle) {
     if (!picture) return;
-    auto shape = FilledPixmap(*this, FittedToBox(picture, width, height, true));
+    PicturePtr fitted = FittedToBox(picture, width, height, true);
+    if (!fitted) return;
+    auto shape = FilledPixmap(*this, fitted);
     shape->Scale = fScale;
     shape->Rotation = static_cast<double>(angle) / kDegreesPerRadian;
     RecordPictureFrom(*this, shape, left, top, 2);
@@ -75,6 +81,8 @@ void TView::DrawPictureAtHiRes(const PicturePtr& picture, int64_t left, int64_t 
     PicturePtr used = picture;
     const bool otherSize = width != picture->Width() || height != picture->Height();
     if (otherSize && width > 0 && height > 0) {
+        if (!ViewShapes::PictureFits(width, height) || !ViewShapes::PictureFits(2 * width, 2 * height))
+            return;
         used = StretchedCopy(*picture, fw::Picture::Make(2 * width, 2 * height));
         if (!picture->HasAlphaChannel()) used->Transparent = picture->Transparent;
         used->HorizontalResolution = kHiResolution;
