@@ -296,6 +296,9 @@ TEST_F(GraphicsTest, PngBytesRoundTrip) {
     EXPECT_EQ(fw::Picture::FromPNG(""), nullptr);
     EXPECT_EQ(fw::Picture::FromPNG("not a picture at all"), nullptr);
     EXPECT_EQ(fw::Picture::FromPNG(png.substr(0, png.size() / 2)), nullptr) << "a cut-off file";
+    std::string huge = png;
+    huge.replace(16, 8, std::string("\x00\x00\x7f\xff\x00\x00\x7f\xff", 8));
+    EXPECT_EQ(fw::Picture::FromPNG(huge), nullptr) << "a header that claims 32767 by 32767 pixels";
 }
 
 TEST_F(GraphicsTest, ResourcePicturesAreKeptAndFailedLoadsRetried) {
