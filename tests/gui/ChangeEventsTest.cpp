@@ -204,7 +204,7 @@ TEST_F(ChangeEvents, UserChangesFireOncePerChange) {
     bar.ValueChanged = [&](fw::ScrollBar&) { ++barChanges; };
     ShowAndWait();
 
-    ASSERT_EQ(Drive(ClickAt(50, 25) + " && xdotool type --delay 60 xy"), 0);
+    ASSERT_EQ(Drive(FocusWindow() + " && " + ClickAt(50, 25) + " && xdotool type --delay 60 xy"), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"x", "xy"}));
 
     ASSERT_EQ(Drive(ClickAt(20, 62)), 0);

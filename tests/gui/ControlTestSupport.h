@@ -30,6 +30,7 @@ class ControlTest : public ::testing::Test {
 
     // A window at (kLeft, kTop) on screen; its content starts there (no window manager).
     fw::Window& MakeWindow(const char* title, int width = 400, int height = 300) {
+        title_ = title;
         window = std::make_shared<fw::Window>();
         window->ApplyDesign({.width = width, .height = height, .title = title, .resizable = false});
         window->SetPosition(kLeft, kTop);
@@ -71,10 +72,20 @@ class ControlTest : public ::testing::Test {
         return "xdotool mousemove --sync " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) +
                " click 1";
     }
-    static std::string Keys(const std::string& keys) { return "xdotool key --delay 60 " + keys; }
+    // Key presses go to the window, which first gets the keyboard (there is no window manager
+    // to give it).
+    std::string Keys(const std::string& keys) const {
+        return FocusWindow() + " && xdotool key --delay 60 " + keys;
+    }
+    std::string FocusWindow() const {
+        return "xdotool search --sync --onlyvisible --name '^" + title_ + "$' windowfocus --sync";
+    }
 
     static constexpr int kLeft = 100, kTop = 100;
     std::shared_ptr<fw::Window> window;
+
+  private:
+    std::string title_;
 };
 
 } // namespace controltest
