@@ -116,13 +116,16 @@ def main():
           "pasting puts the range back into rows 5..7")
 
     # Unicode lines ending in CR LF from another program: one row per line, nothing lost.
-    feeder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE)
+    # xclip stays in the background to serve the clipboard: it must hold none of our pipes.
+    feeder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     feeder.communicate("é\tü\t€\r\nx\r\n".encode("utf-8"))
     time.sleep(0.3)
     demo.button(170)
     check(wait_until(lambda: demo.value(3, 5) == "ü" and demo.value(4, 5) == "€"), "Unicode text pastes unchanged")
     check(demo.value(2, 6) == "x" and demo.value(2, 7) == "", "CR LF is one line break; missing lines paste empty")
 
+    demo.button(60)  # the demonstration owns the clipboard again, so xclip ends
     demo.proc.terminate()
     wait_exit(demo.proc, 10)
     print("PASS")
