@@ -19,7 +19,8 @@ void CellRange(const fw::Text& choices, double& minimum, double& maximum) {
     maximum = std::min(fw::Val(choices.NthField(",", 2)), 1000000000000.0);
 }
 
-// (v - minimum) / (maximum - minimum), 0 for an empty range.
+// (v - minimum) / (maximum - minimum), 0 for an empty range: the knob or the bar then
+// stays at its start.
 double RangeRatio(double v, double minimum, double maximum) {
     return maximum == minimum ? 0.0 : (v - minimum) / (maximum - minimum);
 }
