@@ -161,6 +161,11 @@ void TGrid::SaveSelection() {
     } else if (type == 3 && fComboBox && fComboBox->Visible()) {
         editor = fComboBox;
         text = fComboBox->GetText();
+    } else if (type == 3 && fComboboxOrEditField && fComboboxOrEditFieldUseEdit && fEditField &&
+               fEditField->Visible()) {
+        // The text field that stands in for the combo box commits its text the same way.
+        editor = fEditField;
+        text = fEditField->GetText();
     }
     bool changed = false;
     if (editor) {

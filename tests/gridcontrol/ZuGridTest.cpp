@@ -42,3 +42,20 @@ TEST_F(GridHostTest, ExternalDataCellsGoThroughTheHost) {
     Control().SetCellExternalData(1, 1, false);
     EXPECT_EQ(Control().CellValue(1, 1), fw::Text("stored"));
 }
+
+TEST_F(GridHostTest, ComboCellsOpenTheTextFieldLeftOfTheirArrowInComboOrEditMode) {
+    TGrid& g = Grid();
+    g.fCellType(1, 1) = 3;
+    g.fCellChoices(1, 1) = "one,two";
+    Control().SetComboboxOrEditField(true);
+    g.SetSelection(80 - 21, 10);
+    g.ShowSelection();
+    EXPECT_TRUE(host->EditField().Visible());
+    EXPECT_FALSE(host->Combo().Visible());
+    host->EditField().SetText("typed");
+    g.SaveSelection();
+    EXPECT_EQ(g.fCellValue(1, 1), fw::Text("typed"));
+    g.SetSelection(80 - 20, 10);
+    g.ShowSelection();
+    EXPECT_TRUE(host->Combo().Visible());
+}
