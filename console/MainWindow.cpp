@@ -1,11 +1,11 @@
 #include "console/MainWindow.h"
 
-#include "framework/core/Application.h"
 #include "console/ControlFile.h"
-#include "kit/KitFiles.h"
 #include "console/MainMenuBar.h"
-#include "framework/core/MessageBox.h"
 #include "console/ZuTernvale.h"
+#include "framework/core/Application.h"
+#include "framework/core/MessageBox.h"
+#include "kit/KitFiles.h"
 
 namespace {
 

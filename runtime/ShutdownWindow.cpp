@@ -1,7 +1,7 @@
 #include "runtime/ShutdownWindow.h"
-#include "runtime/App.h"
 #include "framework/core/Guard.h"
 #include "kit/KitDebugLog.h"
+#include "runtime/App.h"
 #include "runtime/RuntimeFlags.h"
 
 namespace {
