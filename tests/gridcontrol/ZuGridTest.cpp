@@ -1,3 +1,4 @@
+#include "framework/core/shapes/Group2D.h"
 #include "tests/gridcontrol/GridHostFixture.h"
 
 TEST_F(GridHostTest, PropertySettersRedrawOnlyOnChange) {
@@ -58,4 +59,37 @@ TEST_F(GridHostTest, ComboCellsOpenTheTextFieldLeftOfTheirArrowInComboOrEditMode
     g.SetSelection(80 - 20, 10);
     g.ShowSelection();
     EXPECT_TRUE(host->Combo().Visible());
+}
+
+TEST_F(GridHostTest, ReleasesAtOnePointWithinTheIntervalAreDoubleClicks) {
+    TGrid& g = Grid();
+    Control().Event_MouseDown(100, 30);
+    Control().Event_MouseUp(100, 30);
+    Control().Event_MouseDown(100, 30);
+    Control().Event_MouseUp(100, 30);
+    EXPECT_TRUE(Saw("CellClick 2,2"));
+    EXPECT_TRUE(Saw("CellDoubleClick 2,2"));
+    g.fLastTicks -= 30; // the interval has passed
+    Control().Event_MouseDown(100, 30);
+    Control().Event_MouseUp(100, 30);
+    EXPECT_EQ(Count("CellClick 2,2"), 2);
+    Control().Event_MouseDown(10, 200); // below every row
+    Control().Event_MouseUp(10, 200);
+    EXPECT_TRUE(Saw("CellClick 0,0"));
+}
+
+TEST_F(GridHostTest, RangeSelectionRecordsTheLastCellAndOutlinesTheRange) {
+    TGrid& g = Grid();
+    Control().SetRangeSelection(true);
+    Control().Event_MouseDown(10, 10);
+    Control().Event_MouseUp(10, 10);
+    g.SetSelectionRange(170, 50);
+    EXPECT_EQ(Control().SelectedColumnLast(), 3);
+    EXPECT_EQ(Control().SelectedRowLast(), 3);
+    EXPECT_EQ(Control().SelectionRightLast(), 240);
+    const size_t shapes = g.fObjects->Count();
+    g.SetSelectionRange(170, 500); // below the rows: the row keeps the selected cell's edges
+    EXPECT_EQ(Control().SelectedRowLast(), 0);
+    EXPECT_EQ(Control().SelectionTopLast(), 0);
+    EXPECT_EQ(g.fObjects->Count(), shapes + 4) << "four red lines";
 }
