@@ -91,9 +91,10 @@ class GridStore {
     // Sorts the body rows by the stored values of a column (the body columns by those of
     // a row) with the exchange sort: position i against every later position j, the two
     // exchanged through ExchangeRowsForSort whenever a comparison is above 0. With the
-    // built-in comparison and no external-data cell among the moving cells the same final
-    // state is reached in O(n log n) (ExchangeSortOrder) and announced to
-    // BodyRowsRearranged; a host comparison always sees every pair.
+    // built-in comparison, no external-data cell among the moving cells and a sort column
+    // (row) that moves with them, the same final state is reached in O(n log n)
+    // (ExchangeSortOrder) and announced to BodyRowsRearranged; a host comparison always
+    // sees every pair.
     void SortBodyRows(int64_t column, const ValueComparison* custom);
     void SortBodyColumns(int64_t row, const ValueComparison* custom);
     // The built-in comparison: the values' characters compared as UTF-8 bytes.

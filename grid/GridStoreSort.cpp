@@ -84,7 +84,8 @@ void SortPositions(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cus
 void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
     SortPositions(
         fRowCount, [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); }, custom,
-        fExchangeSortOnly || (fRowCount >= 2 && BodyRowsHoldExternalData()),
+        fExchangeSortOnly || column < 0 || column > fColumnCount ||
+            (fRowCount >= 2 && BodyRowsHoldExternalData()),
         [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
         [&](const std::vector<int64_t>& order) {
             PermuteBodyRows(order);
@@ -95,7 +96,8 @@ void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
 void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
     SortPositions(
         fColumnCount, [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); }, custom,
-        fExchangeSortOnly || (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
+        fExchangeSortOnly || row < 0 || row > fRowCount ||
+            (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
         [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },
         [&](const std::vector<int64_t>& order) {
             PermuteBodyColumns(order);

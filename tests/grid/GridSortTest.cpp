@@ -132,7 +132,12 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
             fast.fColumnVisible(c) = slow.fColumnVisible(c) = shown;
         }
         slow.fExchangeSortOnly = true;
-        const int64_t key = random() % (columns + 1);
+        int64_t key = random() % (columns + 1);
+        if (round % 5 == 0 && columns > 1) {
+            // A deleted column: still in the arrays, but its cells no longer move with the rows.
+            fast.fColumnCount = slow.fColumnCount = columns - 1;
+            key = columns;
+        }
         if (round % 2) {
             fast.SortBodyRows(key, nullptr);
             slow.SortBodyRows(key, nullptr);
