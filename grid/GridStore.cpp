@@ -126,19 +126,19 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
 void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {
     const int64_t col0 = std::max<int64_t>(0, std::min(column, fColumnCount + 1));
     const int64_t row0 = std::max<int64_t>(0, std::min(row, fRowCount + 1));
-    auto defaultCell = [&](int64_t c, int64_t r) {
-        ForEachProperty(*this, [&](auto& table, auto& line) { table(c, r) = line(c); });
-        fw::YieldToNextThread();
-    };
+    // Every cell whose row is at least row0 or whose column is at least col0 takes its
+    // column's 17 defaults, each written once; a column's default is converted to the cell
+    // type once for all its cells.
     for (int64_t c = 0; c <= fColumnCount; ++c) {
-        for (int64_t r = row0; r <= fRowCount; ++r)
-            defaultCell(c, r);
-        fw::YieldToNextThread();
-    }
-    for (int64_t c = col0; c <= fColumnCount; ++c) {
-        for (int64_t r = 0; r < row0; ++r)
-            defaultCell(c, r);
-        fw::YieldToNextThread();
+        const int64_t firstRow = c >= col0 ? 0 : row0;
+        ForEachProperty(*this, [&](auto& table, auto& line) {
+            using T = typename std::remove_reference_t<decltype(table)>::value_type;
+            const T value = T(line(c));
+            for (int64_t r = firstRow; r <= fRowCount; ++r)
+                table(c, r) = value;
+        });
+        for (int64_t r = firstRow; r <= fRowCount; ++r)
+            fw::YieldToNextThread();
     }
 }
 
