@@ -19,7 +19,7 @@ Build BuildDocumentText(TXMLNode& root, std::string& text) {
     if (!top) return Build::Empty;
     try {
         ZuXMLPtr written = root.DeflateNamesStart(top);
-        fw::Text body = root.WriteNodes(*written, -1);
+        fw::Text body = xmlbytes::FromUtf8(root.BuildText(*written));
         if (ViewConst::gReadWriteError) return Build::Failed;
         root.DeflateNamesEnd(body);
         text = body.Bytes();

@@ -12,9 +12,11 @@
 #include "framework/core/FolderItem.h"
 #include "xml/TXMLNodeList.h"
 #include "framework/core/Text.h"
+#include "xml/XmlTree.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,7 @@ class TXMLNode {
     // (kept apart, since only a document root ever reads)
     const std::string& ParsedText() const;
     int64_t ParsedLength() const { return parse_ ? parse_->length : 0; }
+    // The parsed text and the tree made from it hold one buffer.
     void SetParsedText(std::string text, int64_t length);
     void SetParsedLength(int64_t length);
 
@@ -69,7 +72,7 @@ class TXMLNode {
     void FreeNodes();
     void SetAttribute(const fw::Text& name, const fw::Text& value);
     fw::Text GetAttribute(const fw::Text& name) const;
-    int64_t AttributeCount() const { return static_cast<int64_t>(attributes_.size()); }
+    int64_t AttributeCount() const { return static_cast<int64_t>(Attributes().size()); }
     // Attribute i (1-based); the empty text outside 1 to AttributeCount().
     fw::Text AttributeName(int64_t i) const;
     fw::Text AttributeValue(int64_t i) const;
@@ -85,8 +88,8 @@ class TXMLNode {
     bool IterateChildren(int64_t& index, ZuXMLPtr& child) const;
     // Replaces the child list by an empty one sized for count children (count > 0).
     void PreallocateNodeList(int64_t count);
-    bool HasChildList() const { return fNodeList != nullptr; }
-    int64_t ChildCount() const { return fNodeList ? fNodeList->fNodeCount : 0; }
+    bool HasChildList() const;
+    int64_t ChildCount() const;
     ZuXMLPtr ChildAt(int64_t position) const; // null outside 1 to ChildCount()
 
     // --- Values -----------------------------------------------------------------------------
@@ -181,16 +184,37 @@ class TXMLNode {
 
     // --- For the library's own parts --------------------------------------------------------
     using Attribute = XmlAttribute;
-    const AttributeList& Attributes() const { return attributes_; }
-    const NodeBytes& ValueBytes() const { return fValue; }
-    // SetAttribute on UTF-8 bytes (the parser's path).
+    const AttributeList& Attributes() const {
+        Own();
+        return attributes_;
+    }
+    const NodeBytes& ValueBytes() const {
+        Own();
+        return fValue;
+    }
+    // SetAttribute on UTF-8 bytes.
     void SetAttributeBytes(std::string_view name, std::string_view value);
-    void SetValueBytes(std::string_view value) { fValue = NodeBytes(value); }
-    void AppendValueBytes(std::string_view more) { fValue.append(more); }
+    void SetValueBytes(std::string_view value) {
+        Own();
+        fValue.assign(value);
+    }
+    void AppendValueBytes(std::string_view more) {
+        Own();
+        fValue.append(more);
+    }
+    // A node standing for a parsed record: it takes the record's parts (and makes nodes for its
+    // children) only when they are first asked for.
+    static ZuXMLPtr FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record);
+    // The record the node still stands for with its tree, null once the node holds its own parts.
+    const XmlRecord* Record() const { return record_; }
+    const XmlTree* Tree() const { return tree_.get(); }
+    // The children in order (an entry may be null).
+    std::span<const ZuXMLPtr> ChildSpan() const;
     // The tag: the value of the attribute "Name", empty when there is none.
     const NodeBytes& TagBytes() const;
-    // Appends the node's text to out (what WriteNodes returns).
-    void AppendNodeText(const TXMLNode& node, int64_t depth, std::string& out);
+    // The text of the top element and its subtree, built into one buffer sized ahead (through
+    // WriteNodes for a class that replaces it).
+    std::string BuildText(const TXMLNode& top);
     // A copy of the node with its whole subtree.
     static ZuXMLPtr CloneTree(const TXMLNode& node);
 
@@ -203,16 +227,21 @@ class TXMLNode {
     bool AdoptReadElement(const ZuXMLPtr& element);
 
   private:
+    // Takes the parts of the record the node stands for; nothing for a node that has its own.
+    void Own() const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
     const NodeBytes* FindAttribute(std::string_view name) const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
 
     struct ParseState {
-        fw::Text text;
+        std::shared_ptr<const fw::Text> text;
         int64_t length = 0;
     };
-    AttributeList attributes_;
-    std::unique_ptr<TXMLNodeList> fNodeList;
-    NodeBytes fValue;
+    // A node made from a record takes its parts on first use (Own), also through const calls.
+    mutable AttributeList attributes_;
+    mutable std::unique_ptr<TXMLNodeList> fNodeList;
+    mutable NodeBytes fValue;
+    mutable std::shared_ptr<XmlTree> tree_;
+    mutable const XmlRecord* record_ = nullptr;
     std::unique_ptr<ParseState> parse_;
 };

@@ -1,7 +1,8 @@
 #include "xml/XmlParser.h"
 
+#include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
-#include "xml/ZuXML.h"
+#include "xml/XmlReporter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,6 @@ size_t FindByte(std::string_view s, char c, size_t from) {
     if (from >= s.size()) return std::string_view::npos;
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : std::string_view::npos;
-}
-
-// Runs store with the bytes as UTF-8: as they are when they are valid UTF-8, else read as
-// MacRoman and converted.
-template <class Store> void WithUtf8(std::string_view bytes, Store&& store) {
-    if (xmlbytes::IsValidUtf8(bytes))
-        store(bytes);
-    else
-        store(std::string_view(xmlbytes::MacRomanToUtf8(bytes)));
 }
 
 } // namespace
@@ -115,80 +107,121 @@ bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, st
     return true;
 }
 
-ZuXMLPtr XmlParser::NewNode(int64_t kind, NodeArena* arena) {
-    ZuXMLPtr node =
-        arena ? std::allocate_shared<ZuXML>(NodeArena::Allocator<ZuXML>(*arena)) : std::make_shared<ZuXML>();
-    node->fNodeType = kind;
-    return node;
-}
+namespace {
 
-ZuXMLPtr XmlParser::MakeElement(std::string_view tagText, std::string_view* restOut, NodeArena* arena) {
-    ZuXMLPtr node = NewNode(1, arena);
-    const size_t blank = tagText.find(' ');
-    auto setTag = [&](std::string_view tag) { node->SetAttributeBytes("Name", tag); };
-    if (blank == std::string_view::npos) {
-        WithUtf8(tagText, setTag);
-        if (restOut) *restOut = tagText;
-        return node;
+// Sets an attribute the way a node does: a name already there (letter case ignored, the tag's
+// "Name" included) takes the new value; a new name is appended while there is room.
+class AttributeCollector {
+  public:
+    explicit AttributeCollector(XmlSpan tag) : tag_(tag) {}
+
+    void Set(XmlSpan name, XmlSpan value) {
+        if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
+            tag_ = value;
+            return;
+        }
+        for (size_t i = 0; i < count_; ++i) {
+            if (xmlbytes::EqualsIgnoreCase(items_[i].name.View(), name.View())) {
+                items_[i].value = value;
+                return;
+            }
+        }
+        if (static_cast<int64_t>(count_) + 1 >= TXMLNode::kMaxAttributes) {
+            xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
+            return;
+        }
+        items_[count_++] = {name, value};
     }
-    WithUtf8(tagText.substr(0, blank), setTag);
+
+    void StoreIn(XmlTree& tree, XmlRecord& record) const {
+        record.tag = tag_;
+        if (count_ == 0) return;
+        record.attributes = tree.NewAttributes(count_);
+        std::copy(items_, items_ + count_, record.attributes);
+        record.attributeCount = static_cast<uint16_t>(count_);
+    }
+
+  private:
+    XmlSpan tag_;
+    XmlRecordAttribute items_[TXMLNode::kMaxAttributes];
+    size_t count_ = 0;
+};
+
+} // namespace
+
+XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut) {
+    XmlRecord* record = tree.NewRecord(1);
+    record->hasTag = true;
+    const size_t blank = tagText.find(' ');
+    if (blank == std::string_view::npos) {
+        record->tag = tree.AsUtf8(tagText);
+        if (restOut) *restOut = tagText;
+        return record;
+    }
+    AttributeCollector attributes(tree.AsUtf8(tagText.substr(0, blank)));
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
-        std::string decoded;
-        if (value.find('&') != std::string_view::npos) {
-            decoded = xmlbytes::DecodeAttribute(value);
-            value = decoded;
-        }
-        WithUtf8(name, [&](std::string_view utf8Name) {
-            WithUtf8(value,
-                     [&](std::string_view utf8Value) { node->SetAttributeBytes(utf8Name, utf8Value); });
-        });
+        const XmlSpan utf8Name = tree.AsUtf8(name);
+        const XmlSpan utf8Value = value.find('&') == std::string_view::npos
+                                      ? tree.AsUtf8(value)
+                                      : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value));
+        attributes.Set(utf8Name, utf8Value);
     }
+    attributes.StoreIn(tree, *record);
     if (restOut) *restOut = rest;
-    return node;
+    return record;
 }
 
-ZuXMLPtr XmlParser::ReadTag(size_t& pos, std::string_view tagText, int64_t depth) {
+XmlRecord* XmlParser::ReadTag(size_t& pos, std::string_view tagText, int64_t depth) {
     if (!tagText.empty() && tagText.back() == '/')
-        return MakeElement(tagText.substr(0, tagText.size() - 1), nullptr, &arena_);
+        return MakeElement(*tree_, tagText.substr(0, tagText.size() - 1));
     return Element(pos, tagText, depth);
 }
 
-ZuXMLPtr XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
-    ZuXMLPtr node = MakeElement(tagText, nullptr, &arena_);
+XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
+    XmlTree& tree = *tree_;
+    XmlRecord* node = MakeElement(tree, tagText);
     if (depth > TXMLNode::kMaxDepth) {
         tooDeep_ = true;
         pos = s_.size();
         return node;
     }
+    XmlRecord** last = &node->firstChild; // where the next child goes
+    auto append = [&](XmlRecord* child) {
+        *last = child;
+        last = &child->next;
+    };
     size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
     for (;;) {
         const Token t = Next(pos);
         switch (t.kind) {
         case kOpenTag: {
-            ZuXMLPtr child = ReadTag(pos, t.text, depth + 1);
+            XmlRecord* child = ReadTag(pos, t.text, depth + 1);
             if (tooDeep_) return node;
-            node->InsertChildNode(0, std::move(child));
+            append(child);
             break;
         }
         case kCData:
-            node->fNodeType = 4;
+            node->kind = 4;
             // Adjacent sections are one value split around a "]]>".
-            if (t.start == cdataEnd)
-                WithUtf8(t.text, [&](std::string_view bytes) { node->AppendValueBytes(bytes); });
-            else
-                WithUtf8(t.text, [&](std::string_view bytes) { node->SetValueBytes(bytes); });
+            if (t.start == cdataEnd) {
+                std::string joined(node->value.View());
+                joined += tree.AsUtf8(t.text).View();
+                node->value = tree.Keep(joined);
+            } else {
+                node->value = tree.AsUtf8(t.text);
+            }
             cdataEnd = pos;
             break;
         case kComment: {
-            ZuXMLPtr comment = NewNode(3, &arena_);
-            WithUtf8(t.text, [&](std::string_view bytes) { comment->SetValueBytes(bytes); });
-            node->InsertChildNode(0, std::move(comment));
+            XmlRecord* comment = tree.NewRecord(3);
+            comment->value = tree.AsUtf8(t.text);
+            append(comment);
             break;
         }
         case kTextRun:
-            WithUtf8(t.text, [&](std::string_view bytes) { node->SetValueBytes(bytes); });
+            node->value = tree.AsUtf8(t.text);
             break;
         default:
             break;
@@ -197,10 +230,10 @@ ZuXMLPtr XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth
     }
 }
 
-ZuXMLPtr XmlParser::TopElement() {
+XmlRecord* XmlParser::TopElement() {
     size_t pos = 0;
     const Token t = Next(pos);
     if (t.kind != kOpenTag) return nullptr;
-    ZuXMLPtr top = ReadTag(pos, t.text, 1);
+    XmlRecord* top = ReadTag(pos, t.text, 1);
     return tooDeep_ ? nullptr : top;
 }

@@ -1,0 +1,247 @@
+#include "xml/TreeWriter.h"
+
+#include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace xmlwrite {
+namespace {
+
+constexpr std::string_view kCdataOpen = "<![CDATA[";
+constexpr std::string_view kCdataClose = "]]>";
+
+// The first pass: counts the bytes.
+class SizeSink {
+  public:
+    void Put(std::string_view bytes) { size += bytes.size(); }
+    void Put(char) { ++size; }
+    void Tabs(int64_t count) { size += static_cast<size_t>(count); }
+    size_t size = 0;
+};
+
+// The second pass: puts the bytes into the buffer sized by the first.
+class BufferSink {
+  public:
+    explicit BufferSink(char* at) : at_(at) {}
+    void Put(std::string_view bytes) {
+        std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+    void Put(char c) { *at_++ = c; }
+    void Tabs(int64_t count) {
+        std::memset(at_, '\t', static_cast<size_t>(count));
+        at_ += count;
+    }
+    char* At() const { return at_; }
+
+  private:
+    char* at_;
+};
+
+template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
+    size_t start = 0;
+    for (size_t hit = value.find_first_of("&<>\""); hit != std::string_view::npos;
+         hit = value.find_first_of("&<>\"", hit + 1)) {
+        out.Put(value.substr(start, hit - start));
+        switch (value[hit]) {
+        case '&':
+            out.Put("&amp;");
+            break;
+        case '<':
+            out.Put("&lt;");
+            break;
+        case '>':
+            out.Put("&gt;");
+            break;
+        default:
+            out.Put("&quot;");
+        }
+        start = hit + 1;
+    }
+    out.Put(value.substr(start));
+}
+
+// CDATA sections; a "]]>" inside is split across two of them.
+template <class Sink> void PutCdata(Sink& out, std::string_view value) {
+    out.Put(kCdataOpen);
+    size_t start = 0;
+    for (size_t hit = value.find(kCdataClose); hit != std::string_view::npos; hit = value.find(kCdataClose, hit + 1)) {
+        // "]]" closes this section; ">" opens the next one.
+        out.Put(value.substr(start, hit + 2 - start));
+        out.Put("]]><![CDATA[");
+        start = hit + 2;
+    }
+    out.Put(value.substr(start));
+    out.Put(kCdataClose);
+}
+
+// A value is written as it is stored unless it would break the markup.
+template <class Sink> void PutElementValue(Sink& out, std::string_view value) {
+    const bool breaksMarkup =
+        xmlbytes::HasSpecialCharacters(value) || value.find(kCdataClose) != std::string_view::npos;
+    if (breaksMarkup && !xmlbytes::IsCdataWrapped(value))
+        PutCdata(out, value);
+    else
+        out.Put(value);
+}
+
+// One node's parts, from a node or from a record.
+struct Parts {
+    int64_t kind = 0;
+    std::string_view tag;
+    std::string_view value;
+    bool hasChildList = false;
+};
+
+template <class Sink> class Writer {
+  public:
+    using ChildHook = std::function<std::string(const TXMLNode&, int64_t)>;
+
+    Writer(Sink& out, bool deflated, const ChildHook* hook = nullptr)
+        : out_(out), deflated_(deflated), eol_(deflated ? "" : "\r"), hook_(hook) {}
+
+    void Node(const TXMLNode& node, int64_t depth) {
+        if (const XmlRecord* record = node.Record(); record && !hook_) {
+            RecordNode(*record, node.fNodeType, depth);
+            return;
+        }
+        const Parts parts{node.fNodeType, node.TagBytes(), node.ValueBytes(), node.HasChildList()};
+        Element(
+            parts, depth,
+            [&] {
+                const auto& attributes = node.Attributes();
+                for (size_t k = 1; k < attributes.size(); ++k)
+                    Attribute(attributes[k].name, attributes[k].value);
+            },
+            [&](int64_t childDepth) {
+                for (const ZuXMLPtr& child : node.ChildSpan()) {
+                    if (!child) continue;
+                    if (hook_)
+                        out_.Put((*hook_)(*child, childDepth));
+                    else
+                        Node(*child, childDepth);
+                }
+            });
+    }
+
+  private:
+    void RecordNode(const XmlRecord& record, int64_t kind, int64_t depth) {
+        const Parts parts{kind, record.tag.View(), record.value.View(), record.firstChild != nullptr};
+        Element(
+            parts, depth,
+            [&] {
+                for (size_t k = 0; k < record.attributeCount; ++k)
+                    Attribute(record.attributes[k].name.View(), record.attributes[k].value.View());
+            },
+            [&](int64_t childDepth) {
+                for (const XmlRecord* child = record.firstChild; child; child = child->next)
+                    RecordNode(*child, child->kind, childDepth);
+            });
+    }
+
+    void Attribute(std::string_view name, std::string_view value) {
+        out_.Put(' ');
+        out_.Put(name);
+        out_.Put("=\"");
+        PutEscaped(out_, value);
+        out_.Put('"');
+    }
+
+    void Indent(int64_t depth) {
+        if (depth > 0) out_.Tabs(depth);
+    }
+
+    void EndTag(std::string_view tag) {
+        out_.Put("</");
+        out_.Put(tag);
+        out_.Put('>');
+        out_.Put(eol_);
+    }
+
+    template <class Attributes, class Children>
+    void Element(const Parts& parts, int64_t depth, Attributes&& attributes, Children&& children) {
+        if (deflated_) depth = 0;
+        const int64_t childDepth = deflated_ ? 0 : depth + 1;
+        auto startTag = [&](std::string_view close) {
+            Indent(depth);
+            out_.Put('<');
+            out_.Put(parts.tag);
+            attributes();
+            out_.Put(close);
+        };
+        switch (parts.kind) {
+        case 1:
+            if (parts.hasChildList) {
+                if (depth <= 0) out_.Put(eol_);
+                startTag(">");
+                out_.Put(eol_);
+                children(childDepth);
+                Indent(depth);
+                EndTag(parts.tag);
+            } else if (parts.value.empty()) {
+                startTag("/>");
+                out_.Put(eol_);
+            } else {
+                startTag(">");
+                PutElementValue(out_, parts.value);
+                EndTag(parts.tag);
+            }
+            break;
+        case 3:
+            out_.Put("<!--");
+            out_.Put(parts.value);
+            out_.Put("-->");
+            break;
+        case 4:
+            startTag(">");
+            out_.Put(eol_);
+            PutCdata(out_, parts.value);
+            out_.Put(eol_);
+            Indent(depth);
+            EndTag(parts.tag);
+            break;
+        default:
+            break;
+        }
+    }
+
+    Sink& out_;
+    bool deflated_;
+    std::string_view eol_;
+    const ChildHook* hook_;
+};
+
+template <class Walk> std::string TwoPasses(Walk&& walk) {
+    SizeSink size;
+    walk(size);
+    std::string text;
+    text.resize(size.size);
+    BufferSink buffer(text.data());
+    walk(buffer);
+    if (buffer.At() != text.data() + text.size()) throw std::logic_error("the writer's passes disagree");
+    return text;
+}
+
+} // namespace
+
+std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
+    return TwoPasses([&](auto& sink) { Writer(sink, deflated).Node(node, depth); });
+}
+
+std::string NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
+                             const std::function<std::string(const TXMLNode&, int64_t)>& childText) {
+    std::string text;
+    // The children's texts come from the hook once, so this takes one pass.
+    struct AppendSink {
+        std::string& out;
+        void Put(std::string_view bytes) { out += bytes; }
+        void Put(char c) { out += c; }
+        void Tabs(int64_t count) { out.append(static_cast<size_t>(count), '\t'); }
+    } sink{text};
+    Writer<AppendSink>(sink, deflated, &childText).Node(node, depth);
+    return text;
+}
+
+} // namespace xmlwrite

@@ -1,0 +1,76 @@
+#include "xml/XmlTree.h"
+
+#include "xml/XmlBytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr size_t kAlignment = alignof(std::max_align_t);
+// Blocks grow from the first size to the largest, so a small document takes little memory.
+constexpr size_t kFirstBlock = size_t{4} << 10;
+constexpr size_t kLargestBlock = size_t{1} << 20;
+
+size_t RoundUp(size_t bytes) {
+    return (bytes + kAlignment - 1) & ~(kAlignment - 1);
+}
+
+} // namespace
+
+XmlTree::XmlTree(std::shared_ptr<const fw::Text> document)
+    : document_(std::move(document)), nextBlock_(kFirstBlock) {
+    documentIsUtf8_ = xmlbytes::IsValidUtf8(document_->Bytes());
+    // Records take about a tenth of a document's size: start with blocks of that order.
+    nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
+}
+
+void* XmlTree::Allocate(size_t bytes) {
+    bytes = RoundUp(bytes);
+    if (bytes > freeBytes_) {
+        const size_t size = std::max(bytes, nextBlock_);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        free_ = blocks_.back().get();
+        freeBytes_ = size;
+        blockBytes_ += size;
+        nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+    }
+    void* block = free_;
+    free_ += bytes;
+    freeBytes_ -= bytes;
+    return block;
+}
+
+XmlRecord* XmlTree::NewRecord(uint8_t kind) {
+    auto* record = new (Allocate(sizeof(XmlRecord))) XmlRecord();
+    record->kind = kind;
+    return record;
+}
+
+XmlRecordAttribute* XmlTree::NewAttributes(size_t count) {
+    auto* attributes = static_cast<XmlRecordAttribute*>(Allocate(count * sizeof(XmlRecordAttribute)));
+    for (size_t i = 0; i < count; ++i)
+        new (attributes + i) XmlRecordAttribute();
+    return attributes;
+}
+
+XmlSpan XmlTree::Keep(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    char* copy = static_cast<char*>(Allocate(bytes.size()));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    return {copy, bytes.size()};
+}
+
+XmlSpan XmlTree::AsUtf8(std::string_view bytes) {
+    const std::string& document = Document();
+    const auto at = reinterpret_cast<uintptr_t>(bytes.data());
+    const auto start = reinterpret_cast<uintptr_t>(document.data());
+    const bool inDocument = at >= start && at - start <= document.size();
+    if ((documentIsUtf8_ && inDocument) || xmlbytes::IsValidUtf8(bytes)) return {bytes.data(), bytes.size()};
+    return Keep(xmlbytes::MacRomanToUtf8(bytes));
+}
+
+XmlSpan XmlTree::KeepAsUtf8(std::string_view bytes) {
+    return xmlbytes::IsValidUtf8(bytes) ? Keep(bytes) : Keep(xmlbytes::MacRomanToUtf8(bytes));
+}
