@@ -25,17 +25,19 @@ ZuXMLPtr TXMLNode::FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& re
     return node;
 }
 
-void TXMLNode::Own() const {
-    if (!record_) return;
+void TXMLNode::TakeRecord() const {
     const XmlRecord& record = *record_;
     std::shared_ptr<XmlTree> tree = std::move(tree_);
     record_ = nullptr;
+    std::string scratch, more;
     if (record.hasTag) {
-        attributes_.emplace_back("Name", record.tag.View());
-        for (size_t i = 0; i < record.attributeCount; ++i)
-            attributes_.emplace_back(record.attributes[i].name.View(), record.attributes[i].value.View());
+        attributes_.emplace_back("Name", tree->Text(record.tag, scratch));
+        for (size_t i = 0; i < record.attributeCount; ++i) {
+            const XmlRecordAttribute& a = record.attributes[i];
+            attributes_.emplace_back(tree->Text(a.name, scratch), tree->Text(a.value, more));
+        }
     }
-    fValue.assign(record.value.View());
+    fValue.assign(tree->Text(record.value, scratch));
     if (!record.firstChild) return;
     fNodeList = std::make_unique<TXMLNodeList>();
     fNodeList->Init();
@@ -130,6 +132,9 @@ fw::Text TXMLNode::AttributeValue(int64_t i) const {
 }
 
 const NodeBytes& TXMLNode::TagBytes() const {
+    Own();
+    // The tag is nearly always the first attribute, under this very name.
+    if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name") return attributes_[0].value;
     const NodeBytes* tag = FindAttribute("Name");
     return tag ? *tag : kEmpty;
 }

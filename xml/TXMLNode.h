@@ -45,6 +45,8 @@ class TXMLNode {
     // The parsed text and the tree made from it hold one buffer.
     void SetParsedText(std::string text, int64_t length);
     void SetParsedLength(int64_t length);
+    // The text as it is (the length becomes 0 until a parse).
+    void SetParsedText(fw::Text text);
 
     // --- Parser steps (positions are 1-based byte positions of the parsed text) -------------
     // Reads the next token: kind 0 nothing left, 1 opening tag, 2 closing tag, 3 CDATA
@@ -228,7 +230,10 @@ class TXMLNode {
 
   private:
     // Takes the parts of the record the node stands for; nothing for a node that has its own.
-    void Own() const;
+    void Own() const {
+        if (record_) TakeRecord();
+    }
+    void TakeRecord() const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
     const NodeBytes* FindAttribute(std::string_view name) const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);

@@ -71,7 +71,7 @@ ZuXMLPtr TXMLNode::DoTag(int64_t& position, fw::Text& tagText) {
                                               : std::make_shared<const fw::Text>(fw::Text::FromBytes(std::string(text))));
     XmlParser parser(*tree);
     size_t pos = Offset(position);
-    const XmlRecord* element = parser.Element(pos, tree->Keep(tagText.Bytes()).View(), 1);
+    const XmlRecord* element = parser.Element(pos, tree->KeepRaw(tagText.Bytes()).View(), 1);
     position = static_cast<int64_t>(pos) + 1;
     return FromRecord(std::move(tree), *element);
 }
@@ -105,6 +105,12 @@ void TXMLNode::SetParsedText(std::string text, int64_t length) {
     if (!parse_) parse_ = std::make_unique<ParseState>();
     parse_->text = std::make_shared<const fw::Text>(fw::Text::FromBytes(std::move(text)));
     parse_->length = length;
+}
+
+void TXMLNode::SetParsedText(fw::Text text) {
+    if (!parse_) parse_ = std::make_unique<ParseState>();
+    parse_->text = std::make_shared<const fw::Text>(std::move(text));
+    parse_->length = 0;
 }
 
 void TXMLNode::SetParsedLength(int64_t length) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace xmlwrite {
 namespace {
@@ -12,20 +13,34 @@ namespace {
 constexpr std::string_view kCdataOpen = "<![CDATA[";
 constexpr std::string_view kCdataClose = "]]>";
 
-// The first pass: counts the bytes.
+// The first pass: counts the bytes, and finds out which values can go out as they stand.
 class SizeSink {
   public:
     void Put(std::string_view bytes) { size += bytes.size(); }
     void Put(char) { ++size; }
     void Tabs(int64_t count) { size += static_cast<size_t>(count); }
+    template <class Check> bool Plain(Check&& check) {
+        const bool plain = check();
+        plainValues.push_back(plain);
+        return plain;
+    }
     size_t size = 0;
+    std::vector<bool> plainValues; // in the order the values were met
 };
 
 // The second pass: puts the bytes into the buffer sized by the first.
 class BufferSink {
   public:
-    explicit BufferSink(char* at) : at_(at) {}
+    BufferSink(char* at, const std::vector<bool>& plainValues) : at_(at), plainValues_(plainValues) {}
+    // The values come in the same order as in the first pass.
+    template <class Check> bool Plain(Check&&) { return plainValues_[next_++]; }
     void Put(std::string_view bytes) {
+        // Most pieces are a few bytes: copied inline rather than through a library call.
+        if (bytes.size() <= 16) {
+            for (char c : bytes)
+                *at_++ = c;
+            return;
+        }
         std::memcpy(at_, bytes.data(), bytes.size());
         at_ += bytes.size();
     }
@@ -38,12 +53,25 @@ class BufferSink {
 
   private:
     char* at_;
+    const std::vector<bool>& plainValues_;
+    size_t next_ = 0;
 };
+
+// One pass that appends to a growing text.
+struct AppendSink {
+    std::string& out;
+    void Put(std::string_view bytes) { out += bytes; }
+    void Put(char c) { out += c; }
+    void Tabs(int64_t count) { out.append(static_cast<size_t>(count), '\t'); }
+    template <class Check> bool Plain(Check&& check) { return check(); }
+};
+
+constexpr std::string_view kEscaped = "&<>\"";
 
 template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
     size_t start = 0;
-    for (size_t hit = value.find_first_of("&<>\""); hit != std::string_view::npos;
-         hit = value.find_first_of("&<>\"", hit + 1)) {
+    for (size_t hit = xmlbytes::FindAnyByte(value, 0, kEscaped); hit != std::string_view::npos;
+         hit = xmlbytes::FindAnyByte(value, hit + 1, kEscaped)) {
         out.Put(value.substr(start, hit - start));
         switch (value[hit]) {
         case '&':
@@ -79,12 +107,17 @@ template <class Sink> void PutCdata(Sink& out, std::string_view value) {
 
 // A value is written as it is stored unless it would break the markup.
 template <class Sink> void PutElementValue(Sink& out, std::string_view value) {
-    const bool breaksMarkup =
-        xmlbytes::HasSpecialCharacters(value) || value.find(kCdataClose) != std::string_view::npos;
-    if (breaksMarkup && !xmlbytes::IsCdataWrapped(value))
-        PutCdata(out, value);
-    else
+    if (out.Plain([&] { return !xmlbytes::BreaksMarkup(value) || xmlbytes::IsCdataWrapped(value); }))
         out.Put(value);
+    else
+        PutCdata(out, value);
+}
+
+template <class Sink> void PutAttributeValue(Sink& out, std::string_view value) {
+    if (out.Plain([&] { return xmlbytes::FindAnyByte(value, 0, kEscaped) == std::string_view::npos; }))
+        out.Put(value);
+    else
+        PutEscaped(out, value);
 }
 
 // One node's parts, from a node or from a record.
@@ -104,7 +137,7 @@ template <class Sink> class Writer {
 
     void Node(const TXMLNode& node, int64_t depth) {
         if (const XmlRecord* record = node.Record(); record && !hook_) {
-            RecordNode(*record, node.fNodeType, depth);
+            RecordNode(*node.Tree(), *record, node.fNodeType, depth);
             return;
         }
         const Parts parts{node.fNodeType, node.TagBytes(), node.ValueBytes(), node.HasChildList()};
@@ -127,17 +160,21 @@ template <class Sink> class Writer {
     }
 
   private:
-    void RecordNode(const XmlRecord& record, int64_t kind, int64_t depth) {
-        const Parts parts{kind, record.tag.View(), record.value.View(), record.firstChild != nullptr};
+    void RecordNode(const XmlTree& tree, const XmlRecord& record, int64_t kind, int64_t depth) {
+        std::string tag, value, name, attributeValue; // for bytes read as MacRoman
+        const Parts parts{kind, tree.Text(record.tag, tag), tree.Text(record.value, value),
+                          record.firstChild != nullptr};
         Element(
             parts, depth,
             [&] {
-                for (size_t k = 0; k < record.attributeCount; ++k)
-                    Attribute(record.attributes[k].name.View(), record.attributes[k].value.View());
+                for (size_t k = 0; k < record.attributeCount; ++k) {
+                    const XmlRecordAttribute& a = record.attributes[k];
+                    Attribute(tree.Text(a.name, name), tree.Text(a.value, attributeValue));
+                }
             },
             [&](int64_t childDepth) {
                 for (const XmlRecord* child = record.firstChild; child; child = child->next)
-                    RecordNode(*child, child->kind, childDepth);
+                    RecordNode(tree, *child, child->kind, childDepth);
             });
     }
 
@@ -145,7 +182,7 @@ template <class Sink> class Writer {
         out_.Put(' ');
         out_.Put(name);
         out_.Put("=\"");
-        PutEscaped(out_, value);
+        PutAttributeValue(out_, value);
         out_.Put('"');
     }
 
@@ -218,7 +255,7 @@ template <class Walk> std::string TwoPasses(Walk&& walk) {
     walk(size);
     std::string text;
     text.resize(size.size);
-    BufferSink buffer(text.data());
+    BufferSink buffer(text.data(), size.plainValues);
     walk(buffer);
     if (buffer.At() != text.data() + text.size()) throw std::logic_error("the writer's passes disagree");
     return text;
@@ -234,12 +271,7 @@ std::string NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
                              const std::function<std::string(const TXMLNode&, int64_t)>& childText) {
     std::string text;
     // The children's texts come from the hook once, so this takes one pass.
-    struct AppendSink {
-        std::string& out;
-        void Put(std::string_view bytes) { out += bytes; }
-        void Put(char c) { out += c; }
-        void Tabs(int64_t count) { out.append(static_cast<size_t>(count), '\t'); }
-    } sink{text};
+    AppendSink sink{text};
     Writer<AppendSink>(sink, deflated, &childText).Node(node, depth);
     return text;
 }

@@ -2,7 +2,12 @@
 
 #include "framework/core/TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace xmlbytes {
 
@@ -12,6 +17,16 @@ namespace {
 size_t AsciiPrefix(std::string_view s) {
     constexpr uint64_t kHighBits = 0x8080808080808080ull;
     size_t i = 0;
+    // Whole blocks first: the loop without an early exit runs on vector registers.
+    constexpr size_t kBlock = 64;
+    for (; i + kBlock <= s.size(); i += kBlock) {
+        uint64_t words[kBlock / 8];
+        std::memcpy(words, s.data() + i, kBlock);
+        uint64_t any = 0;
+        for (uint64_t word : words)
+            any |= word;
+        if (any & kHighBits) break;
+    }
     for (; i + 8 <= s.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, s.data() + i, sizeof word);
@@ -131,7 +146,7 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
 }
 
 bool NeedsAttributeEscape(std::string_view value) {
-    return value.find_first_of("&<>\"") != std::string_view::npos;
+    return FindAnyByte(value, 0, "&<>\"") != npos;
 }
 
 std::string EscapeAttribute(std::string_view value) {
@@ -215,8 +230,45 @@ bool IsCdataWrapped(std::string_view value) {
     return true;
 }
 
+size_t FindAnyByte(std::string_view s, size_t from, std::string_view set) {
+    if (set.empty() || set.size() > 4) throw std::invalid_argument("FindAnyByte takes one to four bytes");
+    size_t i = from;
+#ifdef __SSE2__
+    __m128i wanted[4];
+    for (size_t k = 0; k < 4; ++k)
+        wanted[k] = _mm_set1_epi8(set[std::min(k, set.size() - 1)]);
+    auto hitsAt = [&](size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, wanted[0]), _mm_cmpeq_epi8(bytes, wanted[1])),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, wanted[2]), _mm_cmpeq_epi8(bytes, wanted[3])));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; i + 16 <= s.size(); i += 16)
+        if (const unsigned mask = hitsAt(i)) return i + static_cast<size_t>(__builtin_ctz(mask));
+    if (i < s.size() && s.size() >= 16) {
+        // The last bytes: one block ending with the text, without the bytes already looked at.
+        const size_t at = s.size() - 16;
+        const unsigned mask = hitsAt(at) >> (i - at);
+        return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : npos;
+    }
+#endif
+    const char a = set[0], b = set[std::min<size_t>(1, set.size() - 1)], c = set[std::min<size_t>(2, set.size() - 1)],
+               d = set.back();
+    for (; i < s.size(); ++i)
+        if (s[i] == a || s[i] == b || s[i] == c || s[i] == d) return i;
+    return npos;
+}
+
 bool HasSpecialCharacters(std::string_view value) {
-    return value.find('<') != std::string_view::npos || value.find('&') != std::string_view::npos;
+    return FindAnyByte(value, 0, "<&") != npos;
+}
+
+bool BreaksMarkup(std::string_view value) {
+    for (size_t hit = FindAnyByte(value, 0, "<&>"); hit != npos; hit = FindAnyByte(value, hit + 1, "<&>")) {
+        if (value[hit] != '>' || (hit >= 2 && value[hit - 1] == ']' && value[hit - 2] == ']')) return true;
+    }
+    return false;
 }
 
 } // namespace xmlbytes

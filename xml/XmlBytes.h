@@ -55,5 +55,10 @@ void AppendCdata(std::string& out, std::string_view value);
 bool IsCdataWrapped(std::string_view value);
 // True when the text holds "<" or "&".
 bool HasSpecialCharacters(std::string_view value);
+// True when an element value must be written as CDATA: it holds "<", "&" or "]]>".
+bool BreaksMarkup(std::string_view value);
+// Offset of the first byte at or after from that is one of the (at most four) bytes of set;
+// npos when there is none.
+size_t FindAnyByte(std::string_view s, size_t from, std::string_view set);
 
 } // namespace xmlbytes

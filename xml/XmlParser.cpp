@@ -6,66 +6,87 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+// The runs between markup are short: the first bytes are looked at inline, sixteen at a time,
+// before the library search takes over.
 size_t FindByte(std::string_view s, char c, size_t from) {
     if (from >= s.size()) return std::string_view::npos;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (int block = 0; block < 4 && from + 16 <= s.size(); ++block, from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + from));
+        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
+            return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+    if (from >= s.size()) return std::string_view::npos;
+#endif
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : std::string_view::npos;
 }
 
 } // namespace
 
-XmlParser::Token XmlParser::Next(size_t& pos) {
-    const size_t len = s_.size();
+namespace {
+
+// The token readers are inlined into the element reader, so its tokens stay in registers.
+[[gnu::always_inline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos);
+
+[[gnu::alwaysinline]] inline XmlParser::Token NextIn(std::string_view s, size_t& pos) {
+    using enum XmlParser::Kind;
+    const size_t len = s.size();
     for (;;) {
         const size_t ws = pos;
-        while (pos < len && xmlbytes::IsXmlWhitespace(s_[pos]))
+        while (pos < len && xmlbytes::IsXmlWhitespace(s[pos]))
             ++pos;
-        if (pos >= len) return {kNone, s_.substr(std::min(ws, len)), ws};
-        if (s_[pos] == '<') {
-            Token t = Markup(pos);
+        if (pos >= len) return {kNone, s.substr(std::min(ws, len)), ws};
+        if (s[pos] == '<') {
+            XmlParser::Token t = MarkupIn(s, pos);
             // A comment stays a token only when it ends the text.
             if (t.kind == kComment && pos + 1 < len) continue;
             return t;
         }
-        const size_t lt = FindByte(s_, '<', pos + 1);
+        const size_t lt = FindByte(s, '<', pos + 1);
         const size_t end = lt == std::string_view::npos ? len : lt;
         pos = end;
-        return {kTextRun, s_.substr(ws, end - ws), ws};
+        return {kTextRun, s.substr(ws, end - ws), ws};
     }
 }
 
-XmlParser::Token XmlParser::Markup(size_t& pos) {
-    const size_t len = s_.size();
-    Token t;
+[[gnu::alwaysinline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos) {
+    using enum XmlParser::Kind;
+    const size_t len = s.size();
+    XmlParser::Token t;
     t.start = pos;
     ++pos;
     // Takes the bytes up to the next ">" and puts pos on it; without one pos goes to the end.
     auto upToGt = [&](size_t from) {
-        const size_t gt = FindByte(s_, '>', from);
+        const size_t gt = FindByte(s, '>', from);
         if (gt == std::string_view::npos) {
             pos = len;
             return std::string_view();
         }
         pos = gt;
-        return s_.substr(from, gt - from);
+        return s.substr(from, gt - from);
     };
-    if (pos < len && s_[pos] == '!') {
+    if (pos < len && s[pos] == '!') {
         ++pos;
-        if (pos < len && s_[pos] == '-') {
+        if (pos < len && s[pos] == '-') {
             std::string_view inside = upToGt(pos);
             t.kind = inside.size() >= 3 ? kComment : kOther;
             if (t.kind == kComment) t.text = inside.size() >= 4 ? inside.substr(2, inside.size() - 4) : "";
-        } else if (pos < len && s_[pos] == '[') {
+        } else if (pos < len && s[pos] == '[') {
             ++pos;
-            const size_t close = s_.find("]]>", pos);
+            const size_t close = s.find("]]>", pos);
             if (close == std::string_view::npos) {
                 pos = len;
                 t.kind = kOther;
             } else {
-                std::string_view section = s_.substr(pos, close + 2 - pos);
+                std::string_view section = s.substr(pos, close + 2 - pos);
                 pos = close + 2;
                 const bool cdata = section.size() >= 8 && xmlbytes::StartsWithIgnoreCase(section, "CDATA[");
                 t.kind = cdata ? kCData : kOther;
@@ -75,7 +96,7 @@ XmlParser::Token XmlParser::Markup(size_t& pos) {
             // Other "<!" markup: its bytes from the second after "!" on are read as text.
             t.kind = kOther;
         }
-    } else if (pos < len && s_[pos] == '/') {
+    } else if (pos < len && s[pos] == '/') {
         ++pos;
         t.kind = kCloseTag;
         t.text = upToGt(pos);
@@ -85,6 +106,16 @@ XmlParser::Token XmlParser::Markup(size_t& pos) {
     }
     pos = std::min(pos + 1, len);
     return t;
+}
+
+} // namespace
+
+XmlParser::Token XmlParser::Next(size_t& pos) {
+    return NextIn(s_, pos);
+}
+
+XmlParser::Token XmlParser::Markup(size_t& pos) {
+    return MarkupIn(s_, pos);
 }
 
 bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
@@ -108,6 +139,11 @@ bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, st
 }
 
 namespace {
+
+// Bytes of the document, converted only when they are used.
+XmlSpan Raw(std::string_view bytes) {
+    return {bytes.data(), bytes.size()};
+}
 
 // Sets an attribute the way a node does: a name already there (letter case ignored, the tag's
 // "Name" included) takes the new value; a new name is appended while there is room.
@@ -152,21 +188,20 @@ class AttributeCollector {
 XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut) {
     XmlRecord* record = tree.NewRecord(1);
     record->hasTag = true;
-    const size_t blank = tagText.find(' ');
+    const size_t blank = FindByte(tagText, ' ', 0);
     if (blank == std::string_view::npos) {
-        record->tag = tree.AsUtf8(tagText);
+        record->tag = Raw(tagText);
         if (restOut) *restOut = tagText;
         return record;
     }
-    AttributeCollector attributes(tree.AsUtf8(tagText.substr(0, blank)));
+    AttributeCollector attributes(Raw(tagText.substr(0, blank)));
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
-        const XmlSpan utf8Name = tree.AsUtf8(name);
-        const XmlSpan utf8Value = value.find('&') == std::string_view::npos
-                                      ? tree.AsUtf8(value)
-                                      : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value));
-        attributes.Set(utf8Name, utf8Value);
+        // Names compare by their UTF-8 reading however they are stored.
+        attributes.Set(Raw(name), value.find('&') == std::string_view::npos
+                                      ? Raw(value)
+                                      : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
     }
     attributes.StoreIn(tree, *record);
     if (restOut) *restOut = rest;
@@ -194,7 +229,7 @@ XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t dep
     };
     size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
     for (;;) {
-        const Token t = Next(pos);
+        const Token t = NextIn(s_, pos);
         switch (t.kind) {
         case kOpenTag: {
             XmlRecord* child = ReadTag(pos, t.text, depth + 1);
@@ -206,22 +241,23 @@ XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t dep
             node->kind = 4;
             // Adjacent sections are one value split around a "]]>".
             if (t.start == cdataEnd) {
-                std::string joined(node->value.View());
-                joined += tree.AsUtf8(t.text).View();
+                std::string first, second;
+                std::string joined(tree.Text(node->value, first));
+                joined += tree.Text(Raw(t.text), second);
                 node->value = tree.Keep(joined);
             } else {
-                node->value = tree.AsUtf8(t.text);
+                node->value = Raw(t.text);
             }
             cdataEnd = pos;
             break;
         case kComment: {
             XmlRecord* comment = tree.NewRecord(3);
-            comment->value = tree.AsUtf8(t.text);
+            comment->value = Raw(t.text);
             append(comment);
             break;
         }
         case kTextRun:
-            node->value = tree.AsUtf8(t.text);
+            node->value = Raw(t.text);
             break;
         default:
             break;
@@ -232,7 +268,7 @@ XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t dep
 
 XmlRecord* XmlParser::TopElement() {
     size_t pos = 0;
-    const Token t = Next(pos);
+    const Token t = NextIn(s_, pos);
     if (t.kind != kOpenTag) return nullptr;
     XmlRecord* top = ReadTag(pos, t.text, 1);
     return tooDeep_ ? nullptr : top;

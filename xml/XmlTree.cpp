@@ -19,10 +19,8 @@ size_t RoundUp(size_t bytes) {
 
 } // namespace
 
-XmlTree::XmlTree(std::shared_ptr<const fw::Text> document)
-    : document_(std::move(document)), nextBlock_(kFirstBlock) {
-    documentIsUtf8_ = xmlbytes::IsValidUtf8(document_->Bytes());
-    // Records take about a tenth of a document's size: start with blocks of that order.
+XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move(document)) {
+    // Records take some tenths of a document's size: start with blocks of that order.
     nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
 }
 
@@ -62,15 +60,34 @@ XmlSpan XmlTree::Keep(std::string_view bytes) {
     return {copy, bytes.size()};
 }
 
-XmlSpan XmlTree::AsUtf8(std::string_view bytes) {
-    const std::string& document = Document();
-    const auto at = reinterpret_cast<uintptr_t>(bytes.data());
-    const auto start = reinterpret_cast<uintptr_t>(document.data());
-    const bool inDocument = at >= start && at - start <= document.size();
-    if ((documentIsUtf8_ && inDocument) || xmlbytes::IsValidUtf8(bytes)) return {bytes.data(), bytes.size()};
-    return Keep(xmlbytes::MacRomanToUtf8(bytes));
+XmlSpan XmlTree::KeepRaw(std::string_view bytes) {
+    keptRaw_ = Keep(bytes);
+    rawIsUtf8_ = -1;
+    return keptRaw_;
 }
 
 XmlSpan XmlTree::KeepAsUtf8(std::string_view bytes) {
     return xmlbytes::IsValidUtf8(bytes) ? Keep(bytes) : Keep(xmlbytes::MacRomanToUtf8(bytes));
+}
+
+bool XmlTree::IsRaw(XmlSpan span) const {
+    auto within = [&](const char* start, size_t size) {
+        const auto at = reinterpret_cast<uintptr_t>(span.data);
+        const auto from = reinterpret_cast<uintptr_t>(start);
+        return at >= from && at - from <= size;
+    };
+    return within(Document().data(), Document().size()) || within(keptRaw_.data, keptRaw_.size);
+}
+
+bool XmlTree::RawIsUtf8() const {
+    if (rawIsUtf8_ < 0)
+        rawIsUtf8_ = xmlbytes::IsValidUtf8(Document()) && xmlbytes::IsValidUtf8(keptRaw_.View()) ? 1 : 0;
+    return rawIsUtf8_ == 1;
+}
+
+std::string_view XmlTree::Converted(XmlSpan span, std::string& scratch) const {
+    const std::string_view bytes = span.View();
+    if (bytes.empty() || RawIsUtf8() || !IsRaw(span) || xmlbytes::IsValidUtf8(bytes)) return bytes;
+    scratch = xmlbytes::MacRomanToUtf8(bytes);
+    return scratch;
 }

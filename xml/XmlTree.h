@@ -47,28 +47,37 @@ class XmlTree {
     XmlTree& operator=(const XmlTree&) = delete;
 
     const std::string& Document() const { return document_->Bytes(); }
-    const std::shared_ptr<const fw::Text>& DocumentText() const { return document_; }
-    // True when every byte of the document is already UTF-8, so no span needs converting.
-    bool DocumentIsUtf8() const { return documentIsUtf8_; }
 
     XmlRecord* NewRecord(uint8_t kind);
     XmlRecordAttribute* NewAttributes(size_t count);
-    // A copy of the bytes kept with the tree.
+    // A copy of the bytes kept with the tree, used as they are.
     XmlSpan Keep(std::string_view bytes);
-    // Bytes of the document or kept with the tree, as UTF-8: the bytes themselves when they are
-    // valid UTF-8, else their MacRoman reading kept with the tree.
-    XmlSpan AsUtf8(std::string_view bytes);
-    // Any bytes as UTF-8 by the same rule, kept with the tree.
+    // A copy of the bytes kept with the tree, read like the document's own bytes (see Text).
+    // The tree keeps one such copy at a time.
+    XmlSpan KeepRaw(std::string_view bytes);
+    // Bytes as UTF-8, kept with the tree: as they are when they are valid UTF-8, else read as
+    // MacRoman.
     XmlSpan KeepAsUtf8(std::string_view bytes);
+
+    // The span's bytes as UTF-8. Bytes of the document (or KeepRaw) that are not valid UTF-8
+    // are read as MacRoman, converted into scratch; any other span is UTF-8 already.
+    std::string_view Text(XmlSpan span, std::string& scratch) const {
+        return rawIsUtf8_ == 1 ? span.View() : Converted(span, scratch);
+    }
 
     // Bytes the tree holds besides the document: records, attribute lists, decoded bytes.
     size_t BlockBytes() const { return blockBytes_; }
 
   private:
     void* Allocate(size_t bytes);
+    bool IsRaw(XmlSpan span) const;
+    std::string_view Converted(XmlSpan span, std::string& scratch) const;
+    // Whether the raw bytes need no conversion at all, found out on first need.
+    bool RawIsUtf8() const;
 
     std::shared_ptr<const fw::Text> document_;
-    bool documentIsUtf8_ = false;
+    XmlSpan keptRaw_;
+    mutable int rawIsUtf8_ = -1; // -1 not yet known
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* free_ = nullptr;
     size_t freeBytes_ = 0;
