@@ -140,6 +140,8 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
         } else if (hay[i] != first && hay[i] != firstUpper) {
             continue;
         }
+        // The second byte rules out most places without a call.
+        if (needle.size() > 1 && LowerAscii(hay[i + 1]) != LowerAscii(needle[1])) continue;
         if (StartsWithIgnoreCase(hay.substr(i), needle)) return i;
     }
     return npos;
