@@ -132,7 +132,29 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
     const char first = LowerAscii(needle[0]);
     const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 32) : first;
     const size_t last = hay.size() - needle.size();
-    for (size_t i = from; i <= last; ++i) {
+    size_t i = from;
+#ifdef __SSE2__
+    // Sixteen places at a time: the first byte in either case and the second byte with its
+    // letter case ignored (a place that passes is then compared in full).
+    if (needle.size() > 1) {
+        const char second = LowerAscii(needle[1]);
+        const bool letter = second >= 'a' && second <= 'z';
+        const __m128i firsts = _mm_set1_epi8(first), firstUppers = _mm_set1_epi8(firstUpper);
+        const __m128i seconds = _mm_set1_epi8(second), fold = _mm_set1_epi8(letter ? 0x20 : 0);
+        for (; i + 16 <= last; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay.data() + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay.data() + i + 1));
+            const __m128i firstHits = _mm_or_si128(_mm_cmpeq_epi8(a, firsts), _mm_cmpeq_epi8(a, firstUppers));
+            const __m128i secondHits = _mm_cmpeq_epi8(_mm_or_si128(b, fold), seconds);
+            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHits, secondHits)));
+                 mask != 0; mask &= mask - 1) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (StartsWithIgnoreCase(hay.substr(at), needle)) return at;
+            }
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
         if (first == firstUpper) {
             const void* hit = std::memchr(hay.data() + i, first, last - i + 1);
             if (!hit) return npos;
