@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -18,7 +19,7 @@ size_t FindByte(std::string_view s, char c, size_t from) {
     if (from >= s.size()) return std::string_view::npos;
 #ifdef __SSE2__
     const __m128i wanted = _mm_set1_epi8(c);
-    for (int block = 0; block < 4 && from + 16 <= s.size(); ++block, from += 16) {
+    for (int block = 0; block < 8 && from + 16 <= s.size(); ++block, from += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + from));
         if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
             return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
@@ -29,14 +30,17 @@ size_t FindByte(std::string_view s, char c, size_t from) {
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : std::string_view::npos;
 }
 
-} // namespace
-
-namespace {
+// The first "]]>" at or after from, npos when there is none.
+size_t FindSectionEnd(std::string_view s, size_t from) {
+    for (size_t hit = FindByte(s, '>', from); hit != std::string_view::npos; hit = FindByte(s, '>', hit + 1))
+        if (hit >= from + 2 && s[hit - 1] == ']' && s[hit - 2] == ']') return hit - 2;
+    return std::string_view::npos;
+}
 
 // The token readers are inlined into the element reader, so its tokens stay in registers.
 [[gnu::always_inline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos);
 
-[[gnu::alwaysinline]] inline XmlParser::Token NextIn(std::string_view s, size_t& pos) {
+[[gnu::always_inline]] inline XmlParser::Token NextIn(std::string_view s, size_t& pos) {
     using enum XmlParser::Kind;
     const size_t len = s.size();
     for (;;) {
@@ -57,7 +61,7 @@ namespace {
     }
 }
 
-[[gnu::alwaysinline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos) {
+[[gnu::always_inline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos) {
     using enum XmlParser::Kind;
     const size_t len = s.size();
     XmlParser::Token t;
@@ -81,7 +85,7 @@ namespace {
             if (t.kind == kComment) t.text = inside.size() >= 4 ? inside.substr(2, inside.size() - 4) : "";
         } else if (pos < len && s[pos] == '[') {
             ++pos;
-            const size_t close = s.find("]]>", pos);
+            const size_t close = FindSectionEnd(s, pos);
             if (close == std::string_view::npos) {
                 pos = len;
                 t.kind = kOther;
@@ -157,8 +161,8 @@ class AttributeCollector {
             return;
         }
         for (size_t i = 0; i < count_; ++i) {
-            if (xmlbytes::EqualsIgnoreCase(items_[i].name.View(), name.View())) {
-                items_[i].value = value;
+            if (xmlbytes::EqualsIgnoreCase(Items()[i].name.View(), name.View())) {
+                Items()[i].value = value;
                 return;
             }
         }
@@ -166,20 +170,25 @@ class AttributeCollector {
             xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
             return;
         }
-        items_[count_++] = {name, value};
+        new (&Items()[count_++]) XmlRecordAttribute{name, value};
     }
 
     void StoreIn(XmlTree& tree, XmlRecord& record) const {
         record.tag = tag_;
         if (count_ == 0) return;
         record.attributes = tree.NewAttributes(count_);
-        std::copy(items_, items_ + count_, record.attributes);
+        std::copy(Items(), Items() + count_, record.attributes);
         record.attributeCount = static_cast<uint16_t>(count_);
     }
 
   private:
     XmlSpan tag_;
-    XmlRecordAttribute items_[TXMLNode::kMaxAttributes];
+    // The attributes after the tag; only those set are made (most tags have none).
+    XmlRecordAttribute* Items() { return std::launder(reinterpret_cast<XmlRecordAttribute*>(storage_)); }
+    const XmlRecordAttribute* Items() const {
+        return std::launder(reinterpret_cast<const XmlRecordAttribute*>(storage_));
+    }
+    alignas(XmlRecordAttribute) unsigned char storage_[sizeof(XmlRecordAttribute) * TXMLNode::kMaxAttributes];
     size_t count_ = 0;
 };
 

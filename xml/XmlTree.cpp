@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr size_t kAlignment = alignof(std::max_align_t);
 // Blocks grow from the first size to the largest, so a small document takes little memory.
 constexpr size_t kFirstBlock = size_t{4} << 10;
 constexpr size_t kLargestBlock = size_t{1} << 20;
 
 size_t RoundUp(size_t bytes) {
+    constexpr size_t kAlignment = alignof(std::max_align_t);
     return (bytes + kAlignment - 1) & ~(kAlignment - 1);
 }
 
@@ -24,20 +24,14 @@ XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move
     nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
 }
 
-void* XmlTree::Allocate(size_t bytes) {
-    bytes = RoundUp(bytes);
-    if (bytes > freeBytes_) {
-        const size_t size = std::max(bytes, nextBlock_);
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        free_ = blocks_.back().get();
-        freeBytes_ = size;
-        blockBytes_ += size;
-        nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
-    }
-    void* block = free_;
-    free_ += bytes;
-    freeBytes_ -= bytes;
-    return block;
+void* XmlTree::AllocateInNewBlock(size_t bytes) {
+    const size_t size = std::max(bytes, nextBlock_);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    free_ = blocks_.back().get() + bytes;
+    freeBytes_ = size - bytes;
+    blockBytes_ += size;
+    nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+    return blocks_.back().get();
 }
 
 XmlRecord* XmlTree::NewRecord(uint8_t kind) {

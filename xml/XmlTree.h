@@ -10,6 +10,7 @@
 #include "framework/core/Text.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -69,7 +70,16 @@ class XmlTree {
     size_t BlockBytes() const { return blockBytes_; }
 
   private:
-    void* Allocate(size_t bytes);
+    static constexpr size_t kAlignment = alignof(std::max_align_t);
+    void* Allocate(size_t bytes) {
+        bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
+        if (bytes > freeBytes_) return AllocateInNewBlock(bytes);
+        void* block = free_;
+        free_ += bytes;
+        freeBytes_ -= bytes;
+        return block;
+    }
+    void* AllocateInNewBlock(size_t bytes);
     bool IsRaw(XmlSpan span) const;
     std::string_view Converted(XmlSpan span, std::string& scratch) const;
     // Whether the raw bytes need no conversion at all, found out on first need.
