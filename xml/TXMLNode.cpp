@@ -45,10 +45,6 @@ void TXMLNode::TakeRecord() const {
         fNodeList->Append(FromRecord(tree, *child));
 }
 
-bool TXMLNode::HasChildList() const {
-    return record_ ? record_->firstChild != nullptr : fNodeList != nullptr;
-}
-
 std::span<const ZuXMLPtr> TXMLNode::ChildSpan() const {
     Own();
     if (!fNodeList) return {};
@@ -131,10 +127,7 @@ fw::Text TXMLNode::AttributeValue(int64_t i) const {
                : fw::Text();
 }
 
-const NodeBytes& TXMLNode::TagBytes() const {
-    Own();
-    // The tag is nearly always the first attribute, under this very name.
-    if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name") return attributes_[0].value;
+const NodeBytes& TXMLNode::FoundTagBytes() const {
     const NodeBytes* tag = FindAttribute("Name");
     return tag ? *tag : kEmpty;
 }

@@ -33,6 +33,16 @@ class TXMLNode {
 
     // --- Fields ---------------------------------------------------------------------------
     int64_t fNodeType = 0;
+
+  private:
+    // The parts that walks over the tree read come first, so that they share cache lines. A node
+    // made from a record takes its parts on first use (Own), also through const calls.
+    mutable const XmlRecord* record_ = nullptr;
+    mutable std::unique_ptr<TXMLNodeList> fNodeList;
+    mutable AttributeList attributes_;
+    mutable NodeBytes fValue;
+
+  public:
     // Password of the enciphered file envelope; empty means plain files.
     fw::Text fPassword;
     // When set, the file reader keeps only the 7-bit characters of the file's text.
@@ -90,7 +100,7 @@ class TXMLNode {
     bool IterateChildren(int64_t& index, ZuXMLPtr& child) const;
     // Replaces the child list by an empty one sized for count children (count > 0).
     void PreallocateNodeList(int64_t count);
-    bool HasChildList() const;
+    bool HasChildList() const { return record_ ? record_->firstChild != nullptr : fNodeList != nullptr; }
     int64_t ChildCount() const;
     ZuXMLPtr ChildAt(int64_t position) const; // null outside 1 to ChildCount()
 
@@ -213,7 +223,12 @@ class TXMLNode {
     // The children in order (an entry may be null).
     std::span<const ZuXMLPtr> ChildSpan() const;
     // The tag: the value of the attribute "Name", empty when there is none.
-    const NodeBytes& TagBytes() const;
+    const NodeBytes& TagBytes() const {
+        Own();
+        // The tag is nearly always the first attribute, under this very name.
+        if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name") return attributes_[0].value;
+        return FoundTagBytes();
+    }
     // The text of the top element and its subtree, built into one buffer sized ahead (through
     // WriteNodes for a class that replaces it).
     std::string BuildText(const TXMLNode& top);
@@ -236,17 +251,14 @@ class TXMLNode {
     void TakeRecord() const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
     const NodeBytes* FindAttribute(std::string_view name) const;
+    const NodeBytes& FoundTagBytes() const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
 
     struct ParseState {
         std::shared_ptr<const fw::Text> text;
         int64_t length = 0;
     };
-    // A node made from a record takes its parts on first use (Own), also through const calls.
-    mutable AttributeList attributes_;
-    mutable std::unique_ptr<TXMLNodeList> fNodeList;
-    mutable NodeBytes fValue;
+    // The tree the record belongs to.
     mutable std::shared_ptr<XmlTree> tree_;
-    mutable const XmlRecord* record_ = nullptr;
     std::unique_ptr<ParseState> parse_;
 };

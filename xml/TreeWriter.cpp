@@ -28,6 +28,12 @@ class SizeSink {
     std::vector<bool> plainValues; // in the order the values were met
 };
 
+template <size_t N> void CopyWord(char* to, const char* from) {
+    char word[N];
+    std::memcpy(word, from, N);
+    std::memcpy(to, word, N);
+}
+
 // The second pass: puts the bytes into the buffer sized by the first.
 class BufferSink {
   public:
@@ -35,14 +41,22 @@ class BufferSink {
     // The values come in the same order as in the first pass.
     template <class Check> bool Plain(Check&&) { return plainValues_[next_++]; }
     void Put(std::string_view bytes) {
-        // Most pieces are a few bytes: copied inline rather than through a library call.
-        if (bytes.size() <= 16) {
-            for (char c : bytes)
-                *at_++ = c;
-            return;
+        const char* from = bytes.data();
+        const size_t n = bytes.size();
+        // Most pieces are a few bytes: copied inline, as two words that may overlap.
+        if (n >= 8 && n <= 16) {
+            CopyWord<8>(at_, from);
+            CopyWord<8>(at_ + n - 8, from + n - 8);
+        } else if (n >= 4 && n < 8) {
+            CopyWord<4>(at_, from);
+            CopyWord<4>(at_ + n - 4, from + n - 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                at_[i] = from[i];
+        } else {
+            std::memcpy(at_, from, n);
         }
-        std::memcpy(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
+        at_ += n;
     }
     void Put(char c) { *at_++ = c; }
     void Tabs(int64_t count) {
@@ -66,12 +80,11 @@ struct AppendSink {
     template <class Check> bool Plain(Check&& check) { return check(); }
 };
 
-constexpr std::string_view kEscaped = "&<>\"";
 
 template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
     size_t start = 0;
-    for (size_t hit = xmlbytes::FindAnyByte(value, 0, kEscaped); hit != std::string_view::npos;
-         hit = xmlbytes::FindAnyByte(value, hit + 1, kEscaped)) {
+    for (size_t hit = xmlbytes::FindEscapedByte(value, 0); hit != std::string_view::npos;
+         hit = xmlbytes::FindEscapedByte(value, hit + 1)) {
         out.Put(value.substr(start, hit - start));
         switch (value[hit]) {
         case '&':
@@ -114,10 +127,25 @@ template <class Sink> void PutElementValue(Sink& out, std::string_view value) {
 }
 
 template <class Sink> void PutAttributeValue(Sink& out, std::string_view value) {
-    if (out.Plain([&] { return xmlbytes::FindAnyByte(value, 0, kEscaped) == std::string_view::npos; }))
+    if (out.Plain([&] { return xmlbytes::FindEscapedByte(value, 0) == std::string_view::npos; }))
         out.Put(value);
     else
         PutEscaped(out, value);
+}
+
+// Brings the start of a node into the cache ahead of its use.
+void Prefetch(const TXMLNode* node) {
+    const char* bytes = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
+// Brings a node's value and child list into the cache ahead of their use.
+void PrefetchParts(const TXMLNode& node) {
+    if (node.Record()) return;
+    __builtin_prefetch(node.ValueBytes().data());
+    __builtin_prefetch(node.ChildSpan().data());
 }
 
 // One node's parts, from a node or from a record.
@@ -149,7 +177,13 @@ template <class Sink> class Writer {
                     Attribute(attributes[k].name, attributes[k].value);
             },
             [&](int64_t childDepth) {
-                for (const ZuXMLPtr& child : node.ChildSpan()) {
+                const auto children = node.ChildSpan();
+                for (size_t i = 0; i < children.size(); ++i) {
+                    const ZuXMLPtr& child = children[i];
+                    // Nodes lie apart in memory: ask for the ones after this one, and for the
+                    // parts of the next one, while this one is written.
+                    if (i + 2 < children.size() && children[i + 2]) Prefetch(children[i + 2].get());
+                    if (i + 1 < children.size() && children[i + 1]) PrefetchParts(*children[i + 1]);
                     if (!child) continue;
                     if (hook_)
                         out_.Put((*hook_)(*child, childDepth));

@@ -170,7 +170,7 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
 }
 
 bool NeedsAttributeEscape(std::string_view value) {
-    return FindAnyByte(value, 0, "&<>\"") != npos;
+    return FindEscapedByte(value, 0) != npos;
 }
 
 std::string EscapeAttribute(std::string_view value) {
@@ -254,18 +254,17 @@ bool IsCdataWrapped(std::string_view value) {
     return true;
 }
 
-size_t FindAnyByte(std::string_view s, size_t from, std::string_view set) {
-    if (set.empty() || set.size() > 4) throw std::invalid_argument("FindAnyByte takes one to four bytes");
+namespace {
+
+// The first of four bytes (which may repeat); inlined, so constant bytes stay constants.
+[[gnu::always_inline]] inline size_t FindAnyOf(std::string_view s, size_t from, char a, char b, char c, char d) {
     size_t i = from;
 #ifdef __SSE2__
-    __m128i wanted[4];
-    for (size_t k = 0; k < 4; ++k)
-        wanted[k] = _mm_set1_epi8(set[std::min(k, set.size() - 1)]);
+    const __m128i wa = _mm_set1_epi8(a), wb = _mm_set1_epi8(b), wc = _mm_set1_epi8(c), wd = _mm_set1_epi8(d);
     auto hitsAt = [&](size_t at) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, wanted[0]), _mm_cmpeq_epi8(bytes, wanted[1])),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, wanted[2]), _mm_cmpeq_epi8(bytes, wanted[3])));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, wa), _mm_cmpeq_epi8(bytes, wb)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, wc), _mm_cmpeq_epi8(bytes, wd)));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
     for (; i + 16 <= s.size(); i += 16)
@@ -277,19 +276,30 @@ size_t FindAnyByte(std::string_view s, size_t from, std::string_view set) {
         return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : npos;
     }
 #endif
-    const char a = set[0], b = set[std::min<size_t>(1, set.size() - 1)], c = set[std::min<size_t>(2, set.size() - 1)],
-               d = set.back();
     for (; i < s.size(); ++i)
         if (s[i] == a || s[i] == b || s[i] == c || s[i] == d) return i;
     return npos;
 }
 
+} // namespace
+
+size_t FindAnyByte(std::string_view s, size_t from, std::string_view set) {
+    if (set.empty() || set.size() > 4) throw std::invalid_argument("FindAnyByte takes one to four bytes");
+    auto at = [&](size_t k) { return set[std::min(k, set.size() - 1)]; };
+    return FindAnyOf(s, from, at(0), at(1), at(2), at(3));
+}
+
+size_t FindEscapedByte(std::string_view s, size_t from) {
+    return FindAnyOf(s, from, '&', '<', '>', '"');
+}
+
 bool HasSpecialCharacters(std::string_view value) {
-    return FindAnyByte(value, 0, "<&") != npos;
+    return FindAnyOf(value, 0, '<', '&', '<', '&') != npos;
 }
 
 bool BreaksMarkup(std::string_view value) {
-    for (size_t hit = FindAnyByte(value, 0, "<&>"); hit != npos; hit = FindAnyByte(value, hit + 1, "<&>")) {
+    for (size_t hit = FindAnyOf(value, 0, '<', '&', '>', '>'); hit != npos;
+         hit = FindAnyOf(value, hit + 1, '<', '&', '>', '>')) {
         if (value[hit] != '>' || (hit >= 2 && value[hit - 1] == ']' && value[hit - 2] == ']')) return true;
     }
     return false;

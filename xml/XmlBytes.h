@@ -60,5 +60,7 @@ bool BreaksMarkup(std::string_view value);
 // Offset of the first byte at or after from that is one of the (at most four) bytes of set;
 // npos when there is none.
 size_t FindAnyByte(std::string_view s, size_t from, std::string_view set);
+// FindAnyByte for the bytes an attribute value escapes: "&", "<", ">" and '"'.
+size_t FindEscapedByte(std::string_view s, size_t from);
 
 } // namespace xmlbytes
