@@ -25,7 +25,7 @@ ZuXMLPtr TXMLNode::FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& re
     return node;
 }
 
-void TXMLNode::TakeRecord() const {
+void TXMLNode::TakeRecord(bool withChildren) const {
     const XmlRecord& record = *record_;
     std::shared_ptr<XmlTree> tree = std::move(tree_);
     record_ = nullptr;
@@ -38,7 +38,7 @@ void TXMLNode::TakeRecord() const {
         }
     }
     fValue.assign(tree->Text(record.value, scratch));
-    if (!record.firstChild) return;
+    if (!record.firstChild || !withChildren) return;
     fNodeList = std::make_unique<TXMLNodeList>();
     fNodeList->Init();
     for (const XmlRecord* child = record.firstChild; child; child = child->next)
@@ -68,7 +68,8 @@ void TXMLNode::InitNode(int64_t kind) {
 }
 
 void TXMLNode::FreeNodes() {
-    Own();
+    // Children nobody has asked for yet are dropped without making nodes of them.
+    if (record_) TakeRecord(false);
     if (!fNodeList) return;
     const int64_t count = fNodeList->fNodeCount;
     for (int64_t i = 0; i < count; ++i)

@@ -7,6 +7,9 @@
 // read as its last child. Every node the library makes is a ZuXML.
 //
 // Texts go in and out as fw::Text; the tree keeps them as UTF-8 bytes.
+//
+// A parsed node stands for a compact record of its document (XmlTree) until its parts are first
+// asked for, also through const calls: like any node, it belongs to one thread at a time.
 #include "xml/AttributeList.h"
 #include "framework/core/BinaryStream.h"
 #include "framework/core/FolderItem.h"
@@ -246,9 +249,10 @@ class TXMLNode {
   private:
     // Takes the parts of the record the node stands for; nothing for a node that has its own.
     void Own() const {
-        if (record_) TakeRecord();
+        if (record_) TakeRecord(true);
     }
-    void TakeRecord() const;
+    // The record's attributes and value, and nodes for its children when asked for.
+    void TakeRecord(bool withChildren) const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
     const NodeBytes* FindAttribute(std::string_view name) const;
     const NodeBytes& FoundTagBytes() const;
