@@ -4,7 +4,7 @@
 //               allocator (throughput, ratio to pugixml)
 //   parse cold  a fresh process that reads the document file and parses it, as a tool reads its
 //               options file (ours: ReadFromFile; pugixml: load_file)
-//   write       the tree built by code written to text
+//   write       the tree built by code written to text, and the tree as read from the document
 //   memory      bytes the parsed document takes per element (document bytes included), and the
 //               peak memory of the cold process
 //   options     a 200-record options file built, written, released and read back (ms)
@@ -260,12 +260,24 @@ int main(int argc, char** argv) {
         pugiWritten = w.out.size();
     });
 
+    // The same document as read from its text (ours written from its records), against pugixml's
+    // parsed document.
+    ZuXML parsed;
+    parsed.Init();
+    parsed.ReadFromString(fw::Text::FromBytes(text));
+    size_t parsedWritten = 0;
+    const double oursParsedWrite = Measure(runs, [&] { parsedWritten = parsed.WriteToString().LenB(); });
+
     ratioLine("parse warm", oursWarm, pugiWarm, text.size());
     ratioLine("parse cold", oursCold.seconds, pugiCold.seconds, text.size());
     std::printf(
         "write      suitexml %6.0f MB/s (%6.2f ms), pugixml %6.0f MB/s (%6.2f ms), ratio %.2f of pugixml\n",
         written / kMiB / oursWrite, oursWrite * 1e3, pugiWritten / kMiB / pugiWrite, pugiWrite * 1e3,
         (written / oursWrite) / (pugiWritten / pugiWrite));
+
+    std::printf("write read suitexml %6.0f MB/s (%6.2f ms) for the document as read, ratio %.2f of pugixml\n",
+                parsedWritten / kMiB / oursParsedWrite, oursParsedWrite * 1e3,
+                (parsedWritten / oursParsedWrite) / (pugiWritten / pugiWrite));
 
     const size_t elements = CountElements(pdoc);
     const size_t oursBytes = ParsedBytes(text, false), pugiBytes = ParsedBytes(text, true);
