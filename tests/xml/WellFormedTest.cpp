@@ -48,8 +48,7 @@ int Xmllint(const std::string& path, std::string& messages) {
 // an element's value, and as an attribute.
 std::shared_ptr<ZuXML> DocumentWith(const std::vector<std::string>& values) {
     auto root = NewDocument();
-    ZuXMLPtr top = root->CreateChildNode(0, 1);
-    top->SetAttribute("Name", "Values");
+    ZuXMLPtr top = NewTop(*root, "Values");
     for (const std::string& value : values) {
         top->AddStr("Added", fw::Text(value));
         ZuXMLPtr direct = top->CreateChildNode(0, 1);
@@ -100,8 +99,7 @@ TEST_F(WellFormed, EachValueAloneIsWellFormedAndReadBackUnchanged) {
 
 TEST_F(WellFormed, PlainValueWithSectionEndIsWrittenAsSplitCdata) {
     auto root = NewDocument();
-    ZuXMLPtr top = root->CreateChildNode(0, 1);
-    top->SetAttribute("Name", "T");
+    ZuXMLPtr top = NewTop(*root, "T");
     top->AddStr("S", "a]]>b");
     top->AddStr("P", "a]]b>");
     EXPECT_EQ(root->WriteToString().Bytes(),
