@@ -29,7 +29,6 @@ void* XmlTree::AllocateInNewBlock(size_t bytes) {
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     free_ = blocks_.back().get() + bytes;
     freeBytes_ = size - bytes;
-    blockBytes_ += size;
     nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
     return blocks_.back().get();
 }
@@ -56,7 +55,7 @@ XmlSpan XmlTree::Keep(std::string_view bytes) {
 
 XmlSpan XmlTree::KeepRaw(std::string_view bytes) {
     keptRaw_ = Keep(bytes);
-    rawIsUtf8_ = -1;
+    rawIsUtf8_.store(-1, std::memory_order_relaxed);
     return keptRaw_;
 }
 
@@ -74,9 +73,12 @@ bool XmlTree::IsRaw(XmlSpan span) const {
 }
 
 bool XmlTree::RawIsUtf8() const {
-    if (rawIsUtf8_ < 0)
-        rawIsUtf8_ = xmlbytes::IsValidUtf8(Document()) && xmlbytes::IsValidUtf8(keptRaw_.View()) ? 1 : 0;
-    return rawIsUtf8_ == 1;
+    int known = rawIsUtf8_.load(std::memory_order_relaxed);
+    if (known < 0) {
+        known = xmlbytes::IsValidUtf8(Document()) && xmlbytes::IsValidUtf8(keptRaw_.View()) ? 1 : 0;
+        rawIsUtf8_.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
 }
 
 std::string_view XmlTree::Converted(XmlSpan span, std::string& scratch) const {

@@ -9,9 +9,10 @@
 // the tree alive while they refer to it.
 #include "framework/core/Text.h"
 
+#include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,8 @@ class XmlTree {
     // The span's bytes as UTF-8. Bytes of the document (or KeepRaw) that are not valid UTF-8
     // are read as MacRoman, converted into scratch; any other span is UTF-8 already.
     std::string_view Text(XmlSpan span, std::string& scratch) const {
-        return rawIsUtf8_ == 1 ? span.View() : Converted(span, scratch);
+        return rawIsUtf8_.load(std::memory_order_relaxed) == 1 ? span.View() : Converted(span, scratch);
     }
-
-    // Bytes the tree holds besides the document: records, attribute lists, decoded bytes.
-    size_t BlockBytes() const { return blockBytes_; }
 
   private:
     static constexpr size_t kAlignment = alignof(std::max_align_t);
@@ -87,10 +85,10 @@ class XmlTree {
 
     std::shared_ptr<const fw::Text> document_;
     XmlSpan keptRaw_;
-    mutable int rawIsUtf8_ = -1; // -1 not yet known
+    // -1 not yet known; nodes of one tree may take their parts on different threads.
+    mutable std::atomic<int> rawIsUtf8_{-1};
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* free_ = nullptr;
     size_t freeBytes_ = 0;
     size_t nextBlock_;
-    size_t blockBytes_ = 0;
 };
