@@ -10,11 +10,11 @@
 //
 // A parsed node stands for a compact record of its document (XmlTree) until its parts are first
 // asked for, also through const calls: like any node, it belongs to one thread at a time.
-#include "xml/AttributeList.h"
 #include "framework/core/BinaryStream.h"
 #include "framework/core/FolderItem.h"
-#include "xml/TXMLNodeList.h"
 #include "framework/core/Text.h"
+#include "xml/AttributeList.h"
+#include "xml/TXMLNodeList.h"
 #include "xml/XmlTree.h"
 
 #include <cstdint>
@@ -229,7 +229,8 @@ class TXMLNode {
     const NodeBytes& TagBytes() const {
         Own();
         // The tag is nearly always the first attribute, under this very name.
-        if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name") return attributes_[0].value;
+        if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name")
+            return attributes_[0].value;
         return FoundTagBytes();
     }
     // The text of the top element and its subtree, built into one buffer sized ahead (through

@@ -66,9 +66,8 @@ ZuXMLPtr TXMLNode::DoTag(int64_t& position, fw::Text& tagText) {
     // The tree reads the first ParsedLength() bytes of the parsed text.
     const std::string_view text = ParseText(ParsedText(), ParsedLength());
     const bool whole = parse_ && parse_->text && text.size() == ParsedText().size();
-    auto tree = std::make_shared<XmlTree>(whole
-                                              ? parse_->text
-                                              : std::make_shared<const fw::Text>(fw::Text::FromBytes(std::string(text))));
+    auto tree = std::make_shared<XmlTree>(
+        whole ? parse_->text : std::make_shared<const fw::Text>(fw::Text::FromBytes(std::string(text))));
     XmlParser parser(*tree);
     size_t pos = Offset(position);
     const XmlRecord* element = parser.Element(pos, tree->KeepRaw(tagText.Bytes()).View(), 1);

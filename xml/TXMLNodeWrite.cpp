@@ -38,8 +38,8 @@ fw::Text TXMLNode::WriteNodes(const TXMLNode& node, int64_t depth) {
     if (ViewConst::gReadWriteError) return fw::Text();
     const bool deflated = GlobalsZu::gXmlDeflate;
     if (WritesWholeTree(*this)) return xmlbytes::FromUtf8(xmlwrite::TreeText(node, depth, deflated));
-    return xmlbytes::FromUtf8(xmlwrite::NodeTextWithHook(
-        node, depth, deflated, [&](const TXMLNode& child, int64_t childDepth) {
+    return xmlbytes::FromUtf8(
+        xmlwrite::NodeTextWithHook(node, depth, deflated, [&](const TXMLNode& child, int64_t childDepth) {
             return WriteNodes(child, childDepth).Bytes();
         }));
 }

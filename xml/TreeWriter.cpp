@@ -80,7 +80,6 @@ struct AppendSink {
     template <class Check> bool Plain(Check&& check) { return check(); }
 };
 
-
 template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
     size_t start = 0;
     for (size_t hit = xmlbytes::FindEscapedByte(value, 0); hit != std::string_view::npos;
@@ -108,7 +107,8 @@ template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
 template <class Sink> void PutCdata(Sink& out, std::string_view value) {
     out.Put(kCdataOpen);
     size_t start = 0;
-    for (size_t hit = value.find(kCdataClose); hit != std::string_view::npos; hit = value.find(kCdataClose, hit + 1)) {
+    for (size_t hit = value.find(kCdataClose); hit != std::string_view::npos;
+         hit = value.find(kCdataClose, hit + 1)) {
         // "]]" closes this section; ">" opens the next one.
         out.Put(value.substr(start, hit + 2 - start));
         out.Put("]]><![CDATA[");

@@ -21,7 +21,8 @@ std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated);
 
 // The same, with every child's text taken from childText (a hook that a node class may
 // replace); the node's own lines come from the writer.
-std::string NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
-                             const std::function<std::string(const TXMLNode& child, int64_t depth)>& childText);
+std::string
+NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
+                 const std::function<std::string(const TXMLNode& child, int64_t depth)>& childText);
 
 } // namespace xmlwrite

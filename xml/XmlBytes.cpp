@@ -146,7 +146,8 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay.data() + i + 1));
             const __m128i firstHits = _mm_or_si128(_mm_cmpeq_epi8(a, firsts), _mm_cmpeq_epi8(a, firstUppers));
             const __m128i secondHits = _mm_cmpeq_epi8(_mm_or_si128(b, fold), seconds);
-            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHits, secondHits)));
+            for (unsigned mask =
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHits, secondHits)));
                  mask != 0; mask &= mask - 1) {
                 const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
                 if (StartsWithIgnoreCase(hay.substr(at), needle)) return at;
@@ -257,7 +258,8 @@ bool IsCdataWrapped(std::string_view value) {
 namespace {
 
 // The first of four bytes (which may repeat); inlined, so constant bytes stay constants.
-[[gnu::always_inline]] inline size_t FindAnyOf(std::string_view s, size_t from, char a, char b, char c, char d) {
+[[gnu::always_inline]] inline size_t FindAnyOf(std::string_view s, size_t from, char a, char b, char c,
+                                               char d) {
     size_t i = from;
 #ifdef __SSE2__
     const __m128i wa = _mm_set1_epi8(a), wb = _mm_set1_epi8(b), wc = _mm_set1_epi8(c), wd = _mm_set1_epi8(d);
