@@ -10,9 +10,6 @@
 namespace xmlwrite {
 namespace {
 
-constexpr std::string_view kCdataOpen = "<![CDATA[";
-constexpr std::string_view kCdataClose = "]]>";
-
 // The first pass: counts the bytes, and finds out which values can go out as they stand.
 class SizeSink {
   public:
@@ -105,17 +102,7 @@ template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
 
 // CDATA sections; a "]]>" inside is split across two of them.
 template <class Sink> void PutCdata(Sink& out, std::string_view value) {
-    out.Put(kCdataOpen);
-    size_t start = 0;
-    for (size_t hit = value.find(kCdataClose); hit != std::string_view::npos;
-         hit = value.find(kCdataClose, hit + 1)) {
-        // "]]" closes this section; ">" opens the next one.
-        out.Put(value.substr(start, hit + 2 - start));
-        out.Put("]]><![CDATA[");
-        start = hit + 2;
-    }
-    out.Put(value.substr(start));
-    out.Put(kCdataClose);
+    xmlbytes::ForEachCdataPiece(value, [&](std::string_view piece) { out.Put(piece); });
 }
 
 // A value is written as it is stored unless it would break the markup.

@@ -223,16 +223,7 @@ std::string DecodeAttribute(std::string_view value) {
 }
 
 void AppendCdata(std::string& out, std::string_view value) {
-    out += "<![CDATA[";
-    size_t start = 0;
-    for (size_t hit = value.find("]]>"); hit != std::string_view::npos; hit = value.find("]]>", hit + 1)) {
-        // "]]" closes this section; ">" opens the next one.
-        out.append(value.substr(start, hit + 2 - start));
-        out += "]]><![CDATA[";
-        start = hit + 2;
-    }
-    out.append(value.substr(start));
-    out += "]]>";
+    ForEachCdataPiece(value, [&](std::string_view piece) { out += piece; });
 }
 
 std::string WrapCdata(std::string_view value) {

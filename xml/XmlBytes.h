@@ -51,6 +51,19 @@ bool NeedsAttributeEscape(std::string_view value);
 std::string WrapCdata(std::string_view value);
 // Appends the CDATA sections of a value (without the split sections' surrounding markup).
 void AppendCdata(std::string& out, std::string_view value);
+// Hands the pieces of the value's CDATA sections to put, in order.
+template <class Put> void ForEachCdataPiece(std::string_view value, Put&& put) {
+    put(std::string_view("<![CDATA["));
+    size_t start = 0;
+    for (size_t hit = value.find("]]>"); hit != npos; hit = value.find("]]>", hit + 1)) {
+        // "]]" closes this section; ">" opens the next one.
+        put(value.substr(start, hit + 2 - start));
+        put(std::string_view("]]><![CDATA["));
+        start = hit + 2;
+    }
+    put(value.substr(start));
+    put(std::string_view("]]>"));
+}
 // True when the value is one or more adjacent CDATA sections and nothing else.
 bool IsCdataWrapped(std::string_view value);
 // True when the text holds "<" or "&".
