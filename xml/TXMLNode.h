@@ -52,10 +52,10 @@ class TXMLNode {
     bool fStripNonAscii = false;
 
     // --- Parse state: the text of the last read into this node and its length in bytes ------
-    // (kept apart, since only a document root ever reads)
+    // (kept apart, since only a document root ever reads; the tree parsed from the text shares
+    // its buffer)
     const std::string& ParsedText() const;
     int64_t ParsedLength() const { return parse_ ? parse_->length : 0; }
-    // The parsed text and the tree made from it hold one buffer.
     void SetParsedText(std::string text, int64_t length);
     void SetParsedLength(int64_t length);
     // The text as it is (the length becomes 0 until a parse).
