@@ -45,12 +45,6 @@ void TXMLNode::TakeRecord(bool withChildren) const {
         fNodeList->Append(FromRecord(tree, *child));
 }
 
-std::span<const ZuXMLPtr> TXMLNode::ChildSpan() const {
-    Own();
-    if (!fNodeList) return {};
-    return {fNodeList->fNodes.data(), static_cast<size_t>(fNodeList->fNodeCount)};
-}
-
 int64_t TXMLNode::ChildCount() const {
     Own();
     return fNodeList ? fNodeList->fNodeCount : 0;

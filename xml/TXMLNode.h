@@ -224,7 +224,11 @@ class TXMLNode {
     const XmlRecord* Record() const { return record_; }
     const XmlTree* Tree() const { return tree_.get(); }
     // The children in order (an entry may be null).
-    std::span<const ZuXMLPtr> ChildSpan() const;
+    std::span<const ZuXMLPtr> ChildSpan() const {
+        Own();
+        if (!fNodeList) return {};
+        return {fNodeList->fNodes.data(), static_cast<size_t>(fNodeList->fNodeCount)};
+    }
     // The tag: the value of the attribute "Name", empty when there is none.
     const NodeBytes& TagBytes() const {
         Own();

@@ -37,7 +37,7 @@ class BufferSink {
     BufferSink(char* at, const std::vector<bool>& plainValues) : at_(at), plainValues_(plainValues) {}
     // The values come in the same order as in the first pass.
     template <class Check> bool Plain(Check&&) { return plainValues_[next_++]; }
-    void Put(std::string_view bytes) {
+    [[gnu::always_inline]] void Put(std::string_view bytes) {
         const char* from = bytes.data();
         const size_t n = bytes.size();
         // Most pieces are a few bytes: copied inline, as two words that may overlap.
@@ -152,7 +152,11 @@ template <class Sink> class Writer {
 
     void Node(const TXMLNode& node, int64_t depth) {
         if (const XmlRecord* record = node.Record(); record && !hook_) {
-            RecordNode(*node.Tree(), *record, node.fNodeType, depth);
+            // Most documents are UTF-8 throughout: then no part needs looking at for converting.
+            if (node.Tree()->NeedsConverting())
+                RecordNode<true>(*node.Tree(), *record, node.fNodeType, depth);
+            else
+                RecordNode<false>(*node.Tree(), *record, node.fNodeType, depth);
             return;
         }
         const Parts parts{node.fNodeType, node.TagBytes(), node.ValueBytes(), node.HasChildList()};
@@ -181,25 +185,32 @@ template <class Sink> class Writer {
     }
 
   private:
+    template <bool Converting>
     void RecordNode(const XmlTree& tree, const XmlRecord& record, int64_t kind, int64_t depth) {
         std::string tag, value, name, attributeValue; // for bytes read as MacRoman
-        const Parts parts{kind, tree.Text(record.tag, tag), tree.Text(record.value, value),
+        auto text = [&](XmlSpan span, std::string& scratch) {
+            if constexpr (Converting)
+                return tree.Text(span, scratch);
+            else
+                return span.View();
+        };
+        const Parts parts{kind, text(record.tag, tag), text(record.value, value),
                           record.firstChild != nullptr};
         Element(
             parts, depth,
             [&] {
                 for (size_t k = 0; k < record.attributeCount; ++k) {
                     const XmlRecordAttribute& a = record.attributes[k];
-                    Attribute(tree.Text(a.name, name), tree.Text(a.value, attributeValue));
+                    Attribute(text(a.name, name), text(a.value, attributeValue));
                 }
             },
             [&](int64_t childDepth) {
                 for (const XmlRecord* child = record.firstChild; child; child = child->next)
-                    RecordNode(tree, *child, child->kind, childDepth);
+                    RecordNode<Converting>(tree, *child, child->kind, childDepth);
             });
     }
 
-    void Attribute(std::string_view name, std::string_view value) {
+    [[gnu::always_inline]] void Attribute(std::string_view name, std::string_view value) {
         out_.Put(' ');
         out_.Put(name);
         out_.Put("=\"");
@@ -207,42 +218,48 @@ template <class Sink> class Writer {
         out_.Put('"');
     }
 
-    void Indent(int64_t depth) {
+    [[gnu::always_inline]] void Indent(int64_t depth) {
         if (depth > 0) out_.Tabs(depth);
     }
 
-    void EndTag(std::string_view tag) {
+    [[gnu::always_inline]] void EndTag(std::string_view tag) {
         out_.Put("</");
         out_.Put(tag);
         out_.Put('>');
         out_.Put(eol_);
     }
 
+    template <class Attributes>
+    [[gnu::always_inline]] void StartTag(const Parts& parts, int64_t depth, Attributes& attributes,
+                                         std::string_view close) {
+        Indent(depth);
+        out_.Put('<');
+        out_.Put(parts.tag);
+        attributes();
+        out_.Put(close);
+    }
+
+    // The writer's steps are inlined into the node walks, where the compiler keeps the output
+    // position in a register.
     template <class Attributes, class Children>
-    void Element(const Parts& parts, int64_t depth, Attributes&& attributes, Children&& children) {
+    [[gnu::always_inline]] void Element(const Parts& parts, int64_t depth, Attributes&& attributes,
+                                        Children&& children) {
         if (deflated_) depth = 0;
         const int64_t childDepth = deflated_ ? 0 : depth + 1;
-        auto startTag = [&](std::string_view close) {
-            Indent(depth);
-            out_.Put('<');
-            out_.Put(parts.tag);
-            attributes();
-            out_.Put(close);
-        };
         switch (parts.kind) {
         case 1:
             if (parts.hasChildList) {
                 if (depth <= 0) out_.Put(eol_);
-                startTag(">");
+                StartTag(parts, depth, attributes, ">");
                 out_.Put(eol_);
                 children(childDepth);
                 Indent(depth);
                 EndTag(parts.tag);
             } else if (parts.value.empty()) {
-                startTag("/>");
+                StartTag(parts, depth, attributes, "/>");
                 out_.Put(eol_);
             } else {
-                startTag(">");
+                StartTag(parts, depth, attributes, ">");
                 PutElementValue(out_, parts.value);
                 EndTag(parts.tag);
             }
@@ -253,7 +270,7 @@ template <class Sink> class Writer {
             out_.Put("-->");
             break;
         case 4:
-            startTag(">");
+            StartTag(parts, depth, attributes, ">");
             out_.Put(eol_);
             PutCdata(out_, parts.value);
             out_.Put(eol_);

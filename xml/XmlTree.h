@@ -61,6 +61,9 @@ class XmlTree {
     // MacRoman.
     XmlSpan KeepAsUtf8(std::string_view bytes);
 
+    // True when some bytes of the document (or KeepRaw) are not valid UTF-8, so Text may convert.
+    bool NeedsConverting() const { return !RawIsUtf8(); }
+
     // The span's bytes as UTF-8. Bytes of the document (or KeepRaw) that are not valid UTF-8
     // are read as MacRoman, converted into scratch; any other span is UTF-8 already.
     std::string_view Text(XmlSpan span, std::string& scratch) const {
