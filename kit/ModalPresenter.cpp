@@ -1,7 +1,5 @@
 #include "kit/ModalPresenter.h"
 
-#include "framework/core/Replaceable.h"
-
 namespace {
 
 class WindowPresenter : public ModalPresenter {
@@ -9,15 +7,9 @@ class WindowPresenter : public ModalPresenter {
     void ShowModal(fw::Window& window) override { window.ShowModal(); }
 };
 
-WindowPresenter gWindowPresenter;
-fw::Replaceable<ModalPresenter> gPresenter(gWindowPresenter);
-
 } // namespace
 
-ModalPresenter* ModalPresenter::Set(ModalPresenter* presenter) {
-    return gPresenter.Set(presenter);
-}
-
-ModalPresenter& ModalPresenter::Current() {
-    return gPresenter.Current();
+ModalPresenter& ModalPresenter::BuiltIn() {
+    static WindowPresenter presenter;
+    return presenter;
 }

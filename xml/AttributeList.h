@@ -2,11 +2,13 @@
 // The attributes of one node, in the order they were first set. Nearly every element has only
 // its tag (attribute "Name"), so the first attribute is kept inside the node and only further
 // ones take memory of their own.
-#include "xml/NodeArena.h"
-
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
+
+// The byte strings of a node.
+using NodeBytes = std::string;
 
 struct XmlAttribute {
     NodeBytes name;
@@ -26,6 +28,6 @@ class AttributeList {
 
   private:
     XmlAttribute first_;
-    std::vector<XmlAttribute, NodeArena::PartAllocator<XmlAttribute>> more_;
+    std::vector<XmlAttribute> more_;
     size_t count_ = 0;
 };

@@ -19,7 +19,7 @@ Build BuildDocumentText(TXMLNode& root, std::string& text) {
     if (!top) return Build::Empty;
     try {
         ZuXMLPtr written = root.DeflateNamesStart(top);
-        fw::Text body = root.WriteNodes(*written, -1);
+        fw::Text body = xmlbytes::FromUtf8(root.BuildText(*written));
         if (ViewConst::gReadWriteError) return Build::Failed;
         root.DeflateNamesEnd(body);
         text = body.Bytes();
@@ -64,7 +64,7 @@ size_t SkipDoctype(const std::string& text, size_t from) {
 
 } // namespace
 
-void SkipProlog(std::string& text) {
+size_t PrologEnd(const std::string& text) {
     size_t pos = 0;
     for (;;) {
         size_t at = pos;
@@ -81,7 +81,11 @@ void SkipProlog(std::string& text) {
         if (next == std::string::npos) break;
         pos = next;
     }
-    text.erase(0, pos);
+    return pos;
+}
+
+void SkipProlog(std::string& text) {
+    text.erase(0, PrologEnd(text));
 }
 
 bool OpenEnvelopeOrComplain(std::string& text, const fw::Text& password) {

@@ -23,6 +23,8 @@ bool ReplaceFile(const fw::Text& path, const std::string& bytes);
 // Drops an XML declaration, a document type declaration, other processing instructions and
 // comments, as far as they stand before the first element.
 void SkipProlog(std::string& text);
+// Where the element part begins: the bytes SkipProlog drops.
+size_t PrologEnd(const std::string& text);
 
 // Shows the wrong-password message and returns false when an envelope in the text cannot be
 // opened with the password; true when it was opened or there is none.

@@ -65,31 +65,31 @@ std::string StripNonAscii7Bit(const std::string& bytes) {
     return out;
 }
 
-std::string HandleLineEndings(const std::string& bytes, const fw::Text& wanted, LineEnd& found) {
+std::string HandleLineEndings(std::string bytes, const fw::Text& wanted, LineEnd& found) {
     found = FirstLineEnd(bytes);
     const bool mac = wanted.EqualsIgnoreCase("Macintosh");
     const bool windows = wanted.EqualsIgnoreCase("Windows");
     const bool unix = wanted.EqualsIgnoreCase("Unix");
-    std::string out = bytes;
+    // Bytes that keep their length are changed where they are.
     switch (found) {
     case LineEnd::LF:
         if (mac)
-            ReplaceByte(out, '\n', '\r');
+            ReplaceByte(bytes, '\n', '\r');
         else if (windows)
-            out = InsertCR(bytes);
+            return InsertCR(bytes);
         break;
     case LineEnd::CRLF:
-        if (mac || unix) out = RemoveByte(bytes, '\n');
-        if (unix) ReplaceByte(out, '\r', '\n');
+        if (mac || unix) bytes = RemoveByte(bytes, '\n');
+        if (unix) ReplaceByte(bytes, '\r', '\n');
         break;
     case LineEnd::CR:
         if (windows)
-            out = InsertLF(bytes);
+            return InsertLF(bytes);
         else if (unix)
-            ReplaceByte(out, '\r', '\n');
+            ReplaceByte(bytes, '\r', '\n');
         break;
     }
-    return out;
+    return bytes;
 }
 
 } // namespace xmlbytes

@@ -25,7 +25,7 @@ namespace xmlbytes {
 enum class LineEnd { CR, LF, CRLF };
 LineEnd FirstLineEnd(const std::string& bytes);
 const char* LineEndName(LineEnd style);
-std::string HandleLineEndings(const std::string& bytes, const fw::Text& wanted, LineEnd& found);
+std::string HandleLineEndings(std::string bytes, const fw::Text& wanted, LineEnd& found);
 std::string InsertLF(const std::string& bytes);
 std::string InsertCR(const std::string& bytes);
 void ReplaceByte(std::string& bytes, char from, char to);

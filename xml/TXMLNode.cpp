@@ -15,7 +15,46 @@ namespace {
 const NodeBytes kEmpty;
 } // namespace
 
+// --- Parts taken from a record -------------------------------------------------------------
+
+ZuXMLPtr TXMLNode::FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record) {
+    auto node = std::make_shared<ZuXML>();
+    node->fNodeType = record.kind;
+    node->tree_ = std::move(tree);
+    node->record_ = &record;
+    return node;
+}
+
+void TXMLNode::TakeRecord(bool withChildren) const {
+    const XmlRecord& record = *record_;
+    std::shared_ptr<XmlTree> tree = std::move(tree_);
+    record_ = nullptr;
+    std::string scratch, more;
+    if (record.hasTag) {
+        attributes_.emplace_back("Name", tree->Text(record.tag, scratch));
+        for (size_t i = 0; i < record.attributeCount; ++i) {
+            const XmlRecordAttribute& a = record.attributes[i];
+            attributes_.emplace_back(tree->Text(a.name, scratch), tree->Text(a.value, more));
+        }
+    }
+    fValue.assign(tree->Text(record.value, scratch));
+    if (!record.firstChild || !withChildren) return;
+    fNodeList = std::make_unique<TXMLNodeList>();
+    fNodeList->Init();
+    for (const XmlRecord* child = record.firstChild; child; child = child->next)
+        fNodeList->Append(FromRecord(tree, *child));
+}
+
+int64_t TXMLNode::ChildCount() const {
+    Own();
+    return fNodeList ? fNodeList->fNodeCount : 0;
+}
+
+// --- The node ------------------------------------------------------------------------------
+
 void TXMLNode::InitNode(int64_t kind) {
+    record_ = nullptr;
+    tree_.reset();
     fNodeType = kind;
     attributes_.clear();
     fNodeList.reset();
@@ -23,6 +62,8 @@ void TXMLNode::InitNode(int64_t kind) {
 }
 
 void TXMLNode::FreeNodes() {
+    // Children nobody has asked for yet are dropped without making nodes of them.
+    if (record_) TakeRecord(false);
     if (!fNodeList) return;
     const int64_t count = fNodeList->fNodeCount;
     for (int64_t i = 0; i < count; ++i)
@@ -33,12 +74,14 @@ void TXMLNode::FreeNodes() {
 // --- Attributes ----------------------------------------------------------------------------
 
 const NodeBytes* TXMLNode::FindAttribute(std::string_view name) const {
+    Own();
     for (size_t i = 0; i < attributes_.size(); ++i)
         if (xmlbytes::EqualsIgnoreCase(attributes_[i].name, name)) return &attributes_[i].value;
     return nullptr;
 }
 
 void TXMLNode::SetAttributeBytes(std::string_view name, std::string_view value) {
+    Own();
     try {
         for (size_t i = 0; i < attributes_.size(); ++i) {
             if (xmlbytes::EqualsIgnoreCase(attributes_[i].name, name)) {
@@ -66,18 +109,20 @@ fw::Text TXMLNode::GetAttribute(const fw::Text& name) const {
 }
 
 fw::Text TXMLNode::AttributeName(int64_t i) const {
+    Own();
     return (i >= 1 && i <= AttributeCount())
                ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].name))
                : fw::Text();
 }
 
 fw::Text TXMLNode::AttributeValue(int64_t i) const {
+    Own();
     return (i >= 1 && i <= AttributeCount())
                ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].value))
                : fw::Text();
 }
 
-const NodeBytes& TXMLNode::TagBytes() const {
+const NodeBytes& TXMLNode::FoundTagBytes() const {
     const NodeBytes* tag = FindAttribute("Name");
     return tag ? *tag : kEmpty;
 }
@@ -89,23 +134,23 @@ bool TXMLNode::InsertChildNode(int64_t position, ZuXMLPtr child) {
     if (!fNodeList) {
         fNodeList = std::make_unique<TXMLNodeList>();
         fNodeList->Init();
-    } else {
-        fNodeList->Grow();
     }
+    if (position == 0 || position == fNodeList->fNodeCount + 1) {
+        fNodeList->Append(std::move(child));
+        return true;
+    }
+    fNodeList->Grow();
     auto& nodes = fNodeList->fNodes;
     const int64_t count = fNodeList->fNodeCount;
-    if (position == 0 || position == count + 1) {
-        nodes[static_cast<size_t>(count)] = std::move(child);
-    } else {
-        for (int64_t i = count; i >= position; --i)
-            nodes[static_cast<size_t>(i)] = std::move(nodes[static_cast<size_t>(i - 1)]);
-        nodes[static_cast<size_t>(position - 1)] = std::move(child);
-    }
+    for (int64_t i = count; i >= position; --i)
+        nodes[static_cast<size_t>(i)] = std::move(nodes[static_cast<size_t>(i - 1)]);
+    nodes[static_cast<size_t>(position - 1)] = std::move(child);
     ++fNodeList->fNodeCount;
     return true;
 }
 
 bool TXMLNode::DeleteChildNodeAt(int64_t position) {
+    Own();
     if (!fNodeList || position < 1 || position > fNodeList->fNodeCount) return false;
     auto& nodes = fNodeList->fNodes;
     const int64_t count = fNodeList->fNodeCount;
@@ -125,6 +170,7 @@ ZuXMLPtr TXMLNode::CreateChildNode(int64_t position, int64_t kind) {
 }
 
 bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
+    Own();
     if (!fNodeList) return false;
     ++index;
     if (index < 1 || index > fNodeList->fNodeCount) return false;
@@ -134,12 +180,14 @@ bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
 
 void TXMLNode::PreallocateNodeList(int64_t count) {
     if (count <= 0) return;
+    Own();
     auto list = std::make_unique<TXMLNodeList>();
     list->Preallocate(count);
     fNodeList = std::move(list);
 }
 
 ZuXMLPtr TXMLNode::ChildAt(int64_t position) const {
+    Own();
     if (!fNodeList || position < 1 || position > fNodeList->fNodeCount) return nullptr;
     return fNodeList->fNodes[static_cast<size_t>(position - 1)];
 }
@@ -193,18 +241,22 @@ void TXMLNode::CreateChildNodeNameBigIntValue(const fw::Text& name, double value
 }
 
 fw::Text TXMLNode::GetValue() const {
+    Own();
     return FromUtf8(std::string(fValue));
 }
 
 void TXMLNode::SetValue(const fw::Text& value) {
+    Own();
     fValue.assign(ToUtf8(value));
 }
 
 int64_t TXMLNode::GetIntValue() const {
+    Own();
     return xmlbytes::TruncateToInt64(fw::Val(FromUtf8(std::string(fValue))));
 }
 
 bool TXMLNode::GetBoolValue() const {
+    Own();
     return xmlbytes::EqualsIgnoreCase(fValue, "true");
 }
 
@@ -221,10 +273,12 @@ void TXMLNode::GetRectValue(int64_t& top, int64_t& left, int64_t& bottom, int64_
 }
 
 double TXMLNode::GetBigIntValue() const {
+    Own();
     return fw::Val(FromUtf8(std::string(fValue)));
 }
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {
+    node.Own();
     auto copy = std::make_shared<ZuXML>();
     copy->fNodeType = node.fNodeType;
     copy->attributes_ = node.attributes_;

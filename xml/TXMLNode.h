@@ -7,14 +7,19 @@
 // read as its last child. Every node the library makes is a ZuXML.
 //
 // Texts go in and out as fw::Text; the tree keeps them as UTF-8 bytes.
-#include "xml/AttributeList.h"
+//
+// A parsed node stands for a compact record of its document (XmlTree) until its parts are first
+// asked for, also through const calls: like any node, it belongs to one thread at a time.
 #include "framework/core/BinaryStream.h"
 #include "framework/core/FolderItem.h"
-#include "xml/TXMLNodeList.h"
 #include "framework/core/Text.h"
+#include "xml/AttributeList.h"
+#include "xml/TXMLNodeList.h"
+#include "xml/XmlTree.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,17 +36,30 @@ class TXMLNode {
 
     // --- Fields ---------------------------------------------------------------------------
     int64_t fNodeType = 0;
+
+  private:
+    // The parts that walks over the tree read come first, so that they share cache lines. A node
+    // made from a record takes its parts on first use (Own), also through const calls.
+    mutable const XmlRecord* record_ = nullptr;
+    mutable std::unique_ptr<TXMLNodeList> fNodeList;
+    mutable AttributeList attributes_;
+    mutable NodeBytes fValue;
+
+  public:
     // Password of the enciphered file envelope; empty means plain files.
     fw::Text fPassword;
     // When set, the file reader keeps only the 7-bit characters of the file's text.
     bool fStripNonAscii = false;
 
     // --- Parse state: the text of the last read into this node and its length in bytes ------
-    // (kept apart, since only a document root ever reads)
+    // (kept apart, since only a document root ever reads; the tree parsed from the text shares
+    // its buffer)
     const std::string& ParsedText() const;
     int64_t ParsedLength() const { return parse_ ? parse_->length : 0; }
     void SetParsedText(std::string text, int64_t length);
     void SetParsedLength(int64_t length);
+    // The text as it is (the length becomes 0 until a parse).
+    void SetParsedText(fw::Text text);
 
     // --- Parser steps (positions are 1-based byte positions of the parsed text) -------------
     // Reads the next token: kind 0 nothing left, 1 opening tag, 2 closing tag, 3 CDATA
@@ -69,7 +87,7 @@ class TXMLNode {
     void FreeNodes();
     void SetAttribute(const fw::Text& name, const fw::Text& value);
     fw::Text GetAttribute(const fw::Text& name) const;
-    int64_t AttributeCount() const { return static_cast<int64_t>(attributes_.size()); }
+    int64_t AttributeCount() const { return static_cast<int64_t>(Attributes().size()); }
     // Attribute i (1-based); the empty text outside 1 to AttributeCount().
     fw::Text AttributeName(int64_t i) const;
     fw::Text AttributeValue(int64_t i) const;
@@ -85,8 +103,8 @@ class TXMLNode {
     bool IterateChildren(int64_t& index, ZuXMLPtr& child) const;
     // Replaces the child list by an empty one sized for count children (count > 0).
     void PreallocateNodeList(int64_t count);
-    bool HasChildList() const { return fNodeList != nullptr; }
-    int64_t ChildCount() const { return fNodeList ? fNodeList->fNodeCount : 0; }
+    bool HasChildList() const { return record_ ? record_->firstChild != nullptr : fNodeList != nullptr; }
+    int64_t ChildCount() const;
     ZuXMLPtr ChildAt(int64_t position) const; // null outside 1 to ChildCount()
 
     // --- Values -----------------------------------------------------------------------------
@@ -181,16 +199,47 @@ class TXMLNode {
 
     // --- For the library's own parts --------------------------------------------------------
     using Attribute = XmlAttribute;
-    const AttributeList& Attributes() const { return attributes_; }
-    const NodeBytes& ValueBytes() const { return fValue; }
-    // SetAttribute on UTF-8 bytes (the parser's path).
+    const AttributeList& Attributes() const {
+        Own();
+        return attributes_;
+    }
+    const NodeBytes& ValueBytes() const {
+        Own();
+        return fValue;
+    }
+    // SetAttribute on UTF-8 bytes.
     void SetAttributeBytes(std::string_view name, std::string_view value);
-    void SetValueBytes(std::string_view value) { fValue = NodeBytes(value); }
-    void AppendValueBytes(std::string_view more) { fValue.append(more); }
+    void SetValueBytes(std::string_view value) {
+        Own();
+        fValue.assign(value);
+    }
+    void AppendValueBytes(std::string_view more) {
+        Own();
+        fValue.append(more);
+    }
+    // A node standing for a parsed record: it takes the record's parts (and makes nodes for its
+    // children) only when they are first asked for.
+    static ZuXMLPtr FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record);
+    // The record the node still stands for with its tree, null once the node holds its own parts.
+    const XmlRecord* Record() const { return record_; }
+    const XmlTree* Tree() const { return tree_.get(); }
+    // The children in order (an entry may be null).
+    std::span<const ZuXMLPtr> ChildSpan() const {
+        Own();
+        if (!fNodeList) return {};
+        return {fNodeList->fNodes.data(), static_cast<size_t>(fNodeList->fNodeCount)};
+    }
     // The tag: the value of the attribute "Name", empty when there is none.
-    const NodeBytes& TagBytes() const;
-    // Appends the node's text to out (what WriteNodes returns).
-    void AppendNodeText(const TXMLNode& node, int64_t depth, std::string& out);
+    const NodeBytes& TagBytes() const {
+        Own();
+        // The tag is nearly always the first attribute, under this very name.
+        if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name")
+            return attributes_[0].value;
+        return FoundTagBytes();
+    }
+    // The text of the top element and its subtree, built into one buffer sized ahead (through
+    // WriteNodes for a class that replaces it).
+    std::string BuildText(const TXMLNode& top);
     // A copy of the node with its whole subtree.
     static ZuXMLPtr CloneTree(const TXMLNode& node);
 
@@ -203,16 +252,22 @@ class TXMLNode {
     bool AdoptReadElement(const ZuXMLPtr& element);
 
   private:
+    // Takes the parts of the record the node stands for; nothing for a node that has its own.
+    void Own() const {
+        if (record_) TakeRecord(true);
+    }
+    // The record's attributes and value, and nodes for its children when asked for.
+    void TakeRecord(bool withChildren) const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
     const NodeBytes* FindAttribute(std::string_view name) const;
+    const NodeBytes& FoundTagBytes() const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
 
     struct ParseState {
-        fw::Text text;
+        std::shared_ptr<const fw::Text> text;
         int64_t length = 0;
     };
-    AttributeList attributes_;
-    std::unique_ptr<TXMLNodeList> fNodeList;
-    NodeBytes fValue;
+    // The tree the record belongs to.
+    mutable std::shared_ptr<XmlTree> tree_;
     std::unique_ptr<ParseState> parse_;
 };

@@ -110,6 +110,7 @@ void TXMLNode::InflateNamesStart(fw::Text& text) {
 
 bool TXMLNode::InflateNames(TXMLNode& node) {
     const auto& table = GlobalsZu::gXmlName;
+    node.Own();
     auto lookup = [&](const NodeBytes& tag, NodeBytes& name) {
         const int64_t index = DeflateTagToInt(fw::Text(std::string(tag)));
         if (index < 0 || index >= static_cast<int64_t>(table.size())) return false;

@@ -51,14 +51,15 @@ bool TXMLNode::ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFoun
     if (fStripNonAscii) text = xmlbytes::StripNonAscii7Bit(text);
     if (!fPassword.IsEmpty() && !xmldoc::OpenEnvelopeOrComplain(text, fPassword)) return false;
     xmlbytes::LineEnd found;
-    text = xmlbytes::HandleLineEndings(text, "Macintosh", found);
+    text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
     lineEndFound = fw::Text(xmlbytes::LineEndName(found));
     fw::Text prepared = fw::Text::FromBytes(std::move(text));
     if (!DuplicatesExpand(prepared)) return false;
     InflateNamesStart(prepared);
-    text = prepared.Bytes();
-    xmldoc::SkipProlog(text);
-    SetParsedText(std::move(text), 0);
+    // The file's bytes become the parsed text; they are copied only when a prolog goes.
+    if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0)
+        prepared = fw::Text::FromBytes(prepared.Bytes().substr(start));
+    SetParsedText(std::move(prepared));
     return ParseStoredText();
 }
 

@@ -27,3 +27,8 @@ void TXMLNodeList::Preallocate(int64_t count) {
     fMaxNode = std::max<int64_t>(1, std::min(count, kLargestPreallocation));
     fNodes.assign(static_cast<size_t>(fMaxNode) + 1, nullptr);
 }
+
+void TXMLNodeList::Append(ZuXMLPtr node) {
+    Grow();
+    fNodes[static_cast<size_t>(fNodeCount++)] = std::move(node);
+}

@@ -63,19 +63,24 @@ void TXMLNode::GetStrInside(int64_t& position, fw::Text& token, int64_t& kind) {
 }
 
 ZuXMLPtr TXMLNode::DoTag(int64_t& position, fw::Text& tagText) {
-    XmlParser parser(ParseText(ParsedText(), ParsedLength()));
+    // The tree reads the first ParsedLength() bytes of the parsed text.
+    const std::string_view text = ParseText(ParsedText(), ParsedLength());
+    const bool whole = parse_ && parse_->text && text.size() == ParsedText().size();
+    auto tree = std::make_shared<XmlTree>(
+        whole ? parse_->text : std::make_shared<const fw::Text>(fw::Text::FromBytes(std::string(text))));
+    XmlParser parser(*tree);
     size_t pos = Offset(position);
-    ZuXMLPtr element = parser.Element(pos, tagText.Bytes(), 1);
+    const XmlRecord* element = parser.Element(pos, tree->KeepRaw(tagText.Bytes()).View(), 1);
     position = static_cast<int64_t>(pos) + 1;
-    return element;
+    return FromRecord(std::move(tree), *element);
 }
 
 ZuXMLPtr TXMLNode::CreateNodeAndAttributes(fw::Text& tagText) {
+    auto tree = std::make_shared<XmlTree>(std::make_shared<const fw::Text>(tagText));
     std::string_view rest;
-    const std::string text = tagText.Bytes();
-    ZuXMLPtr element = XmlParser::MakeElement(text, &rest);
+    const XmlRecord* element = XmlParser::MakeElement(*tree, tree->Document(), &rest);
     tagText = Bytes(rest);
-    return element;
+    return FromRecord(std::move(tree), *element);
 }
 
 bool TXMLNode::GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value) {
@@ -92,13 +97,19 @@ bool TXMLNode::GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value)
 
 const std::string& TXMLNode::ParsedText() const {
     static const std::string none;
-    return parse_ ? parse_->text.Bytes() : none;
+    return parse_ && parse_->text ? parse_->text->Bytes() : none;
 }
 
 void TXMLNode::SetParsedText(std::string text, int64_t length) {
     if (!parse_) parse_ = std::make_unique<ParseState>();
-    parse_->text = fw::Text::FromBytes(std::move(text));
+    parse_->text = std::make_shared<const fw::Text>(fw::Text::FromBytes(std::move(text)));
     parse_->length = length;
+}
+
+void TXMLNode::SetParsedText(fw::Text text) {
+    if (!parse_) parse_ = std::make_unique<ParseState>();
+    parse_->text = std::make_shared<const fw::Text>(std::move(text));
+    parse_->length = 0;
 }
 
 void TXMLNode::SetParsedLength(int64_t length) {
@@ -113,18 +124,18 @@ bool TXMLNode::ReadNodes(fw::Text text) {
     }
     if (!parse_) parse_ = std::make_unique<ParseState>();
     parse_->length = text.LenB();
-    parse_->text = std::move(text);
-    XmlParser parser(parse_->text.Bytes());
-    ZuXMLPtr top = parser.TopElement();
-    return top && InsertChildNode(0, std::move(top));
+    parse_->text = std::make_shared<const fw::Text>(std::move(text));
+    auto tree = std::make_shared<XmlTree>(parse_->text);
+    const XmlRecord* top = XmlParser(*tree).TopElement();
+    return top && InsertChildNode(0, FromRecord(std::move(tree), *top));
 }
 
 bool TXMLNode::ParseStoredText() {
-    if (!parse_ || parse_->text.IsEmpty()) return false;
-    parse_->length = parse_->text.LenB();
-    XmlParser parser(parse_->text.Bytes());
-    ZuXMLPtr top = parser.TopElement();
-    return top && AdoptReadElement(top);
+    if (!parse_ || !parse_->text || parse_->text->IsEmpty()) return false;
+    parse_->length = parse_->text->LenB();
+    auto tree = std::make_shared<XmlTree>(parse_->text);
+    const XmlRecord* top = XmlParser(*tree).TopElement();
+    return top && AdoptReadElement(FromRecord(std::move(tree), *top));
 }
 
 bool TXMLNode::AdoptReadElement(const ZuXMLPtr& element) {

@@ -91,7 +91,7 @@ bool TXMLNode::ReadFromFileStripExtra(const fw::FolderItemPtr& file, fw::Text& l
     if (!file || !xmldoc::ReadFileBytes(*file, text)) return false;
     if (!fPassword.IsEmpty() && !xmldoc::OpenEnvelopeOrComplain(text, fPassword)) return false;
     xmlbytes::LineEnd found;
-    text = xmlbytes::HandleLineEndings(text, "Macintosh", found);
+    text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
     lineEndFound = fw::Text(xmlbytes::LineEndName(found));
     fw::Text expanded = fw::Text::FromBytes(std::move(text));
     if (!DuplicatesExpand(expanded)) return false;

@@ -1,36 +1,18 @@
-// TXMLNode: the text writer.
-//
-// The form: every element on its own line ended by CR, one tab of indentation per level below
-// the top element's children, an empty line before an element with children at the top two
-// levels. Attribute values are escaped; an element value holding "<" or "&" is written as a
-// CDATA section. With the deflated form on, there are no tabs and no line ends.
-#include "xml/TFastReport.h"
+// TXMLNode: the writer's entry points (the form is described with the writer, TreeWriter.h).
 #include "xml/TXMLNode.h"
+#include "xml/TreeWriter.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
+#include <typeinfo>
+
 namespace {
 
-constexpr int64_t kChildrenForReport = 10;
-
-void AppendIndent(std::string& out, int64_t depth) {
-    if (depth > 0) out.append(static_cast<size_t>(depth), '\t');
-}
-
-// A value is written as it is stored unless it would break the markup.
-void AppendElementValue(std::string& out, std::string_view value) {
-    if (xmlbytes::HasSpecialCharacters(value) && !xmlbytes::IsCdataWrapped(value))
-        xmlbytes::AppendCdata(out, value);
-    else
-        out += value;
-}
-
-void AppendEndTag(std::string& out, std::string_view tag, const char* eol) {
-    out += "</";
-    out += tag;
-    out += '>';
-    out += eol;
+// A node class of the library's own writes with the whole-tree writer; a class that replaces
+// WriteNodes has it called for every node.
+bool WritesWholeTree(const TXMLNode& node) {
+    return typeid(node) == typeid(ZuXML) || typeid(node) == typeid(TXMLNode);
 }
 
 } // namespace
@@ -53,78 +35,29 @@ fw::Text TXMLNode::SetPrefixAttrs(const TXMLNode& node) {
 }
 
 fw::Text TXMLNode::WriteNodes(const TXMLNode& node, int64_t depth) {
-    std::string out;
-    AppendNodeText(node, depth, out);
-    return xmlbytes::FromUtf8(std::move(out));
+    if (ViewConst::gReadWriteError) return fw::Text();
+    const bool deflated = GlobalsZu::gXmlDeflate;
+    if (WritesWholeTree(*this)) return xmlbytes::FromUtf8(xmlwrite::TreeText(node, depth, deflated));
+    return xmlbytes::FromUtf8(
+        xmlwrite::NodeTextWithHook(node, depth, deflated, [&](const TXMLNode& child, int64_t childDepth) {
+            return WriteNodes(child, childDepth).Bytes();
+        }));
 }
 
-void TXMLNode::AppendNodeText(const TXMLNode& node, int64_t depth, std::string& out) {
-    const bool deflated = GlobalsZu::gXmlDeflate;
-    const char* eol = deflated ? "" : "\r";
-    if (deflated) depth = 0;
-    if (ViewConst::gReadWriteError) return;
-    const int64_t childDepth = deflated ? 0 : depth + 1;
-    const std::string_view tag = node.TagBytes();
-
-    auto startTag = [&](const char* close) {
-        AppendIndent(out, depth);
-        out += '<';
-        out += tag;
-        out += SetPrefixAttrs(node).Bytes();
-        out += close;
-    };
-
-    switch (node.fNodeType) {
-    case 1:
-        if (node.HasChildList()) {
-            if (depth <= 0) out += eol;
-            startTag(">");
-            out += eol;
-            const auto& children = node.fNodeList->fNodes;
-            const auto count = static_cast<size_t>(node.ChildCount());
-            if (count >= kChildrenForReport) {
-                TFastReport report;
-                report.Start();
-                for (size_t i = 0; i < count; ++i)
-                    if (children[i]) report.AppendString(WriteNodes(*children[i], childDepth), false);
-                out += report.FinishAndGetStr().Bytes();
-            } else {
-                for (size_t i = 0; i < count; ++i)
-                    if (children[i]) out += WriteNodes(*children[i], childDepth).Bytes();
-            }
-            AppendIndent(out, depth);
-            AppendEndTag(out, tag, eol);
-        } else if (node.ValueBytes().empty()) {
-            startTag("/>");
-            out += eol;
-        } else {
-            startTag(">");
-            AppendElementValue(out, node.ValueBytes());
-            AppendEndTag(out, tag, eol);
-        }
-        break;
-    case 3:
-        out += "<!--";
-        out += node.ValueBytes();
-        out += "-->";
-        break;
-    case 4:
-        startTag(">");
-        out += eol;
-        xmlbytes::AppendCdata(out, node.ValueBytes());
-        out += eol;
-        AppendIndent(out, depth);
-        AppendEndTag(out, tag, eol);
-        break;
-    default:
-        break;
-    }
+std::string TXMLNode::BuildText(const TXMLNode& top) {
+    if (WritesWholeTree(*this)) return xmlwrite::TreeText(top, -1, GlobalsZu::gXmlDeflate);
+    return WriteNodes(top, -1).Bytes();
 }
 
 fw::Text TXMLNode::WriteToString() {
     ViewConst::gReadWriteError = false;
     ZuXMLPtr top = TopElement();
     if (!top) return fw::Text();
-    fw::Text text = WriteNodes(*top, -1);
-    return ViewConst::gReadWriteError ? fw::Text() : text;
+    std::string text;
+    try {
+        text = BuildText(*top);
+    } catch (const std::bad_alloc&) {
+        ViewConst::gReadWriteError = true;
+    }
+    return ViewConst::gReadWriteError ? fw::Text() : xmlbytes::FromUtf8(std::move(text));
 }

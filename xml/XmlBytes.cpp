@@ -2,7 +2,12 @@
 
 #include "framework/core/TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace xmlbytes {
 
@@ -12,6 +17,16 @@ namespace {
 size_t AsciiPrefix(std::string_view s) {
     constexpr uint64_t kHighBits = 0x8080808080808080ull;
     size_t i = 0;
+    // Whole blocks first: the loop without an early exit runs on vector registers.
+    constexpr size_t kBlock = 64;
+    for (; i + kBlock <= s.size(); i += kBlock) {
+        uint64_t words[kBlock / 8];
+        std::memcpy(words, s.data() + i, kBlock);
+        uint64_t any = 0;
+        for (uint64_t word : words)
+            any |= word;
+        if (any & kHighBits) break;
+    }
     for (; i + 8 <= s.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, s.data() + i, sizeof word);
@@ -117,7 +132,30 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
     const char first = LowerAscii(needle[0]);
     const char firstUpper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 32) : first;
     const size_t last = hay.size() - needle.size();
-    for (size_t i = from; i <= last; ++i) {
+    size_t i = from;
+#ifdef __SSE2__
+    // Sixteen places at a time: the first byte in either case and the second byte with its
+    // letter case ignored (a place that passes is then compared in full).
+    if (needle.size() > 1) {
+        const char second = LowerAscii(needle[1]);
+        const bool letter = second >= 'a' && second <= 'z';
+        const __m128i firsts = _mm_set1_epi8(first), firstUppers = _mm_set1_epi8(firstUpper);
+        const __m128i seconds = _mm_set1_epi8(second), fold = _mm_set1_epi8(letter ? 0x20 : 0);
+        for (; i + 16 <= last; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay.data() + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay.data() + i + 1));
+            const __m128i firstHits = _mm_or_si128(_mm_cmpeq_epi8(a, firsts), _mm_cmpeq_epi8(a, firstUppers));
+            const __m128i secondHits = _mm_cmpeq_epi8(_mm_or_si128(b, fold), seconds);
+            for (unsigned mask =
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHits, secondHits)));
+                 mask != 0; mask &= mask - 1) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (StartsWithIgnoreCase(hay.substr(at), needle)) return at;
+            }
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
         if (first == firstUpper) {
             const void* hit = std::memchr(hay.data() + i, first, last - i + 1);
             if (!hit) return npos;
@@ -125,13 +163,15 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
         } else if (hay[i] != first && hay[i] != firstUpper) {
             continue;
         }
+        // The second byte rules out most places without a call.
+        if (needle.size() > 1 && LowerAscii(hay[i + 1]) != LowerAscii(needle[1])) continue;
         if (StartsWithIgnoreCase(hay.substr(i), needle)) return i;
     }
     return npos;
 }
 
 bool NeedsAttributeEscape(std::string_view value) {
-    return value.find_first_of("&<>\"") != std::string_view::npos;
+    return FindEscapedByte(value, 0) != npos;
 }
 
 std::string EscapeAttribute(std::string_view value) {
@@ -183,16 +223,7 @@ std::string DecodeAttribute(std::string_view value) {
 }
 
 void AppendCdata(std::string& out, std::string_view value) {
-    out += "<![CDATA[";
-    size_t start = 0;
-    for (size_t hit = value.find("]]>"); hit != std::string_view::npos; hit = value.find("]]>", hit + 1)) {
-        // "]]" closes this section; ">" opens the next one.
-        out.append(value.substr(start, hit + 2 - start));
-        out += "]]><![CDATA[";
-        start = hit + 2;
-    }
-    out.append(value.substr(start));
-    out += "]]>";
+    ForEachCdataPiece(value, [&](std::string_view piece) { out += piece; });
 }
 
 std::string WrapCdata(std::string_view value) {
@@ -215,8 +246,56 @@ bool IsCdataWrapped(std::string_view value) {
     return true;
 }
 
+namespace {
+
+// The first of four bytes (which may repeat); inlined, so constant bytes stay constants.
+[[gnu::always_inline]] inline size_t FindAnyOf(std::string_view s, size_t from, char a, char b, char c,
+                                               char d) {
+    size_t i = from;
+#ifdef __SSE2__
+    const __m128i wa = _mm_set1_epi8(a), wb = _mm_set1_epi8(b), wc = _mm_set1_epi8(c), wd = _mm_set1_epi8(d);
+    auto hitsAt = [&](size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, wa), _mm_cmpeq_epi8(bytes, wb)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, wc), _mm_cmpeq_epi8(bytes, wd)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; i + 16 <= s.size(); i += 16)
+        if (const unsigned mask = hitsAt(i)) return i + static_cast<size_t>(__builtin_ctz(mask));
+    if (i < s.size() && s.size() >= 16) {
+        // The last bytes: one block ending with the text, without the bytes already looked at.
+        const size_t at = s.size() - 16;
+        const unsigned mask = hitsAt(at) >> (i - at);
+        return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : npos;
+    }
+#endif
+    for (; i < s.size(); ++i)
+        if (s[i] == a || s[i] == b || s[i] == c || s[i] == d) return i;
+    return npos;
+}
+
+} // namespace
+
+size_t FindAnyByte(std::string_view s, size_t from, std::string_view set) {
+    if (set.empty() || set.size() > 4) throw std::invalid_argument("FindAnyByte takes one to four bytes");
+    auto at = [&](size_t k) { return set[std::min(k, set.size() - 1)]; };
+    return FindAnyOf(s, from, at(0), at(1), at(2), at(3));
+}
+
+size_t FindEscapedByte(std::string_view s, size_t from) {
+    return FindAnyOf(s, from, '&', '<', '>', '"');
+}
+
 bool HasSpecialCharacters(std::string_view value) {
-    return value.find('<') != std::string_view::npos || value.find('&') != std::string_view::npos;
+    return FindAnyOf(value, 0, '<', '&', '<', '&') != npos;
+}
+
+bool BreaksMarkup(std::string_view value) {
+    for (size_t hit = FindAnyOf(value, 0, '<', '&', '>', '>'); hit != npos;
+         hit = FindAnyOf(value, hit + 1, '<', '&', '>', '>')) {
+        if (value[hit] != '>' || (hit >= 2 && value[hit - 1] == ']' && value[hit - 2] == ']')) return true;
+    }
+    return false;
 }
 
 } // namespace xmlbytes

@@ -51,9 +51,29 @@ bool NeedsAttributeEscape(std::string_view value);
 std::string WrapCdata(std::string_view value);
 // Appends the CDATA sections of a value (without the split sections' surrounding markup).
 void AppendCdata(std::string& out, std::string_view value);
+// Hands the pieces of the value's CDATA sections to put, in order.
+template <class Put> void ForEachCdataPiece(std::string_view value, Put&& put) {
+    put(std::string_view("<![CDATA["));
+    size_t start = 0;
+    for (size_t hit = value.find("]]>"); hit != npos; hit = value.find("]]>", hit + 1)) {
+        // "]]" closes this section; ">" opens the next one.
+        put(value.substr(start, hit + 2 - start));
+        put(std::string_view("]]><![CDATA["));
+        start = hit + 2;
+    }
+    put(value.substr(start));
+    put(std::string_view("]]>"));
+}
 // True when the value is one or more adjacent CDATA sections and nothing else.
 bool IsCdataWrapped(std::string_view value);
 // True when the text holds "<" or "&".
 bool HasSpecialCharacters(std::string_view value);
+// True when an element value must be written as CDATA: it holds "<", "&" or "]]>".
+bool BreaksMarkup(std::string_view value);
+// Offset of the first byte at or after from that is one of the (at most four) bytes of set;
+// npos when there is none.
+size_t FindAnyByte(std::string_view s, size_t from, std::string_view set);
+// FindAnyByte for the bytes an attribute value escapes: "&", "<", ">" and '"'.
+size_t FindEscapedByte(std::string_view s, size_t from);
 
 } // namespace xmlbytes

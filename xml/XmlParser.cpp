@@ -1,79 +1,96 @@
 #include "xml/XmlParser.h"
 
+#include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
-#include "xml/ZuXML.h"
+#include "xml/XmlReporter.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+// The runs between markup are short: the first bytes are looked at inline, sixteen at a time,
+// before the library search takes over.
 size_t FindByte(std::string_view s, char c, size_t from) {
     if (from >= s.size()) return std::string_view::npos;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (int block = 0; block < 8 && from + 16 <= s.size(); ++block, from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + from));
+        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))
+            return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+    if (from >= s.size()) return std::string_view::npos;
+#endif
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : std::string_view::npos;
 }
 
-// Runs store with the bytes as UTF-8: as they are when they are valid UTF-8, else read as
-// MacRoman and converted.
-template <class Store> void WithUtf8(std::string_view bytes, Store&& store) {
-    if (xmlbytes::IsValidUtf8(bytes))
-        store(bytes);
-    else
-        store(std::string_view(xmlbytes::MacRomanToUtf8(bytes)));
+// The first "]]>" at or after from, npos when there is none.
+size_t FindSectionEnd(std::string_view s, size_t from) {
+    for (size_t hit = FindByte(s, '>', from); hit != std::string_view::npos; hit = FindByte(s, '>', hit + 1))
+        if (hit >= from + 2 && s[hit - 1] == ']' && s[hit - 2] == ']') return hit - 2;
+    return std::string_view::npos;
 }
 
-} // namespace
+// The token readers are inlined into the element reader, so its tokens stay in registers.
+[[gnu::always_inline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos);
 
-XmlParser::Token XmlParser::Next(size_t& pos) {
-    const size_t len = s_.size();
+[[gnu::always_inline]] inline XmlParser::Token NextIn(std::string_view s, size_t& pos) {
+    using enum XmlParser::Kind;
+    const size_t len = s.size();
     for (;;) {
         const size_t ws = pos;
-        while (pos < len && xmlbytes::IsXmlWhitespace(s_[pos]))
+        while (pos < len && xmlbytes::IsXmlWhitespace(s[pos]))
             ++pos;
-        if (pos >= len) return {kNone, s_.substr(std::min(ws, len)), ws};
-        if (s_[pos] == '<') {
-            Token t = Markup(pos);
+        if (pos >= len) return {kNone, s.substr(std::min(ws, len)), ws};
+        if (s[pos] == '<') {
+            XmlParser::Token t = MarkupIn(s, pos);
             // A comment stays a token only when it ends the text.
             if (t.kind == kComment && pos + 1 < len) continue;
             return t;
         }
-        const size_t lt = FindByte(s_, '<', pos + 1);
+        const size_t lt = FindByte(s, '<', pos + 1);
         const size_t end = lt == std::string_view::npos ? len : lt;
         pos = end;
-        return {kTextRun, s_.substr(ws, end - ws), ws};
+        return {kTextRun, s.substr(ws, end - ws), ws};
     }
 }
 
-XmlParser::Token XmlParser::Markup(size_t& pos) {
-    const size_t len = s_.size();
-    Token t;
+[[gnu::always_inline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos) {
+    using enum XmlParser::Kind;
+    const size_t len = s.size();
+    XmlParser::Token t;
     t.start = pos;
     ++pos;
     // Takes the bytes up to the next ">" and puts pos on it; without one pos goes to the end.
     auto upToGt = [&](size_t from) {
-        const size_t gt = FindByte(s_, '>', from);
+        const size_t gt = FindByte(s, '>', from);
         if (gt == std::string_view::npos) {
             pos = len;
             return std::string_view();
         }
         pos = gt;
-        return s_.substr(from, gt - from);
+        return s.substr(from, gt - from);
     };
-    if (pos < len && s_[pos] == '!') {
+    if (pos < len && s[pos] == '!') {
         ++pos;
-        if (pos < len && s_[pos] == '-') {
+        if (pos < len && s[pos] == '-') {
             std::string_view inside = upToGt(pos);
             t.kind = inside.size() >= 3 ? kComment : kOther;
             if (t.kind == kComment) t.text = inside.size() >= 4 ? inside.substr(2, inside.size() - 4) : "";
-        } else if (pos < len && s_[pos] == '[') {
+        } else if (pos < len && s[pos] == '[') {
             ++pos;
-            const size_t close = s_.find("]]>", pos);
+            const size_t close = FindSectionEnd(s, pos);
             if (close == std::string_view::npos) {
                 pos = len;
                 t.kind = kOther;
             } else {
-                std::string_view section = s_.substr(pos, close + 2 - pos);
+                std::string_view section = s.substr(pos, close + 2 - pos);
                 pos = close + 2;
                 const bool cdata = section.size() >= 8 && xmlbytes::StartsWithIgnoreCase(section, "CDATA[");
                 t.kind = cdata ? kCData : kOther;
@@ -83,7 +100,7 @@ XmlParser::Token XmlParser::Markup(size_t& pos) {
             // Other "<!" markup: its bytes from the second after "!" on are read as text.
             t.kind = kOther;
         }
-    } else if (pos < len && s_[pos] == '/') {
+    } else if (pos < len && s[pos] == '/') {
         ++pos;
         t.kind = kCloseTag;
         t.text = upToGt(pos);
@@ -93,6 +110,16 @@ XmlParser::Token XmlParser::Markup(size_t& pos) {
     }
     pos = std::min(pos + 1, len);
     return t;
+}
+
+} // namespace
+
+XmlParser::Token XmlParser::Next(size_t& pos) {
+    return NextIn(s_, pos);
+}
+
+XmlParser::Token XmlParser::Markup(size_t& pos) {
+    return MarkupIn(s_, pos);
 }
 
 bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
@@ -115,80 +142,131 @@ bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, st
     return true;
 }
 
-ZuXMLPtr XmlParser::NewNode(int64_t kind, NodeArena* arena) {
-    ZuXMLPtr node =
-        arena ? std::allocate_shared<ZuXML>(NodeArena::Allocator<ZuXML>(*arena)) : std::make_shared<ZuXML>();
-    node->fNodeType = kind;
-    return node;
+namespace {
+
+// Bytes of the document, converted only when they are used.
+XmlSpan Raw(std::string_view bytes) {
+    return {bytes.data(), bytes.size()};
 }
 
-ZuXMLPtr XmlParser::MakeElement(std::string_view tagText, std::string_view* restOut, NodeArena* arena) {
-    ZuXMLPtr node = NewNode(1, arena);
-    const size_t blank = tagText.find(' ');
-    auto setTag = [&](std::string_view tag) { node->SetAttributeBytes("Name", tag); };
-    if (blank == std::string_view::npos) {
-        WithUtf8(tagText, setTag);
-        if (restOut) *restOut = tagText;
-        return node;
+// Sets an attribute the way a node does: a name already there (letter case ignored, the tag's
+// "Name" included) takes the new value; a new name is appended while there is room.
+class AttributeCollector {
+  public:
+    explicit AttributeCollector(XmlSpan tag) : tag_(tag) {}
+
+    void Set(XmlSpan name, XmlSpan value) {
+        if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
+            tag_ = value;
+            return;
+        }
+        for (size_t i = 0; i < count_; ++i) {
+            if (xmlbytes::EqualsIgnoreCase(Items()[i].name.View(), name.View())) {
+                Items()[i].value = value;
+                return;
+            }
+        }
+        if (static_cast<int64_t>(count_) + 1 >= TXMLNode::kMaxAttributes) {
+            xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
+            return;
+        }
+        new (&Items()[count_++]) XmlRecordAttribute{name, value};
     }
-    WithUtf8(tagText.substr(0, blank), setTag);
+
+    void StoreIn(XmlTree& tree, XmlRecord& record) const {
+        record.tag = tag_;
+        if (count_ == 0) return;
+        record.attributes = tree.NewAttributes(count_);
+        std::copy(Items(), Items() + count_, record.attributes);
+        record.attributeCount = static_cast<uint16_t>(count_);
+    }
+
+  private:
+    XmlSpan tag_;
+    // The attributes after the tag; only those set are made (most tags have none).
+    XmlRecordAttribute* Items() { return std::launder(reinterpret_cast<XmlRecordAttribute*>(storage_)); }
+    const XmlRecordAttribute* Items() const {
+        return std::launder(reinterpret_cast<const XmlRecordAttribute*>(storage_));
+    }
+    alignas(XmlRecordAttribute) unsigned char storage_[sizeof(XmlRecordAttribute) * TXMLNode::kMaxAttributes];
+    size_t count_ = 0;
+};
+
+} // namespace
+
+XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut) {
+    XmlRecord* record = tree.NewRecord(1);
+    record->hasTag = true;
+    const size_t blank = FindByte(tagText, ' ', 0);
+    if (blank == std::string_view::npos) {
+        record->tag = Raw(tagText);
+        if (restOut) *restOut = tagText;
+        return record;
+    }
+    AttributeCollector attributes(Raw(tagText.substr(0, blank)));
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
-        std::string decoded;
-        if (value.find('&') != std::string_view::npos) {
-            decoded = xmlbytes::DecodeAttribute(value);
-            value = decoded;
-        }
-        WithUtf8(name, [&](std::string_view utf8Name) {
-            WithUtf8(value,
-                     [&](std::string_view utf8Value) { node->SetAttributeBytes(utf8Name, utf8Value); });
-        });
+        // Names compare by their UTF-8 reading however they are stored.
+        attributes.Set(Raw(name), value.find('&') == std::string_view::npos
+                                      ? Raw(value)
+                                      : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
     }
+    attributes.StoreIn(tree, *record);
     if (restOut) *restOut = rest;
-    return node;
+    return record;
 }
 
-ZuXMLPtr XmlParser::ReadTag(size_t& pos, std::string_view tagText, int64_t depth) {
+XmlRecord* XmlParser::ReadTag(size_t& pos, std::string_view tagText, int64_t depth) {
     if (!tagText.empty() && tagText.back() == '/')
-        return MakeElement(tagText.substr(0, tagText.size() - 1), nullptr, &arena_);
+        return MakeElement(*tree_, tagText.substr(0, tagText.size() - 1));
     return Element(pos, tagText, depth);
 }
 
-ZuXMLPtr XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
-    ZuXMLPtr node = MakeElement(tagText, nullptr, &arena_);
+XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
+    XmlTree& tree = *tree_;
+    XmlRecord* node = MakeElement(tree, tagText);
     if (depth > TXMLNode::kMaxDepth) {
         tooDeep_ = true;
         pos = s_.size();
         return node;
     }
+    XmlRecord** last = &node->firstChild; // where the next child goes
+    auto append = [&](XmlRecord* child) {
+        *last = child;
+        last = &child->next;
+    };
     size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
     for (;;) {
-        const Token t = Next(pos);
+        const Token t = NextIn(s_, pos);
         switch (t.kind) {
         case kOpenTag: {
-            ZuXMLPtr child = ReadTag(pos, t.text, depth + 1);
+            XmlRecord* child = ReadTag(pos, t.text, depth + 1);
             if (tooDeep_) return node;
-            node->InsertChildNode(0, std::move(child));
+            append(child);
             break;
         }
         case kCData:
-            node->fNodeType = 4;
+            node->kind = 4;
             // Adjacent sections are one value split around a "]]>".
-            if (t.start == cdataEnd)
-                WithUtf8(t.text, [&](std::string_view bytes) { node->AppendValueBytes(bytes); });
-            else
-                WithUtf8(t.text, [&](std::string_view bytes) { node->SetValueBytes(bytes); });
+            if (t.start == cdataEnd) {
+                std::string first, second;
+                std::string joined(tree.Text(node->value, first));
+                joined += tree.Text(Raw(t.text), second);
+                node->value = tree.Keep(joined);
+            } else {
+                node->value = Raw(t.text);
+            }
             cdataEnd = pos;
             break;
         case kComment: {
-            ZuXMLPtr comment = NewNode(3, &arena_);
-            WithUtf8(t.text, [&](std::string_view bytes) { comment->SetValueBytes(bytes); });
-            node->InsertChildNode(0, std::move(comment));
+            XmlRecord* comment = tree.NewRecord(3);
+            comment->value = Raw(t.text);
+            append(comment);
             break;
         }
         case kTextRun:
-            WithUtf8(t.text, [&](std::string_view bytes) { node->SetValueBytes(bytes); });
+            node->value = Raw(t.text);
             break;
         default:
             break;
@@ -197,10 +275,10 @@ ZuXMLPtr XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth
     }
 }
 
-ZuXMLPtr XmlParser::TopElement() {
+XmlRecord* XmlParser::TopElement() {
     size_t pos = 0;
-    const Token t = Next(pos);
+    const Token t = NextIn(s_, pos);
     if (t.kind != kOpenTag) return nullptr;
-    ZuXMLPtr top = ReadTag(pos, t.text, 1);
+    XmlRecord* top = ReadTag(pos, t.text, 1);
     return tooDeep_ ? nullptr : top;
 }

@@ -1,7 +1,6 @@
 #include "xml/XmlReporter.h"
 
 #include "framework/core/MessageBox.h"
-#include "framework/core/Replaceable.h"
 
 namespace {
 
@@ -10,19 +9,13 @@ class MessageBoxReporter : public XmlReporter {
     void Report(const fw::Text& message) override { fw::MsgBox(message); }
 };
 
-MessageBoxReporter gMessageBoxReporter;
-fw::Replaceable<XmlReporter> gReporter(gMessageBoxReporter);
-
 } // namespace
 
-XmlReporter* XmlReporter::Set(XmlReporter* reporter) {
-    return gReporter.Set(reporter);
-}
-
-XmlReporter& XmlReporter::Current() {
-    return gReporter.Current();
+XmlReporter& XmlReporter::BuiltIn() {
+    static MessageBoxReporter reporter;
+    return reporter;
 }
 
 void xmlbytes::ReportError(const fw::Text& message) {
-    gReporter.Current().Report(message);
+    XmlReporter::Current().Report(message);
 }

@@ -5,6 +5,7 @@
 #include "framework/core/NativePath.h"
 #include "framework/core/NoLinkPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,6 +126,13 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
     }
     fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     std::string bytes;
+    // Room for the whole file at once (a regular file's length is known), so the text is not
+    // moved while it grows.
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        const int64_t room =
+            options.maxBytes >= 0 ? std::min<int64_t>(st.st_size, options.maxBytes + 1) : st.st_size;
+        bytes.reserve(static_cast<size_t>(room));
+    }
     result.refusal = ReadAll(fd.Get(), options.maxBytes, bytes);
     if (result.refusal == ReadRefusal::None) result.bytes = std::move(bytes);
     return result;

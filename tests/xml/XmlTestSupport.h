@@ -70,6 +70,13 @@ inline std::shared_ptr<ZuXML> NewDocument() {
     return root;
 }
 
+// The document's top element, made with the tag.
+inline ZuXMLPtr NewTop(TXMLNode& root, const char* tag) {
+    ZuXMLPtr top = root.CreateChildNode(0, 1);
+    top->SetAttribute("Name", tag);
+    return top;
+}
+
 struct Record {
     std::string name, source, application, output, runFolder;
 };

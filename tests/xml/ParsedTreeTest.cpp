@@ -1,0 +1,95 @@
+// A parsed document keeps its parts as records of the document's bytes until they are asked
+// for: whatever is asked for, changed or left alone, the tree behaves and writes as one tree.
+#include "tests/xml/XmlTestSupport.h"
+
+using namespace xmltest;
+
+namespace {
+
+std::shared_ptr<ZuXML> Parse(const std::string& text) {
+    auto root = NewDocument();
+    EXPECT_TRUE(root->ReadFromString(fw::Text::FromBytes(text)));
+    return root;
+}
+
+// Asks every node of the tree for its parts.
+void AskAll(const TXMLNode& node) {
+    node.GetValue();
+    for (int64_t i = 1; i <= node.ChildCount(); ++i)
+        AskAll(*node.ChildAt(i));
+}
+
+std::string Written(const std::shared_ptr<ZuXML>& root) {
+    return root->WriteToString().Bytes();
+}
+
+const std::string kDocument =
+    OptionsDocument(3, {{"One", "/src & more", "/app<1>", "", ".1"}, {"Two]]>", "/s", "a]]>b", "/o", ""}})
+        ->WriteToString()
+        .Bytes();
+
+} // namespace
+
+class ParsedTree : public XmlTest {};
+
+TEST_F(ParsedTree, WritesTheSameWhetherOrNotItsPartsWereAskedFor) {
+    auto asked = Parse(kDocument);
+    AskAll(*asked);
+    const std::string expected = Written(asked);
+    EXPECT_EQ(Written(Parse(kDocument)), expected);
+    // Read back, the written text gives the same text again.
+    EXPECT_EQ(Written(Parse(expected)), expected);
+    GlobalsZu::gXmlDeflate = true;
+    EXPECT_EQ(Written(Parse(kDocument)), Written(asked));
+}
+
+TEST_F(ParsedTree, ChangesDeepInsideAreWrittenAndTheRestStaysAsItWas) {
+    auto change = [](const std::shared_ptr<ZuXML>& root) {
+        ZuXMLPtr second = At(*root, {1, 2, 2});
+        ASSERT_TRUE(second);
+        second->SetAttribute("RecordName", "Renamed");
+        second->ChildAt(1)->SetValue("/changed");
+        second->AddStr("Added", "new");
+    };
+    auto asked = Parse(kDocument);
+    AskAll(*asked);
+    change(asked);
+    auto root = Parse(kDocument);
+    change(root);
+    const std::string text = Written(root);
+    EXPECT_EQ(text, Written(asked));
+    for (const char* part : {"<Record RecordName=\"Renamed\">", "<Source>/changed</Source>",
+                             "\t\t<Added>new</Added>\r\t</Record>", "<Record RecordName=\"One\">"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST_F(ParsedTree, ANodeIsTheSameObjectEachTimeItIsAskedFor) {
+    auto root = Parse(kDocument);
+    ZuXMLPtr records = At(*root, {1, 2});
+    EXPECT_EQ(records.get(), At(*root, {1, 2}).get());
+    int64_t index = 0;
+    ZuXMLPtr walked;
+    ASSERT_TRUE(records->IterateChildren(index, walked));
+    EXPECT_EQ(walked.get(), records->ChildAt(1).get());
+}
+
+TEST_F(ParsedTree, MacRomanBytesAreWrittenAsUtf8AskedForOrNot) {
+    const std::string text = "<a n=\"caf\x8E\"><b>\x8E</b><c>\x8E\xC3\xA9</c></a>";
+    const std::string untouched = Written(Parse(text));
+    auto asked = Parse(text);
+    AskAll(*asked);
+    EXPECT_EQ(untouched, Written(asked));
+    EXPECT_EQ(untouched,
+              "\r<a n=\"caf\xC3\xA9\">\r<b>\xC3\xA9</b>\r<c>\xC3\xA9\xE2\x88\x9A\xC2\xA9</c>\r</a>\r");
+}
+
+TEST_F(ParsedTree, FreeNodesKeepsTheNodesOwnParts) {
+    auto root = Parse(kDocument);
+    ZuXMLPtr record = At(*root, {1, 2, 1});
+    record->FreeNodes();
+    EXPECT_EQ(record->ChildCount(), 0);
+    EXPECT_EQ(record->GetAttribute("RecordName").Bytes(), "One");
+    EXPECT_EQ(Tag(record), "Record");
+    root->FreeNodes();
+    EXPECT_EQ(root->ChildCount(), 0);
+}

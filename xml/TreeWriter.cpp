@@ -1,0 +1,317 @@
+#include "xml/TreeWriter.h"
+
+#include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace xmlwrite {
+namespace {
+
+// The first pass: counts the bytes, and finds out which values can go out as they stand.
+class SizeSink {
+  public:
+    void Put(std::string_view bytes) { size += bytes.size(); }
+    void Put(char) { ++size; }
+    void Tabs(int64_t count) { size += static_cast<size_t>(count); }
+    template <class Check> bool Plain(Check&& check) {
+        const bool plain = check();
+        plainValues.push_back(plain);
+        return plain;
+    }
+    size_t size = 0;
+    std::vector<bool> plainValues; // in the order the values were met
+};
+
+template <size_t N> void CopyWord(char* to, const char* from) {
+    char word[N];
+    std::memcpy(word, from, N);
+    std::memcpy(to, word, N);
+}
+
+// The second pass: puts the bytes into the buffer sized by the first.
+class BufferSink {
+  public:
+    BufferSink(char* at, const std::vector<bool>& plainValues) : at_(at), plainValues_(plainValues) {}
+    // The values come in the same order as in the first pass.
+    template <class Check> bool Plain(Check&&) { return plainValues_[next_++]; }
+    [[gnu::always_inline]] void Put(std::string_view bytes) {
+        const char* from = bytes.data();
+        const size_t n = bytes.size();
+        // Most pieces are a few bytes: copied inline, as two words that may overlap.
+        if (n >= 8 && n <= 16) {
+            CopyWord<8>(at_, from);
+            CopyWord<8>(at_ + n - 8, from + n - 8);
+        } else if (n >= 4 && n < 8) {
+            CopyWord<4>(at_, from);
+            CopyWord<4>(at_ + n - 4, from + n - 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                at_[i] = from[i];
+        } else {
+            std::memcpy(at_, from, n);
+        }
+        at_ += n;
+    }
+    void Put(char c) { *at_++ = c; }
+    void Tabs(int64_t count) {
+        std::memset(at_, '\t', static_cast<size_t>(count));
+        at_ += count;
+    }
+    char* At() const { return at_; }
+
+  private:
+    char* at_;
+    const std::vector<bool>& plainValues_;
+    size_t next_ = 0;
+};
+
+// One pass that appends to a growing text.
+struct AppendSink {
+    std::string& out;
+    void Put(std::string_view bytes) { out += bytes; }
+    void Put(char c) { out += c; }
+    void Tabs(int64_t count) { out.append(static_cast<size_t>(count), '\t'); }
+    template <class Check> bool Plain(Check&& check) { return check(); }
+};
+
+template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
+    size_t start = 0;
+    for (size_t hit = xmlbytes::FindEscapedByte(value, 0); hit != std::string_view::npos;
+         hit = xmlbytes::FindEscapedByte(value, hit + 1)) {
+        out.Put(value.substr(start, hit - start));
+        switch (value[hit]) {
+        case '&':
+            out.Put("&amp;");
+            break;
+        case '<':
+            out.Put("&lt;");
+            break;
+        case '>':
+            out.Put("&gt;");
+            break;
+        default:
+            out.Put("&quot;");
+        }
+        start = hit + 1;
+    }
+    out.Put(value.substr(start));
+}
+
+// CDATA sections; a "]]>" inside is split across two of them.
+template <class Sink> void PutCdata(Sink& out, std::string_view value) {
+    xmlbytes::ForEachCdataPiece(value, [&](std::string_view piece) { out.Put(piece); });
+}
+
+// A value is written as it is stored unless it would break the markup.
+template <class Sink> void PutElementValue(Sink& out, std::string_view value) {
+    if (out.Plain([&] { return !xmlbytes::BreaksMarkup(value) || xmlbytes::IsCdataWrapped(value); }))
+        out.Put(value);
+    else
+        PutCdata(out, value);
+}
+
+template <class Sink> void PutAttributeValue(Sink& out, std::string_view value) {
+    if (out.Plain([&] { return xmlbytes::FindEscapedByte(value, 0) == std::string_view::npos; }))
+        out.Put(value);
+    else
+        PutEscaped(out, value);
+}
+
+// Brings the start of a node into the cache ahead of its use.
+void Prefetch(const TXMLNode* node) {
+    const char* bytes = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+}
+
+// Brings a node's value and child list into the cache ahead of their use.
+void PrefetchParts(const TXMLNode& node) {
+    if (node.Record()) return;
+    __builtin_prefetch(node.ValueBytes().data());
+    __builtin_prefetch(node.ChildSpan().data());
+}
+
+// One node's parts, from a node or from a record.
+struct Parts {
+    int64_t kind = 0;
+    std::string_view tag;
+    std::string_view value;
+    bool hasChildList = false;
+};
+
+template <class Sink> class Writer {
+  public:
+    using ChildHook = std::function<std::string(const TXMLNode&, int64_t)>;
+
+    Writer(Sink& out, bool deflated, const ChildHook* hook = nullptr)
+        : out_(out), deflated_(deflated), eol_(deflated ? "" : "\r"), hook_(hook) {}
+
+    void Node(const TXMLNode& node, int64_t depth) {
+        if (const XmlRecord* record = node.Record(); record && !hook_) {
+            // Most documents are UTF-8 throughout: then no part needs looking at for converting.
+            if (node.Tree()->NeedsConverting())
+                RecordNode<true>(*node.Tree(), *record, node.fNodeType, depth);
+            else
+                RecordNode<false>(*node.Tree(), *record, node.fNodeType, depth);
+            return;
+        }
+        const Parts parts{node.fNodeType, node.TagBytes(), node.ValueBytes(), node.HasChildList()};
+        Element(
+            parts, depth,
+            [&] {
+                const auto& attributes = node.Attributes();
+                for (size_t k = 1; k < attributes.size(); ++k)
+                    Attribute(attributes[k].name, attributes[k].value);
+            },
+            [&](int64_t childDepth) {
+                const auto children = node.ChildSpan();
+                for (size_t i = 0; i < children.size(); ++i) {
+                    const ZuXMLPtr& child = children[i];
+                    // Nodes lie apart in memory: ask for the ones after this one, and for the
+                    // parts of the next one, while this one is written.
+                    if (i + 2 < children.size() && children[i + 2]) Prefetch(children[i + 2].get());
+                    if (i + 1 < children.size() && children[i + 1]) PrefetchParts(*children[i + 1]);
+                    if (!child) continue;
+                    if (hook_)
+                        out_.Put((*hook_)(*child, childDepth));
+                    else
+                        Node(*child, childDepth);
+                }
+            });
+    }
+
+  private:
+    template <bool Converting>
+    void RecordNode(const XmlTree& tree, const XmlRecord& record, int64_t kind, int64_t depth) {
+        std::string tag, value, name, attributeValue; // for bytes read as MacRoman
+        auto text = [&](XmlSpan span, std::string& scratch) {
+            if constexpr (Converting)
+                return tree.Text(span, scratch);
+            else
+                return span.View();
+        };
+        const Parts parts{kind, text(record.tag, tag), text(record.value, value),
+                          record.firstChild != nullptr};
+        Element(
+            parts, depth,
+            [&] {
+                for (size_t k = 0; k < record.attributeCount; ++k) {
+                    const XmlRecordAttribute& a = record.attributes[k];
+                    Attribute(text(a.name, name), text(a.value, attributeValue));
+                }
+            },
+            [&](int64_t childDepth) {
+                for (const XmlRecord* child = record.firstChild; child; child = child->next)
+                    RecordNode<Converting>(tree, *child, child->kind, childDepth);
+            });
+    }
+
+    [[gnu::always_inline]] void Attribute(std::string_view name, std::string_view value) {
+        out_.Put(' ');
+        out_.Put(name);
+        out_.Put("=\"");
+        PutAttributeValue(out_, value);
+        out_.Put('"');
+    }
+
+    [[gnu::always_inline]] void Indent(int64_t depth) {
+        if (depth > 0) out_.Tabs(depth);
+    }
+
+    [[gnu::always_inline]] void EndTag(std::string_view tag) {
+        out_.Put("</");
+        out_.Put(tag);
+        out_.Put('>');
+        out_.Put(eol_);
+    }
+
+    template <class Attributes>
+    [[gnu::always_inline]] void StartTag(const Parts& parts, int64_t depth, Attributes& attributes,
+                                         std::string_view close) {
+        Indent(depth);
+        out_.Put('<');
+        out_.Put(parts.tag);
+        attributes();
+        out_.Put(close);
+    }
+
+    // The writer's steps are inlined into the node walks, where the compiler keeps the output
+    // position in a register.
+    template <class Attributes, class Children>
+    [[gnu::always_inline]] void Element(const Parts& parts, int64_t depth, Attributes&& attributes,
+                                        Children&& children) {
+        if (deflated_) depth = 0;
+        const int64_t childDepth = deflated_ ? 0 : depth + 1;
+        switch (parts.kind) {
+        case 1:
+            if (parts.hasChildList) {
+                if (depth <= 0) out_.Put(eol_);
+                StartTag(parts, depth, attributes, ">");
+                out_.Put(eol_);
+                children(childDepth);
+                Indent(depth);
+                EndTag(parts.tag);
+            } else if (parts.value.empty()) {
+                StartTag(parts, depth, attributes, "/>");
+                out_.Put(eol_);
+            } else {
+                StartTag(parts, depth, attributes, ">");
+                PutElementValue(out_, parts.value);
+                EndTag(parts.tag);
+            }
+            break;
+        case 3:
+            out_.Put("<!--");
+            out_.Put(parts.value);
+            out_.Put("-->");
+            break;
+        case 4:
+            StartTag(parts, depth, attributes, ">");
+            out_.Put(eol_);
+            PutCdata(out_, parts.value);
+            out_.Put(eol_);
+            Indent(depth);
+            EndTag(parts.tag);
+            break;
+        default:
+            break;
+        }
+    }
+
+    Sink& out_;
+    bool deflated_;
+    std::string_view eol_;
+    const ChildHook* hook_;
+};
+
+template <class Walk> std::string TwoPasses(Walk&& walk) {
+    SizeSink size;
+    walk(size);
+    std::string text;
+    text.resize(size.size);
+    BufferSink buffer(text.data(), size.plainValues);
+    walk(buffer);
+    if (buffer.At() != text.data() + text.size()) throw std::logic_error("the writer's passes disagree");
+    return text;
+}
+
+} // namespace
+
+std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
+    return TwoPasses([&](auto& sink) { Writer(sink, deflated).Node(node, depth); });
+}
+
+std::string NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
+                             const std::function<std::string(const TXMLNode&, int64_t)>& childText) {
+    std::string text;
+    // The children's texts come from the hook once, so this takes one pass.
+    AppendSink sink{text};
+    Writer<AppendSink>(sink, deflated, &childText).Node(node, depth);
+    return text;
+}
+
+} // namespace xmlwrite

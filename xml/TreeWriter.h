@@ -1,0 +1,28 @@
+#pragma once
+// The text writer of the node tree.
+//
+// The form: every element on its own line ended by CR, one tab of indentation per level below
+// the top element's children, an empty line before an element with children at the top two
+// levels. Attribute values are escaped; an element value that would break the markup (one
+// holding "<", "&" or "]]>") is written as CDATA sections. With the deflated form on, there are
+// no tabs and no line ends.
+//
+// The writer walks the tree twice, once to count the bytes and once to put them into a buffer
+// of that size; parts of the tree that are still parsed records are written from the records.
+#include "xml/TXMLNode.h"
+
+#include <functional>
+#include <string>
+
+namespace xmlwrite {
+
+// The text of the node and its subtree at the depth (-1 for the document's top element).
+std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated);
+
+// The same, with every child's text taken from childText (a hook that a node class may
+// replace); the node's own lines come from the writer.
+std::string
+NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
+                 const std::function<std::string(const TXMLNode& child, int64_t depth)>& childText);
+
+} // namespace xmlwrite

@@ -1,0 +1,89 @@
+#include "xml/XmlTree.h"
+
+#include "xml/XmlBytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Blocks grow from the first size to the largest, so a small document takes little memory.
+constexpr size_t kFirstBlock = size_t{4} << 10;
+constexpr size_t kLargestBlock = size_t{1} << 20;
+
+size_t RoundUp(size_t bytes) {
+    constexpr size_t kAlignment = alignof(std::max_align_t);
+    return (bytes + kAlignment - 1) & ~(kAlignment - 1);
+}
+
+} // namespace
+
+XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move(document)) {
+    // Records take some tenths of a document's size: start with blocks of that order.
+    nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
+}
+
+void* XmlTree::AllocateInNewBlock(size_t bytes) {
+    const size_t size = std::max(bytes, nextBlock_);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    free_ = blocks_.back().get() + bytes;
+    freeBytes_ = size - bytes;
+    nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+    return blocks_.back().get();
+}
+
+XmlRecord* XmlTree::NewRecord(uint8_t kind) {
+    auto* record = new (Allocate(sizeof(XmlRecord))) XmlRecord();
+    record->kind = kind;
+    return record;
+}
+
+XmlRecordAttribute* XmlTree::NewAttributes(size_t count) {
+    auto* attributes = static_cast<XmlRecordAttribute*>(Allocate(count * sizeof(XmlRecordAttribute)));
+    for (size_t i = 0; i < count; ++i)
+        new (attributes + i) XmlRecordAttribute();
+    return attributes;
+}
+
+XmlSpan XmlTree::Keep(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    char* copy = static_cast<char*>(Allocate(bytes.size()));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    return {copy, bytes.size()};
+}
+
+XmlSpan XmlTree::KeepRaw(std::string_view bytes) {
+    keptRaw_ = Keep(bytes);
+    rawIsUtf8_.store(-1, std::memory_order_relaxed);
+    return keptRaw_;
+}
+
+XmlSpan XmlTree::KeepAsUtf8(std::string_view bytes) {
+    return xmlbytes::IsValidUtf8(bytes) ? Keep(bytes) : Keep(xmlbytes::MacRomanToUtf8(bytes));
+}
+
+bool XmlTree::IsRaw(XmlSpan span) const {
+    auto within = [&](const char* start, size_t size) {
+        const auto at = reinterpret_cast<uintptr_t>(span.data);
+        const auto from = reinterpret_cast<uintptr_t>(start);
+        return at >= from && at - from <= size;
+    };
+    return within(Document().data(), Document().size()) || within(keptRaw_.data, keptRaw_.size);
+}
+
+bool XmlTree::RawIsUtf8() const {
+    int known = rawIsUtf8_.load(std::memory_order_relaxed);
+    if (known < 0) {
+        known = xmlbytes::IsValidUtf8(Document()) && xmlbytes::IsValidUtf8(keptRaw_.View()) ? 1 : 0;
+        rawIsUtf8_.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
+}
+
+std::string_view XmlTree::Converted(XmlSpan span, std::string& scratch) const {
+    const std::string_view bytes = span.View();
+    if (bytes.empty() || RawIsUtf8() || !IsRaw(span) || xmlbytes::IsValidUtf8(bytes)) return bytes;
+    scratch = xmlbytes::MacRomanToUtf8(bytes);
+    return scratch;
+}

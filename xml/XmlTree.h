@@ -1,0 +1,97 @@
+#pragma once
+// What one parse makes: the document's bytes, kept as they were read, and the elements found in
+// them as compact records. A record's names and values are spans: into the document where the
+// bytes can be used as they stand, else into bytes the parse decoded (an entity, adjacent CDATA
+// sections joined, MacRoman converted to UTF-8). Records and decoded bytes come from large
+// blocks that all go at once with the tree.
+//
+// The nodes callers see (ZuXML) are made from records when they are first asked for, and keep
+// the tree alive while they refer to it.
+#include "framework/core/Text.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct XmlSpan {
+    const char* data = nullptr;
+    size_t size = 0;
+    std::string_view View() const { return {data, size}; }
+};
+
+struct XmlRecordAttribute {
+    XmlSpan name;
+    XmlSpan value;
+};
+
+// An element (kind 1, or 4 once it holds a CDATA section) or a comment (kind 3). An element's
+// first attribute is its tag, named "Name"; `attributes` holds those after it.
+struct XmlRecord {
+    XmlSpan tag;
+    XmlSpan value;
+    XmlRecord* firstChild = nullptr;
+    XmlRecord* next = nullptr; // the next sibling
+    XmlRecordAttribute* attributes = nullptr;
+    uint16_t attributeCount = 0; // after the tag
+    uint8_t kind = 0;
+    bool hasTag = false;
+};
+
+class XmlTree {
+  public:
+    // The tree keeps the document text for as long as it lives.
+    explicit XmlTree(std::shared_ptr<const fw::Text> document);
+    XmlTree(const XmlTree&) = delete;
+    XmlTree& operator=(const XmlTree&) = delete;
+
+    const std::string& Document() const { return document_->Bytes(); }
+
+    XmlRecord* NewRecord(uint8_t kind);
+    XmlRecordAttribute* NewAttributes(size_t count);
+    // A copy of the bytes kept with the tree, used as they are.
+    XmlSpan Keep(std::string_view bytes);
+    // A copy of the bytes kept with the tree, read like the document's own bytes (see Text).
+    // The tree keeps one such copy at a time.
+    XmlSpan KeepRaw(std::string_view bytes);
+    // Bytes as UTF-8, kept with the tree: as they are when they are valid UTF-8, else read as
+    // MacRoman.
+    XmlSpan KeepAsUtf8(std::string_view bytes);
+
+    // True when some bytes of the document (or KeepRaw) are not valid UTF-8, so Text may convert.
+    bool NeedsConverting() const { return !RawIsUtf8(); }
+
+    // The span's bytes as UTF-8. Bytes of the document (or KeepRaw) that are not valid UTF-8
+    // are read as MacRoman, converted into scratch; any other span is UTF-8 already.
+    std::string_view Text(XmlSpan span, std::string& scratch) const {
+        return rawIsUtf8_.load(std::memory_order_relaxed) == 1 ? span.View() : Converted(span, scratch);
+    }
+
+  private:
+    static constexpr size_t kAlignment = alignof(std::max_align_t);
+    void* Allocate(size_t bytes) {
+        bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
+        if (bytes > freeBytes_) return AllocateInNewBlock(bytes);
+        void* block = free_;
+        free_ += bytes;
+        freeBytes_ -= bytes;
+        return block;
+    }
+    void* AllocateInNewBlock(size_t bytes);
+    bool IsRaw(XmlSpan span) const;
+    std::string_view Converted(XmlSpan span, std::string& scratch) const;
+    // Whether the raw bytes need no conversion at all, found out on first need.
+    bool RawIsUtf8() const;
+
+    std::shared_ptr<const fw::Text> document_;
+    XmlSpan keptRaw_;
+    // -1 not yet known; nodes of one tree may take their parts on different threads.
+    mutable std::atomic<int> rawIsUtf8_{-1};
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* free_ = nullptr;
+    size_t freeBytes_ = 0;
+    size_t nextBlock_;
+};
