@@ -2,8 +2,8 @@
 // The kit's modal message window: a multi-line label and three push buttons in one row;
 // the caption of the button that closed it is kept in fBtnName. A button press hides the
 // window, which ends its modal show; the window stays open for its user to read.
-#include "framework/core/Label.h"
-#include "framework/core/PushButton.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
 #include "framework/core/Window.h"
 
 #include <memory>

@@ -7,6 +7,18 @@ namespace fw {
 
 class TextArea : public RectControl {
   public:
+    static constexpr const char* kKind = "TextArea";
+    struct Design {
+        RectControl::Design rect;
+        Text text;
+        bool readOnly = false;
+        bool scrollbarVertical = true;
+        bool scrollbarHorizontal = false;
+        bool border = true;
+    };
+    void ApplyDesign(const Design& d);
+    const char* Kind() const override { return kKind; }
+
     const Text& GetText() const { return text_; }
     void SetText(const Text& t);
     void AppendText(const Text& t);
