@@ -3,7 +3,7 @@
 // "Show Database" and "Videos".
 //   VideosPage  the vendor's videos page (default: the vendor's web site and "/videos")
 #include "framework/core/Text.h"
-#include "framework/core/TextField.h"
+#include "framework/core/controls/TextField.h"
 
 namespace toolhandlers {
 
