@@ -2,7 +2,6 @@
 // Sarnfold's main window: the record row, the source folder, application and output
 // folder paths of the record shown, and the buttons that save the records, show their
 // folder, clear the record, open the videos page, build and open the output folder.
-#include "framework/core/Menu.h"
 #include "framework/core/controls/Label.h"
 #include "tools/common/ToolMainWindow.h"
 
@@ -22,7 +21,6 @@ class MainWindow : public ToolMainWindow {
     fw::Label* Label02() const { return Find<fw::Label>("Label02"); }
     fw::Label* Label03() const { return Find<fw::Label>("Label03"); }
     fw::TextField* ApplicationEdit() const { return Find<fw::TextField>("ApplicationEdit"); }
-    fw::TextField* OutputFolderEdit() const { return Find<fw::TextField>("OutputFolderEdit"); }
     fw::PushButton* SelectSourceBtn() const { return Find<fw::PushButton>("SelectSourceBtn"); }
     fw::PushButton* SelectAppBtn() const { return Find<fw::PushButton>("SelectAppBtn"); }
     fw::PushButton* SelectSourceBtn1() const { return Find<fw::PushButton>("SelectSourceBtn1"); }
@@ -34,20 +32,7 @@ class MainWindow : public ToolMainWindow {
 
     void BuildBtn_Action(fw::PushButton& button);
     void SelectAppBtn_Action(fw::PushButton& button);
-    void SelectSourceBtn1_Action(fw::PushButton& button);
-    bool GotoBuild_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
 
-    fw::MenuItem* EditMenu() const { return Entry("EditMenu"); }
-    fw::MenuItem* EditSelectAll() const { return Entry("EditSelectAll"); }
-    fw::MenuItem* EditSeparator2() const { return Entry("EditSeparator2"); }
-    fw::MenuItem* EditClear() const { return Entry("EditClear"); }
-    fw::MenuItem* EditPaste() const { return Entry("EditPaste"); }
-    fw::MenuItem* EditCopy() const { return Entry("EditCopy"); }
-    fw::MenuItem* EditCut() const { return Entry("EditCut"); }
-    fw::MenuItem* EditSeparator1() const { return Entry("EditSeparator1"); }
-    fw::MenuItem* EditUndo() const { return Entry("EditUndo"); }
-    fw::MenuItem* FileMenu() const { return Entry("FileMenu"); }
-    fw::QuitMenuItem* FileQuit() const { return dynamic_cast<fw::QuitMenuItem*>(Entry("FileQuit")); }
     fw::MenuItem* FileAboutSarnfold() const { return Entry("FileAboutSarnfold"); }
 
     // The build of the record shown: checks, save, run folder, output folder.
@@ -63,5 +48,4 @@ class MainWindow : public ToolMainWindow {
     void _CreateControls0();
     void _CreateControls1();
     fw::TextField* PathField(size_t field) const;
-    fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
 };

@@ -1,8 +1,11 @@
 #include "tools/common/ToolMainWindow.h"
 
+#include "console/MainMenuBar.h"
 #include "framework/core/Application.h"
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
+#include "framework/core/controls/Label.h"
+#include "tools/common/ControlDesigns.h"
 #include "tools/common/ToolHandlers.h"
 
 ToolMainWindow::ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
@@ -16,6 +19,28 @@ fw::PicturePtr ToolMainWindow::tooldownarrowon() {
     return fw::Picture::FromResource("tooldownarrowon.png");
 }
 
+void ToolMainWindow::LayoutToolWindow(const fw::Text& title, int height) {
+    SetMenuBar(MainMenuBar::Shared());
+    fw::Window::Design design;
+    design.width = 788, design.height = height, design.title = title;
+    design.minimizeBox = false, design.maximizeBox = false, design.fullScreenButton = false;
+    design.resizable = false;
+    ApplyDesign(design);
+}
+
+void ToolMainWindow::AddRecordPopup(int left, int width, int tabIndex) {
+    fw::PopupMenu::Design popup;
+    popup.rect = tooldesign::At(left, 23, width, 20, tabIndex);
+    Add<fw::PopupMenu>("RecordPopup", popup);
+}
+
+void ToolMainWindow::AddDefaultCheckBox(int tabIndex) {
+    fw::CheckBox::Design check;
+    check.rect = tooldesign::At(695, 21, 73, 20, tabIndex);
+    check.caption = "Default";
+    Add<fw::CheckBox>("DefaultCheckBox", check);
+}
+
 void ToolMainWindow::BindSharedHandlers() {
     RecordPopup()->Change = [this](fw::PopupMenu& p) { RecordPopup_Change(p); };
     RecordEdit()->TextChange = [this](fw::TextField& f) { RecordEdit_TextChange(f); };
@@ -26,10 +51,14 @@ void ToolMainWindow::BindSharedHandlers() {
         void (ToolMainWindow::*handler)(fw::PushButton&);
     } buttons[] = {
         {"SelectSourceBtn", &ToolMainWindow::SelectSourceBtn_Action},
+        {"SelectSourceBtn1", &ToolMainWindow::SelectSourceBtn1_Action},
         {"DatabaseBtn", &ToolMainWindow::DatabaseBtn_Action},
         {"SaveDatabaseBtn", &ToolMainWindow::SaveDatabaseBtn_Action},
         {"ClearRecordBtn", &ToolMainWindow::ClearRecordBtn_Action},
         {"VideosBtn", &ToolMainWindow::VideosBtn_Action},
+    };
+    Find<fw::Label>("GotoBuild")->MouseDown = [this](fw::RectControl& c, int x, int y) {
+        return GotoBuild_MouseDown(c, x, y);
     };
     for (const auto& b : buttons) {
         auto handler = b.handler;
@@ -52,6 +81,15 @@ void ToolMainWindow::RecordEdit_TextChange(fw::TextField&) {
 
 void ToolMainWindow::SelectSourceBtn_Action(fw::PushButton&) {
     toolhandlers::ChooseFolderInto(*SourceFolderEdit());
+}
+
+void ToolMainWindow::SelectSourceBtn1_Action(fw::PushButton&) {
+    toolhandlers::ChooseFolderInto(*OutputFolderEdit());
+}
+
+bool ToolMainWindow::GotoBuild_MouseDown(fw::RectControl&, int64_t, int64_t) {
+    toolhandlers::OpenFolder(OutputFolderEdit()->GetText());
+    return false;
 }
 
 void ToolMainWindow::DatabaseBtn_Action(fw::PushButton&) {

@@ -2,8 +2,10 @@
 // What the builder tools' main windows share: the project record set over the tool's
 // field set and its options file, the record row of controls (RecordPopup, RecordEdit,
 // DefaultCheckBox, UpRecordBtn, DownRecordBtn) with their handlers, the source folder
-// chooser, "Save Database", "Show Database", "Clear Record" and "Videos", and the opening
+// and output folder choosers, "->", "Save Database", "Show Database", "Clear Record" and
+// "Videos", the menu item accessors, and the opening
 // and closing of the window. A tool's window adds its own controls, fields and build.
+#include "framework/core/Menu.h"
 #include "framework/core/Window.h"
 #include "framework/core/controls/BevelButton.h"
 #include "framework/core/controls/CheckBox.h"
@@ -24,6 +26,7 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
     fw::TextField* RecordEdit() const { return Find<fw::TextField>("RecordEdit"); }
     fw::CheckBox* DefaultCheckBox() const { return Find<fw::CheckBox>("DefaultCheckBox"); }
     fw::TextField* SourceFolderEdit() const { return Find<fw::TextField>("SourceFolderEdit"); }
+    fw::TextField* OutputFolderEdit() const { return Find<fw::TextField>("OutputFolderEdit"); }
     fw::PushButton* BuildBtn() const { return Find<fw::PushButton>("BuildBtn"); }
     fw::BevelButton* DownRecordBtn() const { return Find<fw::BevelButton>("DownRecordBtn"); }
     fw::BevelButton* UpRecordBtn() const { return Find<fw::BevelButton>("UpRecordBtn"); }
@@ -31,12 +34,28 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
     void RecordPopup_Change(fw::PopupMenu& popup);
     void RecordEdit_TextChange(fw::TextField& field);
     void SelectSourceBtn_Action(fw::PushButton& button);
+    // The output folder's chooser.
+    void SelectSourceBtn1_Action(fw::PushButton& button);
+    // "->": opens the folder named in the output folder field.
+    bool GotoBuild_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
     void DatabaseBtn_Action(fw::PushButton& button);
     void SaveDatabaseBtn_Action(fw::PushButton& button);
     void DownRecordBtn_Action(fw::BevelButton& button);
     void UpRecordBtn_Action(fw::BevelButton& button);
     void ClearRecordBtn_Action(fw::PushButton& button);
     void VideosBtn_Action(fw::PushButton& button);
+
+    fw::MenuItem* EditMenu() const { return Entry("EditMenu"); }
+    fw::MenuItem* EditSelectAll() const { return Entry("EditSelectAll"); }
+    fw::MenuItem* EditSeparator2() const { return Entry("EditSeparator2"); }
+    fw::MenuItem* EditClear() const { return Entry("EditClear"); }
+    fw::MenuItem* EditPaste() const { return Entry("EditPaste"); }
+    fw::MenuItem* EditCopy() const { return Entry("EditCopy"); }
+    fw::MenuItem* EditCut() const { return Entry("EditCut"); }
+    fw::MenuItem* EditSeparator1() const { return Entry("EditSeparator1"); }
+    fw::MenuItem* EditUndo() const { return Entry("EditUndo"); }
+    fw::MenuItem* FileMenu() const { return Entry("FileMenu"); }
+    fw::QuitMenuItem* FileQuit() const { return dynamic_cast<fw::QuitMenuItem*>(Entry("FileQuit")); }
 
     // InitOptions, ReadOptions, DefaultFirstRecord, EnableBtns.
     void Event_Open() override;
@@ -79,6 +98,13 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
     void EnableMoveButtons(bool up, bool down) override;
 
   protected:
+    // The program's menu bar and the tool window's properties: the title, 788 wide and
+    // the given height, fixed, a close button only.
+    void LayoutToolWindow(const fw::Text& title, int height);
+    // The record popup and the "Default" check box at their places.
+    void AddRecordPopup(int left, int width, int tabIndex);
+    void AddDefaultCheckBox(int tabIndex);
+    fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
     // Runs work with the application's wait cursor, the cursor cleared afterwards.
