@@ -1,7 +1,7 @@
 #include "kit/FolderCopier.h"
 
-#include "kit/KitFiles.h"
 #include "framework/core/Thread.h"
+#include "kit/KitFiles.h"
 
 #include <algorithm>
 
@@ -9,7 +9,11 @@ bool FolderCopier::Seen(const FileIdentity& id) const {
     auto has = [&id](const std::vector<FileIdentity>& v) {
         return std::find(v.begin(), v.end(), id) != v.end();
     };
-    return has(ancestors_) || has(destinations_);
+    return has(ancestors_) || has(destinations_) || has(passedOver_);
+}
+
+void FolderCopier::PassOver(const fw::Text& path) {
+    if (const std::optional<FileIdentity> id = FileIdentity::Of(path)) passedOver_.push_back(*id);
 }
 
 bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr char kLineFeed = '\n';
 
-std::string Line(const std::string& text) { return text + kLineFeed; }
+std::string Line(const std::string& text) {
+    return text + kLineFeed;
+}
 
 std::string BackslashBefore(const std::string& text, const char* special) {
     std::string out;
@@ -31,7 +33,9 @@ std::string DoublePercent(const std::string& text) {
 
 } // namespace
 
-fw::Text ShellDoubleQuoted(const fw::Text& text) { return fw::Text(BackslashBefore(text.ToUTF8(), "\"$`\\")); }
+fw::Text ShellDoubleQuoted(const fw::Text& text) {
+    return fw::Text(BackslashBefore(text.ToUTF8(), "\"$`\\"));
+}
 
 fw::Text ExecValue(const fw::Text& path) {
     const std::string bytes = DoublePercent(path.ToUTF8());

@@ -2,6 +2,7 @@
 
 #include "framework/core/Process.h"
 #include "kit/FileIdentity.h"
+#include "kit/FolderCopier.h"
 #include "kit/KitError.h"
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
@@ -36,7 +37,9 @@ fw::Text AppImageBuild::AppDirPath() const {
     return p_.output + "/" + ViewConst::ChangeFileExt(p_.appImageName, ".AppDir");
 }
 
-fw::Text AppImageBuild::AppImagePath() const { return ViewConst::ChangeFileExt(AppDirPath(), ".AppImage"); }
+fw::Text AppImageBuild::AppImagePath() const {
+    return ViewConst::ChangeFileExt(AppDirPath(), ".AppImage");
+}
 
 bool AppImageBuild::Fail(const fw::Text& message) {
     ViewConst::ToolMessage(message);
@@ -77,7 +80,11 @@ bool AppImageBuild::WriteExecutable(const fw::Text& path, const fw::Text& text) 
 bool AppImageBuild::MakeAppDir() {
     const fw::Text appDir = AppDirPath();
     if (!MakeFolders(appDir)) return Fail("Error Creating AppDir folder.");
-    if (!ViewConst::CopyFolder(p_.source, appDir + "/usr/bin")) return Fail("Cannot Create bin folder.");
+    // An AppDir inside the source folder is not copied into itself.
+    FolderCopier copier;
+    copier.PassOver(appDir);
+    if (!ViewConst::DirectoryExists(p_.source) || !copier.Copy(p_.source, appDir + "/usr/bin"))
+        return Fail("Cannot Create bin folder.");
     const fw::Text iconName = ViewConst::ExtractFileName(p_.applicationIcon);
     if (!ViewConst::CopyFile(p_.applicationIcon, appDir + "/" + iconName)) return Fail("Cannot copy icon.");
     bool ok = true;
@@ -92,7 +99,8 @@ bool AppImageBuild::MakeAppDir() {
 bool AppImageBuild::MakeAppImage() {
     const fw::Text appDir = AppDirPath();
     if (!ViewConst::DirectoryExists(appDir))
-        return Fail(fw::Text("AppDir Folder Missing") + ViewConst::gLineBreak + ViewConst::gLineBreak + appDir);
+        return Fail(fw::Text("AppDir Folder Missing") + ViewConst::gLineBreak + ViewConst::gLineBreak +
+                    appDir);
     std::vector<fw::Text> argv{"/bin/sh", "-c", kToolScript, Absolute(p_.appImageTool), Absolute(appDir)};
     if (p_.codeSign) argv.push_back("--sign");
     argv.push_back(Absolute(AppImagePath()));

@@ -37,7 +37,8 @@ const char* FirstFailure(const AppImageProject& p) {
         {HasLineBreak(p.applicationIcon) || !ViewConst::FileExists(p.applicationIcon),
          "Application Icon File Missing"},
         {p.appImageName.IsEmpty() || IsNoFileName(p.appImageName), "Invalid AppImage Name"},
-        {ViewConst::Pos(".AppImage", p.appImageName) == 0, "AppImage Name should include the file extension .AppImage"},
+        {ViewConst::Pos(".AppImage", p.appImageName) == 0,
+         "AppImage Name should include the file extension .AppImage"},
         {p.appImageTool.IsEmpty(), "AppImageTool Undefined"},
         {!ViewConst::FileExists(p.appImageTool), "AppImageTool Missing"},
     };

@@ -20,18 +20,20 @@ fw::Text Paragraphs(std::initializer_list<fw::Text> parts) {
 }
 
 fw::Text SourceHelpText() {
-    return Paragraphs({"Source Folder",
-                       "Select a folder containing the main executable plus all supporting files and folders."});
+    return Paragraphs(
+        {"Source Folder",
+         "Select a folder containing the main executable plus all supporting files and folders."});
 }
 
 fw::Text ExecutableHelpText() {
-    return Paragraphs({"Executable", "Select the main executable that resides in the Source Folder.  To ensure all "
-                                     "required files are included, launch the executable from that folder."});
+    return Paragraphs({"Executable",
+                       "Select the main executable that resides in the Source Folder.  To ensure all "
+                       "required files are included, launch the executable from that folder."});
 }
 
 fw::Text ApplicationNameHelpText() {
-    return Paragraphs(
-        {"Application Name", "Enter the name that you want to assign to your executable in the Desktop file."});
+    return Paragraphs({"Application Name",
+                       "Enter the name that you want to assign to your executable in the Desktop file."});
 }
 
 fw::Text CategoryHelpText() {
@@ -40,16 +42,17 @@ fw::Text CategoryHelpText() {
 }
 
 fw::Text IconHelpText() {
-    return Paragraphs(
-        {"Application Icon", "Select a 256 x 256 pixel PNG file to present your application on a launch screen."});
+    return Paragraphs({"Application Icon",
+                       "Select a 256 x 256 pixel PNG file to present your application on a launch screen."});
 }
 
 fw::Text OutputFolderHelpText() {
-    return Paragraphs({"Output Folder",
-                       "Select the Output folder where the generated AppImage file is stored.  Distribute this "
-                       "file to users.",
-                       "During the build process, an intermediate AppDir folder is also created in the Output "
-                       "folder."});
+    return Paragraphs(
+        {"Output Folder",
+         "Select the Output folder where the generated AppImage file is stored.  Distribute this "
+         "file to users.",
+         "During the build process, an intermediate AppDir folder is also created in the Output "
+         "folder."});
 }
 
 fw::Text AppImageNameHelpText() {
@@ -57,26 +60,29 @@ fw::Text AppImageNameHelpText() {
 }
 
 fw::Text AppImageToolHelpText() {
-    return Paragraphs({"AppImageTool Path",
-                       "Download the appimagetool to your computer, set the Execute flag in Properties, then select "
-                       "the executable.",
-                       "Download it here:", AppImageToolDownloadPage()});
+    return Paragraphs(
+        {"AppImageTool Path",
+         "Download the appimagetool to your computer, set the Execute flag in Properties, then select "
+         "the executable.",
+         "Download it here:", AppImageToolDownloadPage()});
 }
 
 fw::Text CodeSignHelpText() {
-    return Paragraphs({"Code Sign", "Set the Code Sign checkbox to Code Sign the generated AppImage.",
-                       "To use this feature, you will first need to generate a code sign certificate once with "
-                       "this command from Terminal:",
-                       "gpg2 --full-gen-key",
-                       "If gpg2 is not already installed, install it with a Terminal command.  For Ubuntu, the "
-                       "command is: sudo apt install gnupg2"}) +
+    return Paragraphs(
+               {"Code Sign", "Set the Code Sign checkbox to Code Sign the generated AppImage.",
+                "To use this feature, you will first need to generate a code sign certificate once with "
+                "this command from Terminal:",
+                "gpg2 --full-gen-key",
+                "If gpg2 is not already installed, install it with a Terminal command.  For Ubuntu, the "
+                "command is: sudo apt install gnupg2"}) +
            ViewConst::gLineBreak + ViewConst::gLineBreak;
 }
 
 fw::Text AppImageToolNotFoundText() {
-    return Paragraphs({"appimagetool-x86_64.AppImage Not Found",
-                       "Download appimagetool to your computer, set Execute flag in Properties, then select the "
-                       "executable."});
+    return Paragraphs(
+        {"appimagetool-x86_64.AppImage Not Found",
+         "Download appimagetool to your computer, set Execute flag in Properties, then select the "
+         "executable."});
 }
 
 fw::Text InvalidImageTypeText() {
