@@ -32,10 +32,11 @@ class Sandbox:
         with open(opener, "w") as f:
             f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
         os.chmod(opener, 0o755)
+        self.extra_env = {}
 
     def env(self):
         return {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-                "PATH": self.bin + ":" + os.environ.get("PATH", "")}
+                "PATH": self.bin + ":" + os.environ.get("PATH", ""), **self.extra_env}
 
     def opened(self, count, timeout=10.0):
         def lines():
@@ -61,7 +62,9 @@ class ToolWindow:
     def __init__(self, program, path, sandbox):
         self.program = program
         self.proc = start(path, env=sandbox.env())
-        self.app = find_app(program)
+        self.app = find_app(program, timeout=40.0)
+        if self.app is None and self.proc.poll() is not None:
+            fail("%s ended with %s: %s" % (program, self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
         check(self.app is not None, "%s appears in the accessibility tree" % program)
         self.frame = find(self.app, role="frame", name=program)
         check(self.frame is not None, "its window is titled %s" % program)
