@@ -21,6 +21,7 @@ class FolderCopier {
     bool CopyEntry(const fw::FolderItem& entry, const fw::Text& target);
     bool CopyFile(const fw::FolderItem& entry, const fw::Text& target);
     bool Seen(const FileIdentity& id) const;
+    static fw::FolderItemPtr Followed(const fw::FolderItem& link);
 
     std::vector<FileIdentity> ancestors_;    // source folders on the current path
     std::vector<FileIdentity> destinations_; // destination folders made or filled

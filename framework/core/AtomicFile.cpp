@@ -65,6 +65,30 @@ bool AtomicFile::Write(std::string_view bytes) {
     return true;
 }
 
+bool AtomicFile::CopyDescriptor(int fromFd, int toFd) {
+    for (;;) {
+        const ssize_t n = copy_file_range(fromFd, nullptr, toFd, nullptr, size_t(1) << 30, 0);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+        break; // no in-kernel copy between these files: copy through a buffer
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fromFd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(toFd, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
+
 bool AtomicFile::Commit(int mode, bool durable) {
     if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || (durable && fsync(fd_) != 0)) return false;
     const int fd = fd_;
