@@ -20,9 +20,9 @@ class FolderItem {
     static FolderItemPtr FromPath(const Text& path);
     explicit FolderItem(std::string nativePath);
 
-    bool Exists() const;   // follows a link; a dangling link counts as existing
-    bool IsFolder() const; // follows a link
-    bool IsLink() const;   // the item itself is a symbolic link
+    bool Exists() const;          // follows a link; a dangling link counts as existing
+    bool IsFolder() const;        // follows a link
+    bool IsLink() const;          // the item itself is a symbolic link
     bool IsWriteable() const;
     bool IsRegularFile() const;   // follows a link
     int64_t Length() const;       // bytes; 0 for a missing item or a folder
@@ -41,16 +41,16 @@ class FolderItem {
 
     // Operations; each sets LastErrorCode (0 on success, else an errno value).
     bool CreateAsFolder(int mode = 0777);
-    bool Delete(); // file, link (not its target) or empty folder
-    // durable: the copy reaches the disk (fsync) before it replaces the target; a caller
-    // copying a whole tree may skip that for speed, the replacement stays atomic.
-    bool CopyFileTo(const FolderItem& dest,
-                    bool durable = true);    // file content and permission bits; a folder
-                                             // becomes a new empty folder. A folder dest
-                                             // receives a file of the same name.
-    bool MoveFileTo(const FolderItem& dest); // rename; a folder dest receives the item
+    bool Delete();                             // file, link (not its target) or empty folder
+    bool CopyFileTo(const FolderItem& dest);   // file content and permission bits; a folder
+                                               // becomes a new empty folder. A folder dest
+                                               // receives a file of the same name.
+    // The same without the disk flush, for copies of whole trees; a file already at the
+    // target is still replaced atomically, a new one is written in place.
+    bool CopyFileTo(const FolderItem& dest, bool durable);
+    bool MoveFileTo(const FolderItem& dest);   // rename; a folder dest receives the item
     bool SetPermissions(int mode);
-    bool Visible() const; // name does not start with "."
+    bool Visible() const;                      // name does not start with "."
     int LastErrorCode() const { return lastError_; }
 
     // Launch: a program starts detached; anything else goes to the desktop's default
@@ -64,11 +64,11 @@ class FolderItem {
 
 // Special folders.
 namespace SpecialFolder {
-FolderItemPtr Desktop();           // XDG desktop dir, else $HOME/Desktop
-FolderItemPtr Preferences();       // $XDG_CONFIG_HOME, else ~/.config
-FolderItemPtr System();            // "/usr"
-FolderItemPtr ApplicationFolder(); // the folder that holds the running program
-FolderItemPtr Temporary();         // $TMPDIR, else /tmp
+FolderItemPtr Desktop();      // XDG desktop dir, else $HOME/Desktop
+FolderItemPtr Preferences();  // $XDG_CONFIG_HOME, else ~/.config
+FolderItemPtr System();       // "/usr"
+FolderItemPtr ApplicationFolder();  // the folder that holds the running program
+FolderItemPtr Temporary();    // $TMPDIR, else /tmp
 } // namespace SpecialFolder
 
 // The running program's own executable path.

@@ -63,6 +63,10 @@ bool FolderItem::Delete() {
     return rc == 0;
 }
 
+bool FolderItem::CopyFileTo(const FolderItem& dest) {
+    return CopyFileTo(dest, true);
+}
+
 bool FolderItem::CopyFileTo(const FolderItem& dest, bool durable) {
     const std::string target = Destination(dest, Name());
     if (target.empty()) {
