@@ -2,13 +2,13 @@
 // The console's one window: the request field, the response area and the buttons that
 // write the request into the runtime's control file, start the runtime and read its reply.
 #include "framework/core/FileOps.h"
-#include "framework/core/controls/Label.h"
 #include "framework/core/Menu.h"
-#include "framework/core/controls/PushButton.h"
 #include "framework/core/Text.h"
+#include "framework/core/Window.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextArea.h"
 #include "framework/core/controls/TextField.h"
-#include "framework/core/Window.h"
 #include <memory>
 
 class MainWindow : public fw::Window {
@@ -68,8 +68,5 @@ class MainWindow : public fw::Window {
 
   private:
     void _CreateControls0();
-    void AddLabel(const char* name, const char* text, int left, int top, int width, int height, int tabIndex);
-    void AddButton(const char* name, const char* caption, int left, int top, int width, int tabIndex,
-                   void (MainWindow::*handler)(fw::PushButton&));
     fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
 };

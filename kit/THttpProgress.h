@@ -2,9 +2,9 @@
 // The wait window of a blocking request. It is never put on screen: its modal show runs
 // the event loop without a native window (no display is needed), and its one-second
 // timer ends the show once the request is done or the timeout has passed.
-#include "kit/TZuHttp.h"
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"
+#include "kit/TZuHttp.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,6 @@ class THttpProgress : public fw::Window {
     void ShowModalUnseen();
 
   private:
-    std::shared_ptr<fw::Timer> secondTimer_;
+    fw::Timer* secondTimer_ = nullptr; // owned by the window
     bool waiting_ = false;
 };

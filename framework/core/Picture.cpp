@@ -5,14 +5,17 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace fw {
 namespace {
 
 constexpr uint32_t kTransparent = 0x00000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-// Largest side accepted, so a bad size cannot ask for gigabytes.
+// Largest side and area accepted (what cairo can draw, and at most 1 GiB of pixels), so a
+// bad size gives an error instead of exhausting memory.
 constexpr int64_t kMaxSide = 32767;
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
 
 std::map<std::string, PicturePtr>& Resources() {
     static std::map<std::string, PicturePtr> kept;
@@ -32,8 +35,13 @@ Picture::Picture(int64_t width, int64_t height, int depth) : depth_(depth), alph
 Picture::~Picture() = default;
 
 void Picture::Allocate(int64_t width, int64_t height, uint32_t fill) {
-    width_ = static_cast<int>(std::clamp<int64_t>(width, 0, kMaxSide));
-    height_ = static_cast<int>(std::clamp<int64_t>(height, 0, kMaxSide));
+    width = std::max<int64_t>(width, 0);
+    height = std::max<int64_t>(height, 0);
+    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+        throw std::length_error("A picture of " + std::to_string(width) + " by " + std::to_string(height) +
+                                " pixels is too large.");
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
     data_.assign(static_cast<size_t>(width_) * height_, fill);
 }
 

@@ -31,7 +31,9 @@ class Picture {
         return std::make_shared<Picture>(width, height, depth);
     }
 
-    // Sizes below 0 count as 0; a picture of width or height 0 has no pixels and draws nothing.
+    // Sizes below 0 count as 0; a picture of width or height 0 has no pixels and draws
+    // nothing. A side above 32767 pixels or more than 2^28 pixels in all throws
+    // std::length_error.
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Depth() const { return depth_; }

@@ -2,6 +2,7 @@
 #include "framework/core/GraphicsBackend.h"
 #include "framework/gtk/CairoGraphics.h"
 #include <algorithm>
+#include <stdexcept>
 
 namespace fw::gtkb {
 namespace {
@@ -46,29 +47,39 @@ class CairoGraphicsBackend : public GraphicsBackend {
 
     PicturePtr DecodePNG(const std::string& bytes) override {
         static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
-        if (bytes.compare(0, kSignature.size(), kSignature) != 0) return nullptr;
+        if (bytes.size() < 24 || bytes.compare(0, kSignature.size(), kSignature) != 0) return nullptr;
+        // The size from the header comes first, so a picture too large for a Picture is
+        // refused before the decoder allocates it.
+        auto word = [&bytes](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i)
+                v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+            return v;
+        };
+        PicturePtr result;
+        try {
+            result = Picture::Make(word(16), word(20));
+        } catch (const std::length_error&) {
+            return nullptr;
+        }
         ByteReader reader{bytes};
         cairo_surface_t* png = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
-        PicturePtr result;
-        if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-            const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-            result = Picture::Make(w, h);
-            if (result->Width() == w && result->Height() == h) {
-                // Painted rather than copied, so every pixel format cairo reads ends up ARGB.
-                cairo_surface_t* target = PictureSurface(*result);
-                cairo_t* cr = cairo_create(target);
-                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-                cairo_set_source_surface(cr, png, 0, 0);
-                cairo_paint(cr);
-                cairo_destroy(cr);
-                cairo_surface_flush(target);
-                cairo_surface_destroy(target);
-            } else {
-                result = nullptr; // larger than a picture can be
-            }
+        const bool ok = cairo_surface_status(png) == CAIRO_STATUS_SUCCESS &&
+                        cairo_image_surface_get_width(png) == result->Width() &&
+                        cairo_image_surface_get_height(png) == result->Height();
+        if (ok) {
+            // Painted rather than copied, so every pixel format cairo reads ends up ARGB.
+            cairo_surface_t* target = PictureSurface(*result);
+            cairo_t* cr = cairo_create(target);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr, png, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(target);
+            cairo_surface_destroy(target);
         }
         cairo_surface_destroy(png);
-        return result;
+        return ok ? result : nullptr;
     }
 };
 

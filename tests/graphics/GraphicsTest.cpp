@@ -74,6 +74,11 @@ TEST_F(GraphicsTest, FilledAndFramedRectangles) {
     g->ForeColor = fw::Color{0, 0, 0, 128};
     g->FillRect(40, 0, 5, 5);
     EXPECT_TRUE(Near(pic->Pixel(42, 2), fw::Color::RGB(127, 127, 127), 3)) << pic->Pixel(42, 2);
+    g->PenWidth = g->PenHeight = 2;
+    g->DrawRect(50, 0, 8, 8);
+    EXPECT_TRUE(Near(pic->Pixel(50, 0), fw::Color::RGB(127, 127, 127), 3)) << "a corner is blended once";
+    EXPECT_TRUE(Near(pic->Pixel(57, 4), fw::Color::RGB(127, 127, 127), 3));
+    EXPECT_EQ(pic->Pixel(55, 4), kWhite);
 
     g->ClearRect(0, 0, 60, 40);
     EXPECT_EQ(pic->Pixel(5, 5), kWhite) << "clearing a picture without alpha makes it white";
@@ -177,6 +182,9 @@ TEST_F(GraphicsTest, TextIsDrawnAndMeasuredInItsFontState) {
     t.DrawString("ooo", 150, 40);
     EXPECT_GT(InkCount(*big, 150, 41, 40, 6), before + 10);
 
+    EXPECT_GT(t.StringWidth(std::string("a\0b", 3)), t.StringWidth("a"))
+        << "a zero byte does not end the text";
+
     t.Italic = true;
     t.TextSize = -3; // the default size
     EXPECT_GT(t.TextHeight(), 10);
@@ -256,6 +264,17 @@ TEST_F(GraphicsTest, ClippingAndTransformations) {
     g->FillRect(0, 0, 5, 5);
     g->Restore();
     EXPECT_EQ(pic->Pixel(42, 2), kRed);
+
+    // The colour holds across a Restore that brings back an older source.
+    g->ForeColor = kBlue;
+    g->FillRect(50, 0, 1, 1);
+    g->Save();
+    g->ForeColor = kRed;
+    g->FillRect(51, 0, 1, 1);
+    g->Restore();
+    g->FillRect(52, 0, 1, 1);
+    EXPECT_EQ(pic->Pixel(50, 0), kBlue);
+    EXPECT_EQ(pic->Pixel(52, 0), kRed);
 }
 
 TEST_F(GraphicsTest, BadInputDrawsNothingAndDoesNotCrash) {
@@ -296,6 +315,9 @@ TEST_F(GraphicsTest, PngBytesRoundTrip) {
     EXPECT_EQ(fw::Picture::FromPNG(""), nullptr);
     EXPECT_EQ(fw::Picture::FromPNG("not a picture at all"), nullptr);
     EXPECT_EQ(fw::Picture::FromPNG(png.substr(0, png.size() / 2)), nullptr) << "a cut-off file";
+    std::string huge = png;
+    huge.replace(16, 8, std::string("\x00\x00\x7f\xff\x00\x00\x7f\xff", 8));
+    EXPECT_EQ(fw::Picture::FromPNG(huge), nullptr) << "a header that claims 32767 by 32767 pixels";
 }
 
 TEST_F(GraphicsTest, ResourcePicturesAreKeptAndFailedLoadsRetried) {

@@ -2,6 +2,8 @@
 // One adapter per control type: it makes the control's native widgets, pushes the control's
 // properties to them and turns their signals into the control's events. Adapters register
 // under the control type's kind (RectControl::Kind) and are found through that key.
+#include "framework/core/Guard.h"
+#include "framework/core/controls/PopupMenu.h"
 #include "framework/gtk/GtkBackend.h"
 #include <string>
 
@@ -18,6 +20,10 @@ class ControlAdapter {
     virtual void Push(NativeControl& nc, RectControl::Prop p) const {}
     // Adds the type's own declarations (colours, padding) to the control's style sheet.
     virtual void Css(RectControl& c, std::string& css) const {}
+    // Style rules that let the type's widgets shrink to the control's designed size (the
+    // theme's minimum heights and paddings are larger than many designs); they apply to the
+    // control's widget and every widget inside it.
+    virtual const char* FitCss() const { return ""; }
     // Runs once the widget is in its window.
     virtual void Placed(Window& w, NativeControl& nc) const {}
     // Gives the control the keyboard focus.
@@ -37,11 +43,24 @@ struct AdapterRegistration {
 };
 
 // Shared by the adapters.
+constexpr const char* kFitButton = " button { min-height: 0; padding-top: 0; padding-bottom: 0; }";
+constexpr const char* kFitEntry = " entry { min-height: 0; padding-top: 0; padding-bottom: 0; }";
+constexpr const char* kFitCombo = " button, entry { min-height: 0; padding-top: 0; padding-bottom: 0; }";
 float XAlign(RectControl::Align a);
 std::string ColorCss(const Color& c);
 std::string EntryText(GtkWidget* entry);
 // Connects an editable's selection changes to a callback with (start, length).
 void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(NativeControl&, int, int));
 void PushSelection(GtkWidget* editable, int start, int length);
+// Fills a combo box widget with the popup menu's rows and selects its selected row.
+void PushRows(GtkComboBoxText* combo, const PopupMenu& menu);
+
+// A "clicked" handler that presses the button control B (one with Push()) as the user would.
+template <class B> void PressOnClick(GtkButton*, gpointer data) {
+    auto* nc = static_cast<NativeControl*>(data);
+    B* b = static_cast<B*>(nc->owner);
+    std::shared_ptr<Control> keep = b->weak_from_this().lock();
+    Guarded([b] { b->Push(); });
+}
 
 } // namespace fw::gtkb
