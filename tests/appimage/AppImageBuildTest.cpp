@@ -4,6 +4,7 @@
 #include "tools/appimage/AppImageBuild.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
+#include "tests/support/ShownMessages.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
 
@@ -14,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using appimage::AppImageBuild;
-
-std::vector<std::string> Messages(const RecordingModalPresenter& presenter) {
-    std::vector<std::string> texts;
-    for (const auto& shown : presenter.shown) {
-        EXPECT_EQ(shown.buttons, std::vector<fw::Text>{"OK"});
-        texts.push_back(shown.message.Bytes());
-    }
-    return texts;
-}
 
 int RunShell(const std::string& command) {
     return std::system(command.c_str());
@@ -179,7 +171,7 @@ TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {
         RecordingModalPresenter presenter;
         c.setUp(w);
         EXPECT_FALSE(AppImageBuild(w.project).Run()) << c.what;
-        EXPECT_EQ(Messages(presenter), std::vector<std::string>{c.message(w)}) << c.what;
+        EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{c.message(w)}) << c.what;
     }
     AppImageWorkspace w;
     w.project.applicationName = std::string(300, 'n');

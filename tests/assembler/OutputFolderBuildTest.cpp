@@ -3,6 +3,7 @@
 // and every failing step showing one message and no "Success".
 #include "tools/assembler/OutputFolderBuild.h"
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/ShownMessages.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
 
@@ -15,15 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using assembler::OutputFolderBuild;
-
-std::vector<std::string> Messages(const RecordingModalPresenter& presenter) {
-    std::vector<std::string> texts;
-    for (const auto& shown : presenter.shown) {
-        EXPECT_EQ(shown.buttons, std::vector<fw::Text>{"OK"});
-        texts.push_back(shown.message.Bytes());
-    }
-    return texts;
-}
 
 // The entry names of a zip archive, as unzip lists them.
 std::set<std::string> ZipEntries(const std::string& archive) {
@@ -82,7 +74,7 @@ class OutputFolderBuildTest : public ::testing::Test, public Workspace {};
 
 TEST_F(OutputFolderBuildTest, BuildsTheApplicationFolder) {
     EXPECT_TRUE(Build());
-    EXPECT_EQ(Messages(presenter_), std::vector<std::string>{"Success"});
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Success"});
     EXPECT_EQ(TempFolder::Read(app_ + "/Skellet"), "launcher");
     EXPECT_EQ(Mode(app_ + "/Skellet"), 0755);
     const std::string libs = app_ + "/Skellet Libs/";
@@ -150,7 +142,7 @@ TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
         Workspace t;
         c.damage(t);
         EXPECT_FALSE(t.Build()) << c.what;
-        EXPECT_EQ(Messages(t.presenter_), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.what;
     }
 }
 
@@ -175,7 +167,7 @@ TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
         EXPECT_EQ(assembler::CheckFieldData(c.source, c.application, c.output), *c.message == 0) << c.message;
         std::vector<std::string> expected;
         if (*c.message) expected.push_back(c.message);
-        EXPECT_EQ(Messages(presenter), expected);
+        EXPECT_EQ(ShownMessages(presenter), expected);
     }
 }
 

@@ -34,15 +34,6 @@ MainWindow::MainWindow()
                      {{"AppImageTool", [this] { return fAppImageTool; },
                        [this](const fw::Text& path) { fAppImageTool = path; }}}) {}
 
-std::shared_ptr<MainWindow> MainWindow::Shared() {
-    static std::shared_ptr<MainWindow> window;
-    if (!window) {
-        window = std::make_shared<MainWindow>();
-        window->Build();
-    }
-    return window;
-}
-
 void MainWindow::Layout() {
     LayoutToolWindow("Galdeck", 323);
 }
@@ -73,8 +64,7 @@ void MainWindow::_CreateControls0() {
     Add<fw::PushButton>("SelectSourceBtn1", ButtonAt("Select", 695, 184, 73, 21));
     Add<fw::PushButton>("DatabaseBtn", ButtonAt("Show Database", 152, 282, 120, 24));
     Add<fw::PushButton>("SaveDatabaseBtn", ButtonAt("Save Database", 20, 282, 120, 25));
-    Add<fw::BevelButton>("DownRecordBtn", ArrowAt(661, tooldownarrowon()));
-    Add<fw::BevelButton>("UpRecordBtn", ArrowAt(634, tooluparrowon()));
+    AddArrowButtons();
     Add<fw::PushButton>("ClearRecordBtn", ButtonAt("Clear Record", 284, 282, 120, 28));
     Add<fw::Label>("Label04", LabelAt("AppImageTool:", 20, 250, 120, 20));
     Add<fw::TextField>("AppImageToolEdit", FieldAt(152, 249, 531, 30));
@@ -300,11 +290,12 @@ bool MainWindow::CheckFieldData() {
 
 void MainWindow::Galdeck() {
     if (!CheckFieldData()) return;
-    BuildBtn()->SetEnabled(false);
-    SaveRecord();
-    WriteOptions();
     bool built = false;
-    WithWaitCursor([this, &built] { built = appimage::AppImageBuild(ShownProject()).Run(); });
-    BuildBtn()->SetEnabled(true);
+    RunBuild(
+        [this] {
+            SaveRecord();
+            WriteOptions();
+        },
+        [this, &built] { built = appimage::AppImageBuild(ShownProject()).Run(); });
     if (built) ViewConst::ToolMessage("Build Completed");
 }

@@ -14,22 +14,13 @@ class MainWindow : public ToolMainWindow {
   public:
     MainWindow();
     // The program's one main window, made (and opened) on the first call.
-    static std::shared_ptr<MainWindow> Shared();
+    static std::shared_ptr<MainWindow> Shared() { return SharedWindow<MainWindow>(); }
 
     void Layout() override;
     void CreateControls() override;
 
-    fw::Label* StaticText10() const { return Find<fw::Label>("StaticText10"); }
-    fw::Label* Label01() const { return Find<fw::Label>("Label01"); }
-    fw::Label* Label02() const { return Find<fw::Label>("Label02"); }
-    fw::Label* Label03() const { return Find<fw::Label>("Label03"); }
     fw::TextField* ExecutableEdit() const { return Find<fw::TextField>("ExecutableEdit"); }
-    fw::PushButton* SelectSourceBtn() const { return Find<fw::PushButton>("SelectSourceBtn"); }
     fw::PushButton* SelectExecutableBtn() const { return Find<fw::PushButton>("SelectExecutableBtn"); }
-    fw::PushButton* SelectSourceBtn1() const { return Find<fw::PushButton>("SelectSourceBtn1"); }
-    fw::PushButton* DatabaseBtn() const { return Find<fw::PushButton>("DatabaseBtn"); }
-    fw::PushButton* SaveDatabaseBtn() const { return Find<fw::PushButton>("SaveDatabaseBtn"); }
-    fw::PushButton* ClearRecordBtn() const { return Find<fw::PushButton>("ClearRecordBtn"); }
     fw::Label* Label04() const { return Find<fw::Label>("Label04"); }
     fw::TextField* AppImageToolEdit() const { return Find<fw::TextField>("AppImageToolEdit"); }
     fw::PushButton* SelectAppImageToolBtn() const { return Find<fw::PushButton>("SelectAppImageToolBtn"); }
@@ -56,8 +47,6 @@ class MainWindow : public ToolMainWindow {
     fw::RadioButton* AppDirFolderRadio() const { return Find<fw::RadioButton>("AppDirFolderRadio"); }
     fw::RadioButton* AppImageRadio() const { return Find<fw::RadioButton>("AppImageRadio"); }
     fw::RadioButton* FullBuildRadio() const { return Find<fw::RadioButton>("FullBuildRadio"); }
-    fw::Label* GotoBuild() const { return Find<fw::Label>("GotoBuild"); }
-    fw::PushButton* VideosBtn() const { return Find<fw::PushButton>("VideosBtn"); }
     fw::CheckBox* CodeSignCheckBox() const { return Find<fw::CheckBox>("CodeSignCheckBox"); }
     fw::Label* CodeSignHelp() const { return Find<fw::Label>("CodeSignHelp"); }
 

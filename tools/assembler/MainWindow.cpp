@@ -14,15 +14,6 @@ using namespace tooldesign;
 
 MainWindow::MainWindow() : ToolMainWindow(assembler::Fields(), "Sarnfold") {}
 
-std::shared_ptr<MainWindow> MainWindow::Shared() {
-    static std::shared_ptr<MainWindow> window;
-    if (!window) {
-        window = std::make_shared<MainWindow>();
-        window->Build();
-    }
-    return window;
-}
-
 void MainWindow::Layout() {
     LayoutToolWindow("Sarnfold", 637);
 }
@@ -58,8 +49,7 @@ void MainWindow::_CreateControls0() {
     Add<fw::PushButton>("SelectSourceBtn1", ButtonAt("Select", 695, 118, 73, 14));
     Add<fw::PushButton>("DatabaseBtn", ButtonAt("Show Database", 152, 597, 120, 15));
     Add<fw::PushButton>("SaveDatabaseBtn", ButtonAt("Save Database", 20, 597, 120, 16));
-    Add<fw::BevelButton>("DownRecordBtn", ArrowAt(661, tooldownarrowon()));
-    Add<fw::BevelButton>("UpRecordBtn", ArrowAt(634, tooluparrowon()));
+    AddArrowButtons();
     Add<fw::PushButton>("ClearRecordBtn", ButtonAt("Clear Record", 284, 597, 120, 19));
 }
 
@@ -109,20 +99,18 @@ bool MainWindow::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& z
 
 void MainWindow::BuildLinuxApp() {
     if (!CheckFieldData()) return;
-    BuildBtn()->SetEnabled(false);
-    SaveRecord();
-    WithWaitCursor([this] {
-        toolrecords::ProjectRecordSet& records = Records();
-        const int64_t n = records.fLastRecord;
-        const fw::Text runFolder = records.Value(assembler::kRunFolder, n);
-        if (runFolder.IsEmpty() || runFolder.Left(1) != fw::Text(".")) {
-            records.SetValue(assembler::kRunFolder, n, records.DrawRunFolder());
-            WriteOptions();
-        }
-        assembler::OutputFolderBuild build(
-            records.Value(assembler::kSource, n), records.Value(assembler::kApplication, n),
-            records.Value(assembler::kOutput, n), ViewConst::GetApplicationPath());
-        build.Run();
-    });
-    BuildBtn()->SetEnabled(true);
+    RunBuild([this] { SaveRecord(); },
+             [this] {
+                 toolrecords::ProjectRecordSet& records = Records();
+                 const int64_t n = records.fLastRecord;
+                 const fw::Text runFolder = records.Value(assembler::kRunFolder, n);
+                 if (runFolder.IsEmpty() || runFolder.Left(1) != fw::Text(".")) {
+                     records.SetValue(assembler::kRunFolder, n, records.DrawRunFolder());
+                     WriteOptions();
+                 }
+                 assembler::OutputFolderBuild build(
+                     records.Value(assembler::kSource, n), records.Value(assembler::kApplication, n),
+                     records.Value(assembler::kOutput, n), ViewConst::GetApplicationPath());
+                 build.Run();
+             });
 }

@@ -11,24 +11,13 @@ class MainWindow : public ToolMainWindow {
   public:
     MainWindow();
     // The program's one main window, made (and opened) on the first call.
-    static std::shared_ptr<MainWindow> Shared();
+    static std::shared_ptr<MainWindow> Shared() { return SharedWindow<MainWindow>(); }
 
     void Layout() override;
     void CreateControls() override;
 
-    fw::Label* StaticText10() const { return Find<fw::Label>("StaticText10"); }
-    fw::Label* Label01() const { return Find<fw::Label>("Label01"); }
-    fw::Label* Label02() const { return Find<fw::Label>("Label02"); }
-    fw::Label* Label03() const { return Find<fw::Label>("Label03"); }
     fw::TextField* ApplicationEdit() const { return Find<fw::TextField>("ApplicationEdit"); }
-    fw::PushButton* SelectSourceBtn() const { return Find<fw::PushButton>("SelectSourceBtn"); }
     fw::PushButton* SelectAppBtn() const { return Find<fw::PushButton>("SelectAppBtn"); }
-    fw::PushButton* SelectSourceBtn1() const { return Find<fw::PushButton>("SelectSourceBtn1"); }
-    fw::PushButton* DatabaseBtn() const { return Find<fw::PushButton>("DatabaseBtn"); }
-    fw::PushButton* SaveDatabaseBtn() const { return Find<fw::PushButton>("SaveDatabaseBtn"); }
-    fw::PushButton* ClearRecordBtn() const { return Find<fw::PushButton>("ClearRecordBtn"); }
-    fw::Label* GotoBuild() const { return Find<fw::Label>("GotoBuild"); }
-    fw::PushButton* VideosBtn() const { return Find<fw::PushButton>("VideosBtn"); }
 
     void BuildBtn_Action(fw::PushButton& button);
     void SelectAppBtn_Action(fw::PushButton& button);

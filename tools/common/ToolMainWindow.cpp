@@ -4,7 +4,6 @@
 #include "framework/core/Application.h"
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
-#include "framework/core/controls/Label.h"
 #include "tools/common/ControlDesigns.h"
 #include "tools/common/ToolHandlers.h"
 
@@ -39,6 +38,11 @@ void ToolMainWindow::AddDefaultCheckBox(int tabIndex) {
     check.rect = tooldesign::At(695, 21, 73, 20, tabIndex);
     check.caption = "Default";
     Add<fw::CheckBox>("DefaultCheckBox", check);
+}
+
+void ToolMainWindow::AddArrowButtons() {
+    Add<fw::BevelButton>("DownRecordBtn", tooldesign::ArrowAt(661, tooldownarrowon()));
+    Add<fw::BevelButton>("UpRecordBtn", tooldesign::ArrowAt(634, tooluparrowon()));
 }
 
 void ToolMainWindow::BindSharedHandlers() {
@@ -132,12 +136,21 @@ bool ToolMainWindow::Event_CancelClose() {
     return false;
 }
 
-void ToolMainWindow::WithWaitCursor(const std::function<void()>& work) {
-    fw::SetMouseCursor(fw::Cursor::Wait);
+void ToolMainWindow::RunBuild(const std::function<void()>& before,
+                              const std::function<void()>& underWaitCursor) {
     struct Restore {
-        ~Restore() { fw::SetMouseCursor(fw::Cursor::Default); }
-    } restore;
-    work();
+        ToolMainWindow& window;
+        bool cursor = false;
+        ~Restore() {
+            if (cursor) fw::SetMouseCursor(fw::Cursor::Default);
+            window.BuildBtn()->SetEnabled(true);
+        }
+    } restore{*this};
+    BuildBtn()->SetEnabled(false);
+    before();
+    fw::SetMouseCursor(fw::Cursor::Wait);
+    restore.cursor = true;
+    underWaitCursor();
 }
 
 int64_t ToolMainWindow::RowCount() const {

@@ -9,6 +9,7 @@
 #include "framework/core/Window.h"
 #include "framework/core/controls/BevelButton.h"
 #include "framework/core/controls/CheckBox.h"
+#include "framework/core/controls/Label.h"
 #include "framework/core/controls/PopupMenu.h"
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextField.h"
@@ -22,6 +23,17 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
     ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
                    std::vector<toolrecords::TopValue> topValues = {});
 
+    fw::Label* StaticText10() const { return Find<fw::Label>("StaticText10"); }
+    fw::Label* Label01() const { return Find<fw::Label>("Label01"); }
+    fw::Label* Label02() const { return Find<fw::Label>("Label02"); }
+    fw::Label* Label03() const { return Find<fw::Label>("Label03"); }
+    fw::PushButton* SelectSourceBtn() const { return Find<fw::PushButton>("SelectSourceBtn"); }
+    fw::PushButton* SelectSourceBtn1() const { return Find<fw::PushButton>("SelectSourceBtn1"); }
+    fw::PushButton* DatabaseBtn() const { return Find<fw::PushButton>("DatabaseBtn"); }
+    fw::PushButton* SaveDatabaseBtn() const { return Find<fw::PushButton>("SaveDatabaseBtn"); }
+    fw::PushButton* ClearRecordBtn() const { return Find<fw::PushButton>("ClearRecordBtn"); }
+    fw::Label* GotoBuild() const { return Find<fw::Label>("GotoBuild"); }
+    fw::PushButton* VideosBtn() const { return Find<fw::PushButton>("VideosBtn"); }
     fw::PopupMenu* RecordPopup() const { return Find<fw::PopupMenu>("RecordPopup"); }
     fw::TextField* RecordEdit() const { return Find<fw::TextField>("RecordEdit"); }
     fw::CheckBox* DefaultCheckBox() const { return Find<fw::CheckBox>("DefaultCheckBox"); }
@@ -104,11 +116,24 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
     // The record popup and the "Default" check box at their places.
     void AddRecordPopup(int left, int width, int tabIndex);
     void AddDefaultCheckBox(int tabIndex);
+    // DownRecordBtn and UpRecordBtn with their arrow pictures, in that order.
+    void AddArrowButtons();
+    // The window of class W that the program keeps, made (and opened) on the first call.
+    template <class W> static std::shared_ptr<W> SharedWindow() {
+        static std::shared_ptr<W> window;
+        if (!window) {
+            window = std::make_shared<W>();
+            window->Build();
+        }
+        return window;
+    }
     fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
-    // Runs work with the application's wait cursor, the cursor cleared afterwards.
-    static void WithWaitCursor(const std::function<void()>& work);
+    // Runs a build's work with "Build" disabled: before is run first, then the rest under
+    // the application's wait cursor. The cursor is cleared and "Build" enabled again
+    // afterwards, also when the work raised an error.
+    void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
 
   private:
     toolrecords::ProjectRecordSet records_;
