@@ -104,6 +104,7 @@ def main():
     fields = make_project(sandbox)
     tool = ToolWindow("Galdeck", path, sandbox)
     try:
+        tool.check_content_size(788, 323)
         check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
         tool.set_text("RecordEdit", "Demo")
         for name, value in fields.items():

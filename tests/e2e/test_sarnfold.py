@@ -76,6 +76,7 @@ def main():
 
     tool = ToolWindow("Sarnfold", path, sandbox)
     try:
+        tool.check_content_size(788, 637)
         check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
         tool.set_text("RecordEdit", "Demo")
         check(tool.control("RecordPopup").name == "Demo", "typing the name renames the record")

@@ -71,6 +71,11 @@ class ToolWindow:
         self.wid = window_id(program, self.proc.pid)
         check(self.wid is not None, "the window is on screen")
 
+    def check_content_size(self, width, height):
+        content = find(self.frame, description="content")
+        check(content is not None and extents(content)[2:] == (width, height),
+              "the content area is %d by %d, the menu bar outside it" % (width, height))
+
     def control(self, name):
         node = find(self.frame, description=name)
         if node is None:
