@@ -176,4 +176,10 @@ TEST_F(GaldeckWindowTest, ABuildSavesTheRecordAndReportsCompletionLast) {
               std::string::npos);
 }
 
+TEST(GaldeckExecutablePicker, StartsAtAnAbsolutePathAsItIs) {
+    EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", "/opt/app/run"), fw::Text("/opt/app/run"));
+    EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", "run"), fw::Text("/src/run"));
+    EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", ""), fw::Text("/src/"));
+}
+
 } // namespace

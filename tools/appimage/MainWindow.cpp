@@ -138,12 +138,13 @@ void MainWindow::BuildBtn_Action(fw::PushButton&) {
     Galdeck();
 }
 
-// The picker starts at the executable: an absolute path as it is, a bare name inside the
-// source folder. A chosen file gives the empty name fields their defaults.
+fw::Text MainWindow::ExecutablePickerStart(const fw::Text& sourceFolder, const fw::Text& executable) {
+    return executable.Left(1) == fw::Text("/") ? executable : sourceFolder + "/" + executable;
+}
+
+// A chosen file gives the empty name fields their defaults.
 void MainWindow::SelectExecutableBtn_Action(fw::PushButton&) {
-    const fw::Text current = ExecutableEdit()->GetText();
-    const fw::Text start =
-        current.Left(1) == fw::Text("/") ? current : SourceFolderEdit()->GetText() + "/" + current;
+    const fw::Text start = ExecutablePickerStart(SourceFolderEdit()->GetText(), ExecutableEdit()->GetText());
     ExecutableEdit()->SetText(ViewConst::MySelectFile(start, "anyfile"));
     const fw::Text name = ViewConst::ExtractFileName(ExecutableEdit()->GetText());
     if (name.IsEmpty()) return;

@@ -69,6 +69,9 @@ class MainWindow : public ToolMainWindow {
     // The build of the record shown: checks, save and options file, AppDir, AppImage.
     void Galdeck();
     bool CheckFieldData();
+    // Where the executable picker starts: an absolute executable path as it is, any other
+    // text inside the source folder.
+    static fw::Text ExecutablePickerStart(const fw::Text& sourceFolder, const fw::Text& executable);
     // The fields as the window shows them.
     appimage::AppImageProject ShownProject() const;
 
