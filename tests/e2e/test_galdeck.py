@@ -120,13 +120,15 @@ def main():
         check_picker_cancel(tool, sandbox)
         check(tool.text("AppImageToolEdit") == fields["AppImageToolEdit"], "the appimagetool path is kept")
 
-        check(tool.close() == 0, "closing the window ends the program with exit code 0")
+        tool.set_text("AppImageNameEdit", "Edited.AppImage")
+        check(tool.quit_with_ctrl_q() == 0, "Ctrl+Q ends the program with exit code 0")
         data = read(os.path.join(sandbox.home, ".config", "Brackwell", "Galdeck.ini"))
         check(b"\n" not in data and data.startswith(b"\r<Galdeck>\r<DesktopDropRecord>0</DesktopDropRecord>\r"
                                                     b"<AppImageTool>"), "the options file's head")
         check(data.count(b"<Record RecordName=") == 200, "it holds 200 records")
         check(b'<Record RecordName="Demo">\r\t\t<Source>' in data and b"<Category>Utility</Category>" in data,
               "the record is written")
+        check(b"<AppImageName>Edited.AppImage</AppImageName>" in data, "with the edit made just before quitting")
     finally:
         tool.kill()
         sandbox.remove()

@@ -7,8 +7,8 @@ import time
 
 import pyatspi
 
-from suite_e2e import (check, click, close_window, copy_stage, extents, fail, find, find_all, find_app, start,
-                       text_of, wait_exit, wait_until, window_id, xdotool)
+from suite_e2e import (check, click, close_window, copy_stage, extents, fail, find, find_all, find_app, press_keys,
+                       start, text_of, wait_exit, wait_until, window_id, xdotool)
 
 
 def mouse_click(node):
@@ -128,6 +128,10 @@ class ToolWindow:
 
     def close(self):
         close_window(self.wid)
+        return wait_exit(self.proc)
+
+    def quit_with_ctrl_q(self):
+        press_keys(self.wid, "ctrl+q")
         return wait_exit(self.proc)
 
     def kill(self):

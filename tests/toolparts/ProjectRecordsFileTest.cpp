@@ -93,6 +93,7 @@ TEST_F(ProjectRecordsFileTest, AwkwardValuesReadBackUnchanged) {
     records_->SaveRecord();
     const std::string text = Written();
     EXPECT_NE(text.find("<![CDATA[/home/v/a & b"), std::string::npos);
+    EXPECT_NE(text.find("\"d\" \xC3\xBC]]>"), std::string::npos) << "the file is UTF-8";
     Reopen(true);
     EXPECT_EQ(controls_->RowText(2), name);
     EXPECT_EQ(records_->Value(kSource, 3), source);
