@@ -5,6 +5,7 @@
 // and output folder choosers, "->", "Save Database", "Show Database", "Clear Record" and
 // "Videos", the menu item accessors, and the opening
 // and closing of the window. A tool's window adds its own controls, fields and build.
+#include "console/MainMenuAccessors.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Window.h"
 #include "framework/core/controls/BevelButton.h"
@@ -18,7 +19,9 @@
 
 #include <memory>
 
-class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
+class ToolMainWindow : public fw::Window,
+                       public MainMenuAccessors<ToolMainWindow>,
+                       public toolrecords::RecordControls {
   public:
     ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
                    std::vector<toolrecords::TopValue> topValues = {});
@@ -56,18 +59,6 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
     void UpRecordBtn_Action(fw::BevelButton& button);
     void ClearRecordBtn_Action(fw::PushButton& button);
     void VideosBtn_Action(fw::PushButton& button);
-
-    fw::MenuItem* EditMenu() const { return Entry("EditMenu"); }
-    fw::MenuItem* EditSelectAll() const { return Entry("EditSelectAll"); }
-    fw::MenuItem* EditSeparator2() const { return Entry("EditSeparator2"); }
-    fw::MenuItem* EditClear() const { return Entry("EditClear"); }
-    fw::MenuItem* EditPaste() const { return Entry("EditPaste"); }
-    fw::MenuItem* EditCopy() const { return Entry("EditCopy"); }
-    fw::MenuItem* EditCut() const { return Entry("EditCut"); }
-    fw::MenuItem* EditSeparator1() const { return Entry("EditSeparator1"); }
-    fw::MenuItem* EditUndo() const { return Entry("EditUndo"); }
-    fw::MenuItem* FileMenu() const { return Entry("FileMenu"); }
-    fw::QuitMenuItem* FileQuit() const { return dynamic_cast<fw::QuitMenuItem*>(Entry("FileQuit")); }
 
     // InitOptions, ReadOptions, DefaultFirstRecord, EnableBtns.
     void Event_Open() override;
@@ -127,7 +118,6 @@ class ToolMainWindow : public fw::Window, public toolrecords::RecordControls {
         }
         return window;
     }
-    fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
     // Runs a build's work with "Build" disabled: before is run first, then the rest under
