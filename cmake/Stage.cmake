@@ -22,16 +22,30 @@ function(suite_program target program)
     VERBATIM)
 endfunction()
 
-# suite_stage_runtime_beside(<target> <Program>): copies the staged runtime (TernvaleRT with its
-# folders) into build/stage/<Program>/ after <target> links. The target relinks whenever the
-# runtime does, so the copy never goes stale.
+# suite_stage_runtime_beside(<target> <Program> [INTO <folder>]): copies the staged runtime
+# (TernvaleRT with its folders) into build/stage/<Program>/, or into a folder of that name
+# inside it, after <target> links. The target relinks whenever the runtime does, so the copy
+# never goes stale.
 function(suite_stage_runtime_beside target program)
+  cmake_parse_arguments(SR "" "INTO" "" ${ARGN})
   if(NOT TARGET ternvalert)
     return()
+  endif()
+  set(dest "${SUITE_STAGE_DIR}/${program}")
+  if(SR_INTO)
+    set(dest "${dest}/${SR_INTO}")
   endif()
   add_dependencies(${target} ternvalert)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:ternvalert>)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${SUITE_STAGE_DIR}/TernvaleRT" "${SUITE_STAGE_DIR}/${program}"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${SUITE_STAGE_DIR}/TernvaleRT" "${dest}"
+    VERBATIM)
+endfunction()
+
+# suite_stage_folder(<target> <Program> <source folder> <name>): copies a folder of the source
+# tree into build/stage/<Program>/<name> after <target> links.
+function(suite_stage_folder target program source name)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${source}" "${SUITE_STAGE_DIR}/${program}/${name}"
     VERBATIM)
 endfunction()

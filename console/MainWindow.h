@@ -1,6 +1,7 @@
 #pragma once
 // The console's one window: the request field, the response area and the buttons that
 // write the request into the runtime's control file, start the runtime and read its reply.
+#include "console/MainMenuAccessors.h"
 #include "framework/core/FileOps.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Text.h"
@@ -11,7 +12,7 @@
 #include "framework/core/controls/TextField.h"
 #include <memory>
 
-class MainWindow : public fw::Window {
+class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
   public:
     // The one window, made on first use.
     static std::shared_ptr<MainWindow> Shared();
@@ -34,18 +35,6 @@ class MainWindow : public fw::Window {
     void RunBtn_Action(fw::PushButton& button);
     void ResponseBtn_Action(fw::PushButton& button);
     void CheckBtn_Action(fw::PushButton& button);
-
-    fw::MenuItem* EditMenu() const { return Entry("EditMenu"); }
-    fw::MenuItem* EditSelectAll() const { return Entry("EditSelectAll"); }
-    fw::MenuItem* EditSeparator2() const { return Entry("EditSeparator2"); }
-    fw::MenuItem* EditClear() const { return Entry("EditClear"); }
-    fw::MenuItem* EditPaste() const { return Entry("EditPaste"); }
-    fw::MenuItem* EditCopy() const { return Entry("EditCopy"); }
-    fw::MenuItem* EditCut() const { return Entry("EditCut"); }
-    fw::MenuItem* EditSeparator1() const { return Entry("EditSeparator1"); }
-    fw::MenuItem* EditUndo() const { return Entry("EditUndo"); }
-    fw::MenuItem* FileMenu() const { return Entry("FileMenu"); }
-    fw::QuitMenuItem* FileQuit() const { return dynamic_cast<fw::QuitMenuItem*>(Entry("FileQuit")); }
 
     // Closing the window quits the program with exit code 0.
     void Event_Close() override;
@@ -71,5 +60,4 @@ class MainWindow : public fw::Window {
 
   private:
     void _CreateControls0();
-    fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
 };

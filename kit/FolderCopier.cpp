@@ -1,15 +1,28 @@
 #include "kit/FolderCopier.h"
 
-#include "kit/KitFiles.h"
 #include "framework/core/Thread.h"
+#include "kit/KitFiles.h"
 
 #include <algorithm>
+
+// The item a link leads to; null for a dangling link.
+fw::FolderItemPtr FolderCopier::Followed(const fw::FolderItem& link) {
+    fw::FolderItemPtr parent = link.Parent();
+    if (!parent) return nullptr;
+    const std::vector<fw::Text> names = parent->EntryNames();
+    auto at = std::find(names.begin(), names.end(), link.Name());
+    return at == names.end() ? nullptr : parent->Item(at - names.begin() + 1);
+}
 
 bool FolderCopier::Seen(const FileIdentity& id) const {
     auto has = [&id](const std::vector<FileIdentity>& v) {
         return std::find(v.begin(), v.end(), id) != v.end();
     };
-    return has(ancestors_) || has(destinations_);
+    return has(ancestors_) || has(destinations_) || has(passedOver_);
+}
+
+void FolderCopier::PassOver(const fw::Text& path) {
+    if (const std::optional<FileIdentity> id = FileIdentity::Of(path)) passedOver_.push_back(*id);
 }
 
 bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {
@@ -32,16 +45,16 @@ bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {
 }
 
 bool FolderCopier::CopyEntries(const fw::FolderItem& source, const fw::Text& base) {
-    const int64_t count = source.Count();
+    const std::vector<fw::Text> names = source.EntryNames();
     // A folder whose entries cannot be listed copies nothing: that is a failure.
-    if (count == 0 && source.IsFolder() && source.LastErrorCode() != 0) return false;
+    if (names.empty() && source.IsFolder() && source.LastErrorCode() != 0) return false;
     bool result = true;
-    for (int64_t i = count; i >= 1; --i) {
-        if (fw::FolderItemPtr link = source.TrueItem(i)) {
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (fw::FolderItemPtr link = source.Child(*name)) {
             // Links are followed and copied under their own name; an entry that cannot be
             // taken (a dangling link) is passed over.
-            fw::FolderItemPtr entry = link->IsLink() ? source.Item(i) : link;
-            if (entry) result = CopyEntry(*entry, base + link->Name()) && result;
+            fw::FolderItemPtr entry = link->IsLink() ? Followed(*link) : link;
+            if (entry) result = CopyEntry(*entry, base + *name) && result;
         }
         fw::YieldToNextThread();
     }
@@ -61,5 +74,7 @@ bool FolderCopier::CopyFile(const fw::FolderItem& entry, const fw::Text& target)
     fw::FolderItemPtr to = GlobalsZu::MyGetFolderItem(target);
     if (!to || to->IsFolder()) return false;
     fw::FolderItem from = entry;
-    return from.CopyFileTo(*to);
+    // A tree copy is made durable by its user when it needs to be; file by file it would
+    // cost a disk flush for every file.
+    return from.CopyFileTo(*to, false);
 }

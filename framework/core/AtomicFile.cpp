@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
+#include <utility>
+
 namespace fw {
 namespace {
 
@@ -40,9 +44,21 @@ pid_t WriterOf(const char* name) {
     return static_cast<pid_t>(pid);
 }
 
+// True the first time this process asks about a folder: leftovers are looked for once per
+// folder and process, so copying a tree of many files does not list each folder again.
+bool FirstVisit(int folder) {
+    struct stat st {};
+    if (fstat(folder, &st) != 0) return false;
+    static std::mutex lock;
+    static std::set<std::pair<dev_t, ino_t>> visited;
+    std::lock_guard<std::mutex> hold(lock);
+    return visited.emplace(st.st_dev, st.st_ino).second;
+}
+
 // Removes temporary files left in the folder by writers of ours that died before their
 // rename: regular, single-named files of this user whose writing process no longer exists.
 void RemoveLeftovers(int folder) {
+    if (!FirstVisit(folder)) return;
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     DIR* dir = fdopendir(fd);
@@ -138,6 +154,30 @@ bool AtomicFile::GiveTemporaryName() {
     }
     temp_.clear();
     return false;
+}
+
+bool AtomicFile::CopyDescriptor(int fromFd, int toFd) {
+    for (;;) {
+        const ssize_t n = copy_file_range(fromFd, nullptr, toFd, nullptr, size_t(1) << 30, 0);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+        break; // no in-kernel copy between these files: copy through a buffer
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fromFd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(toFd, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
 }
 
 bool AtomicFile::Commit(int mode, bool durable) {

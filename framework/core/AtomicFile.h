@@ -22,6 +22,11 @@ class AtomicFile {
     // Each returns false with errno set on failure.
     bool Open();
     bool Write(std::string_view bytes);
+    // Appends everything that remains to be read from the open file descriptor, copied
+    // inside the kernel where the file systems allow it.
+    bool WriteFrom(int fromFd) { return CopyDescriptor(fromFd, fd_); }
+    // Copies what remains to be read from one descriptor to the other; false with errno.
+    static bool CopyDescriptor(int fromFd, int toFd);
     // Permission bits set exactly, data synced (when durable), then renamed.
     bool Commit(int mode, bool durable = true);
 

@@ -129,6 +129,13 @@ int64_t FolderItem::Count() const {
     return static_cast<int64_t>(SortedEntries(path_, lastError_).size());
 }
 
+std::vector<Text> FolderItem::EntryNames() const {
+    std::vector<Text> names;
+    for (std::string& name : SortedEntries(path_, lastError_))
+        names.emplace_back(std::move(name));
+    return names;
+}
+
 FolderItemPtr FolderItem::TrueItem(int64_t index) const {
     const std::vector<std::string> names = SortedEntries(path_, lastError_);
     if (index < 1 || index > static_cast<int64_t>(names.size())) {

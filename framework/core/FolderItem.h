@@ -4,6 +4,7 @@
 #include "framework/core/Text.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace fw {
 
@@ -33,6 +34,8 @@ class FolderItem {
     // Folder entries, sorted by name, 1-based. Item() follows links (a dangling link
     // gives null); TrueItem() gives the entry itself.
     int64_t Count() const;
+    // The entries' names, sorted as Count and TrueItem count them, read in one pass.
+    std::vector<Text> EntryNames() const;
     FolderItemPtr Item(int64_t index) const;
     FolderItemPtr TrueItem(int64_t index) const;
 
@@ -42,6 +45,9 @@ class FolderItem {
     bool CopyFileTo(const FolderItem& dest);   // file content and permission bits; a folder
                                                // becomes a new empty folder. A folder dest
                                                // receives a file of the same name.
+    // The same without the disk flush, for copies of whole trees; a file already at the
+    // target is still replaced atomically, a new one is written in place.
+    bool CopyFileTo(const FolderItem& dest, bool durable);
     bool MoveFileTo(const FolderItem& dest);   // rename; a folder dest receives the item
     bool SetPermissions(int mode);
     bool Visible() const;                      // name does not start with "."

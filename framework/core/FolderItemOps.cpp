@@ -18,18 +18,31 @@ std::string Destination(const FolderItem& dest, const Text& name) {
     return inside ? inside->NativePath().Bytes() : std::string();
 }
 
-// Copies a regular file's bytes to target through a temporary file; false with errno.
-bool CopyContents(int from, const std::string& target, int mode) {
-    AtomicFile out(target);
-    if (!out.Open()) return false;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(from, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return out.Commit(mode);
-        if (!out.Write(std::string_view(buf, static_cast<size_t>(n)))) return false;
+// A copy to a name where nothing is yet replaces nothing: it is written in place (never
+// through a link) and removed again when it fails. 1 done, 0 failed, -1 the name exists.
+int CopyToNewFile(int from, const std::string& target, int mode) {
+    const int to = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (to < 0) return errno == EEXIST ? -1 : 0;
+    const bool ok =
+        AtomicFile::CopyDescriptor(from, to) && fchmod(to, static_cast<mode_t>(mode) & 07777) == 0;
+    const int saved = errno;
+    if (close(to) != 0 || !ok) {
+        unlink(target.c_str());
+        errno = ok ? errno : saved;
+        return 0;
     }
+    return 1;
+}
+
+// Copies a regular file's bytes to target; a file already there is replaced through a
+// temporary file. Durable copies always take that way and reach the disk. False with errno.
+bool CopyContents(int from, const std::string& target, int mode, bool durable) {
+    if (!durable) {
+        const int made = CopyToNewFile(from, target, mode);
+        if (made >= 0) return made == 1;
+    }
+    AtomicFile out(target);
+    return out.Open() && out.WriteFrom(from) && out.Commit(mode, durable);
 }
 
 } // namespace
@@ -51,6 +64,10 @@ bool FolderItem::Delete() {
 }
 
 bool FolderItem::CopyFileTo(const FolderItem& dest) {
+    return CopyFileTo(dest, true);
+}
+
+bool FolderItem::CopyFileTo(const FolderItem& dest, bool durable) {
     const std::string target = Destination(dest, Name());
     if (target.empty()) {
         lastError_ = EINVAL;
@@ -73,7 +90,7 @@ bool FolderItem::CopyFileTo(const FolderItem& dest) {
         errno = EINVAL;
     } else {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        ok = CopyContents(fd, target, mode);
+        ok = CopyContents(fd, target, mode, durable);
     }
     lastError_ = ok ? 0 : errno;
     close(fd);

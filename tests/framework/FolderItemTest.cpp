@@ -106,6 +106,24 @@ TEST_F(FolderTree, CopyKeepsContentAndMode) {
     EXPECT_EQ(root->Count(), 6); // no temporary file left behind
 }
 
+TEST_F(FolderTree, TreeCopiesWithoutFlushAsTheDurableCopyDoes) {
+    FolderItemPtr file = At("b.txt");
+    for (int round = 0; round < 2; ++round) { // a new name, then a file already there
+        ASSERT_TRUE(file->CopyFileTo(*At("fast.txt"), false));
+        EXPECT_EQ(TempFolder::Read(tmp / "fast.txt"), "hello");
+        EXPECT_EQ(ModeOf(tmp / "fast.txt"), 0640);
+    }
+    // A link at the new name is replaced, never written through.
+    ASSERT_EQ(symlink("b.txt", (tmp / "link-target").c_str()), 0);
+    tmp.Write("other.txt", "other");
+    ASSERT_TRUE(At("other.txt")->CopyFileTo(*At("link-target"), false));
+    EXPECT_EQ(TempFolder::Read(tmp / "b.txt"), "hello");
+    EXPECT_EQ(TempFolder::Read(tmp / "link-target"), "other");
+    EXPECT_FALSE(file->CopyFileTo(*At("no/such/folder"), false));
+    std::vector<fw::Text> names = root->EntryNames();
+    EXPECT_EQ(names, (std::vector<fw::Text>{"a", "b.txt", "c", "d", "fast.txt", "link-target", "other.txt"}));
+}
+
 TEST_F(FolderTree, MoveAndCreate) {
     FolderItemPtr made = At("made");
     EXPECT_TRUE(made->CreateAsFolder());

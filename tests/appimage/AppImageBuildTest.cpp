@@ -1,0 +1,184 @@
+// Galdeck's build on temporary folders with the stand-in appimagetool: the AppDir byte for
+// byte, the command line the tool received, the texts' escaping, the AppDir's safety rules
+// and every failure showing one message.
+#include "tools/appimage/AppImageBuild.h"
+#include "kit/RecordingModalPresenter.h"
+#include "tests/appimage/AppImageTestSupport.h"
+#include "tests/support/ShownMessages.h"
+#include "tools/appimage/AppDirTexts.h"
+#include "tools/appimage/AppImageFields.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using appimage::AppImageBuild;
+
+int RunShell(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+class AppImageBuildTest : public ::testing::Test, public AppImageWorkspace {
+  protected:
+    bool Build() { return AppImageBuild(project).Run(); }
+    RecordingModalPresenter presenter_;
+};
+
+TEST_F(AppImageBuildTest, FullBuildMakesTheAppDirAndTheAppImage) {
+    project.codeSign = true;
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(presenter_.shown.empty());
+    std::string execValue = source + "/run app";
+    execValue.replace(execValue.find('$'), 1,
+                      "\\\\$"); // a backslash before "$" inside the quotes, doubled by the string rule
+    EXPECT_EQ(TempFolder::Read(appDir + "/My App.desktop"), "[Desktop Entry]\nName=My App\nExec=\"" +
+                                                                execValue +
+                                                                "\"\nIcon=app.icon\nType=Application\n"
+                                                                "Categories=Utility;\n");
+    EXPECT_EQ(TempFolder::Read(appDir + "/AppRun"),
+              "#!/bin/bash\nSELF=$(readlink -f \"$0\")\nHERE=${SELF%/*}\n"
+              "EXEC=\"${HERE}/usr/bin/run app\"\nexec \"${EXEC}\"\n");
+    EXPECT_EQ(Mode(appDir + "/AppRun"), 0755);
+    EXPECT_EQ(Mode(appDir + "/My App.desktop"), 0755);
+    EXPECT_EQ(TempFolder::Read(appDir + "/app.icon.png"), "not really a png");
+    EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/lib/data.txt"), "data");
+    EXPECT_EQ(Mode(appDir + "/usr/bin/run app"), 0755);
+    std::vector<std::string> top;
+    for (const auto& e : fs::directory_iterator(appDir))
+        top.push_back(e.path().filename().string());
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"AppRun", "My App.desktop", "app.icon.png", "usr"}));
+    EXPECT_EQ(TempFolder::Read(output + "/My-App.AppImage").rfind("STAND-IN APPIMAGE\nsigned=1\n", 0), 0u);
+    EXPECT_EQ(TempFolder::Read(log),
+              "ARCH=x86_64\n" + appDir + "\n--sign\n" + output + "/My-App.AppImage\n--end--\n");
+}
+
+TEST_F(AppImageBuildTest, TheDesktopEntryPassesTheValidator) {
+    for (const char* name : {"plain", "with blank", "dollar$ and 'quote' and \"double\" and 100% é"}) {
+        const std::string exec = source + "/" + name;
+        tmp.Write("entry.desktop", appimage::DesktopEntryText("My App", exec, "app.png", "Utility").Bytes());
+        const std::string command =
+            "desktop-file-validate '" + (tmp / "entry.desktop") + "' > '" + (tmp / "validate.log") + "' 2>&1";
+        EXPECT_EQ(RunShell(command), 0) << name << ": " << TempFolder::Read(tmp / "validate.log");
+        EXPECT_EQ(TempFolder::Read(tmp / "validate.log").find("error"), std::string::npos) << name;
+    }
+}
+
+TEST(AppDirTexts, ExecValueQuotesOnlyPathsWithReservedCharacters) {
+    struct Case {
+        const char* path;
+        const char* value;
+    } cases[] = {
+        {"/opt/app/run", "/opt/app/run"},
+        {"/opt/ünï/run-1.2_x", "/opt/ünï/run-1.2_x"},
+        {"/opt/my app/run", "\"/opt/my app/run\""},
+        {"/opt/a$b", "\"/opt/a\\\\$b\""},
+        {"/opt/q\"d", "\"/opt/q\\\\\"d\""},
+        {"/opt/back\\slash", "\"/opt/back\\\\\\\\slash\""},
+        {"/opt/100%", "/opt/100%%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(appimage::ExecValue(c.path), fw::Text(c.value)) << c.path;
+}
+
+TEST(AppDirTexts, AppRunEscapesTheNameInsideItsQuotes) {
+    EXPECT_EQ(appimage::ShellDoubleQuoted("run app-1.2 é"), fw::Text("run app-1.2 é"));
+    EXPECT_EQ(appimage::ShellDoubleQuoted("a\"b$c`d\\e"), fw::Text("a\\\"b\\$c\\`d\\\\e"));
+}
+
+TEST_F(AppImageBuildTest, ANameThatLooksLikeACommandRunsNoCommand) {
+    const std::string name = "\"$(touch pwned)\"`touch pwned2`\\";
+    tmp.Write("src $x 'q'/" + name, "#!/bin/sh\necho ran > \"$RAN_FILE\"\n");
+    chmod((source + "/" + name).c_str(), 0755);
+    project.executable = source + "/" + name;
+    project.buildSteps = appimage::kAppDirOnly;
+    ASSERT_TRUE(Build());
+    const std::string ran = tmp / "ran";
+    const std::string command = "cd '" + tmp.Path() + "' && RAN_FILE='" + ran + "' '" + appDir + "/AppRun'";
+    EXPECT_EQ(RunShell(command), 0);
+    EXPECT_EQ(TempFolder::Read(ran), "ran\n") << "AppRun starts the executable of that name";
+    for (const char* planted : {"pwned", "pwned2"}) {
+        EXPECT_FALSE(fs::exists(tmp / planted));
+        EXPECT_FALSE(fs::exists(appDir + "/" + planted));
+    }
+}
+
+TEST_F(AppImageBuildTest, AFullBuildReplacesTheOldAppDirAndAppDirOnlyRunsNoTool) {
+    fs::create_directories(appDir + "/usr/bin");
+    tmp.Write("out put/My-App.AppDir/usr/bin/stale", "old");
+    project.buildSteps = appimage::kAppDirOnly;
+    ASSERT_TRUE(Build());
+    EXPECT_FALSE(fs::exists(appDir + "/usr/bin/stale"));
+    EXPECT_FALSE(fs::exists(log)) << "appimagetool does not run";
+    EXPECT_FALSE(fs::exists(output + "/My-App.AppImage"));
+
+    tmp.Write("out put/My-App.AppDir/hand-edit", "kept");
+    project.buildSteps = appimage::kAppImageOnly;
+    ASSERT_TRUE(Build());
+    EXPECT_TRUE(fs::exists(appDir + "/hand-edit")) << "an AppImage-only build packs the AppDir as it is";
+    EXPECT_TRUE(fs::exists(output + "/My-App.AppImage"));
+}
+
+TEST_F(AppImageBuildTest, AnAppDirInsideTheSourceIsLeftOutOfTheCopy) {
+    project.output = source;
+    ASSERT_TRUE(Build());
+    const std::string inner = source + "/My-App.AppDir";
+    EXPECT_TRUE(fs::exists(inner + "/usr/bin/lib/data.txt"));
+    EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
+    ASSERT_TRUE(Build()) << "a second build replaces it again";
+    EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
+}
+
+TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void(AppImageWorkspace&)> setUp;
+        std::function<std::string(AppImageWorkspace&)> message;
+    } cases[] = {
+        {"AppDir is the source folder",
+         [](auto& w) {
+             w.project.source = w.appDir;
+             fs::create_directories(w.appDir);
+             w.tmp.Write("out put/My-App.AppDir/keep", "k");
+         },
+         [](auto&) { return std::string("Error Creating AppDir folder."); }},
+        {"AppDir holds the source folder",
+         [](auto& w) {
+             fs::create_directories(w.appDir + "/src");
+             w.tmp.Write("out put/My-App.AppDir/src/keep", "k");
+             w.project.source = w.appDir + "/src";
+         },
+         [](auto&) { return std::string("Error Creating AppDir folder."); }},
+        {"icon gone", [](auto& w) { fs::remove(w.project.applicationIcon.ToUTF8()); },
+         [](auto&) { return std::string("Cannot copy icon."); }},
+        {"desktop entry cannot be written",
+         [](auto& w) { w.project.applicationName = std::string(300, 'n'); },
+         [](auto&) { return std::string("Error Creating Desktop file."); }},
+        {"AppImage only without an AppDir", [](auto& w) { w.project.buildSteps = appimage::kAppImageOnly; },
+         [](auto& w) { return "AppDir Folder Missing\n\n" + w.appDir; }},
+        {"appimagetool fails",
+         [](auto& w) {
+             w.project.appImageTool =
+                 w.tmp.Write("appimagetool-x86_64.AppImage", "#!/bin/sh\necho broken >&2\nexit 3\n");
+             chmod(w.project.appImageTool.ToUTF8().c_str(), 0755);
+         },
+         [](auto&) { return std::string("broken\n"); }},
+    };
+    for (const Case& c : cases) {
+        AppImageWorkspace w;
+        RecordingModalPresenter presenter;
+        c.setUp(w);
+        EXPECT_FALSE(AppImageBuild(w.project).Run()) << c.what;
+        EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{c.message(w)}) << c.what;
+    }
+    AppImageWorkspace w;
+    w.project.applicationName = std::string(300, 'n');
+    RecordingModalPresenter presenter;
+    AppImageBuild(w.project).Run();
+    EXPECT_TRUE(fs::exists(w.appDir + "/AppRun")) << "a failed desktop entry still leaves the start script";
+    EXPECT_FALSE(fs::exists(w.output + "/My-App.AppImage"));
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Galdeck's main window in-process: its 47 controls in creation and focus order, and the
+// record set over the real controls (build steps, code sign, the shared appimagetool
+// path), the build's checks and its completion message.
+#include "kit/RecordingModalPresenter.h"
+#include "tests/appimage/AppImageTestSupport.h"
+#include "tools/appimage/App.h"
+#include "tools/appimage/AppImageFields.h"
+#include "tools/appimage/MainWindow.h"
+#include "tools/common/OptionsPath.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+App& TheApp() {
+    static App app;
+    return app;
+}
+
+class GaldeckWindowTest : public ::testing::Test, public AppImageWorkspace {
+  protected:
+    void SetUp() override {
+        TheApp();
+        setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
+    }
+    void Open() {
+        window = std::make_shared<MainWindow>();
+        window->Layout();
+        window->CreateControls();
+        window->Event_Open();
+    }
+    std::string OptionsPath() { return ViewConst::GetOptionName().ToUTF8(); }
+    void Fill() {
+        window->SourceFolderEdit()->SetText(project.source);
+        window->ExecutableEdit()->SetText(project.executable);
+        window->OutputFolderEdit()->SetText(project.output);
+        window->ApplicationNameEdit()->SetText(project.applicationName);
+        window->CategoryEdit()->SetText(project.category);
+        window->ApplicationIconEdit()->SetText(project.applicationIcon);
+        window->AppImageNameEdit()->SetText(project.appImageName);
+        window->AppImageToolEdit()->SetText(project.appImageTool);
+    }
+    std::shared_ptr<MainWindow> window;
+};
+
+TEST_F(GaldeckWindowTest, MakesItsControlsInOrderWithTheirFocusOrder) {
+    Open();
+    EXPECT_EQ(window->Title(), fw::Text("Galdeck"));
+    EXPECT_EQ(window->Width(), 788);
+    EXPECT_EQ(window->Height(), 323);
+    EXPECT_FALSE(window->Resizable);
+    std::vector<std::string> names;
+    std::vector<std::pair<int, std::string>> focus;
+    for (const auto& control : window->Controls()) {
+        names.push_back(control->Name().ToUTF8());
+        auto* rect = dynamic_cast<fw::RectControl*>(control.get());
+        if (rect && rect->AcceptsFocus() && rect->TabStop) focus.emplace_back(rect->TabIndex, names.back());
+    }
+    EXPECT_EQ(names.size(), 47u);
+    EXPECT_EQ(names.front(), "StaticText10");
+    EXPECT_EQ(names[29], "AppImageNameEdit");
+    EXPECT_EQ(names[30], "CategoryEdit");
+    EXPECT_EQ(names.back(), "CodeSignHelp");
+    std::stable_sort(focus.begin(), focus.end());
+    std::vector<std::string> order;
+    for (const auto& f : focus)
+        order.push_back(f.second);
+    EXPECT_EQ(order, (std::vector<std::string>{"RecordPopup",
+                                               "RecordEdit",
+                                               "DefaultCheckBox",
+                                               "SourceFolderEdit",
+                                               "ExecutableEdit",
+                                               "OutputFolderEdit",
+                                               "BuildBtn",
+                                               "SelectSourceBtn",
+                                               "SelectExecutableBtn",
+                                               "SelectSourceBtn1",
+                                               "DatabaseBtn",
+                                               "SaveDatabaseBtn",
+                                               "ClearRecordBtn",
+                                               "AppImageToolEdit",
+                                               "SelectAppImageToolBtn",
+                                               "ApplicationNameEdit",
+                                               "ApplicationIconEdit",
+                                               "SelectApplicationIconBtn",
+                                               "AppImageNameEdit",
+                                               "CategoryEdit",
+                                               "AppDirFolderRadio",
+                                               "AppImageRadio",
+                                               "FullBuildRadio",
+                                               "VideosBtn",
+                                               "CodeSignCheckBox"}));
+    EXPECT_EQ(window->CategoryEdit()->ListCount(), 13);
+    EXPECT_EQ(window->CategoryEdit()->GetText(), fw::Text("AudioVideo")) << "a first start loads no record";
+    EXPECT_TRUE(window->FullBuildRadio()->Value());
+    EXPECT_TRUE(window->BuildBtn()->Default);
+    EXPECT_EQ(window->RecordPopup()->ListCount(), 200);
+}
+
+TEST_F(GaldeckWindowTest, RecordsKeepBuildStepsCodeSignAndTheSharedToolPath) {
+    Open();
+    window->RecordPopup()->SetListIndex(2);
+    window->AppImageRadio()->SetValue(true);
+    window->CodeSignCheckBox()->SetValue(true);
+    window->CategoryEdit()->SetText("My Own");
+    window->AppImageToolEdit()->SetText("/opt/appimagetool-x86_64.AppImage");
+    window->RecordPopup()->SetListIndex(7);
+    EXPECT_TRUE(window->FullBuildRadio()->Value()) << "a record never saved";
+    EXPECT_FALSE(window->CodeSignCheckBox()->Value());
+    EXPECT_EQ(window->CategoryEdit()->GetText(), fw::Text());
+    EXPECT_EQ(window->AppImageToolEdit()->GetText(), fw::Text("/opt/appimagetool-x86_64.AppImage"));
+
+    window->RecordPopup()->SetListIndex(2);
+    EXPECT_TRUE(window->AppImageRadio()->Value());
+    EXPECT_EQ(window->CategoryEdit()->GetText(), fw::Text("My Own"));
+    window->UpRecordBtn()->Push();
+    auto& records = window->Records();
+    EXPECT_EQ(records.Value(appimage::kBuildSteps, 2), fw::Text("2"));
+    EXPECT_EQ(records.Value(appimage::kCodeSign, 2), fw::Text("true"));
+    EXPECT_EQ(records.Value(appimage::kBuildSteps, 3), fw::Text("0"));
+
+    window->ClearRecordBtn()->Push();
+    EXPECT_EQ(window->RecordPopup()->List(1), fw::Text("Unused-2"));
+    EXPECT_TRUE(window->AppImageRadio()->Value()) << "clearing keeps the build steps";
+    EXPECT_FALSE(window->CodeSignCheckBox()->Value());
+    EXPECT_EQ(window->AppImageToolEdit()->GetText(), fw::Text("/opt/appimagetool-x86_64.AppImage"));
+}
+
+TEST_F(GaldeckWindowTest, AnOddBuildStepsNumberShowsFullBuildAndSavesZero) {
+    fs::create_directories(tmp / "config/Brackwell");
+    tmp.Write("config/Brackwell/Galdeck.ini",
+              "<Galdeck><AppImageTool>/t/appimagetool-x86_64.AppImage</AppImageTool><Records><Record "
+              "RecordName=\"Odd\"><BuildSteps>7</BuildSteps></Record></Records></Galdeck>");
+    Open();
+    EXPECT_EQ(window->RecordPopup()->List(0), fw::Text("Odd"));
+    EXPECT_TRUE(window->FullBuildRadio()->Value());
+    EXPECT_EQ(window->AppImageToolEdit()->GetText(), fw::Text("/t/appimagetool-x86_64.AppImage"));
+    window->SaveDatabaseBtn()->Push();
+    EXPECT_EQ(window->Records().Value(appimage::kBuildSteps, 1), fw::Text("0"));
+    const std::string written = TempFolder::Read(OptionsPath());
+    EXPECT_NE(written.find("\r<Galdeck>\r<DesktopDropRecord>0</DesktopDropRecord>\r<AppImageTool>/t/"),
+              std::string::npos);
+    EXPECT_NE(
+        written.find("\t<Record RecordName=\"Odd\">\r\t\t<Source/>\r\t\t<Executable/>\r\t\t<Output/>\r"
+                     "\t\t<ApplicationName/>\r\t\t<Category/>\r\t\t<ApplicationIcon/>\r\t\t<AppImageName/>\r"
+                     "\t\t<BuildSteps>0</BuildSteps>\r\t\t<CodeSign>false</CodeSign>\r\t</Record>\r"),
+        std::string::npos);
+}
+
+TEST_F(GaldeckWindowTest, ABuildThatFailsItsCheckChangesNothing) {
+    Open();
+    RecordingModalPresenter presenter;
+    window->OutputFolderEdit()->SetText("/out");
+    window->BuildBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].message, fw::Text("Source Folder Path Empty"));
+    EXPECT_FALSE(fs::exists(OptionsPath()));
+    EXPECT_EQ(window->Records().Value(appimage::kOutput, 1), fw::Text());
+    EXPECT_TRUE(window->BuildBtn()->Enabled());
+}
+
+TEST_F(GaldeckWindowTest, ABuildSavesTheRecordAndReportsCompletionLast) {
+    Open();
+    Fill();
+    RecordingModalPresenter presenter;
+    window->BuildBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].message, fw::Text("Build Completed"));
+    EXPECT_TRUE(window->BuildBtn()->Enabled());
+    EXPECT_TRUE(fs::exists(output + "/My-App.AppImage"));
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("<AppImageName>My-App.AppImage</AppImageName>"),
+              std::string::npos);
+}
+
+TEST(GaldeckExecutablePicker, StartsAtAnAbsolutePathAsItIs) {
+    EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", "/opt/app/run"), fw::Text("/opt/app/run"));
+    EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", "run"), fw::Text("/src/run"));
+    EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", ""), fw::Text("/src/"));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// Sarnfold's field checks and output-folder build on temporary folders: the messages in
+// their order, the output folder's content with zip and the runtime copies run for real,
+// and every failing step showing one message and no "Success".
+#include "tools/assembler/OutputFolderBuild.h"
+#include "kit/RecordingModalPresenter.h"
+#include "tests/support/ShownMessages.h"
+#include "tests/support/TempFolder.h"
+#include "tools/assembler/FieldCheck.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using assembler::OutputFolderBuild;
+
+// The entry names of a zip archive, as unzip lists them.
+std::set<std::string> ZipEntries(const std::string& archive) {
+    std::set<std::string> names;
+    const std::string command = "unzip -Z1 '" + archive + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[4096];
+    while (pipe && fgets(line, sizeof line, pipe)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        names.insert(name);
+    }
+    if (pipe) pclose(pipe);
+    return names;
+}
+
+int Mode(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// The assembler's folder with the template and the runtime beside it, a source folder with
+// awkward names, and an output folder.
+struct Workspace {
+    Workspace() {
+        fs::create_directories(tmp_ / "tool/Skellet/Skellet Libs");
+        tmp_.Write("tool/Skellet/Skellet", "launcher");
+        chmod((tmp_ / "tool/Skellet/Skellet").c_str(), 0755);
+        for (const char* folder : {"TernvaleRT Libs", "TernvaleRT Resources", "Extensions"})
+            fs::create_directories(tmp_ / "tool/TernvaleRT" + "/" + folder);
+        tmp_.Write("tool/TernvaleRT/TernvaleRT", "runtime");
+        chmod((tmp_ / "tool/TernvaleRT/TernvaleRT").c_str(), 0751);
+        tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/libx.so", "lib");
+        chmod((tmp_ / "tool/TernvaleRT/TernvaleRT Libs/libx.so").c_str(), 0640);
+        tmp_.Write("tool/TernvaleRT/Extensions/ext", "ext");
+        fs::create_directories(source_ + "/sub/.hidden-dir");
+        tmp_.Write("src 'a' $b -c é/main.txt", "main");
+        tmp_.Write("src 'a' $b -c é/-dash", "dash");
+        tmp_.Write("src 'a' $b -c é/.top-hidden", "hidden");
+        tmp_.Write("src 'a' $b -c é/sub/.hidden-dir/f", "f");
+        fs::create_directories(output_);
+    }
+    bool Build(const std::string& application = "/apps/My \"App\" $x") {
+        return OutputFolderBuild(source_, application, output_, tmp_ / "tool/").Run();
+    }
+
+    TempFolder tmp_;
+    std::string source_ = tmp_ / "src 'a' $b -c é";
+    std::string output_ = tmp_ / "out -put";
+    std::string app_ = output_ + "/My \"App\" $x";
+    RecordingModalPresenter presenter_;
+};
+
+class OutputFolderBuildTest : public ::testing::Test, public Workspace {};
+
+TEST_F(OutputFolderBuildTest, BuildsTheApplicationFolder) {
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Success"});
+    EXPECT_EQ(TempFolder::Read(app_ + "/Skellet"), "launcher");
+    EXPECT_EQ(Mode(app_ + "/Skellet"), 0755);
+    const std::string libs = app_ + "/Skellet Libs/";
+    EXPECT_EQ(ZipEntries(libs + "SkelletData2"),
+              (std::set<std::string>{"-dash", "main.txt", "sub/", "sub/.hidden-dir/", "sub/.hidden-dir/f"}));
+    EXPECT_FALSE(fs::exists(libs + "SkelletData2.zip"));
+    EXPECT_EQ(TempFolder::Read(libs + "TernvaleRT"), "runtime");
+    EXPECT_EQ(Mode(libs + "TernvaleRT"), 0751);
+    EXPECT_EQ(Mode(libs + "TernvaleRT Libs/libx.so"), 0640);
+    EXPECT_TRUE(fs::is_directory(libs + "TernvaleRT Resources"));
+    EXPECT_EQ(TempFolder::Read(libs + "Extensions/ext"), "ext");
+}
+
+TEST_F(OutputFolderBuildTest, ASecondBuildReplacesTheArchiveAndShipsNoStaleEntries) {
+    ASSERT_TRUE(Build());
+    fs::remove(source_ + "/main.txt");
+    tmp_.Write("out -put/My \"App\" $x/Skellet Libs/SkelletData2.zip", "left by a broken build");
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(ZipEntries(app_ + "/Skellet Libs/SkelletData2"),
+              (std::set<std::string>{"-dash", "sub/", "sub/.hidden-dir/", "sub/.hidden-dir/f"}));
+}
+
+TEST_F(OutputFolderBuildTest, ATrailingSlashNamesTheSameApplicationFolder) {
+    EXPECT_TRUE(Build("/apps/Tool.app/"));
+    EXPECT_TRUE(fs::exists(output_ + "/Tool.app/Skellet Libs/SkelletData2"));
+}
+
+TEST_F(OutputFolderBuildTest, LinksInTheSourceBuildWithoutALoop) {
+    fs::create_symlink("..", source_ + "/sub/up");
+    fs::create_symlink(".", source_ + "/self");
+    EXPECT_TRUE(Build());
+    const auto entries = ZipEntries(app_ + "/Skellet Libs/SkelletData2");
+    EXPECT_TRUE(entries.count("self") && entries.count("sub/up"));
+}
+
+TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(Workspace&)> damage;
+        const char* message; // empty: no message
+    } cases[] = {
+        {"template missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet"); },
+         "Skellet Folder Missing"},
+        {"template without Skellet Libs",
+         [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet/Skellet Libs"); }, "Source Compression Failed"},
+        {"hidden-only source",
+         [](auto& t) {
+             for (const char* name : {"main.txt", "-dash", "sub"})
+                 fs::remove_all(t.source_ + "/" + name);
+         },
+         "Source Compression Failed"},
+        {"runtime program missing", [](auto& t) { fs::remove(t.tmp_ / "tool/TernvaleRT/TernvaleRT"); },
+         "Cannot Copy TernvaleRT"},
+        {"runtime libs missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/TernvaleRT Libs"); },
+         "Cannot Copy TernvaleRT Libs"},
+        {"runtime resources missing",
+         [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/TernvaleRT Resources"); },
+         "Cannot Copy TernvaleRT Resources"},
+        {"extensions missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/Extensions"); },
+         "Cannot Copy TernvaleRT Extensions"},
+        {"application folder is a file", [](auto& t) { t.tmp_.Write("out -put/My \"App\" $x", "file"); },
+         "Cannot Write Output"},
+    };
+    for (const Case& c : cases) {
+        Workspace t;
+        c.damage(t);
+        EXPECT_FALSE(t.Build()) << c.what;
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.what;
+    }
+}
+
+TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
+    const std::string file = tmp_.Write("app", "x");
+    const std::string folder = source_;
+    struct Case {
+        std::string source, application, output;
+        const char* message;
+    } cases[] = {
+        {"", "", "", "Source Folder Path Empty"},
+        {tmp_ / "nothing", "", "", "Source Folder Missing"},
+        {file, file, file, "Source Folder Missing"},
+        {folder, "", "", "Application Path Empty"},
+        {folder, tmp_ / "nothing", "", "Application Missing"},
+        {folder, file, "", "Output Folder Path Empty"},
+        {folder, folder, file, "Output Folder Missing"},
+        {folder + "/", file, output_ + "/", ""},
+    };
+    for (const Case& c : cases) {
+        RecordingModalPresenter presenter;
+        EXPECT_EQ(assembler::CheckFieldData(c.source, c.application, c.output), *c.message == 0) << c.message;
+        std::vector<std::string> expected;
+        if (*c.message) expected.push_back(c.message);
+        EXPECT_EQ(ShownMessages(presenter), expected);
+    }
+}
+
+} // namespace

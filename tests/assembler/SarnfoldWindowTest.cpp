@@ -1,0 +1,116 @@
+// Sarnfold's main window in-process: its 21 controls in creation and focus order, the
+// close request, and the run-folder rule of "Build" (the test program's folder holds no
+// template, so every build that passes its checks stops at "Skellet Folder Missing").
+#include "kit/RecordingModalPresenter.h"
+#include "tests/support/TempFolder.h"
+#include "tools/assembler/App.h"
+#include "tools/assembler/AssemblerFields.h"
+#include "tools/assembler/MainWindow.h"
+#include "tools/common/OptionsPath.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+App& TheApp() {
+    static App app;
+    return app;
+}
+
+class SarnfoldWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TheApp();
+        setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
+        fs::create_directories(tmp / "src");
+        tmp.Write("app", "x");
+        window = std::make_shared<MainWindow>();
+        window->Layout();
+        window->CreateControls();
+        window->Event_Open();
+    }
+    std::string OptionsPath() { return ViewConst::GetOptionName().ToUTF8(); }
+    void Fill() {
+        window->SourceFolderEdit()->SetText(tmp / "src");
+        window->ApplicationEdit()->SetText(tmp / "app");
+        window->OutputFolderEdit()->SetText(tmp.Path());
+    }
+    fw::Text RunFolder() {
+        return window->Records().Value(assembler::kRunFolder, window->Records().fLastRecord);
+    }
+
+    TempFolder tmp;
+    std::shared_ptr<MainWindow> window;
+    RecordingModalPresenter presenter;
+};
+
+TEST_F(SarnfoldWindowTest, MakesItsControlsInOrder) {
+    EXPECT_EQ(window->Title(), fw::Text("Sarnfold"));
+    EXPECT_EQ(window->Width(), 788);
+    EXPECT_EQ(window->Height(), 637);
+    EXPECT_FALSE(window->Resizable || window->MinimizeBox || window->MaximizeBox);
+    std::vector<std::string> names, focus;
+    for (const auto& control : window->Controls()) {
+        names.push_back(control->Name().ToUTF8());
+        auto* rect = dynamic_cast<fw::RectControl*>(control.get());
+        if (rect && rect->AcceptsFocus() && rect->TabStop) focus.push_back(names.back());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"StaticText10",     "RecordPopup",      "Label01",
+                                               "Label02",          "Label03",          "RecordEdit",
+                                               "DefaultCheckBox",  "SourceFolderEdit", "ApplicationEdit",
+                                               "OutputFolderEdit", "BuildBtn",         "SelectSourceBtn",
+                                               "SelectAppBtn",     "SelectSourceBtn1", "DatabaseBtn",
+                                               "SaveDatabaseBtn",  "DownRecordBtn",    "UpRecordBtn",
+                                               "ClearRecordBtn",   "GotoBuild",        "VideosBtn"}));
+    EXPECT_EQ(focus,
+              (std::vector<std::string>{"RecordPopup", "RecordEdit", "DefaultCheckBox", "SourceFolderEdit",
+                                        "ApplicationEdit", "OutputFolderEdit", "BuildBtn", "SelectSourceBtn",
+                                        "SelectAppBtn", "SelectSourceBtn1", "DatabaseBtn", "SaveDatabaseBtn",
+                                        "ClearRecordBtn", "VideosBtn"}));
+    EXPECT_EQ(window->GotoBuild()->TextColor(), fw::Color::RGB(0, 128, 255));
+    EXPECT_FALSE(window->UpRecordBtn()->Enabled());
+    EXPECT_TRUE(window->DownRecordBtn()->Enabled());
+}
+
+TEST_F(SarnfoldWindowTest, AFailedCheckSavesNothing) {
+    window->OutputFolderEdit()->SetText("/out");
+    window->BuildBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].message, fw::Text("Source Folder Path Empty"));
+    EXPECT_EQ(RunFolder(), fw::Text());
+    EXPECT_EQ(window->Records().Value(assembler::kOutput, 1), fw::Text());
+    EXPECT_FALSE(fs::exists(OptionsPath()));
+    EXPECT_TRUE(window->BuildBtn()->Enabled());
+}
+
+TEST_F(SarnfoldWindowTest, ABuildDrawsARunFolderOnceAndWritesTheOptionsFileThen) {
+    Fill();
+    window->BuildBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].message, fw::Text("Skellet Folder Missing"));
+    const fw::Text drawn = RunFolder();
+    EXPECT_TRUE(std::regex_match(drawn.Bytes(), std::regex("\\.[1-9][0-9]{5}")));
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("<RunFolder>" + drawn.Bytes() + "</RunFolder>"),
+              std::string::npos);
+    EXPECT_TRUE(window->BuildBtn()->Enabled());
+
+    fs::remove(OptionsPath());
+    window->BuildBtn()->Push();
+    EXPECT_EQ(RunFolder(), drawn);
+    EXPECT_FALSE(fs::exists(OptionsPath())) << "a kept run folder writes no options file";
+}
+
+TEST_F(SarnfoldWindowTest, ClosingSavesTheShownRecord) {
+    Fill();
+    window->RecordEdit()->SetText("Demo");
+    EXPECT_FALSE(window->Event_CancelClose());
+    const std::string written = TempFolder::Read(OptionsPath());
+    EXPECT_NE(written.find("<Record RecordName=\"Demo\">\r\t\t<Source>" + (tmp / "src") + "</Source>"),
+              std::string::npos);
+}
+
+} // namespace

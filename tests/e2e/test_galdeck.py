@@ -1,0 +1,139 @@
+"""Galdeck from its stage with a fresh HOME: a record filled and built with the stand-in
+appimagetool (the AppDir byte for byte, the AppImage and the command line the tool got,
+desktop-file-validate on the entry), a help text, the appimagetool picker cancelled (its
+message, then the download page through a stand-in xdg-open), and the options file."""
+import os
+import shutil
+import stat
+import subprocess
+import time
+
+import pyatspi
+
+from suite_e2e import check, copy_stage, fail, find, find_all, press_keys, wait_until, xdotool
+from tools_e2e import Sandbox, ToolWindow, mouse_click
+
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
+DOWNLOAD_PAGE = "http://127.0.0.1:9/appimagetool"
+
+
+def mode(path):
+    return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def make_project(sandbox):
+    source = sandbox.folder("my src 'q'")
+    os.makedirs(os.path.join(source, "lib"))
+    with open(os.path.join(source, "lib", "data.txt"), "w") as f:
+        f.write("data")
+    executable = os.path.join(source, "run-app")
+    with open(executable, "w") as f:
+        f.write("#!/bin/sh\necho ran\n")
+    os.chmod(executable, 0o755)
+    icon = os.path.join(sandbox.folder("icons"), "app.png")
+    with open(icon, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\nnot a real image")
+    tool = os.path.join(sandbox.folder("tools"), "appimagetool-x86_64.AppImage")
+    shutil.copy(os.path.join(SUPPORT, "appimagetool-x86_64.AppImage"), tool)
+    os.chmod(tool, 0o755)
+    return {"SourceFolderEdit": source, "ExecutableEdit": executable, "OutputFolderEdit": sandbox.folder("out"),
+            "ApplicationNameEdit": "My App", "ApplicationIconEdit": icon, "AppImageNameEdit": "My-App.AppImage",
+            "AppImageToolEdit": tool}
+
+
+def set_category(tool, text):
+    combo = tool.control("CategoryEdit")
+    entry = next((n for n in find_all(combo, "text")), None)
+    if entry is None:
+        fail("the category combo box has a text entry")
+    entry.queryEditableText().setTextContents(text)
+    check(wait_until(lambda: combo.name == text or entry.queryText().getText(0, -1) == text, 5) is not None,
+          "the category reads %r" % text)
+
+
+def check_appdir(fields, sandbox):
+    appdir = os.path.join(fields["OutputFolderEdit"], "My-App.AppDir")
+    entry = os.path.join(appdir, "My App.desktop")
+    expected_entry = ("[Desktop Entry]\nName=My App\nExec=\"%s\"\nIcon=app\nType=Application\n"
+                      "Categories=Utility;\n" % fields["ExecutableEdit"]).encode()
+    check(read(entry) == expected_entry, "the desktop entry's six lines (got %r)" % read(entry))
+    expected_run = (b'#!/bin/bash\nSELF=$(readlink -f "$0")\nHERE=${SELF%/*}\n'
+                    b'EXEC="${HERE}/usr/bin/run-app"\nexec "${EXEC}"\n')
+    check(read(os.path.join(appdir, "AppRun")) == expected_run, "AppRun's five lines")
+    check(mode(entry) & 0o111 == 0o111 and mode(os.path.join(appdir, "AppRun")) & 0o111 == 0o111,
+          "both are executable for everyone")
+    check(read(os.path.join(appdir, "usr", "bin", "lib", "data.txt")) == b"data", "usr/bin holds the source")
+    check(mode(os.path.join(appdir, "usr", "bin", "run-app")) == 0o755, "with the executable's mode")
+    check(read(os.path.join(appdir, "app.png")) == read(fields["ApplicationIconEdit"]), "the icon is copied")
+    check(sorted(os.listdir(appdir)) == ["AppRun", "My App.desktop", "app.png", "usr"], "nothing else at the root")
+    image = os.path.join(fields["OutputFolderEdit"], "My-App.AppImage")
+    check(read(image).startswith(b"STAND-IN APPIMAGE\nsigned=0\n"), "the AppImage lies beside the AppDir")
+    expected_log = "ARCH=x86_64\n%s\n%s\n--end--\n" % (appdir, image)
+    check(read(sandbox.extra_env["APPIMAGETOOL_LOG"]).decode() == expected_log,
+          "appimagetool got ARCH=x86_64, the AppDir and the AppImage path")
+    validate = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+    check(validate.returncode == 0 and "error" not in validate.stdout + validate.stderr,
+          "desktop-file-validate finds no error (%s)" % (validate.stdout + validate.stderr).strip())
+
+
+def check_picker_cancel(tool, sandbox):
+    before = len(sandbox.opened(0))
+    tool.press_with_mouse("SelectAppImageToolBtn")
+    chooser = wait_until(lambda: next((n for n in find_all(tool.app, "file chooser")), None), 15)
+    check(chooser is not None, "the file chooser opens")
+    time.sleep(0.5)
+    cancel = next((b for b in find_all(chooser, "push button") if b.name == "Cancel"), None)
+    check(cancel is not None, "it has a Cancel button")
+    mouse_click(cancel)
+    tool.expect_message("appimagetool-x86_64.AppImage Not Found\n\nDownload appimagetool to your computer, set "
+                        "Execute flag in Properties, then select the executable.")
+    check(sandbox.opened(before + 1)[-1:] == [DOWNLOAD_PAGE], "then the download page opens")
+
+
+def main():
+    sandbox = Sandbox()
+    sandbox.extra_env["APPIMAGETOOL_LOG"] = os.path.join(sandbox.root, "appimagetool.log")
+    path = copy_stage("Galdeck", sandbox.root)
+    with open(os.path.join(os.path.dirname(path), "Galdeck.conf"), "w") as f:
+        f.write("AppImageToolDownloadPage=%s\n" % DOWNLOAD_PAGE)
+    fields = make_project(sandbox)
+    tool = ToolWindow("Galdeck", path, sandbox)
+    try:
+        tool.check_content_size(788, 323)
+        check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
+        tool.set_text("RecordEdit", "Demo")
+        for name, value in fields.items():
+            tool.set_text(name, value)
+        set_category(tool, "Utility")
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message("Build Completed")
+        check_appdir(fields, sandbox)
+
+        mouse_click(tool.control("SourceHelp"))
+        tool.expect_message("Source Folder\n\nSelect a folder containing the main executable plus all supporting "
+                            "files and folders.")
+        check_picker_cancel(tool, sandbox)
+        check(tool.text("AppImageToolEdit") == fields["AppImageToolEdit"], "the appimagetool path is kept")
+
+        tool.set_text("AppImageNameEdit", "Edited.AppImage")
+        check(tool.quit_with_ctrl_q() == 0, "Ctrl+Q ends the program with exit code 0")
+        data = read(os.path.join(sandbox.home, ".config", "Brackwell", "Galdeck.ini"))
+        check(b"\n" not in data and data.startswith(b"\r<Galdeck>\r<DesktopDropRecord>0</DesktopDropRecord>\r"
+                                                    b"<AppImageTool>"), "the options file's head")
+        check(data.count(b"<Record RecordName=") == 200, "it holds 200 records")
+        check(b'<Record RecordName="Demo">\r\t\t<Source>' in data and b"<Category>Utility</Category>" in data,
+              "the record is written")
+        check(b"<AppImageName>Edited.AppImage</AppImageName>" in data, "with the edit made just before quitting")
+    finally:
+        tool.kill()
+        sandbox.remove()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

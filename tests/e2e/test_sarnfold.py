@@ -1,0 +1,117 @@
+"""Sarnfold from its stage with a fresh HOME: a record filled and built into an output
+folder (template, zipped source, runtime with its permission bits), "Success", the options
+file's exact shape after closing, the record after a restart, what "Videos", "Show
+Database" and "->" open, and a build with a runtime folder missing."""
+import os
+import stat
+import subprocess
+
+import pyatspi
+
+from suite_e2e import check, copy_stage, fail
+from tools_e2e import Sandbox, ToolWindow, mouse_click
+
+FIELDS = ("SourceFolderEdit", "ApplicationEdit", "OutputFolderEdit")
+
+
+def mode(path):
+    return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+def zip_entries(path):
+    out = subprocess.run(["unzip", "-Z1", path], capture_output=True, text=True, check=True).stdout
+    return sorted(out.splitlines())
+
+
+def make_source(sandbox):
+    source = sandbox.folder("my src $x 'q' é")
+    os.makedirs(os.path.join(source, "sub"))
+    for name, data in (("main.dat", "main"), ("-lead", "lead"), (".hidden", "h"), ("sub/inner", "inner")):
+        with open(os.path.join(source, name), "w") as f:
+            f.write(data)
+    app_file = os.path.join(sandbox.folder("apps"), "My App")
+    with open(app_file, "w") as f:
+        f.write("app")
+    return source, app_file, sandbox.folder("out put")
+
+
+def check_output(folder, stage_folder):
+    app = os.path.join(folder, "My App")
+    libs = os.path.join(app, "Skellet Libs")
+    check(os.path.isfile(os.path.join(app, "Skellet")), "the template is copied into the application folder")
+    check(mode(os.path.join(app, "Skellet")) == mode(os.path.join(stage_folder, "Skellet", "Skellet")),
+          "the template's launcher keeps its mode")
+    entries = zip_entries(os.path.join(libs, "SkelletData2"))
+    check(entries == ["-lead", "main.dat", "sub/", "sub/inner"],
+          "SkelletData2 is a zip of the source's entries, hidden top-level ones left out (got %r)" % entries)
+    check(not os.path.exists(os.path.join(libs, "SkelletData2.zip")), "no .zip is left behind")
+    runtime = os.path.join(stage_folder, "TernvaleRT")
+    for name in ("TernvaleRT", "TernvaleRT Libs", "TernvaleRT Resources", "Extensions"):
+        target = os.path.join(libs, name)
+        check(os.path.exists(target), "%s is copied" % name)
+        check(mode(target) == mode(os.path.join(runtime, name)), "%s keeps its permission bits" % name)
+    for lib in os.listdir(os.path.join(runtime, "TernvaleRT Libs")):
+        check(mode(os.path.join(libs, "TernvaleRT Libs", lib)) == mode(os.path.join(runtime, "TernvaleRT Libs", lib)),
+              "TernvaleRT Libs/%s keeps its permission bits" % lib)
+
+
+def check_options_file(sandbox, source):
+    path = os.path.join(sandbox.home, ".config", "Brackwell", "Sarnfold.ini")
+    with open(path, "rb") as f:
+        data = f.read()
+    check(b"\n" not in data and data.startswith(b"\r<Sarnfold>\r"), "the options file has CR line ends")
+    check(data.count(b"<Record RecordName=") == 200, "it holds 200 Record elements")
+    check(b'<Record RecordName="Demo">' in data, "the record's name is written")
+    check(("<Source>%s</Source>" % source).encode() in data, "the source path is written")
+    check(data.endswith(b"</Records>\r</Sarnfold>\r"), "it ends with the end tags")
+
+
+def main():
+    sandbox = Sandbox()
+    path = copy_stage("Sarnfold", sandbox.root)
+    stage_folder = os.path.dirname(path)
+    with open(os.path.join(stage_folder, "Sarnfold.conf"), "w") as f:
+        f.write("VideosPage=http://127.0.0.1:9/videos\n")
+    source, app_file, output = make_source(sandbox)
+
+    tool = ToolWindow("Sarnfold", path, sandbox)
+    try:
+        tool.check_content_size(788, 637)
+        check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
+        tool.set_text("RecordEdit", "Demo")
+        check(tool.control("RecordPopup").name == "Demo", "typing the name renames the record")
+        for name, value in zip(FIELDS, (source, app_file, output)):
+            tool.set_text(name, value)
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message("Success")
+        check_output(output, stage_folder)
+
+        tool.press("VideosBtn")
+        check(sandbox.opened(1)[-1:] == ["http://127.0.0.1:9/videos"], "Videos opens the videos page")
+        tool.press("DatabaseBtn")
+        opened = sandbox.opened(2)
+        check(opened[-1:] == [os.path.join(sandbox.home, ".config", "Brackwell")],
+              "Show Database opens the options folder (got %r)" % opened[-1:])
+        mouse_click(tool.control("GotoBuild"))
+        check(sandbox.opened(3)[-1:] == [output], "-> opens the output folder")
+
+        check(tool.close() == 0, "closing the window ends the program with exit code 0")
+        check_options_file(sandbox, source)
+
+        os.rename(os.path.join(stage_folder, "TernvaleRT", "Extensions"), os.path.join(sandbox.root, "Extensions"))
+        tool = ToolWindow("Sarnfold", path, sandbox)
+        check(tool.control("RecordPopup").name == "Demo", "after a restart the record is still there")
+        check([tool.text(n) for n in FIELDS] == [source, app_file, output], "with its three paths")
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message("Cannot Copy TernvaleRT Extensions")
+        check(tool.control("BuildBtn").getState().contains(pyatspi.STATE_ENABLED),
+              "the Build button is enabled again")
+        check(tool.close() == 0, "the tool closes")
+    finally:
+        tool.kill()
+        sandbox.remove()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,140 @@
+"""Helpers for the builder tools' end-to-end tests: a fresh HOME, a stand-in xdg-open that
+records what it is asked to open, the main window's controls, and the tools' message box."""
+import os
+import shutil
+import tempfile
+import time
+
+import pyatspi
+
+from suite_e2e import (check, click, close_window, copy_stage, extents, fail, find, find_all, find_app, press_keys,
+                       start, text_of, wait_exit, wait_until, window_id, xdotool)
+
+
+def mouse_click(node):
+    x, y, w, h = extents(node)
+    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    xdotool("click", "1")
+
+
+class Sandbox:
+    """A fresh HOME and a folder on PATH with a stand-in xdg-open that appends each of its
+    arguments, one a line, to opened.log."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="e2e-tool-")
+        self.home = os.path.join(self.root, "home")
+        self.bin = os.path.join(self.root, "bin")
+        os.makedirs(self.home)
+        os.makedirs(self.bin)
+        self.log = os.path.join(self.root, "opened.log")
+        opener = os.path.join(self.bin, "xdg-open")
+        with open(opener, "w") as f:
+            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
+        os.chmod(opener, 0o755)
+        self.extra_env = {}
+
+    def env(self):
+        return {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "PATH": self.bin + ":" + os.environ.get("PATH", ""), **self.extra_env}
+
+    def opened(self, count, timeout=10.0):
+        def lines():
+            if not os.path.exists(self.log):
+                return None
+            with open(self.log) as f:
+                got = f.read().splitlines()
+            return got if len(got) >= count else None
+        return wait_until(lines, timeout) or []
+
+    def folder(self, *parts):
+        path = os.path.join(self.root, *parts)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class ToolWindow:
+    """One running builder tool and the controls of its main window."""
+
+    def __init__(self, program, path, sandbox):
+        self.program = program
+        self.proc = start(path, env=sandbox.env())
+        self.app = find_app(program, timeout=40.0)
+        if self.app is None and self.proc.poll() is not None:
+            fail("%s ended with %s: %s" % (program, self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
+        check(self.app is not None, "%s appears in the accessibility tree" % program)
+        self.frame = find(self.app, role="frame", name=program)
+        check(self.frame is not None, "its window is titled %s" % program)
+        self.wid = window_id(program, self.proc.pid)
+        check(self.wid is not None, "the window is on screen")
+
+    def check_content_size(self, width, height):
+        content = find(self.frame, description="content")
+        check(content is not None and extents(content)[2:] == (width, height),
+              "the content area is %d by %d, the menu bar outside it" % (width, height))
+
+    def control(self, name):
+        node = find(self.frame, description=name)
+        if node is None:
+            fail("control %s is in the window" % name)
+        return node
+
+    def text(self, name):
+        return text_of(self.control(name))
+
+    def set_text(self, name, text):
+        field = self.control(name)
+        field.queryEditableText().setTextContents(text)
+        check(wait_until(lambda: text_of(field) == text, 5) is not None, "%s holds %r" % (name, text))
+
+    def press(self, name):
+        click(self.control(name))
+
+    def press_with_mouse(self, name):
+        """A button whose handler shows a modal box is pressed with the pointer: the
+        accessibility bridge answers nothing while an action it started is still running."""
+        mouse_click(self.control(name))
+
+    def message_boxes(self):
+        """The message boxes on screen: (label text, button captions) of each."""
+        boxes = []
+        for node in find_all(self.app, "label"):
+            if node.description == "MessageText" and node.getState().contains(pyatspi.STATE_SHOWING):
+                window = node.parent
+                while window is not None and window.getRoleName() not in ("frame", "dialog"):
+                    window = window.parent
+                buttons = [b.name for b in find_all(window, "push button")
+                           if b.getState().contains(pyatspi.STATE_SHOWING)]
+                boxes.append((text_of(node), buttons, window))
+        return boxes
+
+    def expect_message(self, text, timeout=30.0):
+        """Waits for exactly one message box, checks its whole text and its one OK button,
+        and presses OK."""
+        boxes = wait_until(lambda: self.message_boxes() or None, timeout)
+        check(boxes is not None, "a message box appears for %r" % text)
+        check(len(boxes) == 1, "one message box is shown (got %d)" % len(boxes))
+        label, buttons, window = boxes[0]
+        check(label == text, "the message box reads %r (got %r)" % (text, label))
+        check(buttons == ["OK"], "its one button is OK (got %r)" % buttons)
+        ok = next(b for b in find_all(window, "push button") if b.name == "OK")
+        mouse_click(ok)
+        check(wait_until(lambda: not self.message_boxes(), 10) is not None, "OK closes the box")
+        time.sleep(0.3)
+        check(not self.message_boxes(), "no second box follows")
+
+    def close(self):
+        close_window(self.wid)
+        return wait_exit(self.proc)
+
+    def quit_with_ctrl_q(self):
+        press_keys(self.wid, "ctrl+q")
+        return wait_exit(self.proc)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()

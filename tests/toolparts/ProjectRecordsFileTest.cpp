@@ -1,0 +1,206 @@
+// The options file of the builder tools: its exact text, the round trip of awkward values,
+// the reading of damaged and foreign files, and the copy kept of a file that gave no records.
+#include "tools/common/ProjectRecordsFile.h"
+#include "tests/toolparts/RecordControlsInMemory.h"
+#include "tests/toolparts/TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using toolrecords::FieldKind;
+using toolrecords::ProjectRecordSet;
+using toolrecords::ProjectRecordsFile;
+
+enum : size_t { kSource, kApplication, kOutput, kRunFolder, kSteps, kSign };
+
+class ProjectRecordsFileTest : public ::testing::Test {
+  protected:
+    ProjectRecordsFileTest() { Reopen(); }
+
+    // A new window: new records, InitOptions, then the file read from path_.
+    void Reopen(bool read = false) {
+        controls_ = std::make_unique<RecordControlsInMemory>();
+        records_ = std::make_unique<ProjectRecordSet>(
+            std::vector<toolrecords::RecordField>{{"Source"},
+                                                  {"Application"},
+                                                  {"Output"},
+                                                  {"RunFolder", FieldKind::Text, false, false, true},
+                                                  {"BuildSteps", FieldKind::Integer},
+                                                  {"CodeSign", FieldKind::Boolean}},
+            *controls_);
+        controls_->records = records_.get();
+        file_ = std::make_unique<ProjectRecordsFile>(
+            "Sarnfold", *records_, *controls_,
+            std::vector<toolrecords::TopValue>{
+                {"AppImageTool", [this] { return tool_; }, [this](const fw::Text& t) { tool_ = t; }}});
+        records_->InitOptions();
+        if (read) file_->ReadFrom(path_);
+    }
+    std::string Written() {
+        EXPECT_TRUE(file_->WriteTo(path_));
+        return TempTree::Read(path_);
+    }
+    void ReadText(const std::string& text) {
+        tree_.Write("Sarnfold.ini", text);
+        Reopen(true);
+    }
+
+    TempTree tree_;
+    std::string path_ = tree_ / "Sarnfold.ini";
+    fw::Text tool_;
+    std::unique_ptr<RecordControlsInMemory> controls_;
+    std::unique_ptr<ProjectRecordSet> records_;
+    std::unique_ptr<ProjectRecordsFile> file_;
+};
+
+TEST_F(ProjectRecordsFileTest, WritesTheExactShapeWithCarriageReturns) {
+    controls_->SetNameText("Demo");
+    records_->SetValue(kSource, 1, "/home/v/src");
+    records_->SetValue(kRunFolder, 1, ".123456");
+    records_->fDesktopDropRecord = 1;
+    tool_ = "/opt/tool";
+    const std::string text = Written();
+    const std::string head = "\r<Sarnfold>\r<DesktopDropRecord>1</DesktopDropRecord>\r"
+                             "<AppImageTool>/opt/tool</AppImageTool>\r\r<Records>\r"
+                             "\t<Record RecordName=\"Demo\">\r"
+                             "\t\t<Source>/home/v/src</Source>\r\t\t<Application/>\r\t\t<Output/>\r"
+                             "\t\t<RunFolder>.123456</RunFolder>\r\t\t<BuildSteps>0</BuildSteps>\r"
+                             "\t\t<CodeSign>false</CodeSign>\r\t</Record>\r"
+                             "\t<Record RecordName=\"Unused-2\">\r";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    const std::string tail = "\t</Record>\r</Records>\r</Sarnfold>\r";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    size_t records = 0;
+    for (size_t at = text.find("<Record "); at != std::string::npos; at = text.find("<Record ", at + 1))
+        ++records;
+    EXPECT_EQ(records, 200u);
+    EXPECT_NE(text.find("RecordName=\"Unused-200\""), std::string::npos);
+}
+
+TEST_F(ProjectRecordsFileTest, AwkwardValuesReadBackUnchanged) {
+    const fw::Text name = "Two \"words\" <&> é";
+    const fw::Text source = "/home/v/a & b <c> $HOME 'q' \"d\" ü";
+    const fw::Text output = "-leading/ünïcode ]]> end";
+    controls_->Choose(2);
+    controls_->SetNameText(name);
+    controls_->fields[kSource] = source;
+    controls_->fields[kOutput] = output;
+    controls_->fields[kSteps] = "2";
+    controls_->fields[kSign] = "true";
+    records_->SaveRecord();
+    const std::string text = Written();
+    EXPECT_NE(text.find("<![CDATA[/home/v/a & b"), std::string::npos);
+    EXPECT_NE(text.find("\"d\" \xC3\xBC]]>"), std::string::npos) << "the file is UTF-8";
+    Reopen(true);
+    EXPECT_EQ(controls_->RowText(2), name);
+    EXPECT_EQ(records_->Value(kSource, 3), source);
+    EXPECT_EQ(records_->Value(kOutput, 3), output);
+    EXPECT_EQ(records_->Value(kSteps, 3), fw::Text("2"));
+    EXPECT_EQ(records_->Value(kSign, 3), fw::Text("true"));
+    EXPECT_EQ(controls_->ListIndex(), 0);
+    EXPECT_EQ(records_->fLastRecord, 1);
+}
+
+TEST_F(ProjectRecordsFileTest, ReadsDamagedAndForeignFilesAsFarAsTheyGo) {
+    const std::string rec = "<Record RecordName=\"A\"><Source>/a</Source></Record>";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* row0;
+        const char* source1;
+    } cases[] = {
+        {"line feeds and a declaration",
+         "<?xml version=\"1.0\"?>\n<Sarnfold>\n<Records>\n" + rec + "\n</Records>\n</Sarnfold>\n", "A", "/a"},
+        {"CR LF", "<Sarnfold>\r\n<Records>\r\n" + rec + "\r\n</Records>\r\n</Sarnfold>\r\n", "A", "/a"},
+        {"byte-order mark", "\xEF\xBB\xBF<Sarnfold><Records>" + rec + "</Records></Sarnfold>", "A", "/a"},
+        {"other letter cases",
+         "<SARNFOLD><records><Record RecordName=\"A\"><SOURCE>/a</SOURCE></Record></records></SARNFOLD>", "A",
+         "/a"},
+        {"unknown elements and other order",
+         "<Sarnfold><X>1</X><Records><Record "
+         "RecordName=\"A\"><Y/><Output>/o</Output><Source>/a</Source></Record></Records></Sarnfold>",
+         "A", "/a"},
+        {"missing children and name", "<Sarnfold><Records><Record/></Records></Sarnfold>", "", ""},
+        {"MacRoman value",
+         "<Sarnfold><Records><Record "
+         "RecordName=\"A\"><Source>/caf\x8E</Source></Record></Records></Sarnfold>",
+         "A", "/café"},
+        {"truncated", "<Sarnfold><Records>" + rec + "<Record RecordName=\"B\"><Sou", "A", "/a"},
+        {"not XML", "just some text", "Unused-1", ""},
+        {"empty", "", "Unused-1", ""},
+        {"another tool's file", "<Galdeck><Records>" + rec + "</Records></Galdeck>", "Unused-1", ""},
+    };
+    for (const Case& c : cases) {
+        ReadText(c.text);
+        EXPECT_EQ(controls_->RowCount(), 200) << c.what;
+        EXPECT_EQ(controls_->RowText(0), fw::Text(c.row0)) << c.what;
+        EXPECT_EQ(records_->Value(kSource, 1), fw::Text(c.source1)) << c.what;
+        EXPECT_EQ(controls_->RowText(199), fw::Text("Unused-200")) << c.what;
+        EXPECT_EQ(controls_->fields[kSource], fw::Text(c.source1)) << c.what << ": the first record is shown";
+    }
+}
+
+TEST_F(ProjectRecordsFileTest, NumbersFlagsAndTheSharedValueReadAsWritten) {
+    ReadText("<Sarnfold><DesktopDropRecord>7.9</DesktopDropRecord><AppImageTool>/t/x</AppImageTool><Records>"
+             "<Record><BuildSteps>abc</BuildSteps><CodeSign>TRUE</CodeSign></Record>"
+             "<Record><BuildSteps>2</BuildSteps><CodeSign>yes</CodeSign></Record></Records></Sarnfold>");
+    EXPECT_EQ(records_->fDesktopDropRecord, 7);
+    EXPECT_EQ(tool_, fw::Text("/t/x"));
+    EXPECT_EQ(records_->Value(kSteps, 1), fw::Text("0"));
+    EXPECT_EQ(records_->Value(kSign, 1), fw::Text("true"));
+    EXPECT_EQ(records_->Value(kSteps, 2), fw::Text("2"));
+    EXPECT_EQ(records_->Value(kSign, 2), fw::Text("false"));
+    EXPECT_EQ(controls_->RowText(2), fw::Text("Unused-3"));
+}
+
+TEST_F(ProjectRecordsFileTest, RecordsAfterTheTwoHundredthAreIgnored) {
+    std::string text = "<Sarnfold><Records>";
+    for (int i = 1; i <= 150; ++i)
+        text += "<Record RecordName=\"R" + std::to_string(i) + "\"/>";
+    text += "</Records><Records>";
+    for (int i = 151; i <= 260; ++i)
+        text += "<Record RecordName=\"R" + std::to_string(i) + "\"><Source>/s" + std::to_string(i) +
+                "</Source></Record>";
+    text += "</Records></Sarnfold>";
+    ReadText(text);
+    ASSERT_EQ(controls_->RowCount(), 200);
+    EXPECT_EQ(controls_->RowText(150), fw::Text("R151"));
+    EXPECT_EQ(controls_->RowText(199), fw::Text("R200"));
+    EXPECT_EQ(records_->Value(kSource, 200), fw::Text("/s200"));
+    EXPECT_EQ(records_->Value(kSource, 1), fw::Text());
+    controls_->Choose(199);
+    records_->UpRecordBtnClick();
+    EXPECT_EQ(controls_->RowText(198), fw::Text("R200")) << "the record controls still work";
+}
+
+TEST_F(ProjectRecordsFileTest, AFileThatGaveNoRecordsIsKeptBesideTheNewOne) {
+    ReadText("not the options file");
+    const std::string copy = path_ + ".unreadable";
+    EXPECT_FALSE(TempTree::Exists(copy)) << "reading keeps the file as it is";
+    Written();
+    EXPECT_EQ(TempTree::Read(copy), "not the options file");
+    Written();
+    EXPECT_EQ(TempTree::Read(copy), "not the options file") << "only the first write keeps a copy";
+
+    ReadText("<Galdeck>newer</Galdeck>");
+    Written();
+    EXPECT_EQ(TempTree::Read(copy), "<Galdeck>newer</Galdeck>") << "a newer copy replaces the older";
+
+    std::remove(copy.c_str());
+    Reopen(true); // a good file
+    Written();
+    EXPECT_FALSE(TempTree::Exists(copy));
+}
+
+TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
+    records_->SetValue(kSource, 1, "/kept");
+    file_->ReadFrom(path_);
+    EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/kept"));
+    EXPECT_EQ(controls_->RowCount(), 200);
+    EXPECT_FALSE(TempTree::Exists(path_));
+}
+
+} // namespace

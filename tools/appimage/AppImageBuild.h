@@ -1,0 +1,32 @@
+#pragma once
+// Galdeck's build of one record: the AppDir in the output folder (usr/bin holding the
+// source folder's content, the icon, the desktop entry and AppRun, both executable), then
+// the AppImage beside it made by appimagetool. The build steps choose both phases, the
+// AppDir only or the AppImage only.
+#include "tools/appimage/AppImageProject.h"
+
+namespace appimage {
+
+class AppImageBuild {
+  public:
+    explicit AppImageBuild(AppImageProject project);
+
+    // Runs the phases the build steps ask for. Each failure shows its message; true only
+    // when every step succeeded (the caller then reports the completed build).
+    bool Run();
+
+    // <output>/<AppImage name with ".AppDir" for its extension>, and the AppImage beside it.
+    fw::Text AppDirPath() const;
+    fw::Text AppImagePath() const;
+
+  private:
+    bool MakeAppDir();
+    bool MakeFolders(const fw::Text& appDir);
+    bool WriteExecutable(const fw::Text& path, const fw::Text& text);
+    bool MakeAppImage();
+    bool Fail(const fw::Text& message);
+
+    AppImageProject p_;
+};
+
+} // namespace appimage

@@ -1,0 +1,64 @@
+#include "tools/appimage/FieldCheck.h"
+
+#include "kit/KitFiles.h"
+#include "kit/KitText.h"
+#include "tools/common/ToolMessage.h"
+
+#include <exception>
+
+namespace appimage {
+namespace {
+
+bool HasLineBreak(const fw::Text& text) {
+    const std::string& b = text.Bytes();
+    return b.find('\n') != std::string::npos || b.find('\r') != std::string::npos;
+}
+
+// A name that is not one file name: it would lead out of the folder it is put in.
+bool IsNoFileName(const fw::Text& name) {
+    return name.Bytes().find('/') != std::string::npos || name == fw::Text(".") || name == fw::Text("..");
+}
+
+const char* FirstFailure(const AppImageProject& p) {
+    const struct {
+        bool fails;
+        const char* message;
+    } checks[] = {
+        {p.source.IsEmpty(), "Source Folder Path Empty"},
+        {!ViewConst::DirectoryExists(p.source), "Source Folder Missing"},
+        {p.executable.IsEmpty(), "Executable Path Empty"},
+        {HasLineBreak(p.executable) || !ViewConst::FileExists(p.executable), "Executable File Missing"},
+        {p.output.IsEmpty(), "Output Folder Path Empty"},
+        {!ViewConst::DirectoryExists(p.output), "Output Folder Missing"},
+        {p.applicationName.IsEmpty() || IsNoFileName(p.applicationName) || HasLineBreak(p.applicationName),
+         "Invalid Application Name"},
+        {p.category.IsEmpty() || HasLineBreak(p.category), "Invalid Category"},
+        {p.applicationIcon.IsEmpty(), "Application Icon Path Empty"},
+        {HasLineBreak(p.applicationIcon) || !ViewConst::FileExists(p.applicationIcon),
+         "Application Icon File Missing"},
+        {p.appImageName.IsEmpty() || IsNoFileName(p.appImageName), "Invalid AppImage Name"},
+        {ViewConst::Pos(".AppImage", p.appImageName) == 0,
+         "AppImage Name should include the file extension .AppImage"},
+        {p.appImageTool.IsEmpty(), "AppImageTool Undefined"},
+        {!ViewConst::FileExists(p.appImageTool), "AppImageTool Missing"},
+    };
+    for (const auto& check : checks)
+        if (check.fails) return check.message;
+    return nullptr;
+}
+
+} // namespace
+
+bool CheckFieldData(const AppImageProject& project) {
+    const char* failure = nullptr;
+    try {
+        failure = FirstFailure(project);
+    } catch (const std::exception&) {
+        failure = "Error checking fields.";
+    }
+    if (!failure) return true;
+    ViewConst::ToolMessage(failure);
+    return false;
+}
+
+} // namespace appimage

@@ -1,0 +1,10 @@
+#pragma once
+// Sarnfold's checks of the three paths shown before a build. The first failing check
+// shows its message; true when all pass.
+#include "framework/core/Text.h"
+
+namespace assembler {
+
+bool CheckFieldData(const fw::Text& source, const fw::Text& application, const fw::Text& output);
+
+} // namespace assembler

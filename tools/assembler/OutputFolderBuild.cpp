@@ -1,0 +1,87 @@
+#include "tools/assembler/OutputFolderBuild.h"
+
+#include "framework/core/Process.h"
+#include "kit/KitFiles.h"
+#include "kit/KitFolders.h"
+#include "kit/KitPaths.h"
+#include "tools/common/FileTransfer.h"
+#include "tools/common/ToolMessage.h"
+
+namespace assembler {
+namespace {
+
+// The shell only changes folder and expands "*"; both paths arrive as its positional
+// parameters, so nothing in them is parsed. "--" keeps entries that begin with "-" from
+// being read as options; "-y" stores links as links, so a link back into the tree cannot
+// make the archive endless.
+constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rqy \"$2\" -- *";
+
+// A folder copy that fails also when the source folder is missing (the kit's copy counts
+// a missing source as an empty one).
+bool CopyWholeFolder(const fw::Text& from, const fw::Text& to) {
+    return ViewConst::DirectoryExists(from) && ViewConst::CopyFolder(from, to);
+}
+
+fw::Text AbsolutePath(const fw::Text& path) {
+    fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
+    return item ? item->NativePath() : fw::Text();
+}
+
+} // namespace
+
+OutputFolderBuild::OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output,
+                                     fw::Text assemblerFolder)
+    : source_(std::move(source)), application_(std::move(application)), output_(std::move(output)),
+      assemblerFolder_(std::move(assemblerFolder)) {
+    // A trailing "/" names the same application folder, not the output folder itself.
+    while (application_.LenB() > 1 && application_.Right(1) == fw::Text("/"))
+        ViewConst::DropTrailingPathSeparator(application_);
+}
+
+fw::Text OutputFolderBuild::ApplicationFolder() const {
+    return output_ + "/" + ViewConst::ExtractFileName(application_);
+}
+
+bool OutputFolderBuild::Fail(const char* message) const {
+    if (message) ViewConst::ToolMessage(message);
+    return false;
+}
+
+bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile) {
+    const fw::Text source = AbsolutePath(sourceFolder), zip = AbsolutePath(zipFile);
+    if (source.IsEmpty() || zip.IsEmpty()) return false;
+    const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zip});
+    return result.started && result.exitCode == 0;
+}
+
+bool OutputFolderBuild::CopyRuntime() const {
+    const fw::Text runtime = assemblerFolder_ + "TernvaleRT/", libs = LibsFolder() + "/";
+    if (!ViewConst::CopyFile(runtime + "TernvaleRT", libs + "TernvaleRT"))
+        return Fail("Cannot Copy TernvaleRT");
+    if (!CopyWholeFolder(runtime + "TernvaleRT Libs", libs + "TernvaleRT Libs"))
+        return Fail("Cannot Copy TernvaleRT Libs");
+    if (!CopyWholeFolder(runtime + "TernvaleRT Resources", libs + "TernvaleRT Resources"))
+        return Fail("Cannot Copy TernvaleRT Resources");
+    if (!CopyWholeFolder(runtime + "Extensions", libs + "Extensions"))
+        return Fail("Cannot Copy TernvaleRT Extensions");
+    return true;
+}
+
+bool OutputFolderBuild::Run() {
+    const fw::Text templateFolder = assemblerFolder_ + "Skellet";
+    if (!ViewConst::DirectoryExists(templateFolder)) return Fail("Skellet Folder Missing");
+    if (ViewConst::ExtractFileName(application_).IsEmpty() ||
+        !CopyWholeFolder(templateFolder, ApplicationFolder()))
+        return Fail("Cannot Write Output");
+    const fw::Text archive = ArchivePath(), pending = archive + ".zip";
+    // An archive left by an earlier build would otherwise be updated, not replaced.
+    ViewConst::DeleteFile(pending);
+    if (ViewConst::FileExists(pending) || !ZipFolderToFile(source_, pending))
+        return Fail("Source Compression Failed");
+    if (!ViewConst::RenameFile(pending, archive)) return Fail(nullptr);
+    if (!CopyRuntime()) return false;
+    ViewConst::ToolMessage("Success");
+    return true;
+}
+
+} // namespace assembler

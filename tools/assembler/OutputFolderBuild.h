@@ -1,0 +1,37 @@
+#pragma once
+// Sarnfold's output folder: a copy of the launcher template "Skellet" named after the
+// application file, whose "Skellet Libs" folder receives "SkelletData2" (a zip archive of
+// the source folder's entries) and a copy of the runtime "TernvaleRT" with its folders
+// "TernvaleRT Libs", "TernvaleRT Resources" and "Extensions". The template and the runtime
+// lie in the assembler's own folder.
+#include "framework/core/Text.h"
+
+namespace assembler {
+
+class OutputFolderBuild {
+  public:
+    // assemblerFolder ends in "/".
+    OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output, fw::Text assemblerFolder);
+
+    // Runs every step; the first one that fails shows its message (a failed rename shows
+    // none) and ends the build. "Success" is shown, and true returned, only when every
+    // step succeeded.
+    bool Run();
+
+    fw::Text ApplicationFolder() const;
+    fw::Text LibsFolder() const { return ApplicationFolder() + "/Skellet Libs"; }
+    fw::Text ArchivePath() const { return LibsFolder() + "/SkelletData2"; }
+
+    // Writes a zip archive of the folder's entries to zipFile: sub-folders whole, links
+    // stored as links, top-level entries whose names begin with "." left out, paths
+    // relative to the folder. True when zip ended with exit code 0.
+    static bool ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile);
+
+  private:
+    bool Fail(const char* message) const;
+    bool CopyRuntime() const;
+
+    fw::Text source_, application_, output_, assemblerFolder_;
+};
+
+} // namespace assembler

@@ -1,0 +1,71 @@
+#pragma once
+// The 200 project records of a builder tool's main window: one text array per field of
+// the tool's field set (element 0 is the scratch element of the record moves, 1 to 200 the
+// records), the record names held in the rows of the window's record popup, the record
+// shown, the default record and the gate that keeps the record operations from acting on
+// the change events they cause themselves.
+#include "framework/core/Random.h"
+#include "framework/core/Text.h"
+#include "tools/common/RecordControls.h"
+#include "tools/common/RecordField.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace toolrecords {
+
+class ProjectRecordSet {
+  public:
+    static constexpr int64_t kRecordCount = 200;
+
+    ProjectRecordSet(std::vector<RecordField> fields, RecordControls& controls);
+
+    const std::vector<RecordField>& Fields() const { return fields_; }
+    // The field's index in the field set; throws std::out_of_range for an unknown element.
+    size_t FieldIndex(const char* element) const;
+    // Value of a field of record n (0 to 200); throws std::out_of_range outside.
+    const fw::Text& Value(size_t field, int64_t n) const;
+    void SetValue(size_t field, int64_t n, const fw::Text& value);
+    // The name of record n, its popup row's text.
+    fw::Text RecordName(int64_t n) const { return controls_.RowText(n - 1); }
+
+    // 200 "Unused-" rows, the first one selected and shown, no default record, gate open.
+    void InitOptions();
+    // Shows the record of the selected row in the controls.
+    void LoadRecord();
+    // Stores the controls into record fLastRecord and applies the "Default" check box.
+    void SaveRecord();
+    // Selects and shows the default record, when one is set.
+    void DefaultFirstRecord();
+    // Gives the selected row the name field's text (gate open only).
+    void RenameRecord();
+    // Up enabled unless the first row is selected, Down unless the last one is.
+    void EnableBtns();
+    void UpRecordBtnClick() { MoveShownRecord(-1); }
+    void DownRecordBtnClick() { MoveShownRecord(+1); }
+    // Copies record `from` into record `to`; a field drawn on copy gets a new run folder.
+    void CopyRecord(int64_t from, int64_t to);
+    // Empties the shown record (fields kept by clear stay) and names it "Unused-" n.
+    void ClearRecord();
+
+    // "." and six digits from 100000 to 999999, from the set's own seeded generator.
+    fw::Text DrawRunFolder();
+    static fw::Text UnusedName(int64_t n);
+
+    bool fCtrlEnabled = false;
+    int64_t fDesktopDropRecord = 0;
+    int64_t fLastRecord = 0;
+
+  private:
+    void MoveShownRecord(int delta);
+    void KeepRunFoldersApart(int64_t a, int64_t b);
+    static fw::Text ClearedValue(const RecordField& field);
+    std::vector<fw::Text>& Column(size_t field);
+
+    std::vector<RecordField> fields_;
+    RecordControls& controls_;
+    std::vector<std::vector<fw::Text>> values_;
+    fw::Random random_;
+};
+
+} // namespace toolrecords

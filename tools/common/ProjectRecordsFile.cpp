@@ -1,0 +1,176 @@
+#include "tools/common/ProjectRecordsFile.h"
+
+#include "kit/KitFiles.h"
+#include "tools/common/FileNameExt.h"
+#include "tools/common/FileTransfer.h"
+#include "tools/common/OptionsPath.h"
+#include "xml/DocumentFile.h"
+#include "xml/LineEnds.h"
+
+#include <memory>
+
+namespace toolrecords {
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+ZuXMLPtr AddElement(TXMLNode& parent, const fw::Text& name) {
+    ZuXMLPtr element = parent.CreateChildNode(0, 1);
+    element->SetAttribute("Name", name);
+    return element;
+}
+
+fw::Text NameOf(const ZuXMLPtr& node) {
+    return node->GetAttribute("Name");
+}
+
+// The file's top element in the document node: the bytes without a leading byte-order
+// mark, line ends as carriage returns, declaration and document type skipped.
+bool ParseFile(const fw::Text& path, ZuXML& document) {
+    fw::Text data;
+    ViewConst::DataFileRead(path, data);
+    std::string bytes = data.Bytes();
+    if (bytes.rfind(kByteOrderMark, 0) == 0) bytes.erase(0, 3);
+    xmlbytes::LineEnd found;
+    bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
+    xmldoc::SkipProlog(bytes);
+    return document.ReadFromString(fw::Text::FromBytes(std::move(bytes)));
+}
+
+void WriteField(TXMLNode& record, const RecordField& field, const fw::Text& value) {
+    switch (field.kind) {
+    case FieldKind::Integer:
+        record.CreateChildNodeNameIntValue(field.element, static_cast<int64_t>(fw::Val(value)));
+        break;
+    case FieldKind::Boolean:
+        record.CreateChildNodeNameBoolValue(field.element, value == fw::Text("true"));
+        break;
+    default:
+        record.CreateChildNodeNameValue(field.element, value);
+    }
+}
+
+fw::Text ReadField(const RecordField& field, const TXMLNode& node) {
+    switch (field.kind) {
+    case FieldKind::Integer:
+        return fw::Str(node.GetIntValue());
+    case FieldKind::Boolean:
+        return node.GetBoolValue() ? fw::Text("true") : fw::Text("false");
+    default:
+        return fw::Text(field.element) == fw::Text("Source") ? ViewConst::CarbonOrCocoaPath(node.GetValue())
+                                                             : node.GetValue();
+    }
+}
+
+} // namespace
+
+ProjectRecordsFile::ProjectRecordsFile(fw::Text topName, ProjectRecordSet& records, RecordControls& controls,
+                                       std::vector<TopValue> topValues)
+    : topName_(std::move(topName)), records_(records), controls_(controls), topValues_(std::move(topValues)) {
+}
+
+bool ProjectRecordsFile::WriteOptions() {
+    return WriteTo(ViewConst::GetOptionName());
+}
+
+void ProjectRecordsFile::ReadOptions() {
+    ReadFrom(ViewConst::GetOptionName());
+}
+
+// An options file that gave no records is copied aside (or, when it cannot be read,
+// moved aside) before anything replaces it; when neither works it is not replaced.
+bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
+    if (unreadablePath_ != path || !ViewConst::FileExists(path)) return true;
+    const fw::Text copy = UnreadableCopyPath(path);
+    if (!ViewConst::CopyFile(path, copy) && !ViewConst::RenameFile(path, copy)) return false;
+    unreadablePath_ = fw::Text();
+    return true;
+}
+
+bool ProjectRecordsFile::WriteTo(const fw::Text& path) {
+    if (!KeepUnreadableFile(path)) return false;
+    auto document = std::make_shared<ZuXML>();
+    document->Init();
+    ZuXMLPtr top = AddElement(*document, topName_);
+    top->CreateChildNodeNameIntValue("DesktopDropRecord", records_.fDesktopDropRecord);
+    for (const TopValue& value : topValues_)
+        top->CreateChildNodeNameValue(value.element, value.get());
+    ZuXMLPtr list = AddElement(*top, "Records");
+    const auto& fields = records_.Fields();
+    for (int64_t n = 1; n <= ProjectRecordSet::kRecordCount; ++n) {
+        ZuXMLPtr record = AddElement(*list, "Record");
+        record->SetAttribute("RecordName", records_.RecordName(n));
+        for (size_t i = 0; i < fields.size(); ++i)
+            WriteField(*record, fields[i], records_.Value(i, n));
+    }
+    fw::FolderItemPtr file = GlobalsZu::MyGetFolderItem(path);
+    const bool written = file && document->WriteToFile(file, "text", "Linux");
+    document->FreeNodes();
+    return written;
+}
+
+void ProjectRecordsFile::ReadFrom(const fw::Text& path) {
+    if (!ViewConst::FileExists(path)) return;
+    records_.fCtrlEnabled = false;
+    const int64_t row = controls_.ListIndex();
+    controls_.DeleteAllRows();
+    const int64_t read = ReadDocument(path);
+    unreadablePath_ = read == 0 ? path : fw::Text();
+    for (int64_t n = controls_.RowCount() + 1; n <= ProjectRecordSet::kRecordCount; ++n)
+        controls_.AddRow(ProjectRecordSet::UnusedName(n));
+    controls_.SetListIndex(row);
+    records_.LoadRecord();
+    records_.fCtrlEnabled = true;
+}
+
+// Reads the records of the file's top element into the set; the number read.
+int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path) {
+    auto document = std::make_shared<ZuXML>();
+    document->Init();
+    int64_t k = 0;
+    if (ParseFile(path, *document)) {
+        int64_t index = 0;
+        ZuXMLPtr child;
+        while (document->IterateChildren(index, child))
+            if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
+    }
+    document->FreeNodes();
+    return k;
+}
+
+void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
+    int64_t index = 0;
+    ZuXMLPtr child;
+    while (top->IterateChildren(index, child)) {
+        const fw::Text name = NameOf(child);
+        if (name.EqualsIgnoreCase("DesktopDropRecord")) records_.fDesktopDropRecord = child->GetIntValue();
+        if (name.EqualsIgnoreCase("Records")) ReadRecords(child, k);
+        for (const TopValue& value : topValues_)
+            if (name.EqualsIgnoreCase(value.element)) value.set(child->GetValue());
+    }
+}
+
+// Records are counted across every "Records" element; those after the 200th are ignored.
+void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
+    int64_t index = 0;
+    ZuXMLPtr child;
+    while (k < ProjectRecordSet::kRecordCount && records->IterateChildren(index, child)) {
+        ++k;
+        controls_.AddRow(child->GetAttribute("RecordName"));
+        ReadRecord(child, k);
+    }
+}
+
+void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {
+    const auto& fields = records_.Fields();
+    int64_t index = 0;
+    ZuXMLPtr child;
+    while (record->IterateChildren(index, child)) {
+        const fw::Text name = NameOf(child);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (name.EqualsIgnoreCase(fields[i].element))
+                records_.SetValue(i, n, ReadField(fields[i], *child));
+    }
+}
+
+} // namespace toolrecords

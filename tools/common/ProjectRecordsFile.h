@@ -1,0 +1,54 @@
+#pragma once
+// A builder tool's options file: its 200 project records, their names, the default record
+// and any values the tool keeps once for all records, as one XML document
+//   <Tool> DesktopDropRecord [further values] Records (200 x Record RecordName="...") </Tool>
+// with carriage-return line ends and tab indentation. The file is replaced atomically; a
+// file that exists but gives no records is kept beside it as "<name>.unreadable" before
+// the first write replaces it.
+#include "framework/core/Text.h"
+#include "tools/common/ProjectRecordSet.h"
+#include "xml/ZuXML.h"
+
+#include <functional>
+#include <vector>
+
+namespace toolrecords {
+
+// A value of the top element that the tool keeps once for all records (a text).
+struct TopValue {
+    const char* element;
+    std::function<fw::Text()> get;
+    std::function<void(const fw::Text&)> set;
+};
+
+class ProjectRecordsFile {
+  public:
+    ProjectRecordsFile(fw::Text topName, ProjectRecordSet& records, RecordControls& controls,
+                       std::vector<TopValue> topValues = {});
+
+    // Write or read the file that ViewConst::GetOptionName names.
+    bool WriteOptions();
+    void ReadOptions();
+
+    // The same on a given path. WriteTo is false when nothing was written.
+    bool WriteTo(const fw::Text& path);
+    void ReadFrom(const fw::Text& path);
+
+    // The name kept beside an options file that gave no records.
+    static fw::Text UnreadableCopyPath(const fw::Text& path) { return path + ".unreadable"; }
+
+  private:
+    int64_t ReadDocument(const fw::Text& path);
+    void ReadTopElement(const ZuXMLPtr& top, int64_t& k);
+    void ReadRecords(const ZuXMLPtr& records, int64_t& k);
+    void ReadRecord(const ZuXMLPtr& record, int64_t n);
+    bool KeepUnreadableFile(const fw::Text& path);
+
+    fw::Text topName_;
+    ProjectRecordSet& records_;
+    RecordControls& controls_;
+    std::vector<TopValue> topValues_;
+    fw::Text unreadablePath_; // an options file read without records, not yet kept aside
+};
+
+} // namespace toolrecords

@@ -1,0 +1,195 @@
+#include "tools/common/ToolMainWindow.h"
+
+#include "console/MainMenuBar.h"
+#include "framework/core/Application.h"
+#include "framework/core/Picture.h"
+#include "framework/core/System.h"
+#include "tools/common/ControlDesigns.h"
+#include "tools/common/ToolHandlers.h"
+
+ToolMainWindow::ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
+                               std::vector<toolrecords::TopValue> topValues)
+    : records_(std::move(fields), *this), file_(std::move(topName), records_, *this, std::move(topValues)) {}
+
+fw::PicturePtr ToolMainWindow::tooluparrowon() {
+    return fw::Picture::FromResource("tooluparrowon.png");
+}
+fw::PicturePtr ToolMainWindow::tooldownarrowon() {
+    return fw::Picture::FromResource("tooldownarrowon.png");
+}
+
+void ToolMainWindow::LayoutToolWindow(const fw::Text& title, int height) {
+    SetMenuBar(MainMenuBar::Shared());
+    fw::Window::Design design;
+    design.width = 788, design.height = height, design.title = title;
+    design.minimizeBox = false, design.maximizeBox = false, design.fullScreenButton = false;
+    design.resizable = false;
+    ApplyDesign(design);
+}
+
+void ToolMainWindow::AddRecordPopup(int left, int width, int tabIndex) {
+    fw::PopupMenu::Design popup;
+    popup.rect = tooldesign::At(left, 23, width, 20, tabIndex);
+    Add<fw::PopupMenu>("RecordPopup", popup);
+}
+
+void ToolMainWindow::AddDefaultCheckBox(int tabIndex) {
+    fw::CheckBox::Design check;
+    check.rect = tooldesign::At(695, 21, 73, 20, tabIndex);
+    check.caption = "Default";
+    Add<fw::CheckBox>("DefaultCheckBox", check);
+}
+
+void ToolMainWindow::AddArrowButtons() {
+    Add<fw::BevelButton>("DownRecordBtn", tooldesign::ArrowAt(661, tooldownarrowon()));
+    Add<fw::BevelButton>("UpRecordBtn", tooldesign::ArrowAt(634, tooluparrowon()));
+}
+
+void ToolMainWindow::BindSharedHandlers() {
+    RecordPopup()->Change = [this](fw::PopupMenu& p) { RecordPopup_Change(p); };
+    RecordEdit()->TextChange = [this](fw::TextField& f) { RecordEdit_TextChange(f); };
+    DownRecordBtn()->Action = [this](fw::BevelButton& b) { DownRecordBtn_Action(b); };
+    UpRecordBtn()->Action = [this](fw::BevelButton& b) { UpRecordBtn_Action(b); };
+    const struct {
+        const char* name;
+        void (ToolMainWindow::*handler)(fw::PushButton&);
+    } buttons[] = {
+        {"SelectSourceBtn", &ToolMainWindow::SelectSourceBtn_Action},
+        {"SelectSourceBtn1", &ToolMainWindow::SelectSourceBtn1_Action},
+        {"DatabaseBtn", &ToolMainWindow::DatabaseBtn_Action},
+        {"SaveDatabaseBtn", &ToolMainWindow::SaveDatabaseBtn_Action},
+        {"ClearRecordBtn", &ToolMainWindow::ClearRecordBtn_Action},
+        {"VideosBtn", &ToolMainWindow::VideosBtn_Action},
+    };
+    Find<fw::Label>("GotoBuild")->MouseDown = [this](fw::RectControl& c, int x, int y) {
+        return GotoBuild_MouseDown(c, x, y);
+    };
+    for (const auto& b : buttons) {
+        auto handler = b.handler;
+        Find<fw::PushButton>(b.name)->Action = [this, handler](fw::PushButton& button) {
+            (this->*handler)(button);
+        };
+    }
+}
+
+void ToolMainWindow::RecordPopup_Change(fw::PopupMenu&) {
+    if (!records_.fCtrlEnabled) return;
+    SaveRecord();
+    LoadRecord();
+    EnableBtns();
+}
+
+void ToolMainWindow::RecordEdit_TextChange(fw::TextField&) {
+    RenameRecord();
+}
+
+void ToolMainWindow::SelectSourceBtn_Action(fw::PushButton&) {
+    toolhandlers::ChooseFolderInto(*SourceFolderEdit());
+}
+
+void ToolMainWindow::SelectSourceBtn1_Action(fw::PushButton&) {
+    toolhandlers::ChooseFolderInto(*OutputFolderEdit());
+}
+
+bool ToolMainWindow::GotoBuild_MouseDown(fw::RectControl&, int64_t, int64_t) {
+    toolhandlers::OpenFolder(OutputFolderEdit()->GetText());
+    return false;
+}
+
+void ToolMainWindow::DatabaseBtn_Action(fw::PushButton&) {
+    toolhandlers::ShowDatabaseFolder();
+}
+
+void ToolMainWindow::SaveDatabaseBtn_Action(fw::PushButton&) {
+    SaveRecord();
+    WriteOptions();
+}
+
+void ToolMainWindow::DownRecordBtn_Action(fw::BevelButton&) {
+    DownRecordBtnClick();
+}
+void ToolMainWindow::UpRecordBtn_Action(fw::BevelButton&) {
+    UpRecordBtnClick();
+}
+void ToolMainWindow::ClearRecordBtn_Action(fw::PushButton&) {
+    ClearRecord();
+}
+void ToolMainWindow::VideosBtn_Action(fw::PushButton&) {
+    toolhandlers::OpenVideosPage();
+}
+
+void ToolMainWindow::Event_Open() {
+    InitOptions();
+    ReadOptions();
+    DefaultFirstRecord();
+    EnableBtns();
+}
+
+bool ToolMainWindow::Event_CancelClose() {
+    // Quitting closes the window again: the records are written once.
+    if (!closed_) {
+        closed_ = true;
+        SaveRecord();
+        WriteOptions();
+    }
+    if (auto* app = fw::Application::Current()) app->Quit(0);
+    return false;
+}
+
+void ToolMainWindow::RunBuild(const std::function<void()>& before,
+                              const std::function<void()>& underWaitCursor) {
+    struct Restore {
+        ToolMainWindow& window;
+        bool cursor = false;
+        ~Restore() {
+            if (cursor) fw::SetMouseCursor(fw::Cursor::Default);
+            window.BuildBtn()->SetEnabled(true);
+        }
+    } restore{*this};
+    BuildBtn()->SetEnabled(false);
+    before();
+    fw::SetMouseCursor(fw::Cursor::Wait);
+    restore.cursor = true;
+    underWaitCursor();
+}
+
+int64_t ToolMainWindow::RowCount() const {
+    return RecordPopup()->ListCount();
+}
+fw::Text ToolMainWindow::RowText(int64_t row) const {
+    return RecordPopup()->List(static_cast<int>(row));
+}
+void ToolMainWindow::AddRow(const fw::Text& text) {
+    RecordPopup()->AddRow(text);
+}
+void ToolMainWindow::InsertRow(int64_t row, const fw::Text& text) {
+    RecordPopup()->InsertRow(static_cast<int>(row), text);
+}
+void ToolMainWindow::RemoveRow(int64_t row) {
+    RecordPopup()->RemoveRow(static_cast<int>(row));
+}
+void ToolMainWindow::DeleteAllRows() {
+    RecordPopup()->DeleteAllRows();
+}
+int64_t ToolMainWindow::ListIndex() const {
+    return RecordPopup()->ListIndex();
+}
+void ToolMainWindow::SetListIndex(int64_t row) {
+    RecordPopup()->SetListIndex(static_cast<int>(row));
+}
+fw::Text ToolMainWindow::NameText() const {
+    return RecordEdit()->GetText();
+}
+void ToolMainWindow::SetNameText(const fw::Text& text) {
+    RecordEdit()->SetText(text);
+}
+bool ToolMainWindow::DefaultChecked() const {
+    return DefaultCheckBox()->Value();
+}
+void ToolMainWindow::SetDefaultChecked(bool checked) {
+    DefaultCheckBox()->SetValue(checked);
+}
+void ToolMainWindow::EnableMoveButtons(bool up, bool down) {
+    UpRecordBtn()->SetEnabled(up);
+    DownRecordBtn()->SetEnabled(down);
+}

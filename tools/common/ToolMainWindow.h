@@ -1,0 +1,132 @@
+#pragma once
+// What the builder tools' main windows share: the project record set over the tool's
+// field set and its options file, the record row of controls (RecordPopup, RecordEdit,
+// DefaultCheckBox, UpRecordBtn, DownRecordBtn) with their handlers, the source folder
+// and output folder choosers, "->", "Save Database", "Show Database", "Clear Record" and
+// "Videos", the menu item accessors, and the opening
+// and closing of the window. A tool's window adds its own controls, fields and build.
+#include "console/MainMenuAccessors.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Window.h"
+#include "framework/core/controls/BevelButton.h"
+#include "framework/core/controls/CheckBox.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PopupMenu.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextField.h"
+#include "tools/common/ProjectRecordSet.h"
+#include "tools/common/ProjectRecordsFile.h"
+
+#include <memory>
+
+class ToolMainWindow : public fw::Window,
+                       public MainMenuAccessors<ToolMainWindow>,
+                       public toolrecords::RecordControls {
+  public:
+    ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
+                   std::vector<toolrecords::TopValue> topValues = {});
+
+    fw::Label* StaticText10() const { return Find<fw::Label>("StaticText10"); }
+    fw::Label* Label01() const { return Find<fw::Label>("Label01"); }
+    fw::Label* Label02() const { return Find<fw::Label>("Label02"); }
+    fw::Label* Label03() const { return Find<fw::Label>("Label03"); }
+    fw::PushButton* SelectSourceBtn() const { return Find<fw::PushButton>("SelectSourceBtn"); }
+    fw::PushButton* SelectSourceBtn1() const { return Find<fw::PushButton>("SelectSourceBtn1"); }
+    fw::PushButton* DatabaseBtn() const { return Find<fw::PushButton>("DatabaseBtn"); }
+    fw::PushButton* SaveDatabaseBtn() const { return Find<fw::PushButton>("SaveDatabaseBtn"); }
+    fw::PushButton* ClearRecordBtn() const { return Find<fw::PushButton>("ClearRecordBtn"); }
+    fw::Label* GotoBuild() const { return Find<fw::Label>("GotoBuild"); }
+    fw::PushButton* VideosBtn() const { return Find<fw::PushButton>("VideosBtn"); }
+    fw::PopupMenu* RecordPopup() const { return Find<fw::PopupMenu>("RecordPopup"); }
+    fw::TextField* RecordEdit() const { return Find<fw::TextField>("RecordEdit"); }
+    fw::CheckBox* DefaultCheckBox() const { return Find<fw::CheckBox>("DefaultCheckBox"); }
+    fw::TextField* SourceFolderEdit() const { return Find<fw::TextField>("SourceFolderEdit"); }
+    fw::TextField* OutputFolderEdit() const { return Find<fw::TextField>("OutputFolderEdit"); }
+    fw::PushButton* BuildBtn() const { return Find<fw::PushButton>("BuildBtn"); }
+    fw::BevelButton* DownRecordBtn() const { return Find<fw::BevelButton>("DownRecordBtn"); }
+    fw::BevelButton* UpRecordBtn() const { return Find<fw::BevelButton>("UpRecordBtn"); }
+
+    void RecordPopup_Change(fw::PopupMenu& popup);
+    void RecordEdit_TextChange(fw::TextField& field);
+    void SelectSourceBtn_Action(fw::PushButton& button);
+    // The output folder's chooser.
+    void SelectSourceBtn1_Action(fw::PushButton& button);
+    // "->": opens the folder named in the output folder field.
+    bool GotoBuild_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
+    void DatabaseBtn_Action(fw::PushButton& button);
+    void SaveDatabaseBtn_Action(fw::PushButton& button);
+    void DownRecordBtn_Action(fw::BevelButton& button);
+    void UpRecordBtn_Action(fw::BevelButton& button);
+    void ClearRecordBtn_Action(fw::PushButton& button);
+    void VideosBtn_Action(fw::PushButton& button);
+
+    // InitOptions, ReadOptions, DefaultFirstRecord, EnableBtns.
+    void Event_Open() override;
+    // Saves the shown record, writes the options file and quits; never refuses.
+    bool Event_CancelClose() override;
+
+    void LoadRecord() { records_.LoadRecord(); }
+    void SaveRecord() { records_.SaveRecord(); }
+    void WriteOptions() { file_.WriteOptions(); }
+    void ReadOptions() { file_.ReadOptions(); }
+    void InitOptions() { records_.InitOptions(); }
+    void DefaultFirstRecord() { records_.DefaultFirstRecord(); }
+    void RenameRecord() { records_.RenameRecord(); }
+    void EnableBtns() { records_.EnableBtns(); }
+    void UpRecordBtnClick() { records_.UpRecordBtnClick(); }
+    void DownRecordBtnClick() { records_.DownRecordBtnClick(); }
+    void CopyRecord(int64_t from, int64_t to) { records_.CopyRecord(from, to); }
+    void ClearRecord() { records_.ClearRecord(); }
+
+    toolrecords::ProjectRecordSet& Records() { return records_; }
+    toolrecords::ProjectRecordsFile& OptionsFile() { return file_; }
+
+    // The arrow pictures from the program's resources, kept once loaded.
+    static fw::PicturePtr tooluparrowon();
+    static fw::PicturePtr tooldownarrowon();
+
+    // Record controls (the record set's view of this window).
+    int64_t RowCount() const override;
+    fw::Text RowText(int64_t row) const override;
+    void AddRow(const fw::Text& text) override;
+    void InsertRow(int64_t row, const fw::Text& text) override;
+    void RemoveRow(int64_t row) override;
+    void DeleteAllRows() override;
+    int64_t ListIndex() const override;
+    void SetListIndex(int64_t row) override;
+    fw::Text NameText() const override;
+    void SetNameText(const fw::Text& text) override;
+    bool DefaultChecked() const override;
+    void SetDefaultChecked(bool checked) override;
+    void EnableMoveButtons(bool up, bool down) override;
+
+  protected:
+    // The program's menu bar and the tool window's properties: the title, 788 wide and
+    // the given height, fixed, a close button only.
+    void LayoutToolWindow(const fw::Text& title, int height);
+    // The record popup and the "Default" check box at their places.
+    void AddRecordPopup(int left, int width, int tabIndex);
+    void AddDefaultCheckBox(int tabIndex);
+    // DownRecordBtn and UpRecordBtn with their arrow pictures, in that order.
+    void AddArrowButtons();
+    // The window of class W that the program keeps, made (and opened) on the first call.
+    template <class W> static std::shared_ptr<W> SharedWindow() {
+        static std::shared_ptr<W> window;
+        if (!window) {
+            window = std::make_shared<W>();
+            window->Build();
+        }
+        return window;
+    }
+    // The record row, the source folder row and the common buttons get their handlers.
+    void BindSharedHandlers();
+    // Runs a build's work with "Build" disabled: before is run first, then the rest under
+    // the application's wait cursor. The cursor is cleared and "Build" enabled again
+    // afterwards, also when the work raised an error.
+    void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
+
+  private:
+    toolrecords::ProjectRecordSet records_;
+    toolrecords::ProjectRecordsFile file_;
+    bool closed_ = false;
+};
