@@ -45,6 +45,15 @@ fw::Text MaskPasswordField(const fw::Text& body) {
 
 } // namespace
 
+fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply) {
+    if (!RequestFields(request).Keyword().EqualsIgnoreCase(fw::Text("EMAILREAD"))) return reply;
+    for (const char* word : {"SUCCESS", "ERROR", "FAILED"}) {
+        const fw::Text status(word);
+        if (reply.Left(status.Length()) == status) return status + kMask;
+    }
+    return kMask;
+}
+
 fw::Text RequestForLog(const fw::Text& request) {
     const bool prefixed = request.Left(kDebugPrefix.Length()).EqualsIgnoreCase(kDebugPrefix);
     const fw::Text prefix = prefixed ? request.Left(kDebugPrefix.Length()) : fw::Text();

@@ -21,6 +21,9 @@ fw::Text DoCloudSharing(const fw::Text& cloudID, const fw::Text& password);
 fw::Text DoCloudDownload(const fw::Text& cloudID, const fw::Text& password, const fw::Text& localPath);
 fw::Text DoCloudUpload(const fw::Text& cloudID, const fw::Text& password, const fw::Text& localPath);
 fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const fw::Text& cloudFileName);
+// Sends the bytes in data to the folder under the name (in parts when large) and gives the
+// answer; data then holds their hexadecimal form.
+fw::Text DoCloudUploadFile(const fw::Text& cloudID, const fw::Text& password, const fw::Text& name, fw::Text& data);
 
 } // namespace Commands
 
@@ -29,7 +32,9 @@ namespace TicketModule {
 // The current GMT time as seconds since 1904-01-01 00:00:00, from the vendor's time
 // service; 0 when none was obtained.
 int64_t GetInternetTime(int64_t timeoutSeconds);
-// The seconds plus the local time zone's current offset from GMT.
+// The seconds plus the local time zone's current offset from GMT (truncated toward zero).
 int64_t GMTtoLocalRawSeconds(int64_t seconds);
+// The seconds less that offset.
+int64_t LocalToGMTRawSeconds(int64_t seconds);
 
 } // namespace TicketModule

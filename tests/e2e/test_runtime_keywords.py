@@ -115,13 +115,12 @@ def check_plain_keywords(rt):
 
 
 def check_service_keywords(rt):
-    """Their services are not built yet: each answers "FAILED" with an accepted count."""
-    for request in ("PUBLICIP", "PUBLICIP;3", "PUBLICIP;", "INTERNETTIMEGMT", "INTERNETTIMEGMT;2",
-                    "INTERNETTIMELOCAL", "INTERNETTIMELOCAL;2", "EMAILREAD;h;993;u;pw;imap;1;text;|",
-                    "FEEDBACK;t;None;http://127.0.0.1:9/;a@b.c;f;sn", "CLOUDSHARING;id;pw",
-                    "CLOUDDOWNLOAD;id;pw;/tmp/x", "CLOUDUPLOAD;id;pw;/tmp/x", "CLOUDDELETE;id;pw;x",
-                    "SETTINGSFIELDS", "SETTINGSFIELDS;a;b"):
-        expect(rt, request, "FAILED")
+    """The feedback form is not built yet: it answers "FAILED" with an accepted count. The
+    settings fields answer the empty text while no document path is known. (The network
+    services are checked against stand-in services in test_runtime_services.py.)"""
+    expect(rt, "FEEDBACK;t;None;http://127.0.0.1:9/;a@b.c;f;sn", "FAILED")
+    for request in ("SETTINGSFIELDS", "SETTINGSFIELDS;a;b"):
+        expect(rt, request, "")
 
 
 FIELD_COUNTS = {

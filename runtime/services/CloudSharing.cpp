@@ -1,0 +1,37 @@
+// Listing a cloud folder and deleting a file from it.
+#include "runtime/services/NetworkServices.h"
+
+#include "runtime/services/CloudService.h"
+
+namespace Commands {
+namespace {
+
+constexpr int64_t kDeleteTimeoutSeconds = 60;
+
+fw::Text RightsWord(const CloudFolderIndex& index) {
+    if (index.suspended) return fw::Text("SUSPEND");
+    return fw::Text(index.writeRight ? "WRITE" : "READ");
+}
+
+} // namespace
+
+fw::Text DoCloudSharing(const fw::Text& cloudID, const fw::Text& password) {
+    CloudFolderIndex index;
+    if (!CloudIndex(cloudID, password, index)) return index.failure;
+    const fw::Text comma(",");
+    return fw::Text("SUCCESS,") + fw::Str(index.fileCount) + comma + fw::Str(index.fileLimit) + comma +
+           fw::Str(index.sizeLimit) + comma + index.fileList + comma + RightsWord(index);
+}
+
+fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const fw::Text& cloudFileName) {
+    CloudFolderIndex index;
+    if (!CloudIndex(cloudID, password, index)) return index.failure;
+    if (index.suspended) return fw::Text("FAILED-SUSPENDED");
+    if (!index.writeRight) return fw::Text("FAILED-NOWRITE");
+    // The password goes too, so that the service can check the caller.
+    const fw::Text reply = CloudPost("delete", {{"cloudid", cloudID}, {"name", cloudFileName}, {"pswd", password}},
+                                     kDeleteTimeoutSeconds);
+    return reply.IsEmpty() ? fw::Text("FAILED") : reply;
+}
+
+} // namespace Commands
