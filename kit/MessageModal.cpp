@@ -6,6 +6,19 @@ namespace {
 constexpr int kButtonTop = 203, kButtonWidth = 80, kButtonHeight = 20;
 constexpr double kFontSize = 12;
 
+// A button of the row, captioned with its name.
+fw::PushButton::Design RowButton(const char* name, int left, int tabIndex) {
+    return {.rect = {.left = left,
+                     .top = kButtonTop,
+                     .width = kButtonWidth,
+                     .height = kButtonHeight,
+                     .tabIndex = tabIndex,
+                     .size = kFontSize,
+                     .lockLeft = true,
+                     .lockTop = true},
+            .caption = name};
+}
+
 } // namespace
 
 std::shared_ptr<MessageModal> MessageModal::Create() {
@@ -22,12 +35,14 @@ std::shared_ptr<MessageModal> MessageModal::Shared() {
 }
 
 void MessageModal::Layout() {
-    WindowKind = Kind::MovableModal;
-    SetSize(572, 243);
-    MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
-    Resizable = false;
-    SetTitle(fw::Text("Error Message"));
-    CloseBox = false, MinimizeBox = false, MaximizeBox = false, FullScreenButton = false;
+    ApplyDesign({.width = 572,
+                 .height = 243,
+                 .title = "Error Message",
+                 .kind = Kind::MovableModal,
+                 .closeBox = false,
+                 .minimizeBox = false,
+                 .maximizeBox = false,
+                 .resizable = false});
 }
 
 void MessageModal::CreateControls() {
@@ -35,36 +50,24 @@ void MessageModal::CreateControls() {
 }
 
 void MessageModal::CreateControls0() {
-    btn2_ = MakeButton(fw::Text("Btn2"), kSlot2, 0);
-    btn2_->Action = [this](fw::PushButton& b) { Btn2_Action(b); };
-
-    messageText_ = std::make_shared<fw::Label>();
-    messageText_->SetBounds(20, 14, 532, 177);
-    messageText_->SetText(fw::Text("Label:"));
-    messageText_->TabIndex = 1;
-    messageText_->Multiline = true;
-    messageText_->Selectable = false;
-    messageText_->SetAlignment(fw::RectControl::Align::Left);
-    messageText_->SetFont(fw::Text("System"), kFontSize);
-    messageText_->SetTextColor(fw::Color::RGB(0, 0, 0));
-    AddControl(fw::Text("MessageText"), messageText_);
-
-    btn3_ = MakeButton(fw::Text("Btn3"), kSlot3, 2);
-    btn3_->Action = [this](fw::PushButton& b) { Btn3_Action(b); };
-    btn1_ = MakeButton(fw::Text("Btn1"), kSlot1, 4);
-    btn1_->Action = [this](fw::PushButton& b) { Btn1_Action(b); };
-}
-
-std::shared_ptr<fw::PushButton> MessageModal::MakeButton(const fw::Text& name, int left, int tabIndex) {
-    auto button = std::make_shared<fw::PushButton>();
-    button->SetBounds(left, kButtonTop, kButtonWidth, kButtonHeight);
-    button->SetCaption(name);
-    button->TabIndex = tabIndex;
-    button->LockLeft = true;
-    button->LockTop = true;
-    button->SetFont(fw::Text("System"), kFontSize);
-    AddControl(name, button);
-    return button;
+    Add<fw::PushButton>("Btn2", RowButton("Btn2", kSlot2, 0)).Action = [this](fw::PushButton& b) {
+        Btn2_Action(b);
+    };
+    Add<fw::Label>("MessageText", {.rect = {.left = 20,
+                                            .top = 14,
+                                            .width = 532,
+                                            .height = 177,
+                                            .tabIndex = 1,
+                                            .size = kFontSize},
+                                   .text = "Label:",
+                                   .alignment = fw::RectControl::Align::Left,
+                                   .multiline = true});
+    Add<fw::PushButton>("Btn3", RowButton("Btn3", kSlot3, 2)).Action = [this](fw::PushButton& b) {
+        Btn3_Action(b);
+    };
+    Add<fw::PushButton>("Btn1", RowButton("Btn1", kSlot1, 4)).Action = [this](fw::PushButton& b) {
+        Btn1_Action(b);
+    };
 }
 
 void MessageModal::Btn2_Action(fw::PushButton& button) {

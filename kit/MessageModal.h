@@ -2,9 +2,9 @@
 // The kit's modal message window: a multi-line label and three push buttons in one row;
 // the caption of the button that closed it is kept in fBtnName. A button press hides the
 // window, which ends its modal show; the window stays open for its user to read.
-#include "framework/core/Label.h"
-#include "framework/core/PushButton.h"
 #include "framework/core/Window.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
 
 #include <memory>
 
@@ -23,10 +23,10 @@ class MessageModal : public fw::Window {
     void CreateControls() override;
     void CreateControls0();
 
-    fw::PushButton& Btn2() { return *btn2_; }
-    fw::Label& MessageText() { return *messageText_; }
-    fw::PushButton& Btn3() { return *btn3_; }
-    fw::PushButton& Btn1() { return *btn1_; }
+    fw::PushButton& Btn2() const { return Get<fw::PushButton>("Btn2"); }
+    fw::Label& MessageText() const { return Get<fw::Label>("MessageText"); }
+    fw::PushButton& Btn3() const { return Get<fw::PushButton>("Btn3"); }
+    fw::PushButton& Btn1() const { return Get<fw::PushButton>("Btn1"); }
 
     virtual void Btn2_Action(fw::PushButton& button);
     virtual void Btn3_Action(fw::PushButton& button);
@@ -36,9 +36,5 @@ class MessageModal : public fw::Window {
     static constexpr int kSlot1 = 288, kSlot2 = 380, kSlot3 = 472;
 
   private:
-    std::shared_ptr<fw::PushButton> MakeButton(const fw::Text& name, int left, int tabIndex);
     void Pressed(fw::PushButton& button);
-
-    std::shared_ptr<fw::PushButton> btn1_, btn2_, btn3_;
-    std::shared_ptr<fw::Label> messageText_;
 };

@@ -23,12 +23,9 @@ void THttpProgress::CreateControls() {
 }
 
 void THttpProgress::CreateControls0() {
-    secondTimer_ = std::make_shared<fw::Timer>();
+    // Runs from the window's creation.
+    secondTimer_ = &Add<fw::Timer>("SecondTimer", {.period = 1000, .mode = fw::Timer::Mode::Multiple});
     secondTimer_->Action = [this](fw::Timer& t) { SecondTimer_Action(t); };
-    AddControl(fw::Text("SecondTimer"), secondTimer_);
-    secondTimer_->SetPeriod(1000);
-    secondTimer_->SetEnabled(true);
-    secondTimer_->SetMode(fw::Timer::Mode::Multiple); // runs from the window's creation
 }
 
 void THttpProgress::SecondTimer_Action(fw::Timer& timer) {

@@ -27,6 +27,6 @@ class THttpProgress : public fw::Window {
     void ShowModalUnseen();
 
   private:
-    std::shared_ptr<fw::Timer> secondTimer_;
+    fw::Timer* secondTimer_ = nullptr; // owned by the window
     bool waiting_ = false;
 };

@@ -3,9 +3,9 @@
 // "Cancel". It only collects the text: it does not check, trim, keep or log it. The name
 // of the button that closed it is in fBtnName ("OkBtn" or "CancelBtn"; empty after the
 // close box). Show it with ViewConst::DoShowModal, then read fBtnName and PswdEdit.
-#include "framework/core/Label.h"
-#include "framework/core/PushButton.h"
-#include "framework/core/TextField.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextField.h"
 #include "framework/core/Window.h"
 
 #include <memory>
@@ -21,19 +21,11 @@ class TLinuxPasswordDlg : public fw::Window {
     void CreateControls() override;
     void CreateControls0();
 
-    fw::Label& Label1() { return *label1_; }
-    fw::PushButton& OkBtn() { return *okBtn_; }
-    fw::PushButton& CancelBtn() { return *cancelBtn_; }
-    fw::TextField& PswdEdit() { return *pswdEdit_; }
+    fw::Label& Label1() const { return Get<fw::Label>("Label1"); }
+    fw::PushButton& OkBtn() const { return Get<fw::PushButton>("OkBtn"); }
+    fw::PushButton& CancelBtn() const { return Get<fw::PushButton>("CancelBtn"); }
+    fw::TextField& PswdEdit() const { return Get<fw::TextField>("PswdEdit"); }
 
     virtual void OkBtn_Action(fw::PushButton& button);
     virtual void CancelBtn_Action(fw::PushButton& button);
-
-  private:
-    std::shared_ptr<fw::PushButton> MakeButton(const fw::Text& name, const fw::Text& caption, int left,
-                                               int tabIndex);
-
-    std::shared_ptr<fw::Label> label1_;
-    std::shared_ptr<fw::PushButton> okBtn_, cancelBtn_;
-    std::shared_ptr<fw::TextField> pswdEdit_;
 };

@@ -43,12 +43,10 @@ void ShutdownWindow::_CreateControls0() {
 
 void ShutdownWindow::AddTimer(const char* name, int period, fw::Timer::Mode mode,
                               void (ShutdownWindow::*action)(fw::Timer&)) {
-    auto timer = std::make_shared<fw::Timer>();
-    timer->SetPeriod(period);
     // The window lives for the whole run, so the timer's action may hold a plain pointer.
-    timer->Action = [this, action](fw::Timer& t) { (this->*action)(t); };
-    Add(name, timer);
-    timer->SetMode(mode);
+    Add<fw::Timer>(name, {.period = period, .mode = mode}).Action = [this, action](fw::Timer& t) {
+        (this->*action)(t);
+    };
 }
 
 fw::Timer& ShutdownWindow::TimerNamed(const char* name) const {

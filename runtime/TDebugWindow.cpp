@@ -25,32 +25,24 @@ void TDebugWindow::CreateControls() {
     _CreateControls0();
 }
 
-void TDebugWindow::_CreateControls0() {
-    auto& edit = Add("DebugEdit", std::make_shared<fw::TextField>());
-    edit.SetBounds(20, 22, 349, 22);
-    edit.SetText("");
-    edit.SetFont("System", 0);
-    edit.TabIndex = 0;
-    edit.Border = true;
-    edit.BackgroundColor = fw::Color::RGB(255, 255, 255);
-    edit.Password = false;
-    edit.MaximumCharacters = 0;
+namespace {
 
-    AddButton("SendBtn", "Send", 387, 1, &TDebugWindow::SendBtn_Action);
-    AddButton("QuitBtn", "Quit", 461, 2, &TDebugWindow::QuitBtn_Action);
+// The buttons right of the field.
+fw::PushButton::Design RowButton(const char* caption, int left, int tabIndex) {
+    return {.rect = {.left = left, .top = 23, .width = 62, .height = 20, .tabIndex = tabIndex}, .caption = caption};
 }
 
-void TDebugWindow::AddButton(const char* name, const char* caption, int left, int tabIndex,
-                             void (TDebugWindow::*action)(fw::PushButton&)) {
-    auto& button = Add(name, std::make_shared<fw::PushButton>());
-    button.SetBounds(left, 23, 62, 20);
-    button.SetCaption(caption);
-    button.SetFont("System", 0);
-    button.TabIndex = tabIndex;
-    button.Default = false;
-    button.Cancel = false;
+} // namespace
+
+void TDebugWindow::_CreateControls0() {
+    Add<fw::TextField>("DebugEdit", {.rect = {.left = 20, .top = 22, .width = 349, .height = 22}});
     // The window owns its buttons, so their actions may hold a plain pointer to it.
-    button.Action = [this, action](fw::PushButton& b) { (this->*action)(b); };
+    Add<fw::PushButton>("SendBtn", RowButton("Send", 387, 1)).Action = [this](fw::PushButton& b) {
+        SendBtn_Action(b);
+    };
+    Add<fw::PushButton>("QuitBtn", RowButton("Quit", 461, 2)).Action = [this](fw::PushButton& b) {
+        QuitBtn_Action(b);
+    };
 }
 
 void TDebugWindow::SendBtn_Action(fw::PushButton&) {

@@ -1,8 +1,8 @@
 #pragma once
 // The debug command window: a developer types a request, presses "Send" and reads the
 // dispatcher's reply in a message box. Each opening makes a new window.
-#include "framework/core/PushButton.h"
-#include "framework/core/TextField.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextField.h"
 #include "framework/core/Window.h"
 #include <memory>
 
@@ -25,6 +25,4 @@ class TDebugWindow : public fw::Window {
 
   private:
     void _CreateControls0();
-    void AddButton(const char* name, const char* caption, int left, int tabIndex,
-                   void (TDebugWindow::*action)(fw::PushButton&));
 };

@@ -6,7 +6,7 @@ packages=(
   libgtk-3-dev libcurl4-openssl-dev libssl-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   xvfb xauth dbus dbus-x11 at-spi2-core libatk-adaptor python3 python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-xlib
-  xdotool xclip xdg-utils zip unzip ca-certificates
+  xdotool xclip xdg-utils zip unzip ca-certificates fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -55,6 +55,16 @@ std::string Clipboard::PictureData() const {
     return data ? *data : std::string();
 }
 
+PicturePtr Clipboard::GetPicture() const {
+    std::string png = PictureData();
+    return png.empty() ? nullptr : Picture::FromPNG(png);
+}
+
+void Clipboard::SetPicture(const PicturePtr& picture) {
+    pending_ = Pending{};
+    if (picture) pending_->picture = picture->ToPNG();
+}
+
 void Clipboard::SetText(const Text& text) {
     pending_ = Pending{};
     pending_->text = text;

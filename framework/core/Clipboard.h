@@ -6,6 +6,7 @@
 // Typed raw data uses 4-character types ("TVRI", "TVRO", "RTF "). Each type maps to the
 // X11 target "application/x-fw-raw-" followed by the type with every character outside
 // A-Z, a-z and 0-9 written as %XX (so "RTF " is "application/x-fw-raw-RTF%20").
+#include "framework/core/Picture.h"
 #include "framework/core/Text.h"
 #include <map>
 #include <optional>
@@ -21,19 +22,23 @@ class Clipboard {
     Clipboard& operator=(const Clipboard&) = delete;
 
     bool TextAvailable() const;
-    Text GetText() const;  // UTF-8, empty when none
+    Text GetText() const; // UTF-8, empty when none
     bool RawDataAvailable(const std::string& type) const;
     std::string RawData(const std::string& type) const;
     bool PictureAvailable() const;
-    std::string PictureData() const;  // PNG bytes
+    std::string PictureData() const; // PNG bytes
+    // The clipboard's picture, null when it holds none (or bytes that are not a PNG).
+    PicturePtr GetPicture() const;
 
     // Replace the clipboard's whole content with the text.
     void SetText(const Text& text);
     // Add to the content being set.
     void AddRawData(const std::string& bytes, const std::string& type);
     void SetPictureData(const std::string& png);
-    void Clear();  // empties the clipboard
-    void Close();  // places the collected content on the clipboard
+    // Replace the content being set with the picture (as PNG); a null picture sets nothing.
+    void SetPicture(const PicturePtr& picture);
+    void Clear(); // empties the clipboard
+    void Close(); // places the collected content on the clipboard
 
     static std::string TargetForType(const std::string& type);
     // Lets other programs read what this program has put on the clipboard while the main

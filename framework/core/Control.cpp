@@ -9,7 +9,23 @@ void RectControl::Changed(Prop p) {
     }
 }
 
+void RectControl::ApplyDesign(const Design& d) {
+    TabIndex = d.tabIndex;
+    TabStop = d.tabStop;
+    LockLeft = d.lockLeft;
+    LockTop = d.lockTop;
+    LockRight = d.lockRight;
+    LockBottom = d.lockBottom;
+    HelpTag = d.helpTag;
+    SetBounds(d.left, d.top, d.width, d.height);
+    SetFont(d.font, d.size, d.bold, d.italic, d.underline);
+    SetTextColor(d.textColor);
+    SetVisible(d.visible);
+    SetEnabled(d.enabled);
+}
+
 void RectControl::SetBounds(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
     left_ = left;
     top_ = top;
     width_ = width;
@@ -46,6 +62,15 @@ void RectControl::SetFocus() {
         Changed(Prop::Focus);
     else
         focusPending = true;
+}
+
+void RectControl::NativeFocusChanged(bool focused) {
+    if (focused == hasFocus_) return;
+    hasFocus_ = focused;
+    if (focused)
+        Event_GotFocus();
+    else
+        Event_LostFocus();
 }
 
 } // namespace fw

@@ -31,8 +31,8 @@ class DisplayBackend {
     virtual std::optional<std::string> ClipboardData(const std::string& target) = 0;
     virtual std::optional<std::string> ClipboardText() = 0;
     struct ClipContent {
-        std::optional<std::string> text;  // UTF-8
-        std::vector<std::pair<std::string, std::string>> targets;  // target name, bytes
+        std::optional<std::string> text;                          // UTF-8
+        std::vector<std::pair<std::string, std::string>> targets; // target name, bytes
     };
     virtual void SetClipboard(const ClipContent& content) = 0;
     virtual void ClearClipboard() = 0;
@@ -46,6 +46,7 @@ class DisplayBackend {
     virtual FolderItemPtr OpenFile(const OpenFileDialogOptions& o) = 0;
     virtual void Beep() = 0;
     virtual bool KeyIsDown(unsigned keysym) = 0;
+    virtual bool MouseButtonDown() = 0;
     virtual void SetCursor(Cursor c) = 0;
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;

@@ -8,13 +8,16 @@ namespace fw {
 void Beep();
 // Whether a key is down now; key codes are X11 keysyms (e.g. 0xffe3 left Control).
 bool KeyIsDown(unsigned keysym);
-enum class Cursor { Arrow, Wait, IBeam, SplitterEastWest, SplitterNorthSouth, Finger };
+// Default is the desktop's own cursor (none set by the program).
+enum class Cursor { Default, Arrow, Wait, IBeam, SplitterEastWest, SplitterNorthSouth, Finger };
+// The application's mouse cursor, over every window it has and will show. It is on screen
+// when the call returns, so a wait cursor set before a blocking call shows during it.
 void SetMouseCursor(Cursor cursor);
 int ScreenWidth();
 int ScreenHeight();
 // The main screen's height less panels and docks.
 int ScreenAvailableHeight();
-int DoubleClickTime();  // milliseconds
+int DoubleClickTime(); // milliseconds
 // True when a display is (or can be) opened; opening it loads the desktop toolkit.
 bool DisplayAvailable();
 

@@ -9,6 +9,15 @@ namespace fw {
 class Timer : public Control {
   public:
     enum class Mode { Off, Single, Multiple };
+    // Design-time settings; the timer runs from the moment its mode is set.
+    struct Design {
+        int period = 1000;
+        Mode mode = Mode::Off;
+    };
+    void ApplyDesign(const Design& d) {
+        SetPeriod(d.period);
+        SetMode(d.mode);
+    }
     Timer();
     ~Timer() override;
     Timer(const Timer&) = delete;

@@ -3,6 +3,8 @@
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Guard.h"
+#include "framework/core/controls/PushButton.h"
+#include <cstring>
 #include <glib.h>
 
 namespace fw {
@@ -19,6 +21,12 @@ Window::~Window() {
 void Window::Build() {
     Layout();
     CreateControls();
+    built_ = true;
+    // Controls open before the window, so a window's Open finds them ready.
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        std::shared_ptr<Control> c = controls_[i];
+        c->Event_Open();
+    }
     if (auto* app = Application::Current()) app->RegisterWindow(shared_from_this());
     Event_Open();
     if (visible_) RealizeSoon();
@@ -139,10 +147,25 @@ void Window::AddControl(const Text& name, std::shared_ptr<Control> control) {
     control->window_ = this;
     controls_.push_back(control);
     if (native) {
-        if (auto* rc = dynamic_cast<RectControl*>(control.get())) {
+        if (auto* rc = control->AsRect()) {
             if (auto* d = DisplayIfOpen()) d->AddControl(*this, *rc);
         }
     }
+    if (built_) control->Event_Open();
+}
+
+bool Window::PressDefaultButton(bool cancel) {
+    for (const auto& c : controls_) {
+        RectControl* rc = c->AsRect();
+        if (!rc || std::strcmp(rc->Kind(), PushButton::kKind) != 0) continue;
+        auto* b = static_cast<PushButton*>(rc);
+        if (b->Visible() && b->Enabled() && (cancel ? b->Cancel : b->Default)) {
+            std::shared_ptr<Control> keep = c;
+            b->Push();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<Control> Window::FindControl(const Text& name) const {

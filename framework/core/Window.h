@@ -74,6 +74,14 @@ class Window : public std::enable_shared_from_this<Window> {
         AddControl(name, control);
         return *control;
     }
+    // Makes a control of type C, adds it under its name and gives it its design settings
+    // in one step; the caller binds its events afterwards, so making it runs no handler.
+    template <class C> C& Add(const Text& name, const typename C::Design& design) {
+        auto control = std::make_shared<C>();
+        C& c = Add(name, control);
+        c.ApplyDesign(design);
+        return c;
+    }
     void AddControl(const Text& name, std::shared_ptr<Control> control);
     std::shared_ptr<Control> FindControl(const Text& name) const;
     template <class C> C* Find(const Text& name) const { return dynamic_cast<C*>(FindControl(name).get()); }
@@ -84,6 +92,10 @@ class Window : public std::enable_shared_from_this<Window> {
     MenuItemPtr MenuEntry(const Text& name) const; // lookup through the whole bar
 
     void* native = nullptr; // the backend's native window
+
+    // Presses the visible, enabled default button (Return) or cancel button (Escape);
+    // false when there is none.
+    bool PressDefaultButton(bool cancel);
 
     // Called by the display.
     void NativeCloseRequested();
@@ -97,6 +109,7 @@ class Window : public std::enable_shared_from_this<Window> {
     bool hasPosition_ = false;
     bool visible_ = true;
     bool closed_ = false;
+    bool built_ = false;
     unsigned realizeSource_ = 0;
     std::vector<std::shared_ptr<Control>> controls_;
     MenuBarPtr menuBar_;

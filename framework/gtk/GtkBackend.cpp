@@ -21,6 +21,7 @@ class GtkDisplayBackend : public DisplayBackend {
     FolderItemPtr OpenFile(const OpenFileDialogOptions& o) override { return gtkb::OpenFile(o); }
     void Beep() override { gdk_display_beep(gdk_display_get_default()); }
     bool KeyIsDown(unsigned keysym) override { return gtkb::KeyIsDown(keysym); }
+    bool MouseButtonDown() override { return gtkb::MouseButtonDown(); }
     void SetCursor(Cursor c) override { gtkb::SetCursor(c); }
     int ScreenWidth() override { return Geometry().width; }
     int ScreenHeight() override { return Geometry().height; }

@@ -19,11 +19,15 @@ struct NativeWindow {
     MenuBarPtr bar; // keeps the shown menu items alive
 };
 
+class ControlAdapter;
+
 // Native state of one control.
 struct NativeControl {
     RectControl* owner = nullptr;
-    GtkWidget* outer = nullptr; // placed in the content area
-    GtkWidget* inner = nullptr; // the widget that holds text (same as outer for most)
+    const ControlAdapter* adapter = nullptr; // the control type's adapter
+    GtkWidget* outer = nullptr;              // placed in the content area
+    GtkWidget* inner = nullptr;              // the widget that holds text (same as outer for most)
+    GtkWidget* extra = nullptr;              // a further widget an adapter keeps (owned by it)
     GtkCssProvider* css = nullptr;
     bool updating = false; // set while the framework pushes a value
 };
@@ -46,6 +50,8 @@ void AddControl(Window& w, RectControl& c);
 void UpdateControl(RectControl& c, RectControl::Prop p);
 void DestroyControl(RectControl& c);
 std::string CssFor(RectControl& c);
+// The control whose native widget is, or holds, the given widget; null for none.
+NativeControl* OwnerOf(GtkWidget* widget);
 
 // Menus.
 void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar);
@@ -65,7 +71,10 @@ void ShowMessage(const Text& message);
 FolderItemPtr SelectFolder(const FolderDialogOptions& o);
 FolderItemPtr OpenFile(const OpenFileDialogOptions& o);
 bool KeyIsDown(unsigned keysym);
+bool MouseButtonDown();
 void SetCursor(Cursor c);
+// Puts the application's cursor on a window that was just made.
+void ApplyCursor(GtkWidget* window);
 
 // Runs a GTK dialog in the framework's loop (so a quit request ends it) and returns its response.
 int RunDialog(GtkWidget* dialog);

@@ -103,34 +103,70 @@ bool KeyIsDown(unsigned keysym) {
     return code != 0 && (keys[code / 8] & (1 << (code % 8)));
 }
 
-void SetCursor(Cursor c) {
-    const char* name = "default";
+bool MouseButtonDown() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    GdkWindow* root = display ? gdk_screen_get_root_window(gdk_display_get_default_screen(display)) : nullptr;
+    if (!pointer || !root) return false;
+    GdkModifierType mask = GdkModifierType(0);
+    gdk_device_get_state(pointer, root, nullptr, &mask);
+    return mask & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK);
+}
+
+namespace {
+
+Cursor gCursor = Cursor::Default;
+
+const char* CursorName(Cursor c) {
     switch (c) {
+    case Cursor::Default:
+        return nullptr;
     case Cursor::Wait:
-        name = "wait";
-        break;
+        return "wait";
     case Cursor::IBeam:
-        name = "text";
-        break;
+        return "text";
     case Cursor::SplitterEastWest:
-        name = "col-resize";
-        break;
+        return "col-resize";
     case Cursor::SplitterNorthSouth:
-        name = "row-resize";
-        break;
+        return "row-resize";
     case Cursor::Finger:
-        name = "pointer";
-        break;
+        return "pointer";
     default:
-        break;
+        return "default";
     }
+}
+
+void PutCursor(GtkWidget* window, GdkCursor* cursor) {
+    if (GdkWindow* gw = gtk_widget_get_window(window)) gdk_window_set_cursor(gw, cursor);
+}
+
+GdkCursor* MakeCursor(GdkDisplay* display) {
+    const char* name = CursorName(gCursor);
+    return name ? gdk_cursor_new_from_name(display, name) : nullptr;
+}
+
+} // namespace
+
+// The cursor goes on every top-level window; the display is flushed so that it is on screen
+// before a blocking call that follows.
+void SetCursor(Cursor c) {
+    gCursor = c;
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;
-    GdkCursor* cursor = gdk_cursor_new_from_name(display, name);
+    GdkCursor* cursor = MakeCursor(display);
     GList* tops = gtk_window_list_toplevels();
     for (GList* l = tops; l; l = l->next)
-        if (GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(l->data))) gdk_window_set_cursor(gw, cursor);
+        PutCursor(GTK_WIDGET(l->data), cursor);
     g_list_free(tops);
+    if (cursor) g_object_unref(cursor);
+    gdk_display_flush(display);
+}
+
+void ApplyCursor(GtkWidget* window) {
+    if (gCursor == Cursor::Default) return;
+    GdkCursor* cursor = MakeCursor(gtk_widget_get_display(window));
+    PutCursor(window, cursor);
     if (cursor) g_object_unref(cursor);
 }
 

@@ -1,7 +1,6 @@
-#include "framework/core/Application.h"
-#include "framework/gtk/GtkBackend.h"
 #include "framework/core/Guard.h"
-#include "framework/core/PushButton.h"
+#include "framework/core/Keyboard.h"
+#include "framework/gtk/GtkBackend.h"
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -22,22 +21,27 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     return FALSE;
 }
 
-// Return presses the default button, Escape the cancel button, anywhere in the window.
-gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+// A key goes first to the control that has the focus (its KeyDown sees Tab, the arrows,
+// Return and Enter before focus navigation does; true keeps the key), then Return presses
+// the default button and Escape the cancel button, anywhere in the window.
+gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
+    if (NativeControl* nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)))) {
+        const Text key = KeyText(event->keyval, gdk_keyval_to_unicode(event->keyval));
+        if (!key.IsEmpty()) {
+            std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
+            bool claimed = false;
+            Guarded([&] { claimed = nc->owner->Event_KeyDown(key); });
+            if (claimed) return TRUE;
+        }
+    }
     const bool ret = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
     const bool esc = event->keyval == GDK_KEY_Escape;
     if (!ret && !esc) return FALSE;
     if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
-    for (const auto& c : nw->owner->Controls()) {
-        auto* b = dynamic_cast<PushButton*>(c.get());
-        if (b && b->Visible() && b->Enabled() && ((ret && b->Default) || (esc && b->Cancel))) {
-            std::shared_ptr<Control> keep = c;
-            Guarded([b] { b->Push(); });
-            return TRUE;
-        }
-    }
-    return FALSE;
+    bool pressed = false;
+    Guarded([&] { pressed = nw->owner->PressDefaultButton(esc); });
+    return pressed;
 }
 
 gboolean OnContentPress(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -60,14 +64,26 @@ gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
     return FALSE;
 }
 
-void OnSetFocus(GtkWindow*, GtkWidget*, gpointer data) {
-    RefreshMenuSensitivity(*static_cast<NativeWindow*>(data));
+// The focus moved: the control that lost it and the one that got it hear of it.
+void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    RefreshMenuSensitivity(*nw);
+    NativeControl* now = OwnerOf(focus);
+    for (const auto& c : nw->owner->Controls()) {
+        RectControl* rc = c->AsRect();
+        if (!rc || !rc->HasFocus() || (now && now->owner == rc)) continue;
+        std::shared_ptr<Control> keep = c;
+        Guarded([rc] { rc->NativeFocusChanged(false); });
+    }
+    if (now) {
+        std::shared_ptr<Control> keep = now->owner->weak_from_this().lock();
+        Guarded([now] { now->owner->NativeFocusChanged(true); });
+    }
 }
 
+// A window shows a menu bar only when it names one.
 MenuBarPtr MenuBarOf(Window& w) {
-    if (auto bar = w.GetMenuBar()) return bar;
-    auto* app = Application::Current();
-    return app ? app->GetMenuBar() : nullptr;
+    return w.GetMenuBar();
 }
 
 void ApplyGeometry(Window& w, NativeWindow& nw) {
@@ -117,7 +133,7 @@ void RealizeWindow(Window& w) {
     gtk_widget_add_events(nw->content, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(nw->content, "button-press-event", G_CALLBACK(OnContentPress), nw);
     for (const auto& c : w.Controls())
-        if (auto* rc = dynamic_cast<RectControl*>(c.get())) AddControl(w, *rc);
+        if (auto* rc = c->AsRect()) AddControl(w, *rc);
     ApplyTabOrder(w);
     ApplyFlags(w, *nw);
     g_signal_connect(nw->window, "delete-event", G_CALLBACK(OnDelete), nw);
@@ -128,12 +144,15 @@ void RealizeWindow(Window& w) {
         g_signal_connect_after(nw->window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
     gtk_widget_show_all(nw->box);
     for (const auto& c : w.Controls())
-        if (auto* rc = dynamic_cast<RectControl*>(c.get()))
+        if (auto* rc = c->AsRect())
             if (!rc->Visible() && rc->native) gtk_widget_hide(NC(*rc)->outer);
     RefreshMenuSensitivity(*nw);
-    if (w.Visible()) gtk_widget_show(nw->window);
+    if (w.Visible()) {
+        gtk_widget_show(nw->window);
+        ApplyCursor(nw->window);
+    }
     for (const auto& c : w.Controls())
-        if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->focusPending && rc->native) {
+        if (auto* rc = c->AsRect(); rc && rc->focusPending && rc->native) {
             rc->focusPending = false;
             UpdateControl(*rc, RectControl::Prop::Focus);
         }
@@ -177,7 +196,7 @@ void DestroyWindow(Window& w) {
     NativeWindow* nw = NW(w);
     if (!nw) return;
     for (const auto& c : w.Controls())
-        if (auto* rc = dynamic_cast<RectControl*>(c.get())) DestroyControl(*rc);
+        if (auto* rc = c->AsRect()) DestroyControl(*rc);
     g_signal_handlers_disconnect_by_data(nw->window, nw);
     g_signal_handlers_disconnect_by_data(nw->content, nw);
     gtk_widget_destroy(nw->window);
@@ -192,7 +211,7 @@ void ApplyTabOrder(Window& w) {
     if (!nw) return;
     std::vector<RectControl*> order;
     for (const auto& c : w.Controls())
-        if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->native && rc->TabStop)
+        if (auto* rc = c->AsRect(); rc && rc->native && rc->TabStop && rc->AcceptsFocus())
             order.push_back(rc);
     std::stable_sort(order.begin(), order.end(),
                      [](RectControl* a, RectControl* b) { return a->TabIndex < b->TabIndex; });

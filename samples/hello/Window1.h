@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/core/Label.h"
+#include "framework/core/controls/Label.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"

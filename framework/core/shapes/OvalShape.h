@@ -1,0 +1,15 @@
+#pragma once
+// The oval inside the shape's box.
+#include "framework/core/shapes/RectShape.h"
+
+namespace fw {
+
+class OvalShape : public RectShape {
+  public:
+    int Segments = 0; // kept for callers; the oval is always drawn as a smooth curve
+
+  protected:
+    void Outline(Graphics& g, double x, double y, double w, double h) const override;
+};
+
+} // namespace fw

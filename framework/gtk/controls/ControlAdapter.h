@@ -1,0 +1,47 @@
+#pragma once
+// One adapter per control type: it makes the control's native widgets, pushes the control's
+// properties to them and turns their signals into the control's events. Adapters register
+// under the control type's kind (RectControl::Kind) and are found through that key.
+#include "framework/gtk/GtkBackend.h"
+#include <string>
+
+namespace fw::gtkb {
+
+class ControlAdapter {
+  public:
+    virtual ~ControlAdapter() = default;
+    // Makes nc.outer (placed in the window) and nc.inner (the widget that takes the focus
+    // and names the control to accessibility tools) and connects their signals.
+    virtual void Create(NativeControl& nc) const = 0;
+    // Pushes a changed property the control type shows (content, style, value, rows,
+    // selection, picture, repaint, scroll); the common ones are handled for every type.
+    virtual void Push(NativeControl& nc, RectControl::Prop p) const {}
+    // Adds the type's own declarations (colours, padding) to the control's style sheet.
+    virtual void Css(RectControl& c, std::string& css) const {}
+    // Runs once the widget is in its window.
+    virtual void Placed(Window& w, NativeControl& nc) const {}
+    // Gives the control the keyboard focus.
+    virtual void Focus(NativeControl& nc) const { gtk_widget_grab_focus(nc.inner); }
+    // False when the adapter delivers mouse presses itself (the canvas).
+    virtual bool CommonMouseDown() const { return true; }
+    // Disconnects from objects other than nc.outer and nc.inner and frees nc.extra.
+    virtual void Destroy(NativeControl& nc) const {}
+};
+
+// The adapter registered for a kind, or null.
+const ControlAdapter* FindAdapter(const char* kind);
+
+// A static object of this type in an adapter's file registers the adapter.
+struct AdapterRegistration {
+    AdapterRegistration(const char* kind, const ControlAdapter& adapter);
+};
+
+// Shared by the adapters.
+float XAlign(RectControl::Align a);
+std::string ColorCss(const Color& c);
+std::string EntryText(GtkWidget* entry);
+// Connects an editable's selection changes to a callback with (start, length).
+void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(NativeControl&, int, int));
+void PushSelection(GtkWidget* editable, int start, int length);
+
+} // namespace fw::gtkb

@@ -1,0 +1,47 @@
+// Popup menu: a GtkComboBoxText without entry. The framework owns the rows and the
+// selection; the widget's own change signals (removing the active row, choosing the same
+// row) are absorbed here, so the control's Change fires once for each real change.
+#include "framework/core/Guard.h"
+#include "framework/core/controls/PopupMenu.h"
+#include "framework/gtk/controls/ControlAdapter.h"
+
+namespace fw::gtkb {
+namespace {
+
+PopupMenu& Of(NativeControl& nc) {
+    return static_cast<PopupMenu&>(*nc.owner);
+}
+
+void OnChanged(GtkComboBox* combo, gpointer data) {
+    auto* nc = static_cast<NativeControl*>(data);
+    if (nc->updating) return;
+    const int index = gtk_combo_box_get_active(combo);
+    std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
+    Guarded([&] { Of(*nc).NativeChosen(index); });
+}
+
+class PopupMenuAdapter : public ControlAdapter {
+  public:
+    void Create(NativeControl& nc) const override {
+        nc.outer = nc.inner = gtk_combo_box_text_new();
+        g_signal_connect(nc.inner, "changed", G_CALLBACK(OnChanged), &nc);
+    }
+
+    void Push(NativeControl& nc, RectControl::Prop p) const override {
+        PopupMenu& m = Of(nc);
+        GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(nc.inner);
+        if (p == RectControl::Prop::Rows) {
+            gtk_combo_box_text_remove_all(combo);
+            for (const auto& row : m.Rows())
+                gtk_combo_box_text_append_text(combo, row.ToUTF8().c_str());
+        }
+        if (p == RectControl::Prop::Rows || p == RectControl::Prop::Value)
+            gtk_combo_box_set_active(GTK_COMBO_BOX(combo), m.ListIndex());
+    }
+};
+
+const PopupMenuAdapter kAdapter;
+const AdapterRegistration kRegistration(PopupMenu::kKind, kAdapter);
+
+} // namespace
+} // namespace fw::gtkb

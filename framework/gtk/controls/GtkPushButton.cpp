@@ -1,0 +1,43 @@
+// Push button: a GtkButton; the default button is the window's default widget.
+#include "framework/core/Guard.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/gtk/controls/ControlAdapter.h"
+
+namespace fw::gtkb {
+namespace {
+
+PushButton& Of(NativeControl& nc) {
+    return static_cast<PushButton&>(*nc.owner);
+}
+
+void OnClicked(GtkButton*, gpointer data) {
+    auto* nc = static_cast<NativeControl*>(data);
+    PushButton* b = &Of(*nc);
+    std::shared_ptr<Control> keep = b->weak_from_this().lock();
+    Guarded([b] { b->Push(); });
+}
+
+class PushButtonAdapter : public ControlAdapter {
+  public:
+    void Create(NativeControl& nc) const override {
+        nc.outer = nc.inner = gtk_button_new_with_label("");
+        g_signal_connect(nc.inner, "clicked", G_CALLBACK(OnClicked), &nc);
+    }
+
+    void Push(NativeControl& nc, RectControl::Prop p) const override {
+        if (p == RectControl::Prop::Content)
+            gtk_button_set_label(GTK_BUTTON(nc.inner), Of(nc).Caption().ToUTF8().c_str());
+    }
+
+    void Placed(Window& w, NativeControl& nc) const override {
+        if (!Of(nc).Default) return;
+        gtk_widget_set_can_default(nc.inner, TRUE);
+        gtk_window_set_default(GTK_WINDOW(NW(w)->window), nc.inner);
+    }
+};
+
+const PushButtonAdapter kAdapter;
+const AdapterRegistration kRegistration(PushButton::kKind, kAdapter);
+
+} // namespace
+} // namespace fw::gtkb

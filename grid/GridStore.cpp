@@ -1,0 +1,269 @@
+// The cell store's sizing, defaults, exchanges, counts, searches and whole-row moves.
+#include "grid/GridStore.h"
+
+#include "framework/core/Thread.h"
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+// Calls f(cell table, default line) for the 17 properties, in the order in which the
+// column defaults are applied.
+template <class S, class F> void ForEachProperty(S& s, F&& f) {
+    f(s.fCellBackgroundColor, s.fDefaultColumnBackgroundColor);
+    f(s.fCellChoices, s.fDefaultColumnChoices);
+    f(s.fCellPicture, s.fDefaultColumnPicture);
+    f(s.fCellTextBold, s.fDefaultColumnTextBold);
+    f(s.fCellTextColor, s.fDefaultColumnTextColor);
+    f(s.fCellTextFont, s.fDefaultColumnTextFont);
+    f(s.fCellTextItalic, s.fDefaultColumnTextItalic);
+    f(s.fCellTextUnderline, s.fDefaultColumnTextUnderline);
+    f(s.fCellTextMultiLine, s.fDefaultColumnTextMultiLine);
+    f(s.fCellTextSize, s.fDefaultColumnTextSize);
+    f(s.fCellTextJustify, s.fDefaultColumnTextJustify);
+    f(s.fCellType, s.fDefaultColumnType);
+    f(s.fCellValue, s.fDefaultColumnValue);
+    f(s.fCellEnabled, s.fDefaultColumnEnabled);
+    f(s.fCellLimitText, s.fDefaultColumnLimitText);
+    f(s.fCellCustom, s.fDefaultColumnCustom);
+    f(s.fCellExternalData, s.fDefaultColumnExternalData);
+}
+
+// The 16 properties that always move with their cell (the value has its own rule).
+template <class S, class F> void ForEachMovingProperty(S& s, F&& f) {
+    f(s.fCellType);
+    f(s.fCellBackgroundColor);
+    f(s.fCellTextColor);
+    f(s.fCellTextFont);
+    f(s.fCellTextSize);
+    f(s.fCellTextBold);
+    f(s.fCellTextItalic);
+    f(s.fCellTextUnderline);
+    f(s.fCellTextMultiLine);
+    f(s.fCellTextJustify);
+    f(s.fCellChoices);
+    f(s.fCellPicture);
+    f(s.fCellEnabled);
+    f(s.fCellLimitText);
+    f(s.fCellExternalData);
+    f(s.fCellCustom);
+}
+
+template <class T> void SwapElements(GridTable<T>& t, int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
+    T a = t(ca, ra);
+    t(ca, ra) = T(t(cb, rb));
+    t(cb, rb) = a;
+}
+
+// Rearranges elements first..first+order.size()-1 of one vector by the order (absolute
+// source indexes).
+template <class V> void PermuteRange(V& items, const std::vector<int64_t>& order, int64_t first) {
+    V moved;
+    moved.reserve(order.size());
+    for (int64_t source : order)
+        moved.push_back(items[static_cast<size_t>(source)]);
+    for (size_t k = 0; k < order.size(); ++k)
+        items[static_cast<size_t>(first) + k] = moved[k];
+}
+
+} // namespace
+
+bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
+    if (columns < 0) ThrowOutOfBounds(columns, 0);
+    if (rows < 0) ThrowOutOfBounds(rows, 0);
+    const int64_t oldC = fColumnCount, oldR = fRowCount;
+    if (columns != oldC) {
+        fColumnCount = columns;
+        ForEachProperty(*this, [&](auto&, auto& line) { line.Resize(columns); });
+        for (auto* line : {&fColumnWidthSizeable, &fColumnGridLine, &fColumnVisible, &fColumnShowSelection})
+            line->Resize(columns);
+        fColumnWidth.Resize(columns);
+        for (int64_t i = oldC + 1; i <= columns; ++i) {
+            fDefaultColumnChoices(i) = "";
+            fDefaultColumnPicture(i) = nullptr;
+            fDefaultColumnTextBold(i) = fDefaultColumnTextItalic(i) = false;
+            fDefaultColumnTextUnderline(i) = fDefaultColumnTextMultiLine(i) = false;
+            fDefaultColumnTextFont(i) = style.textFont;
+            fDefaultColumnTextColor(i) = style.penColor;
+            fDefaultColumnTextSize(i) = style.textSize;
+            fDefaultColumnTextJustify(i) = 1;
+            fDefaultColumnBackgroundColor(i) = style.fillColor;
+            fDefaultColumnType(i) = 0;
+            fDefaultColumnEnabled(i) = true;
+            fDefaultColumnExternalData(i) = false;
+            fDefaultColumnLimitText(i) = 0;
+            fDefaultColumnCustom(i) = "";
+            fColumnWidth(i) = fStandardColumnWidth;
+            fColumnWidthSizeable(i) = false;
+            fColumnGridLine(i) = fDefaultGridLine;
+            fColumnVisible(i) = true;
+            fColumnShowSelection(i) = true;
+            fw::YieldToNextThread();
+        }
+    }
+    if (rows != oldR) {
+        fRowCount = rows;
+        fRowHeight.Resize(rows);
+        for (auto* line : {&fRowHeightSizeable, &fRowGridLine, &fRowVisible})
+            line->Resize(rows);
+        for (int64_t i = oldR + 1; i <= rows; ++i) {
+            fRowHeight(i) = fStandardRowHeight;
+            fRowHeightSizeable(i) = false;
+            fRowGridLine(i) = fDefaultGridLine;
+            fRowVisible(i) = true;
+            fw::YieldToNextThread();
+        }
+    }
+    if (columns == oldC && rows == oldR) return false;
+    ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
+    return true;
+}
+
+void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {
+    const int64_t col0 = std::max<int64_t>(0, std::min(column, fColumnCount + 1));
+    const int64_t row0 = std::max<int64_t>(0, std::min(row, fRowCount + 1));
+    auto defaultCell = [&](int64_t c, int64_t r) {
+        ForEachProperty(*this, [&](auto& table, auto& line) { table(c, r) = line(c); });
+        fw::YieldToNextThread();
+    };
+    for (int64_t c = 0; c <= fColumnCount; ++c) {
+        for (int64_t r = row0; r <= fRowCount; ++r)
+            defaultCell(c, r);
+        fw::YieldToNextThread();
+    }
+    for (int64_t c = col0; c <= fColumnCount; ++c) {
+        for (int64_t r = 0; r < row0; ++r)
+            defaultCell(c, r);
+        fw::YieldToNextThread();
+    }
+}
+
+void GridStore::CopyCellProperties(int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
+    // Both cells are checked before the first property is copied.
+    (void)fCellBackgroundColor(ca, ra);
+    (void)fCellBackgroundColor(cb, rb);
+    auto copy = [&](auto& table) { table(cb, rb) = table(ca, ra); };
+    copy(fCellBackgroundColor);
+    copy(fCellChoices);
+    copy(fCellEnabled);
+    copy(fCellPicture);
+    copy(fCellTextBold);
+    copy(fCellTextColor);
+    copy(fCellTextFont);
+    copy(fCellTextItalic);
+    copy(fCellTextJustify);
+    copy(fCellTextMultiLine);
+    copy(fCellTextSize);
+    copy(fCellTextUnderline);
+    copy(fCellType);
+    copy(fCellLimitText);
+    copy(fCellCustom);
+}
+
+void GridStore::ExchangeCells(int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
+    const bool externalA = fCellExternalData(ca, ra);
+    const bool externalB = fCellExternalData(cb, rb);
+    fw::Text valueA = fCellValue(ca, ra), valueB = fCellValue(cb, rb);
+    ForEachMovingProperty(*this, [&](auto& table) { SwapElements(table, ca, ra, cb, rb); });
+    // An external-data cell's stored value never moves; the place it moves to keeps its own.
+    if (!externalB) fCellValue(ca, ra) = std::move(valueB);
+    if (!externalA) fCellValue(cb, rb) = std::move(valueA);
+}
+
+void GridStore::ExchangeRowCells(int64_t rowA, int64_t rowB, int64_t firstColumn, int64_t lastColumn) {
+    for (int64_t c = firstColumn; c <= lastColumn; ++c) {
+        ExchangeCells(c, rowA, c, rowB);
+        fw::YieldToNextThread();
+    }
+}
+
+void GridStore::ExchangeColumnCells(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow) {
+    for (int64_t r = firstRow; r <= lastRow; ++r) {
+        ExchangeCells(columnA, r, columnB, r);
+        fw::YieldToNextThread();
+    }
+}
+
+int64_t GridStore::VisibleColumnCount() const {
+    int64_t n = 0;
+    for (int64_t c = 1; c <= fColumnCount; ++c)
+        n += fColumnVisible(c) ? 1 : 0;
+    return n;
+}
+
+int64_t GridStore::VisibleRowCount() const {
+    int64_t n = 0;
+    for (int64_t r = 1; r <= fRowCount; ++r)
+        n += fRowVisible(r) ? 1 : 0;
+    return n;
+}
+
+int64_t GridStore::RowWithValue(int64_t column, const fw::Text& value, int64_t startRow) const {
+    const int64_t s = std::max<int64_t>(startRow, 0);
+    if (column < 0 || column > fColumnCount) return 0;
+    for (int64_t r = s; r <= fRowCount; ++r) {
+        if (fCellValue(column, r).Bytes() == value.Bytes()) return r;
+        fw::YieldToNextThread();
+    }
+    return 0;
+}
+
+int64_t GridStore::ColumnWithValue(int64_t row, const fw::Text& value, int64_t startColumn) const {
+    const int64_t s = std::max<int64_t>(startColumn, 0);
+    if (row < 0 || row > fRowCount) return 0;
+    for (int64_t c = s; c <= fColumnCount; ++c) {
+        if (fCellValue(c, row).Bytes() == value.Bytes()) return c;
+        fw::YieldToNextThread();
+    }
+    return 0;
+}
+
+bool GridStore::BodyRowsHoldExternalData() const {
+    for (int64_t c = 0; c <= fColumnCount; ++c)
+        for (int64_t r = 1; r <= fRowCount; ++r)
+            if (fCellExternalData(c, r)) return true;
+    return false;
+}
+
+bool GridStore::BodyColumnsHoldExternalData() const {
+    for (int64_t c = 1; c <= fColumnCount; ++c)
+        for (int64_t r = 0; r <= fRowCount; ++r)
+            if (fCellExternalData(c, r)) return true;
+    return false;
+}
+
+void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
+    for (int64_t c = 0; c <= fColumnCount; ++c) {
+        ForEachProperty(*this, [&](auto& table, auto&) { PermuteRange(table.Column(c), order, 1); });
+        fw::YieldToNextThread();
+    }
+    std::vector<bool> visible;
+    for (int64_t source : order)
+        visible.push_back(fRowVisible(source));
+    for (size_t k = 0; k < order.size(); ++k)
+        fRowVisible(static_cast<int64_t>(k) + 1) = visible[k];
+}
+
+void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
+    for (int64_t r = 0; r <= fRowCount; ++r) {
+        ForEachProperty(*this, [&](auto& table, auto&) {
+            using T = typename std::remove_reference_t<decltype(table)>::value_type;
+            std::vector<T> moved;
+            moved.reserve(order.size());
+            for (int64_t source : order)
+                moved.push_back(table(source, r));
+            for (size_t k = 0; k < order.size(); ++k)
+                table(static_cast<int64_t>(k) + 1, r) = moved[k];
+        });
+        fw::YieldToNextThread();
+    }
+    std::vector<bool> visible;
+    for (int64_t source : order)
+        visible.push_back(fColumnVisible(source));
+    for (size_t k = 0; k < order.size(); ++k)
+        fColumnVisible(static_cast<int64_t>(k) + 1) = visible[k];
+}
+
+} // namespace grid

@@ -1,0 +1,108 @@
+// The store's two sorts: the exchange sort, and its O(n log n) equivalent for the
+// built-in comparison.
+#include "grid/ExchangeSortOrder.h"
+#include "grid/GridStore.h"
+
+#include "framework/core/Thread.h"
+
+#include <numeric>
+#include <string>
+
+namespace grid {
+
+namespace {
+
+// The exchange sort over positions 1..n: keyAt reads the value now at a position.
+template <class KeyAt, class Exchange>
+void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* custom, Exchange exchange) {
+    for (int64_t i = 1; i <= n - 1; ++i) {
+        fw::Text a = keyAt(i);
+        for (int64_t j = i + 1; j <= n; ++j) {
+            const fw::Text& b = keyAt(j);
+            const int64_t result = custom ? (*custom)(a, b) : GridStore::CompareValues(a, b);
+            if (result > 0) {
+                exchange(j, i);
+                a = keyAt(i);
+            }
+            fw::YieldToNextThread();
+        }
+        fw::YieldToNextThread();
+    }
+}
+
+// Keys of positions 1..n as UTF-8 bytes; converted copies are kept in `converted`.
+template <class KeyAt>
+std::vector<std::string_view> Utf8Keys(int64_t n, KeyAt keyAt, std::vector<std::string>& converted) {
+    std::vector<std::string_view> keys;
+    keys.reserve(static_cast<size_t>(n));
+    converted.reserve(static_cast<size_t>(n));
+    for (int64_t p = 1; p <= n; ++p) {
+        const fw::Text& value = keyAt(p);
+        if (value.GetEncoding() == fw::Encoding::UTF8) {
+            keys.push_back(value.Bytes());
+        } else {
+            converted.push_back(value.ToUTF8());
+            keys.push_back(converted.back());
+        }
+    }
+    return keys;
+}
+
+// Source positions (from 1) for each final position, or empty when nothing moves.
+std::vector<int64_t> FastOrder(const std::vector<std::string_view>& keys) {
+    std::vector<int64_t> order = ExchangeSortOrder(keys);
+    bool moved = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        moved = moved || order[k] != static_cast<int64_t>(k);
+        ++order[k];
+    }
+    return moved ? order : std::vector<int64_t>{};
+}
+
+} // namespace
+
+int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
+    const bool utf8 = a.GetEncoding() == fw::Encoding::UTF8 && b.GetEncoding() == fw::Encoding::UTF8;
+    const int c = utf8 ? a.Bytes().compare(b.Bytes()) : a.ToUTF8().compare(b.ToUTF8());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
+    const int64_t n = fRowCount;
+    auto keyAt = [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); };
+    if (custom || fExchangeSortOnly || n < 2 || BodyRowsHoldExternalData()) {
+        ExchangeSort(n, keyAt, custom, [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); });
+        return;
+    }
+    std::vector<std::string> converted;
+    std::vector<int64_t> order = FastOrder(Utf8Keys(n, keyAt, converted));
+    if (order.empty()) return;
+    PermuteBodyRows(order);
+    BodyRowsRearranged(order);
+}
+
+void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
+    const int64_t n = fColumnCount;
+    auto keyAt = [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); };
+    if (custom || fExchangeSortOnly || n < 2 || BodyColumnsHoldExternalData()) {
+        ExchangeSort(n, keyAt, custom, [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); });
+        return;
+    }
+    std::vector<std::string> converted;
+    std::vector<int64_t> order = FastOrder(Utf8Keys(n, keyAt, converted));
+    if (order.empty()) return;
+    PermuteBodyColumns(order);
+    BodyColumnsRearranged(order);
+}
+
+void GridStore::ExchangeRowsForSort(int64_t rowA, int64_t rowB) {
+    ExchangeRowCells(rowA, rowB, 0, fColumnCount);
+    fRowVisible.Swap(rowA, rowB);
+}
+
+void GridStore::ExchangeColumnsForSort(int64_t columnA, int64_t columnB) {
+    ExchangeColumnCells(columnA, columnB, 0, fRowCount);
+    fColumnVisible.Swap(columnA, columnB);
+}
+
+} // namespace grid

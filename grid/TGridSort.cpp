@@ -1,0 +1,63 @@
+// Sorting rows and columns by their values, and finding a value.
+#include "grid/TGrid.h"
+#include "grid/ZuGrid.h"
+
+void TGrid::SortRowsByColumn(int64_t column) {
+    if (fSortCustomEnabled) {
+        ValueComparison ask = [this](const fw::Text& a, const fw::Text& b) {
+            return Control().DoSortCustom(a, b);
+        };
+        SortBodyRows(column, &ask);
+    } else {
+        SortBodyRows(column, nullptr);
+    }
+    Draw(true);
+}
+
+void TGrid::SortColumnsByRow(int64_t row) {
+    if (fSortCustomEnabled) {
+        ValueComparison ask = [this](const fw::Text& a, const fw::Text& b) {
+            return Control().DoSortCustom(a, b);
+        };
+        SortBodyColumns(row, &ask);
+    } else {
+        SortBodyColumns(row, nullptr);
+    }
+    Draw(true);
+}
+
+int64_t TGrid::RowWithValue(int64_t column, const fw::Text& value, int64_t startRow) {
+    return GridStore::RowWithValue(column, value, startRow);
+}
+
+int64_t TGrid::ColumnWithValue(int64_t row, const fw::Text& value, int64_t startColumn) {
+    return GridStore::ColumnWithValue(row, value, startColumn);
+}
+
+void TGrid::ExchangeRowsForSort(int64_t rowA, int64_t rowB) {
+    SwitchRows(rowA, rowB, false);
+}
+
+void TGrid::ExchangeColumnsForSort(int64_t columnA, int64_t columnB) {
+    SwitchColumns(columnA, columnB, false);
+}
+
+// After the fast sort: the selected row follows its cells, and the selection is laid out
+// again as the exchanges' last GetSelection would have done.
+void TGrid::BodyRowsRearranged(const std::vector<int64_t>& order) {
+    for (size_t k = 0; k < order.size(); ++k)
+        if (order[k] == fSelectedRow) {
+            fSelectedRow = static_cast<int64_t>(k) + 1;
+            break;
+        }
+    GetSelection();
+}
+
+void TGrid::BodyColumnsRearranged(const std::vector<int64_t>& order) {
+    for (size_t k = 0; k < order.size(); ++k)
+        if (order[k] == fSelectedColumn) {
+            fSelectedColumn = static_cast<int64_t>(k) + 1;
+            break;
+        }
+    GetSelection();
+}

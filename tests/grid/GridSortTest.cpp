@@ -1,0 +1,146 @@
+#include "grid/ExchangeSortOrder.h"
+#include "grid/GridStore.h"
+#include "tests/grid/GridStoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+
+using grid::GridStore;
+using gridtest::SizeNewStore;
+using gridtest::StoreImage;
+
+namespace {
+
+// Values of column 1 in rows 1..n; the custom text names each row's origin.
+void FillColumn(GridStore& s, const std::vector<std::string>& values) {
+    SizeNewStore(s, 2, static_cast<int64_t>(values.size()));
+    for (size_t k = 0; k < values.size(); ++k) {
+        const int64_t r = static_cast<int64_t>(k) + 1;
+        s.fCellValue(1, r) = values[k];
+        s.fCellCustom(1, r) = "row " + std::to_string(r);
+        s.fCellValue(0, r) = "h" + std::to_string(r);
+    }
+}
+
+std::vector<std::string> Origins(const GridStore& s) {
+    std::vector<std::string> out;
+    for (int64_t r = 1; r <= s.fRowCount; ++r)
+        out.push_back(s.fCellCustom(1, r).Bytes());
+    return out;
+}
+
+std::vector<int64_t> OrderByExchanges(const std::vector<std::string_view>& keys) {
+    std::vector<int64_t> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size(); ++j)
+            if (keys[order[i]].compare(keys[order[j]]) > 0) std::swap(order[i], order[j]);
+    return order;
+}
+
+} // namespace
+
+TEST(GridSort, RowsComeOutAscendingWithTheHeaderInPlace) {
+    GridStore s;
+    FillColumn(s, {"pear", "apple", "fig"});
+    s.fCellValue(1, 0) = "zzz";
+    s.SortBodyRows(1, nullptr);
+    EXPECT_EQ(s.fCellValue(1, 1), fw::Text("apple"));
+    EXPECT_EQ(s.fCellValue(1, 2), fw::Text("fig"));
+    EXPECT_EQ(s.fCellValue(1, 3), fw::Text("pear"));
+    EXPECT_EQ(s.fCellValue(0, 1), fw::Text("h2")) << "the header column moves with its row";
+    EXPECT_EQ(s.fCellValue(1, 0), fw::Text("zzz"));
+}
+
+TEST(GridSort, EqualValuesEndInTheExchangeSortsOrder) {
+    GridStore s;
+    FillColumn(s, {"B", "B", "A"});
+    s.SortBodyRows(1, nullptr);
+    EXPECT_EQ(Origins(s), (std::vector<std::string>{"row 3", "row 2", "row 1"}));
+}
+
+TEST(GridSort, HostComparisonSeesEveryPair) {
+    GridStore s;
+    FillColumn(s, {"c", "b", "a", "d"});
+    int calls = 0;
+    GridStore::ValueComparison none = [&](const fw::Text&, const fw::Text&) -> int64_t {
+        ++calls;
+        return 0;
+    };
+    s.SortBodyRows(1, &none);
+    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(s.fCellValue(1, 1), fw::Text("c")) << "a comparison of 0 moves nothing";
+    GridStore::ValueComparison reverse = [](const fw::Text& a, const fw::Text& b) -> int64_t {
+        return -GridStore::CompareValues(a, b);
+    };
+    s.SortBodyRows(1, &reverse);
+    EXPECT_EQ(s.fCellValue(1, 1), fw::Text("d"));
+}
+
+TEST(GridSort, SortColumnOutsideTheGridFailsBeforeAnyMove) {
+    GridStore s;
+    FillColumn(s, {"b", "a"});
+    EXPECT_THROW(s.SortBodyRows(9, nullptr), grid::OutOfBoundsException);
+    EXPECT_EQ(s.fCellValue(1, 1), fw::Text("b"));
+    GridStore one;
+    FillColumn(one, {"x"});
+    EXPECT_NO_THROW(one.SortBodyRows(9, nullptr)) << "one row: no comparison";
+}
+
+TEST(GridSort, FastOrderMatchesTheExchangesOnInputsFullOfTies) {
+    std::mt19937 random(16);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 40)(random);
+        const int kinds = std::uniform_int_distribution<int>(1, 6)(random);
+        std::vector<std::string> text;
+        for (int k = 0; k < n; ++k)
+            text.push_back(std::string(1, char('a' + random() % kinds)));
+        std::vector<std::string_view> keys(text.begin(), text.end());
+        ASSERT_EQ(grid::ExchangeSortOrder(keys), OrderByExchanges(keys)) << round;
+    }
+}
+
+// Whole stores sorted both ways: every property, the header cells and the visible flags.
+TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
+    std::mt19937 random(14);
+    for (int round = 0; round < 300; ++round) {
+        const int64_t columns = 1 + random() % 4, rows = random() % 30;
+        GridStore fast, slow;
+        for (GridStore* s : {&fast, &slow})
+            SizeNewStore(*s, columns, rows);
+        const int kinds = 1 + random() % 4;
+        for (int64_t c = 0; c <= columns; ++c)
+            for (int64_t r = 0; r <= rows; ++r) {
+                const std::string value(1, char('A' + random() % kinds));
+                const int64_t type = random() % 10;
+                const bool bold = random() % 2;
+                for (GridStore* s : {&fast, &slow}) {
+                    s->fCellValue(c, r) = value;
+                    s->fCellType(c, r) = type;
+                    s->fCellTextBold(c, r) = bold;
+                    s->fCellCustom(c, r) = std::to_string(c) + "," + std::to_string(r);
+                }
+            }
+        for (int64_t r = 0; r <= rows; ++r) {
+            const bool shown = random() % 3 != 0;
+            fast.fRowVisible(r) = slow.fRowVisible(r) = shown;
+        }
+        for (int64_t c = 0; c <= columns; ++c) {
+            const bool shown = random() % 3 != 0;
+            fast.fColumnVisible(c) = slow.fColumnVisible(c) = shown;
+        }
+        slow.fExchangeSortOnly = true;
+        const int64_t key = random() % (columns + 1);
+        if (round % 2) {
+            fast.SortBodyRows(key, nullptr);
+            slow.SortBodyRows(key, nullptr);
+        } else {
+            const int64_t keyRow = random() % (rows + 1);
+            fast.SortBodyColumns(keyRow, nullptr);
+            slow.SortBodyColumns(keyRow, nullptr);
+        }
+        ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round;
+    }
+}

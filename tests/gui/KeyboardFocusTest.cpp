@@ -1,0 +1,145 @@
+// Keys and focus: the focused control's KeyDown sees Tab, the arrows, Return and keypad
+// Enter (as the one-character texts 9, 28-31, 13 and 3) before focus navigation does, and
+// "handled" keeps the key; Tab follows the explicit tab order and skips controls that take
+// no focus.
+#include "framework/core/Keyboard.h"
+#include "framework/core/controls/BevelButton.h"
+#include "framework/core/controls/Canvas.h"
+#include "framework/core/controls/CheckBox.h"
+#include "framework/core/controls/ComboBox.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PopupMenu.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextField.h"
+#include "tests/gui/ControlTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+using controltest::ControlTest;
+using fw::Text;
+
+class KeyboardFocus : public ControlTest {};
+
+TEST(KeyText, KeysWithoutCharactersHaveCodesOfTheirOwn) {
+    struct Case {
+        unsigned keysym;
+        uint32_t character;
+        uint32_t code;
+    } cases[] = {{0xff09, 9, 9},   {0xfe20, 0, 9},   {0xff0d, 13, 13},         {0xff8d, 13, 3},
+                 {0xff51, 0, 28},  {0xff53, 0, 29},  {0xff52, 0, 30},          {0xff54, 0, 31},
+                 {0x61, 'a', 'a'}, {0x41, 'A', 'A'}, {0x20ac, 0x20ac, 0x20ac}, {0xff1b, 27, 27}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::KeyText(c.keysym, c.character), Text::Chr(c.code)) << c.keysym;
+    EXPECT_TRUE(fw::KeyText(0xffe1, 0).IsEmpty()) << "Shift alone types nothing";
+}
+
+// Every control type with a key event gets the same keys; each row is one control type.
+TEST_F(KeyboardFocus, KeyDownSeesNavigationKeysAsCharacterCodes) {
+    auto& w = MakeWindow("Keys");
+    std::vector<fw::RectControl*> targets = {
+        &w.Add<fw::TextField>("Field", {.rect = {.left = 10, .top = 10, .width = 200, .height = 30}}),
+        &w.Add<fw::PopupMenu>("Popup", {.rect = {.left = 10, .top = 50, .width = 200, .height = 30},
+                                        .rows = {"a", "b"},
+                                        .listIndex = 0}),
+        &w.Add<fw::ComboBox>("Combo",
+                             {.rect = {.left = 10, .top = 90, .width = 200, .height = 30}, .rows = {"a"}}),
+        &w.Add<fw::Canvas>("Canvas", {.rect = {.left = 10, .top = 130, .width = 100, .height = 60}}),
+    };
+    ShowAndWait();
+    for (fw::RectControl* c : targets) {
+        std::vector<uint32_t> codes;
+        c->KeyDown = [&](fw::RectControl&, const Text& key) {
+            codes.push_back(static_cast<uint32_t>(static_cast<unsigned char>(key.ToUTF8()[0])));
+            return true; // keeps every key: Tab must not move the focus
+        };
+        c->SetFocus();
+        Pump(100);
+        ASSERT_TRUE(c->HasFocus()) << c->Name().ToUTF8();
+        ASSERT_EQ(Drive(Keys("Tab Return KP_Enter Left Right Up Down x")), 0);
+        EXPECT_EQ(codes, (std::vector<uint32_t>{9, 13, 3, 28, 29, 30, 31, 'x'})) << c->Name().ToUTF8();
+        EXPECT_TRUE(c->HasFocus()) << c->Name().ToUTF8() << ": a handled Tab keeps the focus";
+        c->KeyDown = nullptr;
+    }
+    auto& field = static_cast<fw::TextField&>(*targets[0]);
+    EXPECT_TRUE(field.GetText().IsEmpty()) << "handled keys never reach the field";
+}
+
+TEST_F(KeyboardFocus, UnhandledKeysReachTheControlAndReturnTheDefaultButton) {
+    auto& w = MakeWindow("Unhandled");
+    auto& field =
+        w.Add<fw::TextField>("Field", {.rect = {.left = 10, .top = 10, .width = 200, .height = 30}});
+    auto& ok = w.Add<fw::PushButton>(
+        "OK",
+        {.rect = {.left = 10, .top = 60, .width = 80, .height = 30}, .caption = "OK", .isDefault = true});
+    std::vector<std::string> keys;
+    field.KeyDown = [&](fw::RectControl&, const Text& key) {
+        keys.push_back(key.ToUTF8());
+        return false;
+    };
+    int pushed = 0;
+    ok.Action = [&](fw::PushButton&) { ++pushed; };
+    ShowAndWait();
+    field.SetFocus();
+    Pump(100);
+    ASSERT_EQ(Drive(Keys("a b Return")), 0);
+    EXPECT_EQ(field.GetText(), Text("ab"));
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "\r"}));
+    EXPECT_EQ(pushed, 1) << "Return the field leaves goes to the default button";
+}
+
+TEST_F(KeyboardFocus, TabFollowsTabIndexAndSkipsControlsWithoutFocus) {
+    auto& w = MakeWindow("Tab order");
+    std::vector<std::string> order;
+    auto track = [&](fw::RectControl& c) {
+        c.GotFocus = [&](fw::RectControl& f) { order.push_back(f.Name().ToUTF8()); };
+    };
+    // Made in another order than their tab numbers; labels, bevel buttons and a control
+    // taken out of the order are never visited.
+    track(w.Add<fw::TextField>(
+        "Third", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30, .tabIndex = 30}}));
+    track(
+        w.Add<fw::Label>("Label", {.rect = {.left = 10, .top = 50, .width = 150, .height = 20, .tabIndex = 5},
+                                   .text = "Label"}));
+    track(w.Add<fw::BevelButton>(
+        "Bevel", {.rect = {.left = 170, .top = 10, .width = 22, .height = 22, .tabIndex = 6}}));
+    track(w.Add<fw::TextField>("First",
+                               {.rect = {.left = 10, .top = 80, .width = 150, .height = 30, .tabIndex = 1}}));
+    track(w.Add<fw::CheckBox>(
+        "Second",
+        {.rect = {.left = 10, .top = 120, .width = 150, .height = 24, .tabIndex = 2}, .caption = "Box"}));
+    track(w.Add<fw::PushButton>(
+        "Skipped",
+        {.rect = {.left = 10, .top = 160, .width = 80, .height = 30, .tabIndex = 3, .tabStop = false},
+         .caption = "Skip"}));
+    track(w.Add<fw::PopupMenu>(
+        "Fourth",
+        {.rect = {.left = 200, .top = 80, .width = 150, .height = 30, .tabIndex = 40}, .rows = {"a"}}));
+    ShowAndWait();
+    w.Get<fw::TextField>("First").SetFocus();
+    Pump(100);
+    ASSERT_EQ(Drive(Keys("Tab Tab Tab Tab")), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "First"}));
+    EXPECT_FALSE(w.Get<fw::Label>("Label").AcceptsFocus());
+    EXPECT_FALSE(w.Get<fw::BevelButton>("Bevel").AcceptsFocus());
+}
+
+TEST_F(KeyboardFocus, ModifierAndMouseButtonStateAtAnyMoment) {
+    MakeWindow("State");
+    ShowAndWait();
+    EXPECT_FALSE(fw::ShiftKeyDown());
+    EXPECT_FALSE(fw::MouseButtonDown());
+    ASSERT_EQ(Drive("xdotool keydown Shift_L mousemove 150 150 mousedown 1"), 0);
+    EXPECT_TRUE(fw::ShiftKeyDown());
+    EXPECT_FALSE(fw::ControlKeyDown());
+    EXPECT_TRUE(fw::MouseButtonDown());
+    ASSERT_EQ(Drive("xdotool keyup Shift_L mouseup 1 keydown ctrl"), 0);
+    EXPECT_FALSE(fw::ShiftKeyDown());
+    EXPECT_TRUE(fw::ControlKeyDown());
+    EXPECT_TRUE(fw::CommandKeyDown());
+    EXPECT_FALSE(fw::MouseButtonDown());
+    ASSERT_EQ(Drive("xdotool keyup ctrl"), 0);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Text shapes, text measurement and the shortening of a text to a width.
+#include "framework/core/Guard.h"
+#include "framework/core/Picture.h"
+#include "framework/core/Rounding.h"
+#include "framework/core/Thread.h"
+#include "framework/core/shapes/StringShape.h"
+#include "view/ShapeRecording.h"
+#include "view/TView.h"
+
+#include <memory>
+
+namespace {
+
+// Turned text: the two directions are turned by these angles (radians).
+constexpr double kTurnedDown = 4.71;
+constexpr double kTurnedUp = 1.57;
+
+// A string shape in the view's text state, drawn in the pen colour.
+std::shared_ptr<fw::StringShape> TextShape(const TView& view, const fw::Text& text, int64_t y) {
+    auto shape = std::make_shared<fw::StringShape>();
+    shape->Scale = view.fScale;
+    shape->Text = text;
+    shape->Italic = view.fTextItalic;
+    shape->Bold = view.fTextBold;
+    shape->Underline = view.fTextUnderline;
+    shape->TextFont = view.fTextFont.ToUTF8();
+    shape->TextSize = static_cast<double>(view.fTextSize);
+    // X is the text's centre and Y its baseline, which lies half the size and 3 below y.
+    shape->Y = ViewShapes::Scaled(view, y + (view.fTextSize + 6) / 2);
+    shape->Fill = static_cast<double>(view.fOpacity);
+    shape->FillColor = view.fPenColor;
+    return shape;
+}
+
+// Measurements are made on a scratch picture of their own in the view's text state.
+fw::Graphics& MeasuringGraphics(const TView& view, fw::Picture& scratch) {
+    fw::Graphics* g = scratch.Graphics();
+    if (!g) throw fw::NilObjectException();
+    g->Italic = view.fTextItalic;
+    g->Bold = view.fTextBold;
+    g->Underline = view.fTextUnderline;
+    g->TextFont = view.fTextFont.ToUTF8();
+    g->TextSize = static_cast<float>(view.fTextSize);
+    return *g;
+}
+
+} // namespace
+
+void TView::TextOut(int64_t x, int64_t y, const fw::Text& text) {
+    auto shape = TextShape(*this, text, y);
+    const double width = static_cast<double>(StringWidth(text));
+    shape->X = static_cast<double>(fw::Round(ViewShapes::Scaled(*this, x) + width / 2 * fScale));
+    ViewShapes::Append(*this, shape);
+}
+
+void TView::TextOutRotate(int64_t x, int64_t y, const fw::Text& text, int64_t direction) {
+    auto shape = TextShape(*this, text, y);
+    shape->X =
+        direction == 0 ? ViewShapes::Scaled(*this, x + StringWidth(text) / 2) : ViewShapes::Scaled(*this, x);
+    if (text.Length() % 2 == 1) shape->X += 1;
+    shape->Rotation = direction > 0 ? kTurnedDown : direction < 0 ? kTurnedUp : 0.0;
+    ViewShapes::Append(*this, shape);
+}
+
+int64_t TView::StringWidth(const fw::Text& text) {
+    fw::Picture scratch(100, 100, 32);
+    return fw::Trunc(MeasuringGraphics(*this, scratch).StringWidth(text));
+}
+
+int64_t TView::StringHeight(const fw::Text& text) {
+    fw::Picture scratch(100, 100, 32);
+    return fw::Trunc(MeasuringGraphics(*this, scratch).TextHeight());
+}
+
+fw::Text TView::LengthAdjustedName(const fw::Text& text, int64_t maxWidth) {
+    if (text.IsEmpty()) return fw::Text();
+    if (StringWidth(text) <= maxWidth) return text;
+    const int64_t n = text.Length();
+    fw::Text previous;
+    fw::Text candidate = text.Mid(1, 1) + fw::Text("..");
+    int64_t head = 1, tailStart = n + 1;
+    bool growHead = true;
+    // Every pass adds one character; once the candidate holds the whole text twice over
+    // no later one can be narrower.
+    while (head + (n - tailStart + 1) <= 2 * n) {
+        if (StringWidth(candidate) >= maxWidth) return previous;
+        previous = candidate;
+        if (growHead)
+            head += 1;
+        else
+            tailStart -= 1;
+        growHead = !growHead;
+        candidate = text.Mid(1, head) + fw::Text("..") + text.Mid(tailStart, n - tailStart + 1);
+        fw::YieldToNextThread();
+    }
+    return previous;
+}
