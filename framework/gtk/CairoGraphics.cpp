@@ -86,6 +86,10 @@ CairoGraphics::~CairoGraphics() {
 
 void CairoGraphics::Paint() {
     const Color& c = ForeColor;
+    // Setting a colour makes a new cairo pattern; most shapes in a row share theirs.
+    if (sourceIsFore_ && c == source_) return;
+    sourceIsFore_ = true;
+    source_ = c;
     if (c.alpha == 255)
         cairo_set_source_rgb(cr_, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
     else
@@ -117,6 +121,12 @@ void CairoGraphics::DrawRect(double x, double y, double w, double h) {
         return;
     }
     if (!SaneBox(x, y, w, h)) return;
+    if (pw == ph) {
+        // A stroke along the inside; cairo turns a rectilinear stroke into boxes quickly.
+        cairo_rectangle(cr_, x + pw / 2, y + pw / 2, w - pw, h - pw);
+        Stroke(pw);
+        return;
+    }
     // Four edges that do not overlap, so a translucent colour blends once.
     Paint();
     cairo_rectangle(cr_, x, y, w, ph);
@@ -128,7 +138,7 @@ void CairoGraphics::DrawRect(double x, double y, double w, double h) {
 
 void CairoGraphics::ClearRect(double x, double y, double w, double h) {
     if (!SaneBox(x, y, w, h)) return;
-    cairo_save(cr_);
+    cairo_save(cr_); // the source set here goes with the restore
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     if (opaque_)
         cairo_set_source_rgb(cr_, 1, 1, 1);
@@ -193,14 +203,23 @@ void CairoGraphics::DrawArc(double x, double y, double w, double h, double start
     const double inset = std::min({p / 2, w / 2, h / 2});
     cairo_new_sub_path(cr_);
     ArcPath(cr_, x + inset, y + inset, w - 2 * inset, h - 2 * inset, start, sweep);
-    cairo_save(cr_);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); // an arc ends where its angle ends
     Stroke(p);
-    cairo_restore(cr_);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
 }
 
 void CairoGraphics::DrawLine(double x1, double y1, double x2, double y2) {
     if (!(PenWidth > 0) || !Sane(x1) || !Sane(y1) || !Sane(x2) || !Sane(y2)) return;
+    // A level or upright line with square ends is exactly a rectangle, and filling one is
+    // much quicker than stroking.
+    if (x1 == x2 || y1 == y2) {
+        const double half = PenWidth / 2;
+        const double left = std::min(x1, x2) + 0.5 - half, top = std::min(y1, y2) + 0.5 - half;
+        Paint();
+        cairo_rectangle(cr_, left, top, std::fabs(x2 - x1) + PenWidth, std::fabs(y2 - y1) + PenWidth);
+        cairo_fill(cr_);
+        return;
+    }
     cairo_move_to(cr_, x1 + 0.5, y1 + 0.5);
     cairo_line_to(cr_, x2 + 0.5, y2 + 0.5);
     Stroke(PenWidth);

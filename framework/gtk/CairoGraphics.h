@@ -19,7 +19,11 @@ class CairoGraphics : public Graphics {
     CairoGraphics(const CairoGraphics&) = delete;
     CairoGraphics& operator=(const CairoGraphics&) = delete;
 
-    cairo_t* Context() { return cr_; }
+    // The context, for drawing past this class; its source colour is set anew afterwards.
+    cairo_t* Context() {
+        sourceIsFore_ = false;
+        return cr_;
+    }
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -42,7 +46,10 @@ class CairoGraphics : public Graphics {
     using Graphics::DrawPicture;
     void ClipRect(double x, double y, double w, double h) override;
     void Save() override { cairo_save(cr_); }
-    void Restore() override { cairo_restore(cr_); }
+    void Restore() override {
+        cairo_restore(cr_);
+        sourceIsFore_ = false; // the restored source may be another colour
+    }
     void Translate(double dx, double dy) override { cairo_translate(cr_, dx, dy); }
     void Rotate(double radians) override { cairo_rotate(cr_, radians); }
     void Scale(double sx, double sy) override;
@@ -60,7 +67,9 @@ class CairoGraphics : public Graphics {
 
     cairo_t* cr_ = nullptr;
     int width_ = 0, height_ = 0;
-    bool opaque_ = false; // a surface without alpha: clearing makes it white
+    bool opaque_ = false;       // a surface without alpha: clearing makes it white
+    bool sourceIsFore_ = false; // the context's source is the colour source_
+    Color source_;
 
     PangoLayout* layout_ = nullptr;
     // The text state the layout was last set up for.

@@ -74,6 +74,11 @@ TEST_F(GraphicsTest, FilledAndFramedRectangles) {
     g->ForeColor = fw::Color{0, 0, 0, 128};
     g->FillRect(40, 0, 5, 5);
     EXPECT_TRUE(Near(pic->Pixel(42, 2), fw::Color::RGB(127, 127, 127), 3)) << pic->Pixel(42, 2);
+    g->PenWidth = g->PenHeight = 2;
+    g->DrawRect(50, 0, 8, 8);
+    EXPECT_TRUE(Near(pic->Pixel(50, 0), fw::Color::RGB(127, 127, 127), 3)) << "a corner is blended once";
+    EXPECT_TRUE(Near(pic->Pixel(57, 4), fw::Color::RGB(127, 127, 127), 3));
+    EXPECT_EQ(pic->Pixel(55, 4), kWhite);
 
     g->ClearRect(0, 0, 60, 40);
     EXPECT_EQ(pic->Pixel(5, 5), kWhite) << "clearing a picture without alpha makes it white";
@@ -256,6 +261,17 @@ TEST_F(GraphicsTest, ClippingAndTransformations) {
     g->FillRect(0, 0, 5, 5);
     g->Restore();
     EXPECT_EQ(pic->Pixel(42, 2), kRed);
+
+    // The colour holds across a Restore that brings back an older source.
+    g->ForeColor = kBlue;
+    g->FillRect(50, 0, 1, 1);
+    g->Save();
+    g->ForeColor = kRed;
+    g->FillRect(51, 0, 1, 1);
+    g->Restore();
+    g->FillRect(52, 0, 1, 1);
+    EXPECT_EQ(pic->Pixel(50, 0), kBlue);
+    EXPECT_EQ(pic->Pixel(52, 0), kRed);
 }
 
 TEST_F(GraphicsTest, BadInputDrawsNothingAndDoesNotCrash) {
