@@ -12,8 +12,6 @@
 
 namespace {
 
-const fw::Color kBlack = fw::Color::RGB(0, 0, 0);
-const fw::Color kWhite = fw::Color::RGB(255, 255, 255);
 constexpr int kTextPointSize = 12;
 constexpr int kRequestLimit = 4096;
 
@@ -33,63 +31,49 @@ void MainWindow::CreateControls() {
     _CreateControls0();
 }
 
+namespace {
+
+fw::RectControl::Design Place(int left, int top, int width, int height, int tabIndex) {
+    return {.left = left, .top = top, .width = width, .height = height, .tabIndex = tabIndex};
+}
+
+// Labels: one line in the window's text size, never in the tab order.
+fw::Label::Design Caption(const char* text, fw::RectControl::Design rect) {
+    rect.size = kTextPointSize;
+    rect.tabStop = false;
+    return {.rect = rect, .text = text};
+}
+
+// Push buttons: 34 pixels high in the system font's default size.
+fw::PushButton::Design Button(const char* caption, int left, int top, int width, int tabIndex) {
+    return {.rect = Place(left, top, width, 34, tabIndex), .caption = caption};
+}
+
+} // namespace
+
 void MainWindow::_CreateControls0() {
-    auto& request = Add("RequestMessageEdit", std::make_shared<fw::TextField>());
-    request.SetBounds(20, 46, 590, 34);
-    request.SetFont("System", kTextPointSize);
-    request.SetTextColor(kBlack);
-    request.MaximumCharacters = kRequestLimit;
-    request.Password = false;
-    request.ReadOnly = false;
-    request.Border = true;
-    request.BackgroundColor = kWhite;
-    request.TabIndex = 0;
-
-    AddLabel("StaticText1", "Request Message:", 20, 14, 123, 30, 1);
-
-    auto& response = Add("ResponseMessageEdit", std::make_shared<fw::TextArea>());
-    response.SetBounds(20, 128, 878, 262);
-    response.SetFont("System", kTextPointSize);
-    response.SetTextColor(kBlack);
-    response.ReadOnly = true;
-    response.ScrollbarVertical = true;
-    response.ScrollbarHorizontal = false;
-    response.Border = true;
-    response.TabIndex = 2;
-
-    AddLabel("StaticText2", "Response Message:", 20, 84, 116, 34, 3);
-    AddButton("ClearResponseBtn", "Clear Response", 143, 84, 140, 4, &MainWindow::ClearResponseBtn_Action);
-    AddButton("RequestBtn", "Write", 694, 46, 70, 5, &MainWindow::RequestBtn_Action);
-    AddButton("RunBtn", "Run", 766, 46, 70, 6, &MainWindow::RunBtn_Action);
-    AddButton("ResponseBtn", "Read", 838, 46, 70, 7, &MainWindow::ResponseBtn_Action);
-    AddButton("CheckBtn", "Init", 622, 46, 70, 8, &MainWindow::CheckBtn_Action);
-}
-
-void MainWindow::AddLabel(const char* name, const char* text, int left, int top, int width, int height,
-                          int tabIndex) {
-    auto& label = Add(name, std::make_shared<fw::Label>());
-    label.SetBounds(left, top, width, height);
-    label.SetText(text);
-    label.SetFont("System", kTextPointSize);
-    label.SetTextColor(kBlack);
-    label.Multiline = false;
-    label.Selectable = false;
-    label.TabStop = false;
-    label.TabIndex = tabIndex;
-}
-
-// A push button 34 pixels high in the system font's default size.
-void MainWindow::AddButton(const char* name, const char* caption, int left, int top, int width, int tabIndex,
-                           void (MainWindow::*handler)(fw::PushButton&)) {
-    auto& button = Add(name, std::make_shared<fw::PushButton>());
-    button.SetBounds(left, top, width, 34);
-    button.SetCaption(caption);
-    button.SetFont("System", 0);
-    button.SetTextColor(kBlack);
-    button.Default = false;
-    button.Cancel = false;
-    button.TabIndex = tabIndex;
-    button.Action = [this, handler](fw::PushButton& b) { (this->*handler)(b); };
+    fw::RectControl::Design request = Place(20, 46, 590, 34, 0);
+    request.size = kTextPointSize;
+    Add<fw::TextField>("RequestMessageEdit", {.rect = request, .maximumCharacters = kRequestLimit});
+    Add<fw::Label>("StaticText1", Caption("Request Message:", Place(20, 14, 123, 30, 1)));
+    fw::RectControl::Design response = Place(20, 128, 878, 262, 2);
+    response.size = kTextPointSize;
+    Add<fw::TextArea>("ResponseMessageEdit", {.rect = response, .readOnly = true});
+    Add<fw::Label>("StaticText2", Caption("Response Message:", Place(20, 84, 116, 34, 3)));
+    Add<fw::PushButton>("ClearResponseBtn", Button("Clear Response", 143, 84, 140, 4)).Action =
+        [this](fw::PushButton& b) { ClearResponseBtn_Action(b); };
+    Add<fw::PushButton>("RequestBtn", Button("Write", 694, 46, 70, 5)).Action = [this](fw::PushButton& b) {
+        RequestBtn_Action(b);
+    };
+    Add<fw::PushButton>("RunBtn", Button("Run", 766, 46, 70, 6)).Action = [this](fw::PushButton& b) {
+        RunBtn_Action(b);
+    };
+    Add<fw::PushButton>("ResponseBtn", Button("Read", 838, 46, 70, 7)).Action = [this](fw::PushButton& b) {
+        ResponseBtn_Action(b);
+    };
+    Add<fw::PushButton>("CheckBtn", Button("Init", 622, 46, 70, 8)).Action = [this](fw::PushButton& b) {
+        CheckBtn_Action(b);
+    };
 }
 
 void MainWindow::ClearResponseBtn_Action(fw::PushButton&) {

@@ -71,8 +71,5 @@ class MainWindow : public fw::Window {
 
   private:
     void _CreateControls0();
-    void AddLabel(const char* name, const char* text, int left, int top, int width, int height, int tabIndex);
-    void AddButton(const char* name, const char* caption, int left, int top, int width, int tabIndex,
-                   void (MainWindow::*handler)(fw::PushButton&));
     fw::MenuItem* Entry(const char* name) const { return MenuEntry(name).get(); }
 };

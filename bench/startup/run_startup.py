@@ -2,7 +2,9 @@
 """Start-up benchmarks (run under Xvfb; re-runs itself under xvfb-run when no display is set).
 
 1. Hello from exec to its first frame, against a minimal GTK 3 window program.
-2. Display on demand: a framework program that creates a hidden window and quits from a
+2. A window of 47 controls (the AppImage builder's) from exec to its first frame, against a
+   plain GTK 3 program that builds the same 47 widgets in a fixed container.
+3. Display on demand: a framework program that creates a hidden window and quits from a
    0 ms timer, against a plain GTK 3 program that only initialises the toolkit.
 Prints medians and ratios."""
 import os
@@ -54,6 +56,13 @@ def main():
     h = median_of(first_frame_ms, [hello])
     r = median_of(first_frame_ms, [ref_window])
     print("startup: Hello first frame %.1f ms, GTK reference %.1f ms, ratio %.2f (target <= 1.2)" % (h, r, h / r))
+
+    controls = os.path.join(BUILD, "stage/BenchControlsWindow/BenchControlsWindow")
+    ref_controls = os.path.join(BUILD, "bin/ref_gtk_controls")
+    c = median_of(first_frame_ms, [controls])
+    rc = median_of(first_frame_ms, [ref_controls])
+    print("controls: 47-control window first frame %.1f ms, GTK reference %.1f ms, ratio %.2f (target <= 1.15)"
+          % (c, rc, c / rc))
 
     d = median_of(wall_ms, [hidden])
     g = median_of(wall_ms, [ref_init])

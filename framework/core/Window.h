@@ -2,6 +2,7 @@
 // A top-level window. The object and its controls exist with their properties before
 // any display is open; the native window is made only when the window is shown.
 #include "framework/core/Control.h"
+#include "framework/core/Guard.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Text.h"
 #include <functional>
@@ -85,6 +86,11 @@ class Window : public std::enable_shared_from_this<Window> {
     void AddControl(const Text& name, std::shared_ptr<Control> control);
     std::shared_ptr<Control> FindControl(const Text& name) const;
     template <class C> C* Find(const Text& name) const { return dynamic_cast<C*>(FindControl(name).get()); }
+    // The control of that name and type; NilObjectException when there is none.
+    template <class C> C& Get(const Text& name) const {
+        if (C* c = Find<C>(name)) return *c;
+        throw NilObjectException();
+    }
     const std::vector<std::shared_ptr<Control>>& Controls() const { return controls_; }
 
     void SetMenuBar(MenuBarPtr bar);

@@ -273,6 +273,17 @@ void CairoGraphics::SyncFont() {
     ascent_ = double(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
 }
 
+void CairoGraphics::SetLayoutText(std::string_view utf8) {
+    if (utf8.find('\0') == std::string_view::npos) {
+        pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+        return;
+    }
+    // Pango takes a zero byte for the end of the text; draw what it would not see as blank.
+    std::string copy(utf8);
+    std::replace(copy.begin(), copy.end(), '\0', ' ');
+    pango_layout_set_text(layout_, copy.data(), static_cast<int>(copy.size()));
+}
+
 double CairoGraphics::TextHeight() {
     SyncFont();
     return lineHeight_;
@@ -286,7 +297,7 @@ double CairoGraphics::TextAscent() {
 double CairoGraphics::WidthUTF8(std::string_view utf8) {
     SyncFont();
     if (utf8.empty()) return 0;
-    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+    SetLayoutText(utf8);
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
     return double(logical.width) / PANGO_SCALE;
@@ -295,7 +306,7 @@ double CairoGraphics::WidthUTF8(std::string_view utf8) {
 void CairoGraphics::DrawUTF8(std::string_view utf8, double x, double y) {
     if (utf8.empty() || !Sane(x) || !Sane(y)) return;
     SyncFont();
-    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+    SetLayoutText(utf8);
     Paint();
     cairo_move_to(cr_, x, y - ascent_);
     pango_cairo_show_layout(cr_, layout_);

@@ -63,6 +63,7 @@ class CairoGraphics : public Graphics {
     void Init();
     void Paint(); // sets the fore colour as source
     void SyncFont();
+    void SetLayoutText(std::string_view utf8);
     void Stroke(double width);
 
     cairo_t* cr_ = nullptr;

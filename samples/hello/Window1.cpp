@@ -17,33 +17,17 @@ void Window1::CreateControls() {
 }
 
 void Window1::_CreateControls0() {
-    Add("StaticText1", std::make_shared<fw::Label>());
-    fw::Label* title = StaticText1();
-    title->SetBounds(29, 25, 365, 56);
-    title->SetText("Hello World!");
-    title->SetFont("System", 50);
-    title->SetTextColor(fw::Color::RGB(64, 128, 0));
-    title->SetAlignment(fw::RectControl::Align::Center);
-    title->Transparent = false;
-    title->TabIndex = 0;
-
-    Add("CountLabel", std::make_shared<fw::Label>());
-    fw::Label* count = CountLabel();
-    count->SetBounds(135, 83, 100, 20);
-    count->SetText("");
-    count->SetFont("System", 0);
-    count->SetTextColor(fw::Color::RGB(0, 0, 0));
-    count->SetAlignment(fw::RectControl::Align::Center);
-    count->Transparent = true;
-    count->TabIndex = 1;
-    count->LockLeft = true;
-    count->LockTop = true;
-
-    Add("CountTimer", std::make_shared<fw::Timer>());
-    fw::Timer* timer = CountTimer();
-    timer->SetPeriod(1000);
-    timer->SetMode(fw::Timer::Mode::Multiple);
-    timer->Action = [this](fw::Timer& t) { CountTimer_Action(t); };
+    Add<fw::Label>("StaticText1",
+                   {.rect = {.left = 29, .top = 25, .width = 365, .height = 56, .size = 50,
+                             .textColor = fw::Color::RGB(64, 128, 0)},
+                    .text = "Hello World!",
+                    .alignment = fw::RectControl::Align::Center});
+    Add<fw::Label>("CountLabel", {.rect = {.left = 135, .top = 83, .width = 100, .height = 20, .tabIndex = 1,
+                                           .lockLeft = true, .lockTop = true},
+                                  .alignment = fw::RectControl::Align::Center,
+                                  .transparent = true});
+    Add<fw::Timer>("CountTimer", {.period = 1000, .mode = fw::Timer::Mode::Multiple}).Action =
+        [this](fw::Timer& t) { CountTimer_Action(t); };
 }
 
 void Window1::CountTimer_Action(fw::Timer&) {

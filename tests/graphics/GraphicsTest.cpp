@@ -182,6 +182,9 @@ TEST_F(GraphicsTest, TextIsDrawnAndMeasuredInItsFontState) {
     t.DrawString("ooo", 150, 40);
     EXPECT_GT(InkCount(*big, 150, 41, 40, 6), before + 10);
 
+    EXPECT_GT(t.StringWidth(std::string("a\0b", 3)), t.StringWidth("a"))
+        << "a zero byte does not end the text";
+
     t.Italic = true;
     t.TextSize = -3; // the default size
     EXPECT_GT(t.TextHeight(), 10);

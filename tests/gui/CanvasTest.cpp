@@ -149,4 +149,19 @@ TEST_F(CanvasTest, MouseEventsFollowAClaimedPress) {
         << "no drag or release after a press answered false";
 }
 
+TEST(CanvasScroll, ControlsInsideTheCanvasMoveAlong) {
+    auto w = std::make_shared<fw::Window>();
+    auto& c = w->Add<fw::Canvas>("Canvas", {.rect = {.left = 10, .top = 10, .width = 100, .height = 100}});
+    auto& inside = w->Add<fw::Canvas>("Inside", {.rect = {.left = 20, .top = 30, .width = 10, .height = 10}});
+    auto& outside =
+        w->Add<fw::Canvas>("Outside", {.rect = {.left = 150, .top = 30, .width = 10, .height = 10}});
+    c.Scroll(-5, 7);
+    EXPECT_EQ(inside.Left(), 15);
+    EXPECT_EQ(inside.Top(), 37);
+    EXPECT_EQ(outside.Left(), 150);
+    c.Scroll(3, 0, 0, 0, fw::Canvas::kToEdge, fw::Canvas::kToEdge, false);
+    EXPECT_EQ(inside.Left(), 15) << "without scrollControls the controls stay";
+    w->Close();
+}
+
 } // namespace

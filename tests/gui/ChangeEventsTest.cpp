@@ -244,4 +244,30 @@ TEST_F(ChangeEvents, UserChoosesAPopupRow) {
     EXPECT_EQ(p.GetText(), Text("green"));
 }
 
+TEST_F(ChangeEvents, TextFieldSelectionFollowsCodeFocusAndUser) {
+    auto& w = MakeWindow("Selection");
+    auto& f = w.Add<fw::TextField>("Field", {.rect = {.left = 10, .top = 10, .width = 200, .height = 30},
+                                             .text = "hello",
+                                             .alignment = fw::RectControl::Align::Right});
+    f.SetBold(true);
+    f.SetItalic(true);
+    f.SetUnderline(true);
+    EXPECT_TRUE(f.Bold() && f.Italic() && f.Underline());
+    EXPECT_EQ(f.Alignment(), fw::RectControl::Align::Right);
+    ShowAndWait();
+    f.SetFocus();
+    Pump(100);
+    EXPECT_EQ(f.SelStart(), 0);
+    EXPECT_EQ(f.SelLength(), 5) << "focus selects the whole text";
+    f.SetSelStart(1);
+    EXPECT_EQ(f.SelLength(), 0);
+    f.SetSelLength(1000000);
+    EXPECT_EQ(f.SelLength(), 4) << "a length past the end selects to the end";
+    EXPECT_EQ(f.SelText(), fw::Text("ello"));
+    ASSERT_EQ(Drive(Keys("x")), 0);
+    EXPECT_EQ(f.GetText(), fw::Text("hx")) << "typing replaces the selection set by code";
+    EXPECT_EQ(f.SelStart(), 2);
+    EXPECT_EQ(f.SelLength(), 0);
+}
+
 } // namespace

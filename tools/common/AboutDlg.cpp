@@ -28,60 +28,47 @@ void AboutDlg::CreateControls() {
     _CreateControls0();
 }
 
-fw::Label& AboutDlg::AddLabel(const char* name, int left, int top, int width, int height,
-                              const fw::Text& text) {
-    fw::Label& label = Add(name, std::make_shared<fw::Label>());
-    label.SetBounds(left, top, width, height);
-    label.SetText(text);
-    label.SetAlignment(fw::RectControl::Align::Center);
-    label.Multiline = false;
-    label.Selectable = false;
-    label.TabStop = false;
-    return label;
+namespace {
+
+// The box's labels: one line, centred, never in the tab order.
+fw::Label::Design CentredLabel(fw::RectControl::Design rect, const fw::Text& text) {
+    rect.tabStop = false;
+    return {.rect = rect, .text = text, .alignment = fw::RectControl::Align::Center};
 }
 
+} // namespace
+
 void AboutDlg::_CreateControls0() {
-    fw::PushButton& ok = Add("OKBtn", std::make_shared<fw::PushButton>());
-    ok.SetBounds(242, 291, 69, 20);
-    ok.SetCaption("OK");
-    ok.SetFont("System", 12);
-    ok.Default = true;
-    ok.TabIndex = 0;
-    ok.Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
+    Add<fw::PushButton>("OKBtn", {.rect = {.left = 242, .top = 291, .width = 69, .height = 20, .size = 12},
+                                  .caption = "OK",
+                                  .isDefault = true})
+        .Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
+    Add<fw::Label>("AppNameLabel", CentredLabel({.left = 10, .top = 100, .width = 306, .height = 20, .size = 16,
+                                                 .bold = true},
+                                                "Application Name && Version"));
+    Add<fw::Label>("StaticText1", CentredLabel({.left = 10, .top = 120, .width = 301, .height = 20, .size = 12},
+                                               ToolSettings::CopyrightLine()));
 
-    fw::Label& appName = AddLabel("AppNameLabel", 10, 100, 306, 20, "Application Name && Version");
-    appName.SetFont("System", 16, true);
-    appName.SetTextColor(fw::Color::RGB(0, 0, 0));
+    Add<fw::Timer>("Timer1", {.period = 200, .mode = fw::Timer::Mode::Multiple}).Action = [this](fw::Timer& t) {
+        Timer1_Action(t);
+    };
 
-    fw::Label& copyright = AddLabel("StaticText1", 10, 120, 301, 20, ToolSettings::CopyrightLine());
-    copyright.SetFont("System", 12);
-    copyright.SetTextColor(fw::Color::RGB(0, 0, 0));
-
-    fw::Timer& timer = Add("Timer1", std::make_shared<fw::Timer>());
-    timer.SetPeriod(200);
-    timer.Action = [this](fw::Timer& t) { Timer1_Action(t); };
-    timer.SetMode(fw::Timer::Mode::Multiple);
-
-    fw::Label& link =
-        AddLabel("URLStatic", 14, 255, 297, 21, ToolSettings::HostName(ToolSettings::VendorWebSite()));
-    link.SetFont("System", 18, true);
-    link.SetTextColor(fw::Color::RGB(0, 0, 0));
-    link.MouseDown = [this](fw::RectControl& c, int x, int y) { return URLStatic_MouseDown(c, x, y); };
-
-    fw::PushButton& feedback = Add("FeedbackBtn", std::make_shared<fw::PushButton>());
-    feedback.SetBounds(14, 291, 80, 20);
-    feedback.SetCaption("Feedback");
-    feedback.SetFont("System", 0);
-    feedback.TabIndex = 1;
-    feedback.Action = [this](fw::PushButton& b) { FeedbackBtn_Action(b); };
-
-    fw::Label& maker = AddLabel("BrackwellLabel", 0, -9, 326, 68, "Brackwell");
-    maker.SetFont("Impact", 48);
-    maker.SetTextColor(fw::Color::RGB(128, 0, 0));
-
-    fw::Label& line = AddLabel("SoftwareDevelopmentToolsLabel", 0, 48, 326, 37, "Software Development Tools");
-    line.SetFont("Impact", 24);
-    line.SetTextColor(fw::Color::RGB(0, 0, 255));
+    Add<fw::Label>("URLStatic",
+                   CentredLabel({.left = 14, .top = 255, .width = 297, .height = 21, .size = 18, .bold = true},
+                                ToolSettings::HostName(ToolSettings::VendorWebSite())))
+        .MouseDown = [this](fw::RectControl& c, int x, int y) { return URLStatic_MouseDown(c, x, y); };
+    Add<fw::PushButton>("FeedbackBtn",
+                        {.rect = {.left = 14, .top = 291, .width = 80, .height = 20, .tabIndex = 1},
+                         .caption = "Feedback"})
+        .Action = [this](fw::PushButton& b) { FeedbackBtn_Action(b); };
+    Add<fw::Label>("BrackwellLabel",
+                   CentredLabel({.left = 0, .top = -9, .width = 326, .height = 68, .font = "Impact", .size = 48,
+                                 .textColor = fw::Color::RGB(128, 0, 0)},
+                                "Brackwell"));
+    Add<fw::Label>("SoftwareDevelopmentToolsLabel",
+                   CentredLabel({.left = 0, .top = 48, .width = 326, .height = 37, .font = "Impact", .size = 24,
+                                 .textColor = fw::Color::RGB(0, 0, 255)},
+                                "Software Development Tools"));
 }
 
 // Hides the box, which ends the caller's modal show. Nothing shows a box twice, so once the

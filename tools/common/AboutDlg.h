@@ -48,5 +48,4 @@ class AboutDlg : public fw::Window {
 
   private:
     void _CreateControls0();
-    fw::Label& AddLabel(const char* name, int left, int top, int width, int height, const fw::Text& text);
 };

@@ -11,7 +11,8 @@ class ArcShape : public RectShape {
     double StartAngle = 0, ArcAngle = 0;
 
   protected:
-    void Outline(Graphics& g, double x, double y, double w, double h) const override;
+    void FillBox(Graphics& g, double x, double y, double w, double h) const override;
+    void FrameBox(Graphics& g, double x, double y, double w, double h) const override;
 };
 
 } // namespace fw

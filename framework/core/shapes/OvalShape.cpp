@@ -3,16 +3,12 @@
 
 namespace fw {
 
-void OvalShape::Outline(Graphics& g, double x, double y, double w, double h) const {
-    if (HasFill()) {
-        g.ForeColor = FillPaint();
-        g.FillOval(x, y, w, h);
-    }
-    if (HasBorder()) {
-        g.ForeColor = BorderPaint();
-        g.PenWidth = g.PenHeight = BorderWidth * Scale;
-        g.DrawOval(x, y, w, h);
-    }
+void OvalShape::FillBox(Graphics& g, double x, double y, double w, double h) const {
+    g.FillOval(x, y, w, h);
+}
+
+void OvalShape::FrameBox(Graphics& g, double x, double y, double w, double h) const {
+    g.DrawOval(x, y, w, h);
 }
 
 } // namespace fw

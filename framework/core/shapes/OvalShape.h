@@ -9,7 +9,8 @@ class OvalShape : public RectShape {
     int Segments = 0; // kept for callers; the oval is always drawn as a smooth curve
 
   protected:
-    void Outline(Graphics& g, double x, double y, double w, double h) const override;
+    void FillBox(Graphics& g, double x, double y, double w, double h) const override;
+    void FrameBox(Graphics& g, double x, double y, double w, double h) const override;
 };
 
 } // namespace fw

@@ -28,13 +28,21 @@ void RectShape::DrawInBox(Graphics& g, double dx, double dy) const {
 void RectShape::Outline(Graphics& g, double x, double y, double w, double h) const {
     if (HasFill()) {
         g.ForeColor = FillPaint();
-        g.FillRect(x, y, w, h);
+        FillBox(g, x, y, w, h);
     }
     if (HasBorder()) {
         g.ForeColor = BorderPaint();
         g.PenWidth = g.PenHeight = BorderWidth * Scale;
-        g.DrawRect(x, y, w, h);
+        FrameBox(g, x, y, w, h);
     }
+}
+
+void RectShape::FillBox(Graphics& g, double x, double y, double w, double h) const {
+    g.FillRect(x, y, w, h);
+}
+
+void RectShape::FrameBox(Graphics& g, double x, double y, double w, double h) const {
+    g.DrawRect(x, y, w, h);
 }
 
 } // namespace fw

@@ -15,8 +15,11 @@ class RectShape : public Object2D {
     // Sets up the graphics so that the shape's box is (-w/2, -h/2, w, h) and calls
     // Outline; the transformation is only used for a rotation.
     void DrawInBox(Graphics& g, double dx, double dy) const;
-    // Fills and frames the shape in the box (x, y, w, h).
-    virtual void Outline(Graphics& g, double x, double y, double w, double h) const;
+    // Fills the shape in the box (x, y, w, h), then frames it, in the shape's colours.
+    void Outline(Graphics& g, double x, double y, double w, double h) const;
+    // The fill and the frame of the box in the graphics' colour and pen.
+    virtual void FillBox(Graphics& g, double x, double y, double w, double h) const;
+    virtual void FrameBox(Graphics& g, double x, double y, double w, double h) const;
 };
 
 } // namespace fw

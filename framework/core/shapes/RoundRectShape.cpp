@@ -3,17 +3,12 @@
 
 namespace fw {
 
-void RoundRectShape::Outline(Graphics& g, double x, double y, double w, double h) const {
-    const double cw = CornerWidth * Scale, ch = CornerHeight * Scale;
-    if (HasFill()) {
-        g.ForeColor = FillPaint();
-        g.FillRoundRect(x, y, w, h, cw, ch);
-    }
-    if (HasBorder()) {
-        g.ForeColor = BorderPaint();
-        g.PenWidth = g.PenHeight = BorderWidth * Scale;
-        g.DrawRoundRect(x, y, w, h, cw, ch);
-    }
+void RoundRectShape::FillBox(Graphics& g, double x, double y, double w, double h) const {
+    g.FillRoundRect(x, y, w, h, CornerWidth * Scale, CornerHeight * Scale);
+}
+
+void RoundRectShape::FrameBox(Graphics& g, double x, double y, double w, double h) const {
+    g.DrawRoundRect(x, y, w, h, CornerWidth * Scale, CornerHeight * Scale);
 }
 
 } // namespace fw

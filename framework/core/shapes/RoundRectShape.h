@@ -10,7 +10,8 @@ class RoundRectShape : public RectShape {
     double CornerWidth = 0, CornerHeight = 0;
 
   protected:
-    void Outline(Graphics& g, double x, double y, double w, double h) const override;
+    void FillBox(Graphics& g, double x, double y, double w, double h) const override;
+    void FrameBox(Graphics& g, double x, double y, double w, double h) const override;
 };
 
 } // namespace fw

@@ -1,0 +1,77 @@
+// What screen readers (and end-to-end tests) see of the controls: each control's accessible
+// description is its control name, and a popup menu shows one item a row with the selected
+// row's text as its name.
+#include "framework/core/controls/CheckBox.h"
+#include "framework/core/controls/PopupMenu.h"
+#include "tests/gui/ControlTestSupport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using controltest::ControlTest;
+
+class Accessibility : public ControlTest {
+  protected:
+    // The lines the helper script prints for the control with that description.
+    std::vector<std::string> TreeOf(const std::string& description) {
+        const std::string script =
+            (std::filesystem::path(__FILE__).parent_path() / "a11y_popup_rows.py").string();
+        const std::string out = RunAndRead("/usr/bin/python3 '" + script + "' '" + window->Title().ToUTF8() +
+                                           "' '" + description + "'");
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+            lines.push_back(out.substr(start, nl - start));
+        return lines;
+    }
+
+    // Runs the command on another thread while the loop answers the accessibility calls.
+    std::string RunAndRead(const std::string& command) {
+        std::string out;
+        std::atomic<bool> finished{false};
+        std::thread reader([&] {
+            if (FILE* p = popen(command.c_str(), "r")) {
+                char buf[256];
+                while (fgets(buf, sizeof buf, p))
+                    out += buf;
+                pclose(p);
+            }
+            finished = true;
+        });
+        while (!finished)
+            Pump(20);
+        reader.join();
+        return out;
+    }
+};
+
+TEST_F(Accessibility, PopupMenuShowsItsRowsAndTheSelectedRowAsName) {
+    if (std::system("/usr/bin/python3 -c 'import pyatspi' 2>/dev/null") != 0) GTEST_SKIP() << "no pyatspi";
+    auto& w = MakeWindow("Accessible popup");
+    auto& p =
+        w.Add<fw::PopupMenu>("RecordPopup", {.rect = {.left = 10, .top = 10, .width = 200, .height = 30},
+                                             .rows = {"red", "green", "blue"},
+                                             .listIndex = 1});
+    w.Add<fw::CheckBox>("DefaultCheckBox",
+                        {.rect = {.left = 10, .top = 60, .width = 120, .height = 24}, .caption = "Default"});
+    ShowAndWait();
+    EXPECT_EQ(TreeOf("RecordPopup"),
+              (std::vector<std::string>{"combo box", "green", "red", "green", "blue"}));
+    p.RemoveRow(0);
+    p.SetListIndex(1);
+    Pump(100);
+    EXPECT_EQ(TreeOf("RecordPopup"), (std::vector<std::string>{"combo box", "blue", "green", "blue"}));
+    const auto box = TreeOf("DefaultCheckBox");
+    ASSERT_GE(box.size(), 2u) << "found by its control name";
+    EXPECT_EQ(box[0], "check box");
+    EXPECT_EQ(box[1], "Default");
+}
+
+} // namespace

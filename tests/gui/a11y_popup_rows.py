@@ -1,0 +1,49 @@
+#!/usr/bin/python3
+"""Prints what the accessibility tree shows of a control: its role, its name and the names
+of the menu items below it, one a line.
+
+Usage: a11y_popup_rows.py <window title> <control's description>; exit code 1 when the
+control is not found within 15 seconds."""
+import sys
+import time
+
+import pyatspi
+
+
+def descendants(node, depth=0):
+    if node is None or depth > 14:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from descendants(node.getChildAtIndex(i), depth + 1)
+
+
+def find(title, description):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        for window in app or []:
+            if window is not None and window.name == title:
+                for node in descendants(window):
+                    if node.description == description:
+                        return node
+    return None
+
+
+def main():
+    title, description = sys.argv[1], sys.argv[2]
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        node = find(title, description)
+        if node is not None:
+            print(node.getRoleName())
+            print(node.name)
+            for item in descendants(node):
+                if item.getRoleName() == "menu item":
+                    print(item.name)
+            return 0
+        time.sleep(0.2)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
