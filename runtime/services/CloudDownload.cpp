@@ -59,7 +59,8 @@ fw::Text DoCloudDownload(const fw::Text& cloudID, const fw::Text& password, cons
     if (!CloudIndex(cloudID, password, index)) return index.failure;
     if (index.suspended) return fw::Text("FAILED-SUSPENDED");
     const fw::Text reply =
-        CloudPost("download", {{"cloudid", cloudID}, {"pswd", password}, {"name", ViewConst::ExtractFileName(localPath)}},
+        CloudPost("download",
+                  {{"cloudid", cloudID}, {"pswd", password}, {"name", ViewConst::ExtractFileName(localPath)}},
                   kDownloadTimeoutSeconds);
     if (StartsWithWord(reply, kSuccessMark)) {
         const std::optional<fw::Text> bytes = DecodeHex(reply.MidB(kSuccessMark.LenB() + 1));

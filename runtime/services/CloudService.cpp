@@ -14,7 +14,8 @@ const fw::Text kHeaderSeparator("~");
 const fw::Text kEntrySeparator("|");
 
 fw::Text CloudURL(const char* command) {
-    return ServiceHosts::CloudServiceHost() + fw::Text("/vamblet_cloud/cloudsharing.php?cmd=") + fw::Text(command);
+    return ServiceHosts::CloudServiceHost() + fw::Text("/vamblet_cloud/cloudsharing.php?cmd=") +
+           fw::Text(command);
 }
 
 } // namespace
@@ -53,7 +54,8 @@ bool ReadCloudIndex(const fw::Text& reply, CloudFolderIndex& index) {
 }
 
 bool CloudIndex(const fw::Text& cloudID, const fw::Text& password, CloudFolderIndex& index) {
-    const fw::Text reply = CloudPost("index", {{"cloudid", cloudID}, {"pswd", password}}, kIndexTimeoutSeconds);
+    const fw::Text reply =
+        CloudPost("index", {{"cloudid", cloudID}, {"pswd", password}}, kIndexTimeoutSeconds);
     return ReadCloudIndex(reply, index);
 }
 

@@ -29,8 +29,8 @@ fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const 
     if (index.suspended) return fw::Text("FAILED-SUSPENDED");
     if (!index.writeRight) return fw::Text("FAILED-NOWRITE");
     // The password goes too, so that the service can check the caller.
-    const fw::Text reply = CloudPost("delete", {{"cloudid", cloudID}, {"name", cloudFileName}, {"pswd", password}},
-                                     kDeleteTimeoutSeconds);
+    const fw::Text reply = CloudPost(
+        "delete", {{"cloudid", cloudID}, {"name", cloudFileName}, {"pswd", password}}, kDeleteTimeoutSeconds);
     return reply.IsEmpty() ? fw::Text("FAILED") : reply;
 }
 

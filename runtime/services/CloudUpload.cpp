@@ -25,8 +25,8 @@ const fw::Text kSuccessMark("SUCCESS-");
 
 // The extensions accepted for upload, letter case counting.
 constexpr std::array<const char*, 19> kAcceptedTypes{
-    ".exe", ".pdf", ".zip", ".xlse", ".xml",  ".apk", ".vkd", ".wmv", ".mp4",   ".xlsm",
-    ".xlsx", ".xlsb", ".jpg", ".png", ".gif", ".csv", ".txt", ".html", ".accde"};
+    ".exe",  ".pdf",  ".zip", ".xlse", ".xml", ".apk", ".vkd", ".wmv",  ".mp4",  ".xlsm",
+    ".xlsx", ".xlsb", ".jpg", ".png",  ".gif", ".csv", ".txt", ".html", ".accde"};
 
 bool AcceptedType(const fw::Text& path) {
     const std::string ext = ViewConst::ExtractFileExt(path).Bytes();
@@ -83,11 +83,13 @@ fw::Text UploadInParts(const fw::Text& cloudID, const fw::Text& password, const 
 
 } // namespace
 
-fw::Text DoCloudUploadFile(const fw::Text& cloudID, const fw::Text& password, const fw::Text& name, fw::Text& data) {
+fw::Text DoCloudUploadFile(const fw::Text& cloudID, const fw::Text& password, const fw::Text& name,
+                           fw::Text& data) {
     data = ViewConst::StringToHexString(data);
     if (static_cast<size_t>(data.LenB()) < kPartLength) {
-        return FailedIfEmpty(CloudPost(
-            "upload", {{"cloudid", cloudID}, {"pswd", password}, {"name", name}, {"data", data}}, kUploadTimeoutSeconds));
+        return FailedIfEmpty(
+            CloudPost("upload", {{"cloudid", cloudID}, {"pswd", password}, {"name", name}, {"data", data}},
+                      kUploadTimeoutSeconds));
     }
     return UploadInParts(cloudID, password, name, data);
 }
@@ -104,7 +106,8 @@ fw::Text DoCloudUpload(const fw::Text& cloudID, const fw::Text& password, const 
     options.noFollow = false;
     fw::CarefulRead read = fw::ReadFileCarefully(localPath, options);
     if (!read.bytes) return fw::Text("FAILED-FILENOTFOUND");
-    if (TooBig(static_cast<int64_t>(read.bytes->size()), index.sizeLimit)) return fw::Text("FAILED-FILETOOBIG");
+    if (TooBig(static_cast<int64_t>(read.bytes->size()), index.sizeLimit))
+        return fw::Text("FAILED-FILETOOBIG");
     fw::Text data = fw::Text::FromBytes(std::move(*read.bytes));
     return DoCloudUploadFile(cloudID, password, ViewConst::ExtractFileName(localPath), data);
 }

@@ -45,8 +45,9 @@ std::vector<fw::Text> MailParts(const fw::Text& rest) {
 
 } // namespace
 
-fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text& user, const fw::Text& password,
-                     const fw::Text& type, const fw::Text& ssl, const fw::Text& format, const fw::Text& separator) {
+fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text& user,
+                     const fw::Text& password, const fw::Text& type, const fw::Text& ssl,
+                     const fw::Text& format, const fw::Text& separator) {
     fw::Text form;
     GlobalsZu::PostDataAppend(form, fw::Text("host"), host);
     GlobalsZu::PostDataAppend(form, fw::Text("port"), port);
@@ -55,9 +56,9 @@ fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text&
     GlobalsZu::PostDataAppend(form, fw::Text("type"), type);
     GlobalsZu::PostDataAppend(form, fw::Text("ssl"), ssl);
     GlobalsZu::PostDataAppend(form, fw::Text("format"), format);
-    const fw::Text reply =
-        GlobalsZu::HttpPost(ServiceHosts::WebServiceHost() + fw::Text("/email_read.php"), form, kEmailTimeoutSeconds)
-            .DefineEncoding(fw::Encoding::UTF8);
+    const fw::Text reply = GlobalsZu::HttpPost(ServiceHosts::WebServiceHost() + fw::Text("/email_read.php"),
+                                               form, kEmailTimeoutSeconds)
+                               .DefineEncoding(fw::Encoding::UTF8);
 
     if (reply.Left(kSuccess.Length()).EqualsIgnoreCase(kSuccess))
         return Answer(kSuccess, fw::Text(), MailParts(reply.Mid(kSuccess.Length() + 1)), separator);

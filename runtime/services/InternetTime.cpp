@@ -38,8 +38,8 @@ double OffsetSeconds() {
 
 int64_t GetInternetTime(int64_t timeoutSeconds) {
     const fw::Text key = fw::Str(DrawKey());
-    const fw::Text reply =
-        GlobalsZu::HttpGet(ServiceHosts::WebServiceHost() + fw::Text("/gettime.php?key=") + key, timeoutSeconds);
+    const fw::Text reply = GlobalsZu::HttpGet(
+        ServiceHosts::WebServiceHost() + fw::Text("/gettime.php?key=") + key, timeoutSeconds);
     if (reply.IsEmpty()) return 0;
     const fw::Text secondsText = reply.Mid(kCheckLength + 1);
     const fw::Text expected = TimeCheckCode(ServiceHosts::TimeServiceSecret(), key, secondsText);

@@ -23,7 +23,8 @@ fw::Text DoCloudUpload(const fw::Text& cloudID, const fw::Text& password, const 
 fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const fw::Text& cloudFileName);
 // Sends the bytes in data to the folder under the name (in parts when large) and gives the
 // answer; data then holds their hexadecimal form.
-fw::Text DoCloudUploadFile(const fw::Text& cloudID, const fw::Text& password, const fw::Text& name, fw::Text& data);
+fw::Text DoCloudUploadFile(const fw::Text& cloudID, const fw::Text& password, const fw::Text& name,
+                           fw::Text& data);
 
 } // namespace Commands
 

@@ -7,8 +7,8 @@
 namespace Commands {
 
 fw::Text DoPublicIP(int64_t timeoutSeconds) {
-    const KitHttpResult result =
-        KitHttpClient::Request(ServiceHosts::WebServiceHost() + fw::Text("/publicip.php"), fw::Text(), timeoutSeconds);
+    const KitHttpResult result = KitHttpClient::Request(
+        ServiceHosts::WebServiceHost() + fw::Text("/publicip.php"), fw::Text(), timeoutSeconds);
     // An error page is no address: only a 2xx answer with a body counts.
     if (result.status < 200 || result.status > 299 || result.body.IsEmpty()) return fw::Text("FAILED");
     return result.body;

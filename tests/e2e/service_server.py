@@ -72,6 +72,7 @@ class ServiceState:
         self.part_replies = {}  # part number -> reply other than SUCCESS
         self.token_count = 0
         self.hang_seconds = 0
+        self.cloud_replies = {}  # command -> a fixed reply
 
     def take(self):
         with self.lock:
@@ -95,7 +96,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        self.wfile.write(data)
+        try:
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the runtime stopped waiting (a timeout test)
 
     def record(self, body):
         with self.state.lock:
@@ -139,6 +143,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # The password travels with every command but "uploadstart"; the service checks it.
         if command != "uploadstart" and f.get("pswd") != s.password:
             return "ERROR-PASSWORD"
+        if command in s.cloud_replies:
+            return s.cloud_replies[command]
         if command == "index":
             return s.index
         if command == "download":

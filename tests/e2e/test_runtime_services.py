@@ -178,11 +178,13 @@ def check_cloud_index(rt, server):
                           ("read~10~5~s|a.pdf", "SUCCESS,1,10,5,a.pdf,SUSPEND"),
                           ("WRITE~10~5~", "SUCCESS,0,10,5,,WRITE"),
                           ("write~7.9x~abc~|q", "SUCCESS,1,7,0,q,READ"),
+                          ("WRITE~", "SUCCESS,0,0,0,,WRITE"),
+                          ("READ~9~9~" + "|x" * 200000, "SUCCESS,200000,9,9," + "|".join(["x"] * 200000) + ",READ"),
                           ("Folder locked by the service", "Folder locked by the service"),
                           ("", "FAILED")):
         s.index = index
         expect(rt, "CLOUDSHARING;folder 1;pw", wanted, "index %r" % index)
-    expect_bodies(server, [("POST", "index", form(("cloudid", "folder 1"), ("pswd", "pw")))] * 8, "CLOUDSHARING")
+    expect_bodies(server, [("POST", "index", form(("cloudid", "folder 1"), ("pswd", "pw")))] * 10, "CLOUDSHARING")
     s.index = "Folder locked by the service"
     for keyword, last in (("CLOUDDOWNLOAD", os.path.join(rt.root, "x.txt")), ("CLOUDUPLOAD", "/tmp/x.txt"),
                           ("CLOUDDELETE", "x.txt")):
@@ -260,15 +262,17 @@ def check_cloud_upload(rt, server):
     unreadable = write_file(os.path.join(folder, "locked.txt"), b"secret")
     os.chmod(unreadable, 0)
     os.mkdir(os.path.join(folder, "folder.txt"))
-    limit = write_file(os.path.join(folder, "limit.pdf"), b"x" * 5242880)
-    below = write_file(os.path.join(folder, "below.pdf"), b"x" * 5242879)
+    os.mkfifo(os.path.join(folder, "pipe.txt"))
+    limit = write_file(os.path.join(folder, "limit.pdf"), b"x" * 1048576)
+    below = write_file(os.path.join(folder, "below.pdf"), b"x" * 1048575)
     cases = [
         ("WRITE~2~5~|a|b", small, "FAILED-TOOMANYFILES"),
         ("WRITE~10~5~", os.path.join(folder, "report.PDF"), "FAILED-UNSUPPORTEDTYPE"),
         ("WRITE~10~5~", os.path.join(folder, "a.b", "notes"), "FAILED-UNSUPPORTEDTYPE"),
         ("WRITE~10~5~", os.path.join(folder, "missing.txt"), "FAILED-FILENOTFOUND"),
         ("WRITE~10~5~", os.path.join(folder, "folder.txt"), "FAILED-FILENOTFOUND"),
-        ("WRITE~10~5~", limit, "FAILED-FILETOOBIG"),
+        ("WRITE~10~5~", os.path.join(folder, "pipe.txt"), "FAILED-FILENOTFOUND"),
+        ("WRITE~10~1~", limit, "FAILED-FILETOOBIG"),
         ("WRITE~10~0~", small, "FAILED-FILETOOBIG"),
     ]
     if os.geteuid() != 0:  # root reads a file of mode 000 all the same
@@ -277,11 +281,18 @@ def check_cloud_upload(rt, server):
         s.index = index
         expect(rt, "CLOUDUPLOAD;id;pw;" + path, wanted, "upload of %s with index %s" % (os.path.basename(path), index))
         check([r.command for r in s.take()] == ["index"], "nothing but the index is asked for")
-    s.index = "WRITE~10~5~"
+    s.index = "WRITE~10~1~"
     check(cloud_ask(rt, "CLOUDUPLOAD", "id", "pw", below) == "success" and
-          len(s.files["below.pdf"]) == 5242879, "a file just below the size limit is sent")
+          len(s.files["below.pdf"]) == 1048575, "a file just below the size limit is sent")
     expect(rt, "CLOUDUPLOAD;id;pw;" + link, "SUCCESS-UPLOADED", "a link to a file uploads the file")
     check(s.files["link.txt"] == bytes(range(256)) * 3, "under the link's name")
+    s.cloud_replies = {"upload": ""}
+    expect(rt, "CLOUDUPLOAD;id;pw;" + small, "FAILED", "an empty upload reply answers FAILED")
+    s.cloud_replies = {"uploadstart": "ERROR-BUSY"}
+    expect(rt, "CLOUDUPLOAD;id;pw;" + below, "FAILED", "a parted upload whose start fails")
+    s.cloud_replies = {"uploaddone": "ERROR-DISK"}
+    expect(rt, "CLOUDUPLOAD;id;pw;" + below, "FAILED", "a parted upload whose done step fails")
+    s.cloud_replies = {}
     os.chmod(unreadable, 0o600)
     s.take()
 
@@ -351,6 +362,9 @@ def check_cloud_delete(rt, server):
                   "CLOUDDELETE sends the name unchanged and the password after it")
     expect(rt, "CLOUDDELETE;id;pw;" + AWKWARD, "NOSUCHFILE", "a name with awkward characters")
     check(dict(s.take()[-1].fields)["name"] == AWKWARD, "arrives unchanged after decoding")
+    s.cloud_replies = {"delete": ""}
+    expect(rt, "CLOUDDELETE;id;pw;x", "FAILED", "an empty delete reply answers FAILED")
+    s.cloud_replies = {}
 
 
 # ---------------------------------------------------------------- failures of the connection

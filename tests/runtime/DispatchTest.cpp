@@ -107,22 +107,14 @@ TEST(Dispatch, KeywordsOfAnyCountIgnoreExtraFields) {
     });
 }
 
-// Until the network services exist, each of their keywords answers "FAILED" with an
-// accepted count; the feedback form's failure is a handler failure.
-TEST(Dispatch, ServiceKeywordsAnswerFailedForNow) {
+// The feedback form is not built yet: its failure is a handler failure. Settings fields
+// answer the empty text while no document path is known. (The network services are
+// driven against stand-in services by the end-to-end tests.)
+TEST(Dispatch, FeedbackFailsForNowAndSettingsFieldsNeedADocument) {
     ExpectReplies({
-        {"PUBLICIP", "FAILED"},
-        {"PUBLICIP;", "FAILED"},
-        {"INTERNETTIMEGMT;3", "FAILED"},
-        {"INTERNETTIMELOCAL", "FAILED"},
-        {"EMAILREAD;h;993;u;pw;imap;1;text;|", "FAILED"},
         {"FEEDBACK;t;None;http://x;a@b.c;f1;sn", "FAILED"},
-        {"CLOUDSHARING;id;pw", "FAILED"},
-        {"CLOUDDOWNLOAD;id;pw;/tmp/f", "FAILED"},
-        {"CLOUDUPLOAD;id;pw;/tmp/f", "FAILED"},
-        {"CLOUDDELETE;id;pw;f", "FAILED"},
-        {"SETTINGSFIELDS", "FAILED"},
-        {"SETTINGSFIELDS;a;b", "FAILED"},
+        {"SETTINGSFIELDS", ""},
+        {"SETTINGSFIELDS;a;b", ""},
     });
 }
 
