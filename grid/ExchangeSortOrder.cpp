@@ -1,7 +1,7 @@
 #include "grid/ExchangeSortOrder.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 namespace grid {
 
@@ -69,16 +69,44 @@ std::vector<int64_t> GroupOrder(const std::vector<int64_t>& members,
     return queue;
 }
 
+// A key with its first eight bytes as one number, which decides most comparisons
+// without touching the key's bytes.
+struct SortItem {
+    uint64_t prefix;
+    std::string_view key;
+    int64_t index;
+};
+
+uint64_t KeyPrefix(std::string_view key) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, key.data(), std::min<size_t>(8, key.size()));
+    uint64_t prefix = 0;
+    for (unsigned char b : bytes)
+        prefix = (prefix << 8) | b;
+    return prefix;
+}
+
+// Indexes in key order, equal keys by index.
+std::vector<int64_t> IndexesByKey(const std::vector<std::string_view>& keys) {
+    std::vector<SortItem> items(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        items[i] = SortItem{KeyPrefix(keys[i]), keys[i], static_cast<int64_t>(i)};
+    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<int64_t> byKey(keys.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        byKey[i] = items[i].index;
+    return byKey;
+}
+
 } // namespace
 
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys) {
     const size_t n = keys.size();
-    std::vector<int64_t> byKey(n);
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(), [&](int64_t a, int64_t b) {
-        const int c = keys[a].compare(keys[b]);
-        return c != 0 ? c < 0 : a < b;
-    });
+    const std::vector<int64_t> byKey = IndexesByKey(keys);
     std::vector<int64_t> order;
     order.reserve(n);
     CountTree smaller(n);

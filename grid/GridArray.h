@@ -3,6 +3,10 @@
 // or per row); a table is indexed (column, row), 0..columns by 0..rows. Resizing keeps
 // every element whose index lies inside both the old and the new bounds, at the same
 // index; new elements take the element type's empty value.
+//
+// A table may read its rows through a row map shared by several tables (row r is stored
+// at map[r]), so that rearranging whole rows rewrites one map instead of every cell. The
+// map must cover every row; MaterializeRows stores the rows in map order again.
 #include "grid/GridErrors.h"
 
 #include <cstdint>
@@ -63,26 +67,47 @@ template <class T> class GridTable {
 
     typename std::vector<T>::reference operator()(int64_t c, int64_t r) {
         Check(c, r);
-        return columns_[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        return columns_[static_cast<size_t>(c)][Stored(r)];
     }
     typename std::vector<T>::const_reference operator()(int64_t c, int64_t r) const {
         Check(c, r);
-        return columns_[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        return columns_[static_cast<size_t>(c)][Stored(r)];
     }
 
-    // The rows of one column, for whole-column work (the column is checked).
-    std::vector<T>& Column(int64_t c) {
-        if (c < 0 || c > LastColumn()) ThrowOutOfBounds(c, LastColumn() + 1);
-        return columns_[static_cast<size_t>(c)];
+    void UseRowMap(const std::vector<int64_t>* map) { rowMap_ = map; }
+    // Rewrites every column so that row r holds what map[r] held.
+    void MaterializeRows(const std::vector<int64_t>& map) {
+        std::vector<T> moved;
+        for (auto& column : columns_) {
+            moved.clear();
+            moved.reserve(column.size());
+            for (size_t r = 0; r < column.size(); ++r)
+                moved.push_back(std::move(column[static_cast<size_t>(map[r])]));
+            column.swap(moved);
+        }
     }
+    // Moves whole columns: column k (from 1) takes the former column order[k - 1].
+    void PermuteColumns(const std::vector<int64_t>& order) {
+        std::vector<std::vector<T>> moved;
+        moved.reserve(order.size());
+        for (int64_t source : order)
+            moved.push_back(std::move(columns_[static_cast<size_t>(source)]));
+        for (size_t k = 0; k < order.size(); ++k)
+            columns_[k + 1] = std::move(moved[k]);
+    }
+
     void Check(int64_t c, int64_t r) const {
         if (c < 0 || c >= static_cast<int64_t>(columns_.size())) ThrowOutOfBounds(c, LastColumn() + 1);
         if (r < 0 || r > lastRow_) ThrowOutOfBounds(r, lastRow_ + 1);
     }
 
   private:
+    size_t Stored(int64_t r) const {
+        return static_cast<size_t>(rowMap_ ? (*rowMap_)[static_cast<size_t>(r)] : r);
+    }
     std::vector<std::vector<T>> columns_;
     int64_t lastRow_ = -1;
+    const std::vector<int64_t>* rowMap_ = nullptr;
 };
 
 } // namespace grid

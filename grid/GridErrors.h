@@ -1,13 +1,10 @@
 #pragma once
-// The errors the grid raises for bad indexes. An index outside an array ends the
-// operation; whatever it wrote before stays written.
-#include <stdexcept>
-#include <string>
+// The error the grid raises for bad indexes: the framework's out-of-bounds error. An index
+// outside an array ends the operation; whatever it wrote before stays written.
+#include "framework/core/controls/PopupMenu.h"
 
 namespace grid {
 
-struct OutOfBoundsException : std::out_of_range {
-    explicit OutOfBoundsException(const std::string& what) : std::out_of_range(what) {}
-};
+using OutOfBoundsException = fw::OutOfBoundsException;
 
 } // namespace grid

@@ -57,18 +57,16 @@ template <class T> void SwapElements(GridTable<T>& t, int64_t ca, int64_t ra, in
     t(cb, rb) = a;
 }
 
-// Rearranges elements first..first+order.size()-1 of one vector by the order (absolute
-// source indexes).
-template <class V> void PermuteRange(V& items, const std::vector<int64_t>& order, int64_t first) {
-    V moved;
-    moved.reserve(order.size());
-    for (int64_t source : order)
-        moved.push_back(items[static_cast<size_t>(source)]);
-    for (size_t k = 0; k < order.size(); ++k)
-        items[static_cast<size_t>(first) + k] = moved[k];
+} // namespace
+
+GridStore::GridStore() {
+    ForEachProperty(*this, [&](auto& table, auto&) { table.UseRowMap(&fRowMap); });
 }
 
-} // namespace
+void GridStore::MaterializeRowMap() {
+    if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(fRowMap); });
+    fRowMapMoved = false;
+}
 
 bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
     if (columns < 0) ThrowOutOfBounds(columns, 0);
@@ -117,7 +115,11 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
         }
     }
     if (columns == oldC && rows == oldR) return false;
+    MaterializeRowMap();
     ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
+    fRowMap.resize(static_cast<size_t>(std::max<int64_t>(fRowCount + 1, 0)));
+    for (size_t r = 0; r < fRowMap.size(); ++r)
+        fRowMap[r] = static_cast<int64_t>(r);
     return true;
 }
 
@@ -235,11 +237,15 @@ bool GridStore::BodyColumnsHoldExternalData() const {
 }
 
 void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
-    for (int64_t c = 0; c <= fColumnCount; ++c) {
-        ForEachProperty(*this, [&](auto& table, auto&) { PermuteRange(table.Column(c), order, 1); });
-        fw::YieldToNextThread();
-    }
+    // Whole rows move by rewriting the row map; the cells stay where they are stored.
+    std::vector<int64_t> stored(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        stored[k] = fRowMap[static_cast<size_t>(order[k])];
+    for (size_t k = 0; k < order.size(); ++k)
+        fRowMap[k + 1] = stored[k];
+    fRowMapMoved = true;
     std::vector<bool> visible;
+    visible.reserve(order.size());
     for (int64_t source : order)
         visible.push_back(fRowVisible(source));
     for (size_t k = 0; k < order.size(); ++k)
@@ -247,19 +253,9 @@ void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
-    for (int64_t r = 0; r <= fRowCount; ++r) {
-        ForEachProperty(*this, [&](auto& table, auto&) {
-            using T = typename std::remove_reference_t<decltype(table)>::value_type;
-            std::vector<T> moved;
-            moved.reserve(order.size());
-            for (int64_t source : order)
-                moved.push_back(table(source, r));
-            for (size_t k = 0; k < order.size(); ++k)
-                table(static_cast<int64_t>(k) + 1, r) = moved[k];
-        });
-        fw::YieldToNextThread();
-    }
+    ForEachProperty(*this, [&](auto& table, auto&) { table.PermuteColumns(order); });
     std::vector<bool> visible;
+    visible.reserve(order.size());
     for (int64_t source : order)
         visible.push_back(fColumnVisible(source));
     for (size_t k = 0; k < order.size(); ++k)

@@ -30,7 +30,10 @@ struct NewColumnStyle {
 
 class GridStore {
   public:
+    GridStore();
     virtual ~GridStore() = default;
+    GridStore(const GridStore&) = delete;
+    GridStore& operator=(const GridStore&) = delete;
 
     int64_t fRowCount = 0;
     int64_t fColumnCount = 0;
@@ -113,6 +116,14 @@ class GridStore {
     // of cells.
     bool PutRangeValues(int64_t top, int64_t left, int64_t bottom, int64_t right, const fw::Text& delimiter,
                         const fw::Text& values);
+
+  private:
+    // Where each row's cells are stored (row r at fRowMap[r]); the identity until a sort
+    // rearranges whole rows. Every cell table reads through it.
+    std::vector<int64_t> fRowMap;
+    bool fRowMapMoved = false;
+    // Stores the rows in their map order again and makes the map the identity.
+    void MaterializeRowMap();
 
   protected:
     // One exchange of the sorts: the cells of the two rows (columns), header column (row)

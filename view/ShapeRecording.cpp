@@ -1,6 +1,7 @@
 #include "view/ShapeRecording.h"
 #include "framework/core/Guard.h"
 #include "framework/core/shapes/Group2D.h"
+#include "framework/core/shapes/RectShape.h"
 
 namespace ViewShapes {
 
@@ -22,6 +23,15 @@ bool PictureFits(int64_t width, int64_t height) {
     constexpr int64_t kMaxPixels = int64_t{1} << 26;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
     return width * height <= kMaxPixels;
+}
+
+void PlaceInBox(fw::RectShape& shape, const TView& view, int64_t top, int64_t left, int64_t bottom,
+                int64_t right) {
+    shape.X = Scaled(view, (left + right) / 2);
+    shape.Y = Scaled(view, (top + bottom) / 2);
+    shape.Width = static_cast<double>(right - left);
+    shape.Height = static_cast<double>(bottom - top);
+    shape.Scale = view.fScale;
 }
 
 void Append(TView& view, fw::Object2DPtr shape) {

@@ -3,6 +3,7 @@
 // from the view's pen state, the positions multiplied by the scale, and the append to
 // the view's shape list.
 #include "framework/core/shapes/Object2D.h"
+#include "framework/core/shapes/RectShape.h"
 #include "view/TView.h"
 
 #include <cstdint>
@@ -29,20 +30,12 @@ inline double Scaled(const TView& view, int64_t value) {
     return static_cast<double>(view.fScale) * static_cast<double>(value);
 }
 
+// Centres a rectangle-like shape on the truncated midpoint of the rectangle, the far edges
+// not counted, in the view's scale: rounded rectangles, ovals, arcs, dashed backgrounds.
+void PlaceInBox(fw::RectShape& shape, const TView& view, int64_t top, int64_t left, int64_t bottom,
+                int64_t right);
+
 // Appends to fObjects; without a shape list raises fw::NilObjectException.
 void Append(TView& view, fw::Object2DPtr shape);
-
-} // namespace ViewShapes
-
-namespace fw {
-class FigureShape;
-}
-
-namespace ViewShapes {
-
-// The open polygon of the view as one figure (its first point already repeated at the end).
-std::shared_ptr<fw::FigureShape> PolygonFigure(TView& view);
-// Forgets the open polygon.
-void ClosePolygon(TView& view);
 
 } // namespace ViewShapes

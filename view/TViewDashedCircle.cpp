@@ -26,13 +26,12 @@ void TView::FrameCircleDash(int64_t top, int64_t left, int64_t bottom, int64_t r
     fPenColor = fFillColor;
     auto background = std::make_shared<fw::OvalShape>();
     background->Segments = 40;
-    background->X = Scaled(*this, (left + right) / 2);
-    background->Y = Scaled(*this, (top + bottom) / 2);
-    background->Width = static_cast<double>(right - left - 1);
-    background->Height = static_cast<double>(bottom - top - 1);
+    // One pixel smaller than the solid oval, bordered in its own fill colour.
+    ViewShapes::PlaceInBox(*background, *this, top, left, bottom, right);
+    background->Width -= 1;
+    background->Height -= 1;
     ViewShapes::ApplyFilledStyle(*background, *this, static_cast<double>(fPenWidth));
     background->BorderColor = fFillColor;
-    background->Scale = fScale;
     ViewShapes::Append(*this, background);
     fPenColor = pen;
     fDash = false;

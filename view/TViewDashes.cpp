@@ -3,6 +3,7 @@
 #include "framework/core/Thread.h"
 #include "framework/core/shapes/FigureShape.h"
 #include "framework/core/shapes/RoundRectShape.h"
+#include "view/PolygonShapes.h"
 #include "view/ShapeRecording.h"
 #include "view/TView.h"
 #include "view/ViewHelpers.h"
@@ -78,11 +79,7 @@ void DashedSides(TView& view, int64_t top, int64_t left, int64_t bottom, int64_t
 // the given colour, so that only the dashes show as outline.
 void FillBehindDashes(TView& view, fw::RectShape& shape, int64_t top, int64_t left, int64_t bottom,
                       int64_t right, fw::Color border) {
-    shape.X = Scaled(view, (left + right) / 2);
-    shape.Y = Scaled(view, (top + bottom) / 2);
-    shape.Width = static_cast<double>(right - left);
-    shape.Height = static_cast<double>(bottom - top);
-    shape.Scale = view.fScale;
+    ViewShapes::PlaceInBox(shape, view, top, left, bottom, right);
     ViewShapes::ApplyFilledStyle(shape, view, static_cast<double>(view.fPenWidth));
     shape.BorderColor = border;
 }

@@ -33,16 +33,6 @@ void RecordRect(TView& view, int64_t top, int64_t left, int64_t bottom, int64_t 
     ViewShapes::Append(view, shape);
 }
 
-// Centre on the truncated midpoint, far edge not counted: rounded rectangles, ovals, arcs.
-void PlaceInBox(fw::RectShape& shape, const TView& view, int64_t top, int64_t left, int64_t bottom,
-                int64_t right) {
-    shape.X = Scaled(view, (left + right) / 2);
-    shape.Y = Scaled(view, (top + bottom) / 2);
-    shape.Width = static_cast<double>(right - left);
-    shape.Height = static_cast<double>(bottom - top);
-    shape.Scale = view.fScale;
-}
-
 void RecordLine(TView& view, int64_t x1, int64_t y1, int64_t x2, int64_t y2, double width) {
     auto shape = std::make_shared<fw::CurveShape>();
     shape->X = Scaled(view, x1);
@@ -73,7 +63,7 @@ void TView::FrameRoundRect(int64_t top, int64_t left, int64_t bottom, int64_t ri
                            int64_t cornerWidth) {
     if (fDash) return FrameRoundRectDash(top, left, bottom, right, cornerHeight / 2, cornerWidth / 2);
     auto shape = std::make_shared<fw::RoundRectShape>();
-    PlaceInBox(*shape, *this, top, left, bottom, right);
+    ViewShapes::PlaceInBox(*shape, *this, top, left, bottom, right);
     shape->CornerHeight = static_cast<double>(cornerHeight);
     shape->CornerWidth = static_cast<double>(cornerWidth);
     ViewShapes::ApplyFilledStyle(*shape, *this, static_cast<double>(fPenWidth));
@@ -87,7 +77,7 @@ void TView::FrameOval(int64_t top, int64_t left, int64_t bottom, int64_t right) 
         fPenColor = ViewConst::GetColor("200.200.200");
     }
     auto shape = std::make_shared<fw::OvalShape>();
-    PlaceInBox(*shape, *this, top, left, bottom, right);
+    ViewShapes::PlaceInBox(*shape, *this, top, left, bottom, right);
     shape->Segments = 40;
     ViewShapes::ApplyFilledStyle(*shape, *this, static_cast<double>(fPenWidth));
     ViewShapes::Append(*this, shape);
@@ -96,7 +86,7 @@ void TView::FrameOval(int64_t top, int64_t left, int64_t bottom, int64_t right) 
 void TView::Arc(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t xStart, int64_t yStart,
                 int64_t xEnd, int64_t yEnd) {
     auto shape = std::make_shared<fw::ArcShape>();
-    PlaceInBox(*shape, *this, top, left, bottom, right);
+    ViewShapes::PlaceInBox(*shape, *this, top, left, bottom, right);
     shape->Segments = 40;
     ViewShapes::ApplyFilledStyle(*shape, *this, static_cast<double>(fPenWidth));
     int64_t cx = (left + right) / 2;

@@ -6,6 +6,7 @@
 #include "framework/core/shapes/StringShape.h"
 #include "view/ShapeRecording.h"
 #include "view/TView.h"
+#include "view/TextWidthCache.h"
 
 #include <memory>
 
@@ -32,9 +33,12 @@ std::shared_ptr<fw::StringShape> TextShape(const TView& view, const fw::Text& te
     return shape;
 }
 
-// Measurements are made on a scratch picture of their own in the view's text state.
-fw::Graphics& MeasuringGraphics(const TView& view, fw::Picture& scratch) {
-    fw::Graphics* g = scratch.Graphics();
+// Text is measured on a small scratch picture in the view's text state. One picture
+// serves every measurement: making one per call costs more than the measuring itself,
+// and the text state is set afresh each time, so nothing of an earlier call carries over.
+fw::Graphics& MeasuringGraphics(const TView& view) {
+    static const fw::PicturePtr scratch = fw::Picture::Make(100, 100, 32);
+    fw::Graphics* g = scratch->Graphics();
     if (!g) throw fw::NilObjectException();
     g->Italic = view.fTextItalic;
     g->Bold = view.fTextBold;
@@ -63,13 +67,17 @@ void TView::TextOutRotate(int64_t x, int64_t y, const fw::Text& text, int64_t di
 }
 
 int64_t TView::StringWidth(const fw::Text& text) {
-    fw::Picture scratch(100, 100, 32);
-    return fw::Trunc(MeasuringGraphics(*this, scratch).StringWidth(text));
+    static TextWidthCache measured;
+    const TextWidthCache::State state{fTextFont.ToUTF8(), static_cast<float>(fTextSize), fTextBold,
+                                      fTextItalic, fTextUnderline};
+    if (auto width = measured.Find(state, text)) return *width;
+    const int64_t width = fw::Trunc(MeasuringGraphics(*this).StringWidth(text));
+    measured.Store(state, text, width);
+    return width;
 }
 
 int64_t TView::StringHeight(const fw::Text& text) {
-    fw::Picture scratch(100, 100, 32);
-    return fw::Trunc(MeasuringGraphics(*this, scratch).TextHeight());
+    return fw::Trunc(MeasuringGraphics(*this).TextHeight());
 }
 
 fw::Text TView::LengthAdjustedName(const fw::Text& text, int64_t maxWidth) {

@@ -1,8 +1,10 @@
-// One canvas paint: 10,000 filled rectangles and 2,000 text runs into a 1000 by 800 backing
-// image, as a canvas's paint event draws them through Graphics. The reference draws the
-// same rectangles and texts with cairo and Pango directly (one layout, one font).
+// One canvas paint: 10,000 filled rectangles and 2,000 text runs drawn by a canvas's paint
+// event through Graphics into its 1000 by 800 backing image (Refresh immediately, without a
+// display). The reference draws the same rectangles and texts with cairo and Pango directly
+// (one layout, one font).
 #include "framework/core/Graphics.h"
 #include "framework/core/Picture.h"
+#include "framework/core/controls/Canvas.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -54,29 +56,32 @@ const Scene& TheScene() {
     return scene;
 }
 
-// The canvas's side: its backing picture and the Graphics its paint event receives.
+// A framework canvas whose paint event draws the scene into its backing image.
 class FrameworkCanvas {
   public:
-    FrameworkCanvas() : backing_(fw::Picture::Make(kWidth, kHeight)), g_(backing_->Graphics()) {}
-    bool Ready() const { return g_ != nullptr; }
-    void Paint(const Scene& s) {
-        g_->ClearRect(0, 0, kWidth, kHeight);
-        for (const auto& r : s.rects) {
-            g_->ForeColor = r.color;
-            g_->FillRect(r.x, r.y, r.w, r.h);
-        }
-        g_->ForeColor = fw::Color::RGB(0, 0, 0);
-        g_->TextFont = "System";
-        g_->TextSize = kTextSize;
-        for (size_t i = 0; i < s.runs.size(); ++i)
-            g_->DrawString(s.texts[i], s.runs[i].x, s.runs[i].y);
-        g_->Flush();
-        benchmark::DoNotOptimize(backing_->Data());
+    explicit FrameworkCanvas(const Scene& scene) {
+        canvas_.SetBounds(0, 0, kWidth, kHeight);
+        canvas_.Paint = [&scene](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
+            g.ClearRect(0, 0, kWidth, kHeight);
+            for (const auto& r : scene.rects) {
+                g.ForeColor = r.color;
+                g.FillRect(r.x, r.y, r.w, r.h);
+            }
+            g.ForeColor = fw::Color::RGB(0, 0, 0);
+            g.TextFont = "System";
+            g.TextSize = kTextSize;
+            for (size_t i = 0; i < scene.runs.size(); ++i)
+                g.DrawString(scene.texts[i], scene.runs[i].x, scene.runs[i].y);
+        };
+    }
+    bool Ready() { return canvas_.Backing().Graphics() != nullptr; }
+    void Paint() {
+        canvas_.Refresh(true); // paints before it returns
+        benchmark::DoNotOptimize(canvas_.Backing().Data());
     }
 
   private:
-    fw::PicturePtr backing_;
-    fw::Graphics* g_;
+    fw::Canvas canvas_;
 };
 
 // The same drawing written against cairo and Pango.
@@ -124,10 +129,10 @@ class CairoPangoCanvas {
 };
 
 void FrameworkPaint(benchmark::State& state) {
-    FrameworkCanvas canvas;
+    FrameworkCanvas canvas(TheScene());
     if (!canvas.Ready()) return state.SkipWithError("the drawing library did not load");
     for (auto _ : state)
-        canvas.Paint(TheScene());
+        canvas.Paint();
 }
 
 void CairoPangoPaint(benchmark::State& state) {
@@ -139,7 +144,7 @@ void CairoPangoPaint(benchmark::State& state) {
 // The two paints taken in turns, so a busy machine slows both alike; reports the median
 // of the framework's time over the reference's.
 void PaintRatio(benchmark::State& state) {
-    FrameworkCanvas framework;
+    FrameworkCanvas framework(TheScene());
     CairoPangoCanvas reference;
     if (!framework.Ready()) return state.SkipWithError("the drawing library did not load");
     std::vector<double> ratios;
@@ -148,7 +153,7 @@ void PaintRatio(benchmark::State& state) {
         const auto t0 = Clock::now();
         reference.Paint(TheScene());
         const auto t1 = Clock::now();
-        framework.Paint(TheScene());
+        framework.Paint();
         const auto t2 = Clock::now();
         ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
                          std::chrono::duration<double>(t1 - t0).count());

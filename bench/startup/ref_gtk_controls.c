@@ -2,18 +2,9 @@
  * container (788 x 323) and reports the moment of its first frame (CLOCK_MONOTONIC
  * microseconds on stderr), then exits. */
 #include "bench/startup/controls47.h"
+#include "bench/startup/first_frame.h"
 #include <gtk/gtk.h>
 #include <stdio.h>
-#include <time.h>
-
-static gboolean on_draw(GtkWidget* w, cairo_t* cr, gpointer data) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    fprintf(stderr, "first-frame %lld\n", (long long)ts.tv_sec * 1000000LL + ts.tv_nsec / 1000);
-    fflush(stderr);
-    gtk_main_quit();
-    return FALSE;
-}
 
 static GtkWidget* make(const struct BenchControl* c, GSList** radios) {
     GtkWidget* w = NULL;
@@ -67,7 +58,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 47; ++i)
         gtk_fixed_put(GTK_FIXED(fixed), make(&kBenchControls[i], &radios), kBenchControls[i].left,
                       kBenchControls[i].top);
-    g_signal_connect_after(win, "draw", G_CALLBACK(on_draw), NULL);
+    g_signal_connect_after(win, "draw", G_CALLBACK(report_first_frame), NULL);
     gtk_widget_show_all(win);
     gtk_main();
     return 0;

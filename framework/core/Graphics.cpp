@@ -8,7 +8,8 @@ void Graphics::DrawPicture(const Picture& p, double x, double y) {
     DrawPicture(p, x, y, p.Width(), p.Height(), 0, 0, p.Width(), p.Height());
 }
 
-void Graphics::DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx, double sy) {
+void Graphics::DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx,
+                           double sy) {
     DrawPicture(p, dx, dy, dw, dh, sx, sy, p.Width(), p.Height());
 }
 

@@ -77,7 +77,8 @@ class Graphics {
     void DrawPicture(const Picture& p, double x, double y);
     // Without a source size the source rectangle is the picture's Width by Height from
     // (sx, sy); without a source origin it is the whole picture.
-    void DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx = 0, double sy = 0);
+    void DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx = 0,
+                     double sy = 0);
 
     // A shape or a group of shapes, moved by (x, y). The drawing state is the same
     // afterwards.

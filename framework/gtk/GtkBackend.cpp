@@ -7,7 +7,11 @@ class GtkDisplayBackend : public DisplayBackend {
     void RealizeWindow(Window& w) override { gtkb::RealizeWindow(w); }
     void UpdateWindow(Window& w, Window::Prop p) override { gtkb::UpdateWindow(w, p); }
     void DestroyWindow(Window& w) override { gtkb::DestroyWindow(w); }
-    void AddControl(Window& w, RectControl& c) override { gtkb::AddControl(w, c); }
+    // A control added to a shown window takes its place in the tab order at once.
+    void AddControl(Window& w, RectControl& c) override {
+        gtkb::AddControl(w, c);
+        gtkb::ApplyTabOrder(w);
+    }
     void UpdateControl(RectControl& c, RectControl::Prop p) override { gtkb::UpdateControl(c, p); }
     void DestroyControl(RectControl& c) override { gtkb::DestroyControl(c); }
     std::vector<std::string> ClipboardTargets() override { return gtkb::ClipboardTargets(); }

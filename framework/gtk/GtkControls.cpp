@@ -202,6 +202,13 @@ void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(Nativ
     g_signal_connect(editable, "notify::selection-bound", G_CALLBACK(OnSelectionNotify), &nc);
 }
 
+void PushRows(GtkComboBoxText* combo, const PopupMenu& menu) {
+    gtk_combo_box_text_remove_all(combo);
+    for (const auto& row : menu.Rows())
+        gtk_combo_box_text_append_text(combo, row.ToUTF8().c_str());
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), menu.ListIndex());
+}
+
 void PushSelection(GtkWidget* editable, int start, int length) {
     gtk_editable_select_region(GTK_EDITABLE(editable), start, start + length);
 }

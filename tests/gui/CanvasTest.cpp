@@ -93,8 +93,10 @@ TEST_F(CanvasTest, RefreshRectPaintsBeforeItReturnsAndAnEmptyPaintKeepsThePixels
 
     color = kBlue;
     const int before = paints;
+    const int shown = c.ScreenCopies();
     c.RefreshRect(20, 20, 10, 10, true);
     EXPECT_EQ(paints, before + 1);
+    EXPECT_GT(c.ScreenCopies(), shown) << "the painted pixels went to the screen before RefreshRect returned";
     EXPECT_EQ(c.Backing().Pixel(25, 25), kBlue);
     EXPECT_EQ(c.Backing().Pixel(50, 50), kRed);
 

@@ -4,28 +4,19 @@ of the menu items below it, one a line.
 
 Usage: a11y_popup_rows.py <window title> <control's description>; exit code 1 when the
 control is not found within 15 seconds."""
+import os
 import sys
 import time
 
-import pyatspi
-
-
-def descendants(node, depth=0):
-    if node is None or depth > 14:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from descendants(node.getChildAtIndex(i), depth + 1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+from a11y_find_role import descendants, find_window  # noqa: E402
 
 
 def find(title, description):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        for window in app or []:
-            if window is not None and window.name == title:
-                for node in descendants(window):
-                    if node.description == description:
-                        return node
+    window = find_window(title)
+    for node in descendants(window):
+        if node.description == description:
+            return node
     return None
 
 

@@ -99,6 +99,16 @@ TEST(PenShapesTest, ArcAnglesRunFromTheStartPointToTheEndPoint) {
         EXPECT_EQ(arc->Width, 100);
         EXPECT_EQ(arc->Segments, 40);
     }
+    // The arc's rectangle comes as left, top, right, bottom.
+    auto view = FixedMetricsView::Make();
+    view->Arc(0, 10, 100, 50, 100, 30, 50, 50);
+    auto arc = view->ShapeAt<fw::ArcShape>(0);
+    EXPECT_EQ(arc->X, 50);
+    EXPECT_EQ(arc->Y, 30);
+    EXPECT_EQ(arc->Width, 100);
+    EXPECT_EQ(arc->Height, 40);
+    EXPECT_DOUBLE_EQ(arc->StartAngle, 0);
+    EXPECT_DOUBLE_EQ(arc->ArcAngle, kPi / 2);
 }
 
 TEST(PenShapesTest, LinesMoveThePenAndLineToStartsAtIt) {

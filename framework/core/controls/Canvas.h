@@ -68,7 +68,9 @@ class Canvas : public RectControl {
     // The area last put on screen at once (RefreshRect with immediately), for the display.
     const Area& ImmediateArea() const { return immediate_; }
     bool ImmediatePending() const { return immediatePending_; }
-    void ImmediateDone() { immediatePending_ = false; }
+    // How often the display has copied the backing image to the screen.
+    int ScreenCopies() const { return screenCopies_; }
+    void NativeCopiedToScreen() { ++screenCopies_; }
     // Called by the display for mouse events; a drag or release reaches the control only
     // after a press it claimed.
     void NativeMouseDown(int x, int y);
@@ -87,6 +89,7 @@ class Canvas : public RectControl {
     Area immediate_;
     bool immediatePending_ = false;
     bool tracking_ = false;
+    int screenCopies_ = 0;
 };
 
 } // namespace fw

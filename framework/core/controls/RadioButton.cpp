@@ -4,17 +4,6 @@
 
 namespace fw {
 
-void RadioButton::ApplyDesign(const Design& d) {
-    RectControl::ApplyDesign(d.rect);
-    SetCaption(d.caption);
-    SetValue(d.value);
-}
-
-void RadioButton::SetCaption(const Text& c) {
-    caption_ = c;
-    Changed(Prop::Content);
-}
-
 void RadioButton::SetValue(bool v) {
     if (v == value_) return;
     value_ = v;

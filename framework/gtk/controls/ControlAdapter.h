@@ -2,6 +2,8 @@
 // One adapter per control type: it makes the control's native widgets, pushes the control's
 // properties to them and turns their signals into the control's events. Adapters register
 // under the control type's kind (RectControl::Kind) and are found through that key.
+#include "framework/core/Guard.h"
+#include "framework/core/controls/PopupMenu.h"
 #include "framework/gtk/GtkBackend.h"
 #include <string>
 
@@ -43,5 +45,15 @@ std::string EntryText(GtkWidget* entry);
 // Connects an editable's selection changes to a callback with (start, length).
 void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(NativeControl&, int, int));
 void PushSelection(GtkWidget* editable, int start, int length);
+// Fills a combo box widget with the popup menu's rows and selects its selected row.
+void PushRows(GtkComboBoxText* combo, const PopupMenu& menu);
+
+// A "clicked" handler that presses the button control B (one with Push()) as the user would.
+template <class B> void PressOnClick(GtkButton*, gpointer data) {
+    auto* nc = static_cast<NativeControl*>(data);
+    B* b = static_cast<B*>(nc->owner);
+    std::shared_ptr<Control> keep = b->weak_from_this().lock();
+    Guarded([b] { b->Push(); });
+}
 
 } // namespace fw::gtkb

@@ -1,5 +1,4 @@
 // Bevel button: a GtkButton that shows only its picture, centred, and never takes focus.
-#include "framework/core/Guard.h"
 #include "framework/core/controls/BevelButton.h"
 #include "framework/gtk/CairoGraphics.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -11,20 +10,13 @@ BevelButton& Of(NativeControl& nc) {
     return static_cast<BevelButton&>(*nc.owner);
 }
 
-void OnClicked(GtkButton*, gpointer data) {
-    auto* nc = static_cast<NativeControl*>(data);
-    BevelButton* b = &Of(*nc);
-    std::shared_ptr<Control> keep = b->weak_from_this().lock();
-    Guarded([b] { b->Push(); });
-}
-
 class BevelButtonAdapter : public ControlAdapter {
   public:
     void Create(NativeControl& nc) const override {
         nc.outer = nc.inner = gtk_button_new();
         gtk_widget_set_focus_on_click(nc.inner, FALSE);
         gtk_button_set_always_show_image(GTK_BUTTON(nc.inner), TRUE);
-        g_signal_connect(nc.inner, "clicked", G_CALLBACK(OnClicked), &nc);
+        g_signal_connect(nc.inner, "clicked", G_CALLBACK(PressOnClick<BevelButton>), &nc);
     }
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {

@@ -26,6 +26,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
         cairo_set_source_surface(cr, image, 0, 0);
         cairo_paint(cr);
         cairo_surface_destroy(image);
+        canvas.NativeCopiedToScreen();
     }
     return TRUE;
 }

@@ -1,5 +1,4 @@
 // Push button: a GtkButton; the default button is the window's default widget.
-#include "framework/core/Guard.h"
 #include "framework/core/controls/PushButton.h"
 #include "framework/gtk/controls/ControlAdapter.h"
 
@@ -10,18 +9,11 @@ PushButton& Of(NativeControl& nc) {
     return static_cast<PushButton&>(*nc.owner);
 }
 
-void OnClicked(GtkButton*, gpointer data) {
-    auto* nc = static_cast<NativeControl*>(data);
-    PushButton* b = &Of(*nc);
-    std::shared_ptr<Control> keep = b->weak_from_this().lock();
-    Guarded([b] { b->Push(); });
-}
-
 class PushButtonAdapter : public ControlAdapter {
   public:
     void Create(NativeControl& nc) const override {
         nc.outer = nc.inner = gtk_button_new_with_label("");
-        g_signal_connect(nc.inner, "clicked", G_CALLBACK(OnClicked), &nc);
+        g_signal_connect(nc.inner, "clicked", G_CALLBACK(PressOnClick<PushButton>), &nc);
     }
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {

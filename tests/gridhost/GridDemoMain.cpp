@@ -1,0 +1,70 @@
+// The grid demonstration for the end-to-end tests: a host window with a grid of every cell
+// type, and two buttons that copy cells 2..4 of rows 1..3 to the system clipboard as
+// tab-separated lines and paste the clipboard into rows 5..7. After every grid event and
+// button press the program writes its state to the file named by GRID_DEMO_STATE: the
+// values of columns 1..9 of rows 1..8, the first column's width and the events seen.
+#include "framework/core/Application.h"
+#include "framework/core/controls/PushButton.h"
+#include "kit/KitGlobals.h"
+#include "tests/gridhost/GridHostWindow.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class GridDemoWindow : public GridHostWindow {
+  public:
+    void CreateControls() override {
+        GridHostWindow::CreateControls();
+        auto& copy = Add<fw::PushButton>("CopyButton", fw::PushButton::Design{{10, 340, 100, 26}, "Copy"});
+        auto& paste =
+            Add<fw::PushButton>("PasteButton", fw::PushButton::Design{{120, 340, 100, 26}, "Paste"});
+        copy.Action = [this](fw::PushButton&) {
+            Grid().CellCopyRange(2, 1, 4, 3, "\t", true);
+            SaveState("Copied");
+        };
+        paste.Action = [this](fw::PushButton&) {
+            Grid().CellPasteRange(2, 5, 4, 7, "\t", true);
+            Grid().Draw();
+            SaveState("Pasted");
+        };
+    }
+    void Event_Open() override {
+        GridHostWindow::Event_Open();
+        FillDemo();
+        onEvent = [this] { SaveState(""); };
+        SaveState("Ready");
+    }
+
+    void SaveState(const std::string& note) {
+        if (!note.empty()) events.push_back(note);
+        const char* path = std::getenv("GRID_DEMO_STATE");
+        if (!path) return;
+        const std::string temporary = std::string(path) + ".part";
+        {
+            std::ofstream out(temporary);
+            for (int64_t r = 1; r <= 8; ++r)
+                for (int64_t c = 1; c <= 9; ++c)
+                    out << "cell " << c << "," << r << "=" << Grid().CellValue(c, r).Bytes() << "\n";
+            for (int64_t c = 1; c <= 9; ++c)
+                out << "width " << c << "=" << Grid().ColumnWidth(c) << "\n";
+            out << "selected=" << Grid().SelectedColumn() << "," << Grid().SelectedRow() << "\n";
+            for (const auto& e : events)
+                out << "event " << e << "\n";
+        }
+        std::rename(temporary.c_str(), path);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fw::Initialize(argc, argv);
+    GlobalsZu::ZuAppInit();
+    fw::Application app;
+    return app.Run([] {
+        auto window = std::make_shared<GridDemoWindow>();
+        window->Build();
+    });
+}
