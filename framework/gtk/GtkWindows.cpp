@@ -69,10 +69,11 @@ void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
     RefreshMenuSensitivity(*nw);
     NativeControl* now = OwnerOf(focus);
-    for (const auto& c : nw->owner->Controls()) {
+    // A copy: a LostFocus handler may add controls to the window.
+    const std::vector<std::shared_ptr<Control>> controls = nw->owner->Controls();
+    for (const auto& c : controls) {
         RectControl* rc = c->AsRect();
         if (!rc || !rc->HasFocus() || (now && now->owner == rc)) continue;
-        std::shared_ptr<Control> keep = c;
         Guarded([rc] { rc->NativeFocusChanged(false); });
     }
     if (now) {
