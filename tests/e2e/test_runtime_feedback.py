@@ -3,17 +3,15 @@ form laid out for its field names, a grid cell edited and the free text typed as
 does, the exact form body posted to a receiver on 127.0.0.1, the outcome message, Cancel,
 the "Webpage" action through a stand-in browser opener (web pages only) and "None"; no
 request leaves a window behind, shown or hidden."""
-import http.server
 import os
 import re
 import shutil
 import socket
 import tempfile
-import threading
 import time
 
 from runtime_e2e import Runtime, check, fail, read, run_cases, wait_for, wait_for_file, write
-from service_server import Handler, ServiceState, form
+from service_server import Handler, ServiceServer, form
 from suite_e2e import click, find, find_app, type_text, window_id, xdotool
 
 TITLE = "Product Feedback"
@@ -31,23 +29,14 @@ class FeedbackHandler(Handler):
             super().route(fields)
 
 
-class Receiver:
-    def __init__(self):
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), FeedbackHandler)
-        self.httpd.daemon_threads = True
-        self.httpd.state = ServiceState("TestSecret")
-        self.httpd.state.feedback_reply = "SUCCESS"
-        self.base = "http://127.0.0.1:%d" % self.httpd.server_address[1]
-        self.url = self.base + FEEDBACK_PATH
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    @property
-    def state(self):
-        return self.httpd.state
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+def start_receiver():
+    """The stand-in services on 127.0.0.1 with the feedback receiver added; `url` is its
+    address."""
+    server = ServiceServer()
+    server.httpd.RequestHandlerClass = FeedbackHandler
+    server.state.feedback_reply = "SUCCESS"
+    server.url = server.base + FEEDBACK_PATH
+    return server
 
 
 class ResidentRuntime(Runtime):
@@ -155,7 +144,7 @@ def posted(receiver):
 
 
 def form_posts_edited_cells():
-    receiver = Receiver()
+    receiver = start_receiver()
     rt = ResidentRuntime(receiver)
     try:
         wid = open_form(rt, "FEEDBACK;Ignored Title;Report;%s;;Topic,Version;" % receiver.url, 2)
@@ -195,7 +184,7 @@ def form_posts_edited_cells():
 
 
 def cancel_and_unreachable_receiver():
-    receiver = Receiver()
+    receiver = start_receiver()
     rt = ResidentRuntime(receiver)
     try:
         wid = open_form(rt, "FEEDBACK;T;Report;%s;a@b.test;;" % receiver.url, 0)
@@ -228,7 +217,7 @@ printf '%s\\n' "$*" >> "$OPENER_LOG"
 
 
 def webpage_and_none():
-    receiver = Receiver()
+    receiver = start_receiver()
     root = tempfile.mkdtemp(prefix="opener-")
     bin_dir = os.path.join(root, "bin")
     os.mkdir(bin_dir)
