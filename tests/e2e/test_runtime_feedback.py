@@ -262,10 +262,25 @@ def webpage_and_none():
         shutil.rmtree(root, ignore_errors=True)
 
 
+def without_display():
+    receiver = start_receiver()
+    rt = Runtime(display=False)
+    try:
+        reply = os.path.join(rt.root, "reply.txt")
+        code = rt.run([reply, "FEEDBACK;T;Report;%s;;a,b;sn" % receiver.url], timeout=30)
+        check(code == 0 and read(reply) == "SUCCESS", "without a display FEEDBACK still ends with SUCCESS (got %r, %r)"
+              % (code, read(reply)))
+        check(posted(receiver) == [], "and posts nothing")
+    finally:
+        rt.cleanup()
+        receiver.close()
+
+
 if __name__ == "__main__":
     run_cases([
         ("the form posts edited cells", form_posts_edited_cells),
         ("Cancel and an unreachable receiver", cancel_and_unreachable_receiver),
         ("Webpage and None", webpage_and_none),
+        ("no display", without_display),
     ])
     print("all feedback form checks passed", flush=True)

@@ -2,6 +2,7 @@
 // values it reads back (the one still in the editor included), Cancel, the outcome message
 // of a post that finds no receiver, and the requests that show no form.
 #include "framework/core/MessageBox.h"
+#include "framework/core/System.h"
 #include "kit/ModalPresenter.h"
 #include "runtime/Commands.h"
 #include "runtime/services/TProductFeedback.h"
@@ -39,7 +40,15 @@ fw::Text Ask(const char* request) {
     return Commands::DoValidation(fw::Text(request));
 }
 
-TEST(FeedbackForm, LaysOutTheGridTextAndButtonsForTheFieldNames) {
+// The form is shown only where a display can be opened.
+class FeedbackForm : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fw::DisplayAvailable()) GTEST_SKIP() << "no display";
+    }
+};
+
+TEST_F(FeedbackForm, LaysOutTheGridTextAndButtonsForTheFieldNames) {
     const struct {
         const char* names;
         int rows, gridHeight, textTop, buttonTop, windowHeight;
@@ -85,7 +94,7 @@ TEST(FeedbackForm, LaysOutTheGridTextAndButtonsForTheFieldNames) {
     }
 }
 
-TEST(FeedbackForm, OkReadsBackTheRowsWithTheValueStillBeingTyped) {
+TEST_F(FeedbackForm, OkReadsBackTheRowsWithTheValueStillBeingTyped) {
     FormDriver driver;
     fw::RecordingPresenter messages;
     driver.act = [](TProductFeedback& f) {
@@ -108,7 +117,7 @@ TEST(FeedbackForm, OkReadsBackTheRowsWithTheValueStillBeingTyped) {
     EXPECT_EQ(messages.messages[0], fw::Text("Feedback Submission Failed"));
 }
 
-TEST(FeedbackForm, WebpageNoneAndWrongFieldCountsShowNoForm) {
+TEST(FeedbackRequest, WebpageNoneAndWrongFieldCountsShowNoForm) {
     FormDriver driver;
     fw::RecordingPresenter messages;
     const char* requests[] = {
