@@ -7,10 +7,9 @@ import datetime
 import os
 import socket
 import stat
-import subprocess
 import time
 
-from runtime_e2e import Runtime, check, fail, read, wait_for
+from runtime_e2e import Runtime, check, clip_set_text, clip_text, fail, read, wait_for
 from service_server import ServiceServer, check_code, form
 
 SECRET = "TestSecret"
@@ -408,12 +407,9 @@ def check_debug_log(server):
     s.files["f.txt"] = b"DownloadedData"
     s.password = "HushHush"
     upload = write_file(os.path.join(rt.root, "up.txt"), b"UploadedData")
-    clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-loops", "0"], stdin=subprocess.PIPE,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    clip.stdin.write(b"Debug:Console")
-    clip.stdin.close()
-    wait_for(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                                    timeout=5).stdout == b"Debug:Console", 10)
+    clip_set_text("Debug:Console")
+    # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
+    wait_for(lambda: clip_text() == "Debug:Console", 10)
     try:
         for request in ("EMAILREAD;h;1;u;HushHush;t;s;f;~", "CLOUDDOWNLOAD;id;HushHush;%s" % os.path.join(rt.root, "f.txt"),
                         "CLOUDUPLOAD;id;HushHush;" + upload):
@@ -422,8 +418,7 @@ def check_debug_log(server):
             rt.run([], timeout=60)
             check(read(rt.control).startswith("RESPONSE:"), "answered through the control file: %s" % request[:20])
     finally:
-        clip.kill()
-        clip.wait()
+        clip_set_text("")
         s.password = "pw"
     log = read(rt.log) or ""
     check("REQUEST:EMAILREAD" in log and "RESPONSE:SUCCESS" in log, "the requests are logged")
