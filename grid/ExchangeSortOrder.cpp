@@ -110,12 +110,20 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
     std::vector<int64_t> order;
     order.reserve(n);
     CountTree smaller(n);
+    std::vector<int64_t> members, before;
     for (size_t first = 0; first < n;) {
         size_t last = first;
         while (last < n && keys[byKey[last]] == keys[byKey[first]])
             ++last;
-        std::vector<int64_t> members(byKey.begin() + first, byKey.begin() + last);
-        std::vector<int64_t> before(members.size());
+        if (last - first == 1) {
+            // A key of its own: nothing to rotate.
+            order.push_back(byKey[first]);
+            smaller.Add(static_cast<size_t>(byKey[first]), 1);
+            first = last;
+            continue;
+        }
+        members.assign(byKey.begin() + first, byKey.begin() + last);
+        before.resize(members.size());
         for (size_t k = 0; k < members.size(); ++k)
             before[k] = smaller.Before(members[k]);
         for (int64_t m : GroupOrder(members, before, static_cast<int64_t>(first)))

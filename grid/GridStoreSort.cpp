@@ -67,32 +67,40 @@ int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
-    const int64_t n = fRowCount;
-    auto keyAt = [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); };
-    if (custom || fExchangeSortOnly || n < 2 || BodyRowsHoldExternalData()) {
-        ExchangeSort(n, keyAt, custom, [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); });
+// Either sort over positions 1..n: the exchanges when a host compares, when asked to, or
+// when an external-data cell would make values stay behind; otherwise the fast order.
+template <class KeyAt, class Exchange, class Rearrange>
+void SortPositions(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* custom, bool exchangesOnly,
+                   Exchange exchange, Rearrange rearrange) {
+    if (custom || exchangesOnly || n < 2) {
+        ExchangeSort(n, keyAt, custom, exchange);
         return;
     }
     std::vector<std::string> converted;
     std::vector<int64_t> order = FastOrder(Utf8Keys(n, keyAt, converted));
-    if (order.empty()) return;
-    PermuteBodyRows(order);
-    BodyRowsRearranged(order);
+    if (!order.empty()) rearrange(order);
+}
+
+void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
+    SortPositions(
+        fRowCount, [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); }, custom,
+        fExchangeSortOnly || (fRowCount >= 2 && BodyRowsHoldExternalData()),
+        [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
+        [&](const std::vector<int64_t>& order) {
+            PermuteBodyRows(order);
+            BodyRowsRearranged(order);
+        });
 }
 
 void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
-    const int64_t n = fColumnCount;
-    auto keyAt = [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); };
-    if (custom || fExchangeSortOnly || n < 2 || BodyColumnsHoldExternalData()) {
-        ExchangeSort(n, keyAt, custom, [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); });
-        return;
-    }
-    std::vector<std::string> converted;
-    std::vector<int64_t> order = FastOrder(Utf8Keys(n, keyAt, converted));
-    if (order.empty()) return;
-    PermuteBodyColumns(order);
-    BodyColumnsRearranged(order);
+    SortPositions(
+        fColumnCount, [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); }, custom,
+        fExchangeSortOnly || (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
+        [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },
+        [&](const std::vector<int64_t>& order) {
+            PermuteBodyColumns(order);
+            BodyColumnsRearranged(order);
+        });
 }
 
 void GridStore::ExchangeRowsForSort(int64_t rowA, int64_t rowB) {

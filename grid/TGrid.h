@@ -180,8 +180,24 @@ class TGrid : public TView, public grid::GridStore {
                         int64_t right);
     void DrawBodyCell(int64_t column, int64_t row, int64_t top, int64_t left, int64_t bottom, int64_t right);
     void SetCellTextState(int64_t column, int64_t row);
+    // A slider or progress cell's value within its range (0 for an empty range), with the
+    // pen set to black for its drawing.
+    double RangeCellRatio(int64_t column, int64_t row);
     void DrawGridLines(int64_t firstRow, int64_t firstColumn);
     void DrawFrame();
     // The multi-cell rectangle spanned by the anchor and the cell under the point.
     void SpanMultiCellRange(int64_t x, int64_t y);
+    // The column and the row under a canvas point (from the first ones shown); index 0
+    // on an axis without a hit.
+    void HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row);
+    // Stores a hit into a cell index and its two edges; nothing for an axis without a hit.
+    static void StoreHit(const grid::GridAxis::Hit& hit, int64_t& index, int64_t& low, int64_t& high);
+    // Shows or hides one row or column (the flags, scroll bar and visible count of its axis).
+    void SetLineVisible(grid::GridLine<bool>& flags, int64_t index, bool visible, bool redraw,
+                        fw::ScrollBar* bar);
+    // Deletes count rows or columns from first on by moving the later ones up with switch.
+    void DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
+                     void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows);
+    // The host's comparison while custom sorting is on, else none.
+    const ValueComparison* CustomComparison(ValueComparison& ask);
 };

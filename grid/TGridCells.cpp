@@ -19,7 +19,8 @@ void CellRange(const fw::Text& choices, double& minimum, double& maximum) {
     maximum = std::min(fw::Val(choices.NthField(",", 2)), 1000000000000.0);
 }
 
-// (v - minimum) / (maximum - minimum), 0 for an empty range.
+// (v - minimum) / (maximum - minimum), 0 for an empty range: the knob or the bar then
+// stays at its start.
 double RangeRatio(double v, double minimum, double maximum) {
     return maximum == minimum ? 0.0 : (v - minimum) / (maximum - minimum);
 }
@@ -101,16 +102,19 @@ void TGrid::DrawCheckboxRadio(int64_t& t, int64_t& l, int64_t bottom, int64_t ri
         l += StringWidth(text) + 26;
 }
 
-void TGrid::DrawSlider(int64_t column, int64_t row, int64_t top, int64_t left, int64_t bottom,
-                       int64_t right) {
+double TGrid::RangeCellRatio(int64_t column, int64_t row) {
     fPenColor = ViewConst::GetColor("0.0.0");
     double minimum = 0, maximum = 0;
     CellRange(fCellChoices(column, row), minimum, maximum);
-    const double v = fw::Val(ReadValue(column, row));
+    return RangeRatio(fw::Val(ReadValue(column, row)), minimum, maximum);
+}
+
+void TGrid::DrawSlider(int64_t column, int64_t row, int64_t top, int64_t left, int64_t bottom,
+                       int64_t right) {
+    const double ratio = RangeCellRatio(column, row);
     fFillColor = ViewConst::GetColor("200.200.200");
     FrameRect(top + 8, left + 6, top + 13, right - 6);
-    const int64_t x =
-        left + 6 + fw::Round(static_cast<double>(right - left - 12) * RangeRatio(v, minimum, maximum));
+    const int64_t x = left + 6 + fw::Round(static_cast<double>(right - left - 12) * ratio);
     fFillColor = fCellTextColor(column, row);
     FrameRect(top + 4, x - 3, top + 17, x + 3);
     PenNormal();
@@ -118,14 +122,10 @@ void TGrid::DrawSlider(int64_t column, int64_t row, int64_t top, int64_t left, i
 
 void TGrid::DrawProgress(int64_t column, int64_t row, int64_t top, int64_t left, int64_t bottom,
                          int64_t right) {
-    fPenColor = ViewConst::GetColor("0.0.0");
-    double minimum = 0, maximum = 0;
-    CellRange(fCellChoices(column, row), minimum, maximum);
-    const double v = fw::Val(ReadValue(column, row));
+    const double ratio = RangeCellRatio(column, row);
     fFillColor = ViewConst::GetColor("229.229.229");
     FrameRect(top + 4, left + 6, top + 17, right - 6);
-    const int64_t b = std::min<int64_t>(
-        right - 7, left + 7 + fw::Round(RangeRatio(v, minimum, maximum) * double(right - left - 14)));
+    const int64_t b = std::min<int64_t>(right - 7, left + 7 + fw::Round(ratio * double(right - left - 14)));
     fPenColor = fFillColor = fCellTextColor(column, row);
     FrameRect(top + 5, left + 7, top + 16, b);
     PenNormal();

@@ -96,20 +96,10 @@ void TGrid::SetSelectionRange(int64_t x, int64_t y) {
     fSelectionBottomLast = fSelectionBottom;
     fSelectionRightLast = fSelectionRight;
     fSelectedRowLast = fSelectedColumnLast = 0;
-    int64_t firstRow = 0, firstColumn = 0;
-    TopRowLeftColumn(firstRow, firstColumn);
-    const grid::GridAxis::Hit column = ColumnAxis().HitAt(firstColumn, x);
-    const grid::GridAxis::Hit row = RowAxis().HitAt(firstRow, y);
-    if (column.index > 0) {
-        fSelectedColumnLast = column.index;
-        fSelectionLeftLast = column.low;
-        fSelectionRightLast = column.high;
-    }
-    if (row.index > 0) {
-        fSelectedRowLast = row.index;
-        fSelectionTopLast = row.low;
-        fSelectionBottomLast = row.high;
-    }
+    grid::GridAxis::Hit column, row;
+    HitCell(x, y, column, row);
+    StoreHit(column, fSelectedColumnLast, fSelectionLeftLast, fSelectionRightLast);
+    StoreHit(row, fSelectedRowLast, fSelectionTopLast, fSelectionBottomLast);
     if (fSelectedRow == 0 || fSelectedColumn == 0) return;
     const int64_t top = std::min(fSelectionTop, fSelectionTopLast);
     const int64_t bottom = std::max(fSelectionBottom, fSelectionBottomLast);
@@ -129,20 +119,10 @@ void TGrid::SetSelectionRange(int64_t x, int64_t y) {
 void TGrid::SetRangeSelection(int64_t x, int64_t y) {
     fControlHasFocus = false;
     fRangeRow = fRangeColumn = 0;
-    int64_t firstRow = 0, firstColumn = 0;
-    TopRowLeftColumn(firstRow, firstColumn);
-    const grid::GridAxis::Hit column = ColumnAxis().HitAt(firstColumn, x);
-    const grid::GridAxis::Hit row = RowAxis().HitAt(firstRow, y);
-    if (column.index > 0) {
-        fRangeColumn = column.index;
-        fRangeLeft = column.low;
-        fRangeRight = column.high;
-    }
-    if (row.index > 0) {
-        fRangeRow = row.index;
-        fRangeTop = row.low;
-        fRangeBottom = row.high;
-    }
+    grid::GridAxis::Hit column, row;
+    HitCell(x, y, column, row);
+    StoreHit(column, fRangeColumn, fRangeLeft, fRangeRight);
+    StoreHit(row, fRangeRow, fRangeTop, fRangeBottom);
     if (fRangeRow == 0 || fRangeColumn == 0)
         fRangeRow = fRangeColumn = fRangeTop = fRangeLeft = fRangeBottom = fRangeRight = 0;
     ScrollSelectionIntoViewRange();

@@ -42,32 +42,25 @@ void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRo
 }
 
 void TGrid::SetRowVisible(int64_t row, bool visible, bool redraw) {
-    SaveSelection();
-    if (fZuGrid && fSelectedRow != 0 && fSelectedColumn != 0)
-        fZuGrid->DoCellChanged(fSelectedColumn, fSelectedRow);
-    if (fRowVisible(row) == visible) return;
-    fRowVisible(row) = visible;
-    fInitializing = true;
-    if (fRowScrollBar) {
-        fRowScrollBar->SetMaximum(static_cast<int>(VisibleRowCount() - 1));
-        fRowScrollBar->SetValue(0);
-    }
-    fInitializing = false;
-    fSelectedRow = fSelectedColumn = 0;
-    SetPageStep();
-    if (redraw) Draw(true);
+    SetLineVisible(fRowVisible, row, visible, redraw, fRowScrollBar);
 }
 
 void TGrid::SetColumnVisible(int64_t column, bool visible, bool redraw) {
+    SetLineVisible(fColumnVisible, column, visible, redraw, fColumnScrollBar);
+}
+
+void TGrid::SetLineVisible(grid::GridLine<bool>& flags, int64_t index, bool visible, bool redraw,
+                           fw::ScrollBar* bar) {
     SaveSelection();
     if (fZuGrid && fSelectedRow != 0 && fSelectedColumn != 0)
         fZuGrid->DoCellChanged(fSelectedColumn, fSelectedRow);
-    if (fColumnVisible(column) == visible) return;
-    fColumnVisible(column) = visible;
+    if (flags(index) == visible) return;
+    flags(index) = visible;
     fInitializing = true;
-    if (fColumnScrollBar) {
-        fColumnScrollBar->SetMaximum(static_cast<int>(VisibleColumnCount() - 1));
-        fColumnScrollBar->SetValue(0);
+    if (bar) {
+        bar->SetMaximum(
+            static_cast<int>((&flags == &fRowVisible ? VisibleRowCount() : VisibleColumnCount()) - 1));
+        bar->SetValue(0);
     }
     fInitializing = false;
     fSelectedRow = fSelectedColumn = 0;
@@ -84,28 +77,25 @@ void TGrid::ColumnDelete(int64_t column) {
 }
 
 void TGrid::RowDeleteRange(int64_t firstRow, int64_t count) {
-    // A negative count would grow the grid past its arrays: such a call is ignored.
-    if (!fZuGrid || firstRow <= 0 || count < 0 || firstRow + count - 1 > fRowCount) return;
-    SaveSelection();
-    fSelectedRow = 0;
-    for (int64_t j = firstRow + count; j <= fRowCount; ++j) {
-        SwitchRows(j, j - count, false);
-        fw::YieldToNextThread();
-    }
-    fRowCount -= count;
-    if (fRowScrollBar) fRowScrollBar->SetMaximum(static_cast<int>(VisibleRowCount() - 1));
-    Draw(true);
+    DeleteLines(firstRow, count, fRowCount, fSelectedRow, &TGrid::SwitchRows, fRowScrollBar, true);
 }
 
 void TGrid::ColumnDeleteRange(int64_t firstColumn, int64_t count) {
-    if (!fZuGrid || firstColumn <= 0 || count < 0 || firstColumn + count - 1 > fColumnCount) return;
+    DeleteLines(firstColumn, count, fColumnCount, fSelectedColumn, &TGrid::SwitchColumns, fColumnScrollBar,
+                false);
+}
+
+void TGrid::DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
+                        void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows) {
+    // A negative count would grow the grid past its arrays: such a call is ignored.
+    if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
     SaveSelection();
-    fSelectedColumn = 0;
-    for (int64_t j = firstColumn + count; j <= fColumnCount; ++j) {
-        SwitchColumns(j, j - count, false);
+    selected = 0;
+    for (int64_t j = first + count; j <= lineCount; ++j) {
+        (this->*switchLines)(j, j - count, false);
         fw::YieldToNextThread();
     }
-    fColumnCount -= count;
-    if (fColumnScrollBar) fColumnScrollBar->SetMaximum(static_cast<int>(VisibleColumnCount() - 1));
+    lineCount -= count;
+    if (bar) bar->SetMaximum(static_cast<int>((rows ? VisibleRowCount() : VisibleColumnCount()) - 1));
     Draw(true);
 }

@@ -27,20 +27,10 @@ void TGrid::SetSelection(int64_t x, int64_t y) {
     fControlHasFocus = false;
     fSelectedRow = 0;
     fSelectedColumn = 0;
-    int64_t firstRow = 0, firstColumn = 0;
-    TopRowLeftColumn(firstRow, firstColumn);
-    const grid::GridAxis::Hit column = ColumnAxis().HitAt(firstColumn, x);
-    const grid::GridAxis::Hit row = RowAxis().HitAt(firstRow, y);
-    if (column.index > 0) {
-        fSelectedColumn = column.index;
-        fSelectionLeft = column.low;
-        fSelectionRight = column.high;
-    }
-    if (row.index > 0) {
-        fSelectedRow = row.index;
-        fSelectionTop = row.low;
-        fSelectionBottom = row.high;
-    }
+    grid::GridAxis::Hit column, row;
+    HitCell(x, y, column, row);
+    StoreHit(column, fSelectedColumn, fSelectionLeft, fSelectionRight);
+    StoreHit(row, fSelectedRow, fSelectionTop, fSelectionBottom);
     if (fSelectedRow == 0 && fSelectedColumn > 0 && fZuGrid && y < fRowHeight(0) && fFixedHeaderRow)
         fZuGrid->DoHeaderRowClick(fSelectedColumn);
     if (fSelectedRow > 0 && fSelectedColumn == 0 && fZuGrid && x < fColumnWidth(0) && fFixedHeaderColumn)
@@ -53,6 +43,20 @@ void TGrid::SetSelection(int64_t x, int64_t y) {
             0;
     CheckboxRadioClick(x, y);
     ScrollSelectionIntoView();
+}
+
+void TGrid::HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row) {
+    int64_t firstRow = 0, firstColumn = 0;
+    TopRowLeftColumn(firstRow, firstColumn);
+    column = ColumnAxis().HitAt(firstColumn, x);
+    row = RowAxis().HitAt(firstRow, y);
+}
+
+void TGrid::StoreHit(const grid::GridAxis::Hit& hit, int64_t& index, int64_t& low, int64_t& high) {
+    if (hit.index <= 0) return;
+    index = hit.index;
+    low = hit.low;
+    high = hit.high;
 }
 
 void TGrid::GetSelection() {
@@ -157,6 +161,11 @@ void TGrid::SaveSelection() {
     } else if (type == 3 && fComboBox && fComboBox->Visible()) {
         editor = fComboBox;
         text = fComboBox->GetText();
+    } else if (type == 3 && fComboboxOrEditField && fComboboxOrEditFieldUseEdit && fEditField &&
+               fEditField->Visible()) {
+        // The text field that stands in for the combo box commits its text the same way.
+        editor = fEditField;
+        text = fEditField->GetText();
     }
     bool changed = false;
     if (editor) {

@@ -2,27 +2,21 @@
 #include "grid/TGrid.h"
 #include "grid/ZuGrid.h"
 
+const TGrid::ValueComparison* TGrid::CustomComparison(ValueComparison& ask) {
+    if (!fSortCustomEnabled) return nullptr;
+    ask = [this](const fw::Text& a, const fw::Text& b) { return Control().DoSortCustom(a, b); };
+    return &ask;
+}
+
 void TGrid::SortRowsByColumn(int64_t column) {
-    if (fSortCustomEnabled) {
-        ValueComparison ask = [this](const fw::Text& a, const fw::Text& b) {
-            return Control().DoSortCustom(a, b);
-        };
-        SortBodyRows(column, &ask);
-    } else {
-        SortBodyRows(column, nullptr);
-    }
+    ValueComparison ask;
+    SortBodyRows(column, CustomComparison(ask));
     Draw(true);
 }
 
 void TGrid::SortColumnsByRow(int64_t row) {
-    if (fSortCustomEnabled) {
-        ValueComparison ask = [this](const fw::Text& a, const fw::Text& b) {
-            return Control().DoSortCustom(a, b);
-        };
-        SortBodyColumns(row, &ask);
-    } else {
-        SortBodyColumns(row, nullptr);
-    }
+    ValueComparison ask;
+    SortBodyColumns(row, CustomComparison(ask));
     Draw(true);
 }
 

@@ -34,27 +34,27 @@ void TGrid::DeselectIfOutOfView() {
     if (!inside) fSelectedColumn = fSelectedRow = 0;
 }
 
+// Moves a bar so that the selected row (column) comes first when its cell lies under the
+// header or past the canvas's far edge; the stored edges move under the header.
+static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, int64_t selected, int64_t header, int64_t canvasSize,
+                          int64_t& low, int64_t& high) {
+    if (!bar || (high > header && high <= canvasSize)) return false;
+    g.ShowSelection();
+    bar->SetValue(static_cast<int>(selected - 1));
+    const int64_t size = high - low;
+    low = header;
+    high = header + size;
+    return true;
+}
+
 void TGrid::ScrollSelectionIntoView() {
     if (fSelectedRow == 0 || fSelectedColumn == 0) return;
-    const int64_t hw = ColumnAxis().HeaderSize(), hh = RowAxis().HeaderSize();
-    bool moved = false;
-    if (fRowScrollBar && (fSelectionBottom <= hh || fSelectionBottom > CanvasHeight())) {
-        ShowSelection();
-        fRowScrollBar->SetValue(static_cast<int>(fSelectedRow - 1));
-        const int64_t height = fSelectionBottom - fSelectionTop;
-        fSelectionTop = hh;
-        fSelectionBottom = hh + height;
-        moved = true;
-    }
-    if (fColumnScrollBar && (fSelectionRight <= hw || fSelectionRight > CanvasWidth())) {
-        ShowSelection();
-        fColumnScrollBar->SetValue(static_cast<int>(fSelectedColumn - 1));
-        const int64_t width = fSelectionRight - fSelectionLeft;
-        fSelectionLeft = hw;
-        fSelectionRight = hw + width;
-        moved = true;
-    }
-    if (!moved) return;
+    const bool rowMoved = BringIntoView(*this, fRowScrollBar, fSelectedRow, RowAxis().HeaderSize(),
+                                        CanvasHeight(), fSelectionTop, fSelectionBottom);
+    const bool columnMoved =
+        BringIntoView(*this, fColumnScrollBar, fSelectedColumn, ColumnAxis().HeaderSize(), CanvasWidth(),
+                      fSelectionLeft, fSelectionRight);
+    if (!rowMoved && !columnMoved) return;
     SetPageStep();
     Draw(true);
 }

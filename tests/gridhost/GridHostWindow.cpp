@@ -16,9 +16,14 @@ void GridHostWindow::CreateControls() {
     Add<fw::TextField>("EditField", fw::TextField::Design{{0, 0, 80, 22}});
     Add<fw::PopupMenu>("Popup", fw::PopupMenu::Design{{0, 0, 80, 22}});
     Add<fw::ComboBox>("Combo", fw::ComboBox::Design{{0, 0, 80, 22}});
-    EditField().KeyDown = [this](fw::RectControl&, const fw::Text& key) { return Grid().KeyDown(key); };
-    Popup().KeyDown = [this](fw::RectControl&, const fw::Text& key) { return Grid().KeyDown(key); };
-    Combo().KeyDown = [this](fw::RectControl&, const fw::Text& key) { return Grid().KeyDown(key); };
+    auto forwardKey = [this](fw::RectControl&, const fw::Text& key) {
+        const bool handled = Grid().KeyDown(key);
+        if (handled && onEvent) onEvent();
+        return handled;
+    };
+    EditField().KeyDown = forwardKey;
+    Popup().KeyDown = forwardKey;
+    Combo().KeyDown = forwardKey;
     Combo().Change = [this](fw::PopupMenu&) { Grid().ComboboxChanged(); };
     ColumnBar().ValueChanged = [this](fw::ScrollBar&) { Grid().ScrollbarXChanged(); };
     RowBar().ValueChanged = [this](fw::ScrollBar&) { Grid().ScrollbarYChanged(); };

@@ -1,0 +1,138 @@
+"""The grid control in a real window, through its demonstration program: click and edit a
+cell and Tab on, toggle check boxes, drag a slider, resize a column by its border, copy a
+range and read it with xclip, paste it back, and paste Unicode lines ending in CR LF."""
+import os
+import subprocess
+import tempfile
+import time
+
+from suite_e2e import check, fail, staged, start, wait_exit, wait_until, window_id, xdotool
+
+# The demonstration's layout (grid coordinates): header column 40 wide, header row and rows
+# 20 high, columns 80 wide but column 5 (check boxes) 130; the grid at (10, 10) in the window.
+GRID_LEFT, GRID_TOP = 10, 10
+COLUMN_LEFT = {1: 40, 2: 120, 3: 200, 4: 280, 5: 360, 6: 490}
+
+
+class Demo:
+    def __init__(self):
+        self.state_path = os.path.join(tempfile.mkdtemp(prefix="grid-e2e-"), "state.txt")
+        self.proc = start(staged("GridDemo"), env={"GRID_DEMO_STATE": self.state_path}, a11y=False)
+        self.wid = window_id("Grid Host", pid=self.proc.pid)
+        check(self.wid is not None, "the demonstration window shows")
+        check(wait_until(lambda: "event Ready" in self.read()), "the demonstration filled its grid")
+        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self.wid).stdout.split())
+        self.x0, self.y0 = int(geometry["X"]) + GRID_LEFT, int(geometry["Y"]) + GRID_TOP
+
+    def read(self):
+        try:
+            with open(self.state_path, encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def value(self, column, row):
+        prefix = "cell %d,%d=" % (column, row)
+        for line in self.read().splitlines():
+            if line.startswith(prefix):
+                return line[len(prefix):]
+        return None
+
+    def has(self, line):
+        return line in self.read().splitlines()
+
+    def move(self, x, y):
+        xdotool("mousemove", "--sync", str(self.x0 + x), str(self.y0 + y))
+
+    def click(self, x, y):
+        self.move(x, y)
+        xdotool("click", "1")
+        time.sleep(0.3)
+
+    def drag(self, points):
+        self.move(*points[0])
+        xdotool("mousedown", "1")
+        for p in points[1:]:
+            time.sleep(0.1)
+            self.move(*p)
+        time.sleep(0.1)
+        xdotool("mouseup", "1")
+        time.sleep(0.3)
+
+    def keys(self, *names):
+        for name in names:
+            xdotool("key", "--clearmodifiers", name)
+            time.sleep(0.15)
+
+    def button(self, x):
+        xdotool("mousemove", "--sync", str(self.x0 - GRID_LEFT + x), str(self.y0 - GRID_TOP + 353))
+        xdotool("click", "1")
+        time.sleep(0.3)
+
+
+def clipboard_text():
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10).stdout
+
+
+def main():
+    demo = Demo()
+
+    # Edit cell (2, 1) in place and Tab on to the next edit-field cell down the column.
+    demo.click(COLUMN_LEFT[2] + 40, 30)
+    check(wait_until(lambda: demo.has("event CellClick 2,1")), "a click on cell (2, 1) raises CellClick")
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "30", "hello")
+    demo.keys("Tab")
+    check(wait_until(lambda: demo.value(2, 1) == "hello"), "the typed text is committed into cell (2, 1)")
+    check(demo.has("event CellChanged 2,1"), "the commit raises CellChanged for (2, 1)")
+    check(wait_until(lambda: demo.has("selected=2,2")), "Tab moves the selection to cell (2, 2)")
+    xdotool("type", "--delay", "30", "second")
+    demo.keys("Tab")
+    check(wait_until(lambda: demo.value(2, 2) == "second"), "the field opened by Tab edits cell (2, 2)")
+
+    # Check boxes: item A of cell (5, 2) is checked; a click clears it, a click on B checks B.
+    demo.click(COLUMN_LEFT[5] + 12, 49)
+    check(wait_until(lambda: demo.value(5, 2) == ""), "a click on a checked box clears it")
+    demo.click(COLUMN_LEFT[5] + 40, 49)
+    check(wait_until(lambda: demo.value(5, 2) == "B"), "a click on box B checks it")
+    check(demo.has("event CellChanged 5,2"), "toggling raises CellChanged")
+
+    # Drag the slider of cell (6, 3) from 50 towards its right end.
+    left = COLUMN_LEFT[6]
+    demo.drag([(left + 40, 70), (left + 50, 70), (left + 70, 70)])
+    check(wait_until(lambda: demo.value(6, 3) == "94"), "the slider follows the drag to 94")
+    check(demo.has("event CellChanged 6,3"), "the end of the drag raises CellChanged")
+
+    # Resize column 1 by its border in the header row: 40 pixels wider.
+    demo.drag([(COLUMN_LEFT[2] - 1, 10), (COLUMN_LEFT[2] + 19, 10), (COLUMN_LEFT[2] + 39, 10)])
+    check(wait_until(lambda: demo.has("width 1=119")), "dragging the border widens column 1 (80 to 119)")
+
+    # Copy columns 2..4 of rows 1..3, read the clipboard with xclip, paste into rows 5..7.
+    demo.button(60)
+    expected = "hello\tgreen\ttwo\nsecond\tgreen\ttwo\nedit 3\tgreen\ttwo"
+    check(wait_until(lambda: clipboard_text() == expected.encode()), "xclip reads the copied range")
+    demo.button(170)
+    check(wait_until(lambda: demo.value(2, 5) == "hello" and demo.value(4, 7) == "two"),
+          "pasting puts the range back into rows 5..7")
+
+    # Unicode lines ending in CR LF from another program: one row per line, nothing lost.
+    # xclip stays in the background to serve the clipboard: it must hold none of our pipes.
+    feeder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    feeder.communicate("é\tü\t€\r\nx\r\n".encode("utf-8"))
+    time.sleep(0.3)
+    demo.button(170)
+    check(wait_until(lambda: demo.value(3, 5) == "ü" and demo.value(4, 5) == "€"), "Unicode text pastes unchanged")
+    check(demo.value(2, 6) == "x" and demo.value(2, 7) == "", "CR LF is one line break; missing lines paste empty")
+
+    demo.button(60)  # the demonstration owns the clipboard again, so xclip ends
+    demo.proc.terminate()
+    wait_exit(demo.proc, 10)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except subprocess.TimeoutExpired as error:
+        fail("timed out: %s" % error)
