@@ -2,13 +2,13 @@
 // The console's one window: the request field, the response area and the buttons that
 // write the request into the runtime's control file, start the runtime and read its reply.
 #include "framework/core/FileOps.h"
-#include "framework/core/controls/Label.h"
 #include "framework/core/Menu.h"
-#include "framework/core/controls/PushButton.h"
 #include "framework/core/Text.h"
+#include "framework/core/Window.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextArea.h"
 #include "framework/core/controls/TextField.h"
-#include "framework/core/Window.h"
 #include <memory>
 
 class MainWindow : public fw::Window {

@@ -6,6 +6,7 @@
 #include "framework/core/Color.h"
 #include "framework/core/Text.h"
 #include "grid/GridArray.h"
+#include "grid/PooledText.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,8 @@ class GridStore {
 
     // Per-cell properties, indexed (column, row).
     GridTable<fw::Color> fCellBackgroundColor, fCellTextColor;
-    GridTable<fw::Text> fCellChoices, fCellTextFont, fCellValue, fCellCustom;
+    GridTable<PooledText> fCellChoices, fCellTextFont; // few distinct texts: kept once each
+    GridTable<fw::Text> fCellValue, fCellCustom;
     GridTable<PictureRef> fCellPicture;
     GridTable<bool> fCellTextBold, fCellTextItalic, fCellTextUnderline, fCellTextMultiLine;
     GridTable<bool> fCellEnabled, fCellExternalData;

@@ -198,6 +198,9 @@ class TGrid : public TView, public grid::GridStore {
     // Deletes count rows or columns from first on by moving the later ones up with switch.
     void DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
                      void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows);
+    // After an exchange: the visible flags swap, the selection follows, and is laid out again.
+    void SwitchedLines(grid::GridLine<bool>& visible, int64_t& selected, int64_t a, int64_t b, bool redraw);
+    void FollowRearrangement(const std::vector<int64_t>& order, int64_t& selected);
     // The host's comparison while custom sorting is on, else none.
     const ValueComparison* CustomComparison(ValueComparison& ask);
 };

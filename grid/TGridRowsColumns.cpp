@@ -18,13 +18,7 @@ void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int
     (void)fRowVisible(rowA);
     (void)fRowVisible(rowB);
     ExchangeRowCells(rowA, rowB, firstColumn, lastColumn);
-    fRowVisible.Swap(rowA, rowB);
-    if (fSelectedRow == rowA)
-        fSelectedRow = rowB;
-    else if (fSelectedRow == rowB)
-        fSelectedRow = rowA;
-    GetSelection();
-    if (redraw) Draw(true);
+    SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
 }
 
 void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow,
@@ -32,11 +26,16 @@ void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRo
     (void)fColumnVisible(columnA);
     (void)fColumnVisible(columnB);
     ExchangeColumnCells(columnA, columnB, firstRow, lastRow);
-    fColumnVisible.Swap(columnA, columnB);
-    if (fSelectedColumn == columnA)
-        fSelectedColumn = columnB;
-    else if (fSelectedColumn == columnB)
-        fSelectedColumn = columnA;
+    SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
+}
+
+void TGrid::SwitchedLines(grid::GridLine<bool>& visible, int64_t& selected, int64_t a, int64_t b,
+                          bool redraw) {
+    visible.Swap(a, b);
+    if (selected == a)
+        selected = b;
+    else if (selected == b)
+        selected = a;
     GetSelection();
     if (redraw) Draw(true);
 }

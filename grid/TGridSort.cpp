@@ -36,22 +36,21 @@ void TGrid::ExchangeColumnsForSort(int64_t columnA, int64_t columnB) {
     SwitchColumns(columnA, columnB, false);
 }
 
-// After the fast sort: the selected row follows its cells, and the selection is laid out
-// again as the exchanges' last GetSelection would have done.
-void TGrid::BodyRowsRearranged(const std::vector<int64_t>& order) {
+// After the fast sort: the selected row (column) follows its cells, and the selection is
+// laid out again as the exchanges' last GetSelection would have done.
+void TGrid::FollowRearrangement(const std::vector<int64_t>& order, int64_t& selected) {
     for (size_t k = 0; k < order.size(); ++k)
-        if (order[k] == fSelectedRow) {
-            fSelectedRow = static_cast<int64_t>(k) + 1;
+        if (order[k] == selected) {
+            selected = static_cast<int64_t>(k) + 1;
             break;
         }
     GetSelection();
 }
 
+void TGrid::BodyRowsRearranged(const std::vector<int64_t>& order) {
+    FollowRearrangement(order, fSelectedRow);
+}
+
 void TGrid::BodyColumnsRearranged(const std::vector<int64_t>& order) {
-    for (size_t k = 0; k < order.size(); ++k)
-        if (order[k] == fSelectedColumn) {
-            fSelectedColumn = static_cast<int64_t>(k) + 1;
-            break;
-        }
-    GetSelection();
+    FollowRearrangement(order, fSelectedColumn);
 }

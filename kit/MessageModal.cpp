@@ -53,15 +53,12 @@ void MessageModal::CreateControls0() {
     Add<fw::PushButton>("Btn2", RowButton("Btn2", kSlot2, 0)).Action = [this](fw::PushButton& b) {
         Btn2_Action(b);
     };
-    Add<fw::Label>("MessageText", {.rect = {.left = 20,
-                                            .top = 14,
-                                            .width = 532,
-                                            .height = 177,
-                                            .tabIndex = 1,
-                                            .size = kFontSize},
-                                   .text = "Label:",
-                                   .alignment = fw::RectControl::Align::Left,
-                                   .multiline = true});
+    Add<fw::Label>(
+        "MessageText",
+        {.rect = {.left = 20, .top = 14, .width = 532, .height = 177, .tabIndex = 1, .size = kFontSize},
+         .text = "Label:",
+         .alignment = fw::RectControl::Align::Left,
+         .multiline = true});
     Add<fw::PushButton>("Btn3", RowButton("Btn3", kSlot3, 2)).Action = [this](fw::PushButton& b) {
         Btn3_Action(b);
     };

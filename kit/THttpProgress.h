@@ -2,9 +2,9 @@
 // The wait window of a blocking request. It is never put on screen: its modal show runs
 // the event loop without a native window (no display is needed), and its one-second
 // timer ends the show once the request is done or the timeout has passed.
-#include "kit/TZuHttp.h"
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"
+#include "kit/TZuHttp.h"
 
 #include <cstdint>
 #include <memory>

@@ -42,7 +42,8 @@ void TLinuxPasswordDlg::CreateControls0() {
     Add<fw::Label>("Label1", {.rect = PinnedTopLeft(20, 14, 292, 29, 0),
                               .text = "Enter root account password.",
                               .multiline = true});
-    Add<fw::PushButton>("OkBtn", {.rect = PinnedTopLeft(232, 97, 84, 30, 1), .caption = "OK", .isDefault = true})
+    Add<fw::PushButton>("OkBtn",
+                        {.rect = PinnedTopLeft(232, 97, 84, 30, 1), .caption = "OK", .isDefault = true})
         .Action = [this](fw::PushButton& b) { OkBtn_Action(b); };
     Add<fw::PushButton>("CancelBtn",
                         {.rect = PinnedTopLeft(140, 97, 84, 30, 2), .caption = "Cancel", .isCancel = true})

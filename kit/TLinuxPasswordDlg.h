@@ -3,10 +3,10 @@
 // "Cancel". It only collects the text: it does not check, trim, keep or log it. The name
 // of the button that closed it is in fBtnName ("OkBtn" or "CancelBtn"; empty after the
 // close box). Show it with ViewConst::DoShowModal, then read fBtnName and PswdEdit.
+#include "framework/core/Window.h"
 #include "framework/core/controls/Label.h"
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextField.h"
-#include "framework/core/Window.h"
 
 #include <memory>
 

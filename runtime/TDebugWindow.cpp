@@ -1,9 +1,9 @@
 #include "runtime/TDebugWindow.h"
 
 #include "framework/core/Application.h"
-#include "runtime/Commands.h"
 #include "framework/core/Guard.h"
 #include "framework/core/MessageBox.h"
+#include "runtime/Commands.h"
 
 std::shared_ptr<TDebugWindow> TDebugWindow::Open() {
     auto window = std::make_shared<TDebugWindow>();
@@ -29,7 +29,8 @@ namespace {
 
 // The buttons right of the field.
 fw::PushButton::Design RowButton(const char* caption, int left, int tabIndex) {
-    return {.rect = {.left = left, .top = 23, .width = 62, .height = 20, .tabIndex = tabIndex}, .caption = caption};
+    return {.rect = {.left = left, .top = 23, .width = 62, .height = 20, .tabIndex = tabIndex},
+            .caption = caption};
 }
 
 } // namespace

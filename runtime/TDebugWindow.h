@@ -1,9 +1,9 @@
 #pragma once
 // The debug command window: a developer types a request, presses "Send" and reads the
 // dispatcher's reply in a message box. Each opening makes a new window.
+#include "framework/core/Window.h"
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextField.h"
-#include "framework/core/Window.h"
 #include <memory>
 
 class TDebugWindow : public fw::Window {

@@ -62,8 +62,8 @@ static const struct BenchControl kBenchControls[47] = {
     {'L', "CodeSignHelp", "?", 672, 283, 11, 20},
 };
 
-static const char* const kBenchCategories[13] = {"AudioVideo", "Audio",   "Video",   "Development", "Education",
-                                                 "Game",       "Graphics", "Network", "Office",      "Science",
-                                                 "Settings",   "System",  "Utility"};
+static const char* const kBenchCategories[13] = {
+    "AudioVideo", "Audio",  "Video",   "Development", "Education", "Game",   "Graphics",
+    "Network",    "Office", "Science", "Settings",    "System",    "Utility"};
 
 #endif

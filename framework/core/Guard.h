@@ -2,6 +2,7 @@
 // Every callback from the event loop runs inside Guarded(): no C++ exception crosses a
 // C frame of the toolkit; an escaping exception goes to the application's handler.
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace fw {
@@ -19,6 +20,11 @@ template <class F> void Guarded(F&& f) noexcept {
 // Thrown for a nil object: the framework's equivalent of a null dereference.
 struct NilObjectException : std::exception {
     const char* what() const noexcept override { return "NilObjectException"; }
+};
+
+// Thrown for an index outside a list or an array.
+struct OutOfBoundsException : std::out_of_range {
+    OutOfBoundsException() : std::out_of_range("OutOfBoundsException") {}
 };
 
 } // namespace fw

@@ -29,7 +29,7 @@ class Timer : public Control {
     void SetMode(Mode mode);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    void Reset();  // restarts the countdown
+    void Reset(); // restarts the countdown
 
     std::function<void(Timer&)> Action;
 

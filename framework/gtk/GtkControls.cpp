@@ -17,14 +17,18 @@ std::map<std::string, const ControlAdapter*>& Registry() {
     return adapters;
 }
 
+// The control's style sheet goes on its widget and on every widget inside it (a combo box's
+// button and entry, a scrolled window's view).
+void AddProvider(GtkWidget* widget, gpointer provider) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), AddProvider, provider);
+}
+
 void ApplyCss(NativeControl& nc) {
     if (!nc.css) {
         nc.css = gtk_css_provider_new();
-        gtk_style_context_add_provider(gtk_widget_get_style_context(nc.inner), GTK_STYLE_PROVIDER(nc.css),
-                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        if (nc.inner != nc.outer)
-            gtk_style_context_add_provider(gtk_widget_get_style_context(nc.outer), GTK_STYLE_PROVIDER(nc.css),
-                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        AddProvider(nc.outer, nc.css);
     }
     gtk_css_provider_load_from_data(nc.css, CssFor(*nc.owner).c_str(), -1, nullptr);
 }
@@ -95,8 +99,10 @@ std::string CssFor(RectControl& c) {
     if (c.Bold()) css += " font-weight: bold;";
     if (c.Italic()) css += " font-style: italic;";
     if (c.Underline()) css += " text-decoration-line: underline;";
-    if (auto* nc = NC(c)) nc->adapter->Css(c, css);
+    auto* nc = NC(c);
+    if (nc) nc->adapter->Css(c, css);
     css += " }";
+    if (nc) css += nc->adapter->FitCss();
     return css;
 }
 
@@ -116,7 +122,6 @@ void AddControl(Window& w, RectControl& c) {
     c.native = nc;
     adapter->Create(*nc);
     g_object_set_data(G_OBJECT(nc->outer), kNativeKey, nc);
-    if (!c.AcceptsFocus()) gtk_widget_set_can_focus(nc->inner, FALSE);
     if (adapter->CommonMouseDown()) {
         gtk_widget_add_events(nc->outer, GDK_BUTTON_PRESS_MASK);
         g_signal_connect(nc->outer, "button-press-event", G_CALLBACK(OnButtonPress), nc);
@@ -129,6 +134,8 @@ void AddControl(Window& w, RectControl& c) {
                    RectControl::Prop::Style, RectControl::Prop::Picture})
         adapter->Push(*nc, p);
     nc->updating = false;
+    // After the pushes: a selectable label would take the focus again.
+    if (!c.AcceptsFocus()) gtk_widget_set_can_focus(nc->inner, FALSE);
     ApplyCss(*nc);
     gtk_widget_set_sensitive(nc->outer, c.Enabled());
     if (gtk_widget_get_visible(NW(w)->content)) {
@@ -202,10 +209,25 @@ void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(Nativ
     g_signal_connect(editable, "notify::selection-bound", G_CALLBACK(OnSelectionNotify), &nc);
 }
 
+// Follows the last row change when the widget held the rows before it, else refills.
 void PushRows(GtkComboBoxText* combo, const PopupMenu& menu) {
-    gtk_combo_box_text_remove_all(combo);
-    for (const auto& row : menu.Rows())
-        gtk_combo_box_text_append_text(combo, row.ToUTF8().c_str());
+    using Kind = PopupMenu::RowChange::Kind;
+    const PopupMenu::RowChange& change = menu.LastRowChange();
+    const int count = gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(combo)), nullptr);
+    const int rows = menu.ListCount();
+    auto text = [&](int i) { return menu.Rows()[i].ToUTF8(); };
+    if (change.kind == Kind::Inserted && count == rows - 1) {
+        gtk_combo_box_text_insert_text(combo, change.index, text(change.index).c_str());
+    } else if (change.kind == Kind::Removed && count == rows + 1) {
+        gtk_combo_box_text_remove(combo, change.index);
+    } else if (change.kind == Kind::Replaced && count == rows) {
+        gtk_combo_box_text_remove(combo, change.index);
+        gtk_combo_box_text_insert_text(combo, change.index, text(change.index).c_str());
+    } else {
+        gtk_combo_box_text_remove_all(combo);
+        for (int i = 0; i < rows; ++i)
+            gtk_combo_box_text_append_text(combo, text(i).c_str());
+    }
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo), menu.ListIndex());
 }
 

@@ -17,13 +17,21 @@ void Window1::CreateControls() {
 }
 
 void Window1::_CreateControls0() {
-    Add<fw::Label>("StaticText1",
-                   {.rect = {.left = 29, .top = 25, .width = 365, .height = 56, .size = 50,
-                             .textColor = fw::Color::RGB(64, 128, 0)},
-                    .text = "Hello World!",
-                    .alignment = fw::RectControl::Align::Center});
-    Add<fw::Label>("CountLabel", {.rect = {.left = 135, .top = 83, .width = 100, .height = 20, .tabIndex = 1,
-                                           .lockLeft = true, .lockTop = true},
+    Add<fw::Label>("StaticText1", {.rect = {.left = 29,
+                                            .top = 25,
+                                            .width = 365,
+                                            .height = 56,
+                                            .size = 50,
+                                            .textColor = fw::Color::RGB(64, 128, 0)},
+                                   .text = "Hello World!",
+                                   .alignment = fw::RectControl::Align::Center});
+    Add<fw::Label>("CountLabel", {.rect = {.left = 135,
+                                           .top = 83,
+                                           .width = 100,
+                                           .height = 20,
+                                           .tabIndex = 1,
+                                           .lockLeft = true,
+                                           .lockTop = true},
                                   .alignment = fw::RectControl::Align::Center,
                                   .transparent = true});
     Add<fw::Timer>("CountTimer", {.period = 1000, .mode = fw::Timer::Mode::Multiple}).Action =

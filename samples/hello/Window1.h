@@ -1,8 +1,8 @@
 #pragma once
-#include "framework/core/controls/Label.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"
+#include "framework/core/controls/Label.h"
 #include <cstdint>
 #include <memory>
 

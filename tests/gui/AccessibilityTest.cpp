@@ -68,6 +68,12 @@ TEST_F(Accessibility, PopupMenuShowsItsRowsAndTheSelectedRowAsName) {
     p.SetListIndex(1);
     Pump(100);
     EXPECT_EQ(TreeOf("RecordPopup"), (std::vector<std::string>{"combo box", "blue", "green", "blue"}));
+    p.InsertRow(0, "cyan");
+    p.SetList(2, "navy");
+    p.AddRow("white");
+    Pump(100);
+    EXPECT_EQ(TreeOf("RecordPopup"),
+              (std::vector<std::string>{"combo box", "navy", "cyan", "green", "navy", "white"}));
     const auto box = TreeOf("DefaultCheckBox");
     ASSERT_GE(box.size(), 2u) << "found by its control name";
     EXPECT_EQ(box[0], "check box");

@@ -2,12 +2,12 @@
 #include "framework/core/Application.h"
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/EventLoop.h"
-#include "framework/core/controls/Label.h"
 #include "framework/core/MessageBox.h"
-#include "framework/core/controls/PushButton.h"
-#include "framework/core/controls/TextField.h"
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextField.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -43,32 +43,42 @@ void AboutDlg::_CreateControls0() {
                                   .caption = "OK",
                                   .isDefault = true})
         .Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
-    Add<fw::Label>("AppNameLabel", CentredLabel({.left = 10, .top = 100, .width = 306, .height = 20, .size = 16,
-                                                 .bold = true},
-                                                "Application Name && Version"));
-    Add<fw::Label>("StaticText1", CentredLabel({.left = 10, .top = 120, .width = 301, .height = 20, .size = 12},
-                                               ToolSettings::CopyrightLine()));
+    Add<fw::Label>(
+        "AppNameLabel",
+        CentredLabel({.left = 10, .top = 100, .width = 306, .height = 20, .size = 16, .bold = true},
+                     "Application Name && Version"));
+    Add<fw::Label>("StaticText1",
+                   CentredLabel({.left = 10, .top = 120, .width = 301, .height = 20, .size = 12},
+                                ToolSettings::CopyrightLine()));
 
-    Add<fw::Timer>("Timer1", {.period = 200, .mode = fw::Timer::Mode::Multiple}).Action = [this](fw::Timer& t) {
-        Timer1_Action(t);
-    };
+    Add<fw::Timer>("Timer1", {.period = 200, .mode = fw::Timer::Mode::Multiple}).Action =
+        [this](fw::Timer& t) { Timer1_Action(t); };
 
-    Add<fw::Label>("URLStatic",
-                   CentredLabel({.left = 14, .top = 255, .width = 297, .height = 21, .size = 18, .bold = true},
-                                ToolSettings::HostName(ToolSettings::VendorWebSite())))
+    Add<fw::Label>(
+        "URLStatic",
+        CentredLabel({.left = 14, .top = 255, .width = 297, .height = 21, .size = 18, .bold = true},
+                     ToolSettings::HostName(ToolSettings::VendorWebSite())))
         .MouseDown = [this](fw::RectControl& c, int x, int y) { return URLStatic_MouseDown(c, x, y); };
-    Add<fw::PushButton>("FeedbackBtn",
-                        {.rect = {.left = 14, .top = 291, .width = 80, .height = 20, .tabIndex = 1},
-                         .caption = "Feedback"})
+    Add<fw::PushButton>(
+        "FeedbackBtn",
+        {.rect = {.left = 14, .top = 291, .width = 80, .height = 20, .tabIndex = 1}, .caption = "Feedback"})
         .Action = [this](fw::PushButton& b) { FeedbackBtn_Action(b); };
-    Add<fw::Label>("BrackwellLabel",
-                   CentredLabel({.left = 0, .top = -9, .width = 326, .height = 68, .font = "Impact", .size = 48,
-                                 .textColor = fw::Color::RGB(128, 0, 0)},
-                                "Brackwell"));
-    Add<fw::Label>("SoftwareDevelopmentToolsLabel",
-                   CentredLabel({.left = 0, .top = 48, .width = 326, .height = 37, .font = "Impact", .size = 24,
-                                 .textColor = fw::Color::RGB(0, 0, 255)},
-                                "Software Development Tools"));
+    Add<fw::Label>("BrackwellLabel", CentredLabel({.left = 0,
+                                                   .top = -9,
+                                                   .width = 326,
+                                                   .height = 68,
+                                                   .font = "Impact",
+                                                   .size = 48,
+                                                   .textColor = fw::Color::RGB(128, 0, 0)},
+                                                  "Brackwell"));
+    Add<fw::Label>("SoftwareDevelopmentToolsLabel", CentredLabel({.left = 0,
+                                                                  .top = 48,
+                                                                  .width = 326,
+                                                                  .height = 37,
+                                                                  .font = "Impact",
+                                                                  .size = 24,
+                                                                  .textColor = fw::Color::RGB(0, 0, 255)},
+                                                                 "Software Development Tools"));
 }
 
 // Hides the box, which ends the caller's modal show. Nothing shows a box twice, so once the

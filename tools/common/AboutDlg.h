@@ -3,10 +3,10 @@
 // copyright line, a link to the vendor's web site whose colour pulses in shades of blue,
 // a "Feedback" button and "OK". The caller sets ViewConst::gAppName and gAppVersion, the
 // text of AppNameLabel and the title, then shows the box modally; "OK" hides it.
-#include "framework/core/controls/Label.h"
-#include "framework/core/controls/PushButton.h"
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"
+#include "framework/core/controls/Label.h"
+#include "framework/core/controls/PushButton.h"
 
 #include <cstdint>
 #include <memory>

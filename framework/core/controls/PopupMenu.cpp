@@ -14,9 +14,14 @@ void PopupMenu::CheckRow(int index) const {
     if (index < 0 || index >= ListCount()) throw OutOfBoundsException();
 }
 
+void PopupMenu::RowsChanged(RowChange::Kind kind, int index) {
+    rowChange_ = {kind, index};
+    Changed(Prop::Rows);
+}
+
 void PopupMenu::AddRow(const Text& text) {
     rows_.push_back(text);
-    Changed(Prop::Rows);
+    RowsChanged(RowChange::Kind::Inserted, ListCount() - 1);
 }
 
 void PopupMenu::InsertRow(int index, const Text& text) {
@@ -24,7 +29,7 @@ void PopupMenu::InsertRow(int index, const Text& text) {
     rows_.insert(rows_.begin() + index, text);
     // The selected row stays selected; only its number moves.
     if (listIndex_ >= index) ++listIndex_;
-    Changed(Prop::Rows);
+    RowsChanged(RowChange::Kind::Inserted, index);
 }
 
 void PopupMenu::RemoveRow(int index) {
@@ -35,7 +40,7 @@ void PopupMenu::RemoveRow(int index) {
         listIndex_ = -1;
     else if (listIndex_ > index)
         --listIndex_;
-    Changed(Prop::Rows);
+    RowsChanged(RowChange::Kind::Removed, index);
     if (removedSelected) SelectionChanged();
 }
 
@@ -44,7 +49,7 @@ void PopupMenu::DeleteAllRows() {
     rows_.clear();
     const bool hadSelection = listIndex_ >= 0;
     listIndex_ = -1;
-    Changed(Prop::Rows);
+    RowsChanged(RowChange::Kind::All, 0);
     if (hadSelection) SelectionChanged();
 }
 
@@ -56,7 +61,7 @@ const Text& PopupMenu::List(int index) const {
 void PopupMenu::SetList(int index, const Text& text) {
     CheckRow(index);
     rows_[index] = text;
-    Changed(Prop::Rows);
+    RowsChanged(RowChange::Kind::Replaced, index);
 }
 
 void PopupMenu::SetListIndex(int index) {

@@ -3,16 +3,11 @@
 // selected row, -1 for none. Change fires before the changing call returns, for changes
 // made by code as well as by the user, once for each real change of the selected row.
 #include "framework/core/Control.h"
+#include "framework/core/Guard.h"
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace fw {
-
-// An index outside a list or array.
-struct OutOfBoundsException : std::out_of_range {
-    OutOfBoundsException() : std::out_of_range("OutOfBoundsException") {}
-};
 
 class PopupMenu : public RectControl {
   public:
@@ -42,14 +37,23 @@ class PopupMenu : public RectControl {
 
     std::function<void(PopupMenu&)> Change;
 
+    // The last change of the rows, so the display can follow it without refilling.
+    struct RowChange {
+        enum class Kind { All, Inserted, Removed, Replaced } kind = Kind::All;
+        int index = 0;
+    };
+    const RowChange& LastRowChange() const { return rowChange_; }
+
     // Called by the display when the user chose a row.
     void NativeChosen(int index);
 
   protected:
     virtual void SelectionChanged();
     void CheckRow(int index) const;
+    void RowsChanged(RowChange::Kind kind, int index);
     std::vector<Text> rows_;
     int listIndex_ = -1;
+    RowChange rowChange_;
 };
 
 } // namespace fw

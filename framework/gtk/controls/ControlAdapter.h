@@ -20,6 +20,10 @@ class ControlAdapter {
     virtual void Push(NativeControl& nc, RectControl::Prop p) const {}
     // Adds the type's own declarations (colours, padding) to the control's style sheet.
     virtual void Css(RectControl& c, std::string& css) const {}
+    // Style rules that let the type's widgets shrink to the control's designed size (the
+    // theme's minimum heights and paddings are larger than many designs); they apply to the
+    // control's widget and every widget inside it.
+    virtual const char* FitCss() const { return ""; }
     // Runs once the widget is in its window.
     virtual void Placed(Window& w, NativeControl& nc) const {}
     // Gives the control the keyboard focus.
@@ -39,6 +43,9 @@ struct AdapterRegistration {
 };
 
 // Shared by the adapters.
+constexpr const char* kFitButton = " button { min-height: 0; padding-top: 0; padding-bottom: 0; }";
+constexpr const char* kFitEntry = " entry { min-height: 0; padding-top: 0; padding-bottom: 0; }";
+constexpr const char* kFitCombo = " button, entry { min-height: 0; padding-top: 0; padding-bottom: 0; }";
 float XAlign(RectControl::Align a);
 std::string ColorCss(const Color& c);
 std::string EntryText(GtkWidget* entry);

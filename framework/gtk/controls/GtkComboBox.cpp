@@ -47,15 +47,14 @@ class ComboBoxAdapter : public ControlAdapter {
         WatchSelection(nc.inner, nc, ReportSelection);
     }
 
+    const char* FitCss() const override { return kFitCombo; }
+
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         ComboBox& c = Of(nc);
         GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(nc.outer);
-        if (p == RectControl::Prop::Rows) {
-            gtk_combo_box_text_remove_all(combo);
-            for (const auto& row : c.Rows())
-                gtk_combo_box_text_append_text(combo, row.ToUTF8().c_str());
-        }
-        if (p == RectControl::Prop::Rows || p == RectControl::Prop::Value)
+        if (p == RectControl::Prop::Rows)
+            PushRows(combo, c);
+        else if (p == RectControl::Prop::Value)
             gtk_combo_box_set_active(GTK_COMBO_BOX(combo), c.ListIndex());
         if (p == RectControl::Prop::Rows || p == RectControl::Prop::Content) {
             const std::string text = c.GetText().ToUTF8();

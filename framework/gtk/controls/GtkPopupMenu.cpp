@@ -27,16 +27,13 @@ class PopupMenuAdapter : public ControlAdapter {
         g_signal_connect(nc.inner, "changed", G_CALLBACK(OnChanged), &nc);
     }
 
+    const char* FitCss() const override { return kFitCombo; }
+
     void Push(NativeControl& nc, RectControl::Prop p) const override {
-        PopupMenu& m = Of(nc);
-        GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(nc.inner);
-        if (p == RectControl::Prop::Rows) {
-            gtk_combo_box_text_remove_all(combo);
-            for (const auto& row : m.Rows())
-                gtk_combo_box_text_append_text(combo, row.ToUTF8().c_str());
-        }
-        if (p == RectControl::Prop::Rows || p == RectControl::Prop::Value)
-            gtk_combo_box_set_active(GTK_COMBO_BOX(combo), m.ListIndex());
+        if (p == RectControl::Prop::Rows)
+            PushRows(GTK_COMBO_BOX_TEXT(nc.inner), Of(nc));
+        else if (p == RectControl::Prop::Value)
+            gtk_combo_box_set_active(GTK_COMBO_BOX(nc.inner), Of(nc).ListIndex());
     }
 };
 

@@ -21,6 +21,8 @@ class PushButtonAdapter : public ControlAdapter {
             gtk_button_set_label(GTK_BUTTON(nc.inner), Of(nc).Caption().ToUTF8().c_str());
     }
 
+    const char* FitCss() const override { return kFitButton; }
+
     void Placed(Window& w, NativeControl& nc) const override {
         if (!Of(nc).Default) return;
         gtk_widget_set_can_default(nc.inner, TRUE);

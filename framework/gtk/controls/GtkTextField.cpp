@@ -59,6 +59,8 @@ class TextFieldAdapter : public ControlAdapter {
         css += " background-color: " + ColorCss(Of(*NC(c)).BackgroundColor) + ";";
     }
 
+    const char* FitCss() const override { return kFitEntry; }
+
     void Focus(NativeControl& nc) const override {
         gtk_widget_grab_focus(nc.inner);
         gtk_editable_select_region(GTK_EDITABLE(nc.inner), 0, -1);
