@@ -115,10 +115,11 @@ def check_plain_keywords(rt):
 
 
 def check_service_keywords(rt):
-    """The feedback form is not built yet: it answers "FAILED" with an accepted count. The
-    settings fields answer the empty text while no document path is known. (The network
-    services are checked against stand-in services in test_runtime_services.py.)"""
-    expect(rt, "FEEDBACK;t;None;http://127.0.0.1:9/;a@b.c;f;sn", "FAILED")
+    """FEEDBACK with the action "None" answers "SUCCESS" and shows nothing (the form is
+    driven in test_runtime_feedback.py). The settings fields answer the empty text while no
+    document path is known. (The network services are checked against stand-in services in
+    test_runtime_services.py.)"""
+    expect(rt, "FEEDBACK;t;None;http://127.0.0.1:9/;a@b.c;f;sn", "SUCCESS")
     for request in ("SETTINGSFIELDS", "SETTINGSFIELDS;a;b"):
         expect(rt, request, "")
 

@@ -107,12 +107,12 @@ TEST(Dispatch, KeywordsOfAnyCountIgnoreExtraFields) {
     });
 }
 
-// The feedback form is not built yet: its failure is a handler failure. Settings fields
+// FEEDBACK answers SUCCESS whatever the form did ("None" shows nothing). Settings fields
 // answer the empty text while no document path is known. (The network services are
 // driven against stand-in services by the end-to-end tests.)
-TEST(Dispatch, FeedbackFailsForNowAndSettingsFieldsNeedADocument) {
+TEST(Dispatch, FeedbackSucceedsAndSettingsFieldsNeedADocument) {
     ExpectReplies({
-        {"FEEDBACK;t;None;http://x;a@b.c;f1;sn", "FAILED"},
+        {"FEEDBACK;t;None;http://x;a@b.c;f1;sn", "SUCCESS"},
         {"SETTINGSFIELDS", ""},
         {"SETTINGSFIELDS;a;b", ""},
     });

@@ -1,0 +1,177 @@
+#include "runtime/services/TProductFeedback.h"
+
+#include "framework/core/FolderItem.h"
+#include "framework/core/MessageBox.h"
+#include "framework/core/System.h"
+#include "framework/core/Thread.h"
+#include "kit/KitHttp.h"
+#include "kit/KitModal.h"
+#include "runtime/services/FeedbackPost.h"
+#include "runtime/services/WebPageUrl.h"
+
+namespace {
+
+const fw::Text kTitle("Product Feedback");
+const fw::Text kSent("Feedback Sent to Vendor");
+const fw::Text kFailed("Feedback Submission Failed");
+constexpr int64_t kPostTimeoutSeconds = 20;
+
+// Grid set-up: two columns, the names 200 pixels wide and the values 360.
+constexpr int64_t kColumns = 2;
+constexpr int64_t kNameWidth = 200;
+constexpr int64_t kValueWidth = 360;
+constexpr int64_t kRowHeight = 24;
+constexpr int64_t kTextCell = 0;
+constexpr int64_t kEditCell = 1;
+// Vertical spacing of the stacked controls, and the window's margin below the buttons.
+constexpr int kGap = 12;
+constexpr int kBottomMargin = 40;
+
+// Every control keeps its place when the window's size changes.
+fw::RectControl::Design At(int left, int top, int width, int height, int tabIndex) {
+    fw::RectControl::Design d;
+    d.left = left;
+    d.top = top;
+    d.width = width;
+    d.height = height;
+    d.tabIndex = tabIndex;
+    d.lockLeft = true;
+    d.lockTop = true;
+    return d;
+}
+
+} // namespace
+
+std::shared_ptr<TProductFeedback> TProductFeedback::Create() {
+    auto form = std::make_shared<TProductFeedback>();
+    form->Build();
+    return form;
+}
+
+void TProductFeedback::Layout() {
+    ApplyDesign({.width = 600,
+                 .height = 400,
+                 .title = kTitle,
+                 .kind = Kind::MovableModal,
+                 .closeBox = false,
+                 .minimizeBox = false,
+                 .maximizeBox = false,
+                 .fullScreenButton = false,
+                 .resizable = false});
+}
+
+void TProductFeedback::CreateControls() {
+    CreateControls0();
+}
+
+void TProductFeedback::CreateControls0() {
+    Add<fw::PushButton>("OKBtn", {.rect = At(510, 360, 70, 30, 0), .caption = "OK", .isDefault = true})
+        .Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
+    Add<fw::PushButton>("CancelBtn", {.rect = At(428, 360, 70, 30, 1), .caption = "Cancel"}).Action =
+        [this](fw::PushButton& b) { CancelBtn_Action(b); };
+    // The grid takes no focus itself: its cell editor does.
+    Add<ZuGrid>("MyZuGrid", {.rect = At(20, 20, 560, 99, 2), .acceptFocus = false});
+    fw::TextArea::Design text;
+    text.rect = At(20, 131, 560, 217, 3);
+    text.scrollbarVertical = true;
+    text.scrollbarHorizontal = false;
+    fw::TextArea& area = Add<fw::TextArea>("FeedbackEdit", text);
+    // Return starts a new line while the user types the free text; elsewhere it presses OK.
+    area.GotFocus = [this](fw::RectControl&) { OKBtn().Default = false; };
+    area.LostFocus = [this](fw::RectControl&) { OKBtn().Default = true; };
+    // The grid's cell editor: hidden until the grid places it over a cell.
+    fw::TextField::Design editor;
+    editor.rect = At(10, 51, 80, 22, 4);
+    editor.rect.visible = false;
+    Add<fw::TextField>("MyEditField", editor).KeyDown = [this](fw::RectControl&, const fw::Text& key) {
+        return MyEditField_KeyDown(key);
+    };
+}
+
+void TProductFeedback::OKBtn_Action(fw::PushButton&) {
+    fBtnName = fw::Text("OKBtn");
+    Hide();
+}
+
+void TProductFeedback::CancelBtn_Action(fw::PushButton&) {
+    fBtnName = fw::Text("CancelBtn");
+    Hide();
+}
+
+bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
+    return MyZuGrid().KeyDown(key);
+}
+
+void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
+    SetTitle(kTitle);
+    const fw::Text separator(";");
+    const fw::Text action = settings.NthField(separator, 1);
+    const fw::Text url = settings.NthField(separator, 2);
+    const fw::Text email = settings.NthField(separator, 3);
+    const fw::Text fieldNames = settings.NthField(separator, 4);
+
+    if (action.EqualsIgnoreCase(fw::Text("Webpage"))) {
+        // Only web pages go to the browser; any other address opens nothing.
+        if (WebPageUrl::IsWebPage(url)) fw::ShowURL(url);
+        Close();
+        return;
+    }
+    if (action.EqualsIgnoreCase(fw::Text("None"))) return;
+
+    const int64_t rows = fieldNames.IsEmpty() ? 0 : fieldNames.CountFields(fw::Text(","));
+    if (rows >= 1) SetUpGrid(fieldNames, rows);
+    LayOut(rows);
+    if (rows >= 1) MyZuGrid().Draw();
+
+    // Without a display the form cannot be shown: it ends as if cancelled instead of
+    // waiting for ever.
+    if (!fw::DisplayAvailable()) return;
+    ViewConst::DoShowModal(*this);
+    if (!fBtnName.EqualsIgnoreCase(fw::Text("OKBtn"))) return;
+    Post(url, action, email, sn, rows);
+}
+
+void TProductFeedback::SetUpGrid(const fw::Text& fieldNames, int64_t rows) {
+    ZuGrid& grid = MyZuGrid();
+    grid.Init(nullptr, nullptr, kColumns, rows, true, kNameWidth, kRowHeight, &MyEditField(), nullptr,
+              nullptr);
+    grid.SetDefaultColumnType(1, kTextCell);
+    grid.SetDefaultColumnType(2, kEditCell);
+    grid.fGrid->SetDefaults(1, 1);
+    grid.SetColumnWidth(2, kValueWidth);
+    for (int64_t row = 1; row <= rows; ++row) {
+        grid.SetCellValue(1, row, fieldNames.NthField(fw::Text(","), row));
+        fw::YieldToNextThread();
+    }
+}
+
+void TProductFeedback::LayOut(int64_t rows) {
+    ZuGrid& grid = MyZuGrid();
+    fw::TextArea& text = FeedbackEdit();
+    const int gridHeight = rows >= 1 ? static_cast<int>(kRowHeight * rows) : 0;
+    grid.SetHeight(gridHeight);
+    text.SetTop(rows >= 1 ? grid.Top() + gridHeight + kGap : grid.Top());
+    CancelBtn().SetTop(text.Top() + text.Height() + kGap);
+    OKBtn().SetTop(CancelBtn().Top());
+    SetSize(Width(), CancelBtn().Top() + kBottomMargin);
+}
+
+fw::Text TProductFeedback::FieldValues(int64_t rows) {
+    ZuGrid& grid = MyZuGrid();
+    fw::Text values;
+    for (int64_t row = 1; row <= rows; ++row) {
+        if (!values.IsEmpty()) values += fw::Text("|");
+        values += grid.CellValue(1, row) + fw::Text("!") + grid.CellValue(2, row);
+    }
+    return values;
+}
+
+void TProductFeedback::Post(const fw::Text& url, const fw::Text& action, const fw::Text& email,
+                            const fw::Text& sn, int64_t rows) {
+    // The value still being typed in a cell counts.
+    MyZuGrid().SaveSelection();
+    const fw::Text body = FeedbackPost::Body(action, email, FieldValues(rows),
+                                             FeedbackPost::OneLine(FeedbackEdit().GetText()), sn);
+    const fw::Text reply = GlobalsZu::HttpPost(url, body, kPostTimeoutSeconds);
+    fw::MsgBox(reply == fw::Text("SUCCESS") ? kSent : kFailed);
+}

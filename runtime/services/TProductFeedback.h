@@ -1,0 +1,52 @@
+#pragma once
+// The feedback form: a grid of named fields (names in the first column, values typed into
+// the second), a free text area and "OK" / "Cancel". Load shows it modally and, after
+// "OK", posts the action, the e-mail text, the fields, the free text and the serial text
+// to the request's address, then tells the user whether the receiver accepted it. The
+// action "Webpage" opens the address in the browser instead, and "None" does nothing.
+#include "framework/core/Window.h"
+#include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextArea.h"
+#include "framework/core/controls/TextField.h"
+#include "grid/ZuGrid.h"
+
+#include <cstdint>
+#include <memory>
+
+class TProductFeedback : public fw::Window {
+  public:
+    // A new form with its window settings and controls made.
+    static std::shared_ptr<TProductFeedback> Create();
+
+    fw::Text fBtnName; // "OKBtn" or "CancelBtn": the button that ended the modal show
+
+    void Layout() override;
+    void CreateControls() override;
+    void CreateControls0();
+
+    fw::PushButton& OKBtn() const { return Get<fw::PushButton>("OKBtn"); }
+    fw::PushButton& CancelBtn() const { return Get<fw::PushButton>("CancelBtn"); }
+    ZuGrid& MyZuGrid() const { return Get<ZuGrid>("MyZuGrid"); }
+    fw::TextArea& FeedbackEdit() const { return Get<fw::TextArea>("FeedbackEdit"); }
+    fw::TextField& MyEditField() const { return Get<fw::TextField>("MyEditField"); }
+
+    virtual void OKBtn_Action(fw::PushButton& button);
+    virtual void CancelBtn_Action(fw::PushButton& button);
+    // The grid's cell editor passes its keys to the grid; true: the grid used the key.
+    virtual bool MyEditField_KeyDown(const fw::Text& key);
+
+    // settings: action, URL, e-mail and field names joined by ";". Returns once the form
+    // has been shown and dealt with, or at once for "Webpage" and "None".
+    virtual void Load(const fw::Text& settings, const fw::Text& sn);
+
+    // The grid's rows as name!value joined by "|", in row order.
+    fw::Text FieldValues(int64_t rows);
+
+  private:
+    void SetUpGrid(const fw::Text& fieldNames, int64_t rows);
+    // Sizes the grid to the rows and stacks the text area, the buttons and the window's
+    // bottom edge below it.
+    void LayOut(int64_t rows);
+    void Post(const fw::Text& url, const fw::Text& action, const fw::Text& email, const fw::Text& sn,
+              int64_t rows);
+};
