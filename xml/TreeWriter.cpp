@@ -3,27 +3,13 @@
 #include "xml/XmlBytes.h"
 #include "xml/ZuXML.h"
 
+#include <algorithm>
 #include <cstring>
-#include <stdexcept>
+#include <memory>
 #include <vector>
 
 namespace xmlwrite {
 namespace {
-
-// The first pass: counts the bytes, and finds out which values can go out as they stand.
-class SizeSink {
-  public:
-    void Put(std::string_view bytes) { size += bytes.size(); }
-    void Put(char) { ++size; }
-    void Tabs(int64_t count) { size += static_cast<size_t>(count); }
-    template <class Check> bool Plain(Check&& check) {
-        const bool plain = check();
-        plainValues.push_back(plain);
-        return plain;
-    }
-    size_t size = 0;
-    std::vector<bool> plainValues; // in the order the values were met
-};
 
 template <size_t N> void CopyWord(char* to, const char* from) {
     char word[N];
@@ -31,41 +17,86 @@ template <size_t N> void CopyWord(char* to, const char* from) {
     std::memcpy(to, word, N);
 }
 
-// The second pass: puts the bytes into the buffer sized by the first.
-class BufferSink {
+// Copies the few bytes of most pieces inline, as two words that may overlap.
+[[gnu::always_inline]] inline void CopyPiece(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+        CopyWord<8>(to, from);
+        CopyWord<8>(to + n - 8, from + n - 8);
+    } else if (n >= 4 && n < 8) {
+        CopyWord<4>(to, from);
+        CopyWord<4>(to + n - 4, from + n - 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+// One walk that puts the bytes into blocks, each twice the size of the one before, joined into
+// one text at the end. A second walk to size the text first would reach every node twice, which
+// costs more than copying the text once.
+class BlockSink {
   public:
-    BufferSink(char* at, const std::vector<bool>& plainValues) : at_(at), plainValues_(plainValues) {}
-    // The values come in the same order as in the first pass.
-    template <class Check> bool Plain(Check&&) { return plainValues_[next_++]; }
+    BlockSink() { NewBlock(0); }
+    BlockSink(const BlockSink&) = delete;
+    BlockSink& operator=(const BlockSink&) = delete;
+    template <class Check> bool Plain(Check&& check) { return check(); }
     [[gnu::always_inline]] void Put(std::string_view bytes) {
-        const char* from = bytes.data();
         const size_t n = bytes.size();
-        // Most pieces are a few bytes: copied inline, as two words that may overlap.
-        if (n >= 8 && n <= 16) {
-            CopyWord<8>(at_, from);
-            CopyWord<8>(at_ + n - 8, from + n - 8);
-        } else if (n >= 4 && n < 8) {
-            CopyWord<4>(at_, from);
-            CopyWord<4>(at_ + n - 4, from + n - 4);
-        } else if (n < 4) {
-            for (size_t i = 0; i < n; ++i)
-                at_[i] = from[i];
-        } else {
-            std::memcpy(at_, from, n);
-        }
+        if (n > static_cast<size_t>(end_ - at_)) [[unlikely]]
+            NewBlock(n);
+        CopyPiece(at_, bytes.data(), n);
         at_ += n;
     }
-    void Put(char c) { *at_++ = c; }
-    void Tabs(int64_t count) {
-        std::memset(at_, '\t', static_cast<size_t>(count));
-        at_ += count;
+    [[gnu::always_inline]] void Put(char c) {
+        if (at_ == end_) [[unlikely]]
+            NewBlock(1);
+        *at_++ = c;
     }
-    char* At() const { return at_; }
+    void Tabs(int64_t count) {
+        const auto n = static_cast<size_t>(count);
+        if (n > static_cast<size_t>(end_ - at_)) [[unlikely]]
+            NewBlock(n);
+        std::memset(at_, '\t', n);
+        at_ += n;
+    }
+    std::string Text() {
+        Close();
+        std::string text;
+        text.reserve(total_);
+        for (const Block& block : blocks_)
+            text.append(block.bytes.get(), block.used);
+        return text;
+    }
 
   private:
-    char* at_;
-    const std::vector<bool>& plainValues_;
-    size_t next_ = 0;
+    static constexpr size_t kFirstBlock = size_t{16} << 10;
+    static constexpr size_t kLargestBlock = size_t{4} << 20;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0;
+    };
+    // Counts the bytes of the block being filled.
+    void Close() {
+        Block& last = blocks_.back();
+        last.used = static_cast<size_t>(at_ - last.bytes.get());
+        total_ += last.used;
+    }
+    [[gnu::noinline]] void NewBlock(size_t atLeast) {
+        if (!blocks_.empty()) Close();
+        const size_t size = std::max(atLeast, nextSize_);
+        nextSize_ = std::min(nextSize_ * 2, kLargestBlock);
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0});
+        at_ = blocks_.back().bytes.get();
+        end_ = at_ + size;
+    }
+
+    std::vector<Block> blocks_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    size_t total_ = 0;
+    size_t nextSize_ = kFirstBlock;
 };
 
 // One pass that appends to a growing text.
@@ -288,21 +319,12 @@ template <class Sink> class Writer {
     const ChildHook* hook_;
 };
 
-template <class Walk> std::string TwoPasses(Walk&& walk) {
-    SizeSink size;
-    walk(size);
-    std::string text;
-    text.resize(size.size);
-    BufferSink buffer(text.data(), size.plainValues);
-    walk(buffer);
-    if (buffer.At() != text.data() + text.size()) throw std::logic_error("the writer's passes disagree");
-    return text;
-}
-
 } // namespace
 
 std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
-    return TwoPasses([&](auto& sink) { Writer(sink, deflated).Node(node, depth); });
+    BlockSink sink;
+    Writer<BlockSink>(sink, deflated).Node(node, depth);
+    return sink.Text();
 }
 
 std::string NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,

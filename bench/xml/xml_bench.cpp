@@ -4,7 +4,9 @@
 //               allocator (throughput, ratio to pugixml)
 //   parse cold  a fresh process that reads the document file and parses it, as a tool reads its
 //               options file (ours: ReadFromFile; pugixml: load_file)
-//   write       the tree built by code written to text, and the tree as read from the document
+//   write       the tree built by code written to text (pugixml's built through its own calls,
+//               to the same elements, attributes and values), and the tree as read from the
+//               document (against pugixml's parsed tree); both libraries write to memory
 //   memory      bytes the parsed document takes per element (document bytes included), and the
 //               peak memory of the cold process
 //   options     a 200-record options file built, written, released and read back (ms)
@@ -75,6 +77,30 @@ std::shared_ptr<ZuXML> OptionsDocument(int records) {
     for (int n = 1; n <= records; ++n)
         AddRecord(list, n);
     return root;
+}
+
+// The same options document built through pugixml's own calls: a value with "&" is a CDATA
+// section, as ours stores it.
+void AddPugiValue(pugi::xml_node parent, const char* name, const std::string& value) {
+    pugi::xml_node child = parent.append_child(name);
+    if (value.empty()) return;
+    const auto kind = value.find_first_of("<&") == std::string::npos ? pugi::node_pcdata : pugi::node_cdata;
+    child.append_child(kind).set_value(value.c_str());
+}
+
+void PugiOptionsDocument(pugi::xml_document& doc, int records) {
+    pugi::xml_node top = doc.append_child("Sarnfold");
+    AddPugiValue(top, "DesktopDropRecord", "1");
+    pugi::xml_node list = top.append_child("Records");
+    for (int n = 1; n <= records; ++n) {
+        pugi::xml_node rec = list.append_child("Record");
+        rec.append_attribute("RecordName").set_value(("Project " + std::to_string(n)).c_str());
+        const std::string base = "/home/developer/projects/project-" + std::to_string(n);
+        AddPugiValue(rec, "Source", base + "/source");
+        AddPugiValue(rec, "Application", base + "/build/Application " + std::to_string(n));
+        AddPugiValue(rec, "Output", base + "/output & releases");
+        AddPugiValue(rec, "RunFolder", n % 4 ? ".12345" + std::to_string(n % 10) : std::string());
+    }
 }
 
 std::shared_ptr<ZuXML> DocumentOfSize(size_t bytes, std::string& text) {
@@ -249,16 +275,29 @@ int main(int argc, char** argv) {
         if (!d.load_buffer(text.data(), text.size())) std::abort();
     });
 
-    size_t written = 0;
-    const double oursWrite = Measure(runs, [&] { written = doc->WriteToString().LenB(); });
+    const int records = static_cast<int>(doc->ChildAt(1)->ChildAt(2)->ChildCount());
+    pugi::xml_document built;
+    PugiOptionsDocument(built, records);
     pugi::xml_document pdoc;
     pdoc.load_buffer(text.data(), text.size());
-    size_t pugiWritten = 0;
-    const double pugiWrite = Measure(runs, [&] {
-        StringWriter w;
-        pdoc.save(w);
-        pugiWritten = w.out.size();
-    });
+    auto pugiWriteOf = [&](const pugi::xml_document& from, size_t& bytes) {
+        return Measure(runs, [&] {
+            StringWriter w;
+            from.save(w);
+            bytes = w.out.size();
+        });
+    };
+
+    // The two libraries take turns, so that a change in the machine's load touches both.
+    size_t written = 0, pugiWritten = 0;
+    std::vector<double> oursWrites, pugiWrites;
+    for (int round = 0; round < 3; ++round) {
+        oursWrites.push_back(Measure(runs, [&] { written = doc->WriteToString().LenB(); }));
+        pugiWrites.push_back(pugiWriteOf(built, pugiWritten));
+    }
+    const double oursWrite = Median(oursWrites), pugiWrite = Median(pugiWrites);
+    size_t pugiParsedWritten = 0;
+    const double pugiParsedWrite = pugiWriteOf(pdoc, pugiParsedWritten);
 
     // The same document as read from its text (ours written from its records), against pugixml's
     // parsed document.
@@ -270,14 +309,14 @@ int main(int argc, char** argv) {
 
     ratioLine("parse warm", oursWarm, pugiWarm, text.size());
     ratioLine("parse cold", oursCold.seconds, pugiCold.seconds, text.size());
-    std::printf(
-        "write      suitexml %6.0f MB/s (%6.2f ms), pugixml %6.0f MB/s (%6.2f ms), ratio %.2f of pugixml\n",
-        written / kMiB / oursWrite, oursWrite * 1e3, pugiWritten / kMiB / pugiWrite, pugiWrite * 1e3,
-        (written / oursWrite) / (pugiWritten / pugiWrite));
-
-    std::printf("write read suitexml %6.0f MB/s (%6.2f ms) for the document as read, ratio %.2f of pugixml\n",
-                parsedWritten / kMiB / oursParsedWrite, oursParsedWrite * 1e3,
-                (parsedWritten / oursParsedWrite) / (pugiWritten / pugiWrite));
+    auto writeLine = [&](const char* what, double ours, size_t oursBytes, double pugi, size_t pugiBytes) {
+        std::printf(
+            "%-10s suitexml %6.0f MB/s (%6.2f ms), pugixml %6.0f MB/s (%6.2f ms), ratio %.2f of pugixml\n",
+            what, oursBytes / kMiB / ours, ours * 1e3, pugiBytes / kMiB / pugi, pugi * 1e3,
+            (oursBytes / ours) / (pugiBytes / pugi));
+    };
+    writeLine("write", oursWrite, written, pugiWrite, pugiWritten);
+    writeLine("write read", oursParsedWrite, parsedWritten, pugiParsedWrite, pugiParsedWritten);
 
     const size_t elements = CountElements(pdoc);
     const size_t oursBytes = ParsedBytes(text, false), pugiBytes = ParsedBytes(text, true);
