@@ -28,6 +28,12 @@ template <size_t N> void CopyWord(char* to, const char* from) {
     } else if (n < 4) {
         for (size_t i = 0; i < n; ++i)
             to[i] = from[i];
+    } else if (n <= 32) {
+        CopyWord<16>(to, from);
+        CopyWord<16>(to + n - 16, from + n - 16);
+    } else if (n <= 64) {
+        CopyWord<32>(to, from);
+        CopyWord<32>(to + n - 32, from + n - 32);
     } else {
         std::memcpy(to, from, n);
     }
@@ -54,11 +60,17 @@ class BlockSink {
             NewBlock(1);
         *at_++ = c;
     }
-    void Tabs(int64_t count) {
+    [[gnu::always_inline]] void Tabs(int64_t count) {
         const auto n = static_cast<size_t>(count);
         if (n > static_cast<size_t>(end_ - at_)) [[unlikely]]
             NewBlock(n);
-        std::memset(at_, '\t', n);
+        // Blocks end in spare bytes, so a few tabs go in as one word of tabs.
+        static constexpr char kTabs[kSpare] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t',
+                                               '\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
+        if (n <= kSpare) [[likely]]
+            CopyWord<kSpare>(at_, kTabs);
+        else
+            std::memset(at_, '\t', n);
         at_ += n;
     }
     std::string Text() {
@@ -71,6 +83,7 @@ class BlockSink {
     }
 
   private:
+    static constexpr size_t kSpare = 16;
     static constexpr size_t kFirstBlock = size_t{16} << 10;
     static constexpr size_t kLargestBlock = size_t{4} << 20;
     struct Block {
@@ -87,7 +100,7 @@ class BlockSink {
         if (!blocks_.empty()) Close();
         const size_t size = std::max(atLeast, nextSize_);
         nextSize_ = std::min(nextSize_ * 2, kLargestBlock);
-        blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0});
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(size + kSpare), 0});
         at_ = blocks_.back().bytes.get();
         end_ = at_ + size;
     }
@@ -179,7 +192,7 @@ template <class Sink> class Writer {
     using ChildHook = std::function<std::string(const TXMLNode&, int64_t)>;
 
     Writer(Sink& out, bool deflated, const ChildHook* hook = nullptr)
-        : out_(out), deflated_(deflated), eol_(deflated ? "" : "\r"), hook_(hook) {}
+        : out_(out), deflated_(deflated), hook_(hook) {}
 
     void Node(const TXMLNode& node, int64_t depth) {
         if (const XmlRecord* record = node.Record(); record && !hook_) {
@@ -249,6 +262,10 @@ template <class Sink> class Writer {
         out_.Put('"');
     }
 
+    [[gnu::always_inline]] void LineEnd() {
+        if (!deflated_) out_.Put('\r');
+    }
+
     [[gnu::always_inline]] void Indent(int64_t depth) {
         if (depth > 0) out_.Tabs(depth);
     }
@@ -257,7 +274,7 @@ template <class Sink> class Writer {
         out_.Put("</");
         out_.Put(tag);
         out_.Put('>');
-        out_.Put(eol_);
+        LineEnd();
     }
 
     template <class Attributes>
@@ -280,15 +297,15 @@ template <class Sink> class Writer {
         switch (parts.kind) {
         case 1:
             if (parts.hasChildList) {
-                if (depth <= 0) out_.Put(eol_);
+                if (depth <= 0) LineEnd();
                 StartTag(parts, depth, attributes, ">");
-                out_.Put(eol_);
+                LineEnd();
                 children(childDepth);
                 Indent(depth);
                 EndTag(parts.tag);
             } else if (parts.value.empty()) {
                 StartTag(parts, depth, attributes, "/>");
-                out_.Put(eol_);
+                LineEnd();
             } else {
                 StartTag(parts, depth, attributes, ">");
                 PutElementValue(out_, parts.value);
@@ -302,9 +319,9 @@ template <class Sink> class Writer {
             break;
         case 4:
             StartTag(parts, depth, attributes, ">");
-            out_.Put(eol_);
+            LineEnd();
             PutCdata(out_, parts.value);
-            out_.Put(eol_);
+            LineEnd();
             Indent(depth);
             EndTag(parts.tag);
             break;
@@ -315,7 +332,6 @@ template <class Sink> class Writer {
 
     Sink& out_;
     bool deflated_;
-    std::string_view eol_;
     const ChildHook* hook_;
 };
 
