@@ -1,6 +1,9 @@
 // The text writer: exact bytes of the library's XML form.
 #include "tests/xml/XmlTestSupport.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace xmltest;
 
 namespace {
@@ -126,6 +129,33 @@ TEST_F(Writer, NonAsciiStaysUtf8WithAnyNumberOfChildren) {
         EXPECT_NE(text.find("<n>caf\xC3\xA9</n>"), std::string::npos) << children;
         EXPECT_EQ(text.find('\x8E'), std::string::npos) << children;
     }
+}
+
+// Deep levels (more tabs than a few), a value larger than the writer's first block and many
+// pieces after it: the text comes out whole and in order.
+TEST_F(Writer, DeepLargeTreeIsWrittenWhole) {
+    constexpr int kLevels = 24;
+    auto root = NewDocument();
+    ZuXMLPtr parent = root;
+    for (int k = 0; k < kLevels; ++k) {
+        parent = parent->CreateChildNode(0, 1);
+        parent->SetAttribute("Name", fw::Text("E" + std::to_string(k)));
+    }
+    const std::string big(100000, 'x');
+    parent->AddStr("Big", fw::Text(big));
+    for (int i = 0; i < 3000; ++i)
+        parent->AddStr("V", fw::Text("value " + std::to_string(i)));
+
+    auto tabs = [](int depth) { return std::string(static_cast<size_t>(std::max(depth, 0)), '\t'); };
+    std::string expected;
+    for (int k = 0; k < kLevels; ++k)
+        expected += (k <= 1 ? "\r" : "") + tabs(k - 1) + "<E" + std::to_string(k) + ">\r";
+    expected += tabs(kLevels - 1) + "<Big>" + big + "</Big>\r";
+    for (int i = 0; i < 3000; ++i)
+        expected += tabs(kLevels - 1) + "<V>value " + std::to_string(i) + "</V>\r";
+    for (int k = kLevels - 1; k >= 0; --k)
+        expected += tabs(k - 1) + "</E" + std::to_string(k) + ">\r";
+    EXPECT_EQ(root->WriteToString().Bytes(), expected);
 }
 
 TEST_F(Writer, DeflatedFormIsOneLine) {
