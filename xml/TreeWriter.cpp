@@ -206,7 +206,7 @@ template <class Sink> class Writer {
         const Parts parts{node.fNodeType, node.TagBytes(), node.ValueBytes(), node.HasChildList()};
         Element(
             parts, depth,
-            [&] {
+            [&]() __attribute__((always_inline)) {
                 const auto& attributes = node.Attributes();
                 for (size_t k = 1; k < attributes.size(); ++k)
                     Attribute(attributes[k].name, attributes[k].value);
@@ -242,7 +242,7 @@ template <class Sink> class Writer {
                           record.firstChild != nullptr};
         Element(
             parts, depth,
-            [&] {
+            [&]() __attribute__((always_inline)) {
                 for (size_t k = 0; k < record.attributeCount; ++k) {
                     const XmlRecordAttribute& a = record.attributes[k];
                     Attribute(text(a.name, name), text(a.value, attributeValue));
