@@ -7,8 +7,9 @@
 // holding "<", "&" or "]]>") is written as CDATA sections. With the deflated form on, there are
 // no tabs and no line ends.
 //
-// The writer walks the tree twice, once to count the bytes and once to put them into a buffer
-// of that size; parts of the tree that are still parsed records are written from the records.
+// The writer walks the tree once, putting the bytes into growing blocks that are joined into
+// one text at the end; parts of the tree that are still parsed records are written from the
+// records.
 #include "xml/TXMLNode.h"
 
 #include <functional>
