@@ -267,6 +267,7 @@ void CairoGraphics::SyncFont() {
 
     // One line's height and baseline, from an empty line in this font.
     pango_layout_set_text(layout_, "", 0);
+    layoutText_.clear();
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
     lineHeight_ = double(logical.height) / PANGO_SCALE;
@@ -274,6 +275,10 @@ void CairoGraphics::SyncFont() {
 }
 
 void CairoGraphics::SetLayoutText(std::string_view utf8) {
+    // The layout keeps its lines until its text or font changes, so a text measured and
+    // then drawn (as a centred one is) is laid out once.
+    if (utf8 == layoutText_) return;
+    layoutText_.assign(utf8);
     if (utf8.find('\0') == std::string_view::npos) {
         pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
         return;

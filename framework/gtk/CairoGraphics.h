@@ -78,6 +78,7 @@ class CairoGraphics : public Graphics {
     double fontSize_ = -1;
     bool fontBold_ = false, fontItalic_ = false, fontUnderline_ = false;
     double lineHeight_ = 0, ascent_ = 0;
+    std::string layoutText_; // the text the layout holds, as given (zero bytes included)
 };
 
 // A new cairo surface over the picture's pixels (the caller destroys it); null for a

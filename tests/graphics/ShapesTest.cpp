@@ -212,6 +212,28 @@ TEST_F(ShapesTest, StringCentredOnXWithItsBaselineOnY) {
     EXPECT_EQ(InkCount(*pic, 0, 0, 80, 12), 0) << "nothing far above the baseline";
 }
 
+TEST_F(ShapesTest, StringPaintedAgainAfterItsTextOrFontChangedShowsTheChange) {
+    auto text = Add<fw::StringShape>();
+    text->Text = "Wide text";
+    text->TextSize = 16;
+    text->X = 40;
+    text->Y = 30;
+    text->FillColor = kBlack;
+    g->DrawObject(group, 0, 0);
+
+    const auto changes = {+[](fw::StringShape& s) { s.Text = "Other"; },
+                          +[](fw::StringShape& s) { s.TextSize = 20; },
+                          +[](fw::StringShape& s) { s.Bold = true; }};
+    for (auto change : changes) {
+        change(*text);
+        g->ClearRect(0, 0, 80, 50);
+        g->DrawObject(group, 0, 0);
+        auto fresh = fw::Picture::Make(80, 50, 32);
+        fresh->Graphics()->DrawObject(group, 0, 0);
+        EXPECT_EQ(DifferentPixels(*pic, *fresh), 0) << text->Text.ToUTF8();
+    }
+}
+
 TEST_F(ShapesTest, PixmapCentredAndSizedByItsResolution) {
     auto red = fw::Picture::Make(4, 4, 32);
     red->Graphics()->ForeColor = kRed;
