@@ -208,6 +208,12 @@ TEST_F(GraphicsTest, TextDrawnAfterAMeasureInAnotherStateIsDrawnInTheNewState) {
         {"underline", [](fw::Graphics& t) { t.Underline = true; }, "Hello"},
         {"font", [](fw::Graphics& t) { t.TextFont = "Monaco"; }, "Hello"},
         {"a measure of another text", [](fw::Graphics& t) { t.StringWidth("Other"); }, "Hello"},
+        {"a draw of another text",
+         [](fw::Graphics& t) {
+             t.DrawString("Other", 5, 28);
+             t.ClearRect(0, 0, 120, 40);
+         },
+         "Hello"},
         {"a line height",
          [](fw::Graphics& t) {
              t.TextSize = 30;
