@@ -33,6 +33,17 @@ class ShapesTest : public ::testing::Test {
         return s;
     }
 
+    // "Wide text" in black at size 16, centred on x 40 with its baseline on y 30.
+    std::shared_ptr<fw::StringShape> AddWideText() {
+        auto text = Add<fw::StringShape>();
+        text->Text = "Wide text";
+        text->TextSize = 16;
+        text->X = 40;
+        text->Y = 30;
+        text->FillColor = kBlack;
+        return text;
+    }
+
     fw::PicturePtr pic;
     fw::Graphics* g = nullptr;
     fw::Group2D group;
@@ -195,12 +206,7 @@ TEST_F(ShapesTest, LinesAndFigures) {
 }
 
 TEST_F(ShapesTest, StringCentredOnXWithItsBaselineOnY) {
-    auto text = Add<fw::StringShape>();
-    text->Text = "Wide text";
-    text->TextSize = 16;
-    text->X = 40;
-    text->Y = 30;
-    text->FillColor = kBlack;
+    auto text = AddWideText();
     g->DrawObject(group, 0, 0);
 
     g->TextSize = 16;
@@ -213,12 +219,7 @@ TEST_F(ShapesTest, StringCentredOnXWithItsBaselineOnY) {
 }
 
 TEST_F(ShapesTest, StringPaintedAgainAfterItsTextOrFontChangedShowsTheChange) {
-    auto text = Add<fw::StringShape>();
-    text->Text = "Wide text";
-    text->TextSize = 16;
-    text->X = 40;
-    text->Y = 30;
-    text->FillColor = kBlack;
+    auto text = AddWideText();
     g->DrawObject(group, 0, 0);
 
     const auto changes = {+[](fw::StringShape& s) { s.Text = "Other"; },
