@@ -267,13 +267,20 @@ void CairoGraphics::SyncFont() {
 
     // One line's height and baseline, from an empty line in this font.
     pango_layout_set_text(layout_, "", 0);
+    holdsMeasured_ = false;
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
     lineHeight_ = double(logical.height) / PANGO_SCALE;
     ascent_ = double(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
 }
 
-void CairoGraphics::SetLayoutText(std::string_view utf8) {
+void CairoGraphics::SetLayoutText(std::string_view utf8, bool measuring) {
+    // The layout keeps its lines until its text or font changes, so a text measured and
+    // then drawn (as a centred one is) is laid out once. Only measured texts are kept for
+    // the comparison: a text that is only drawn costs no copy.
+    if (holdsMeasured_ && utf8 == measuredText_) return;
+    holdsMeasured_ = measuring;
+    if (measuring) measuredText_.assign(utf8);
     if (utf8.find('\0') == std::string_view::npos) {
         pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
         return;
@@ -297,7 +304,7 @@ double CairoGraphics::TextAscent() {
 double CairoGraphics::WidthUTF8(std::string_view utf8) {
     SyncFont();
     if (utf8.empty()) return 0;
-    SetLayoutText(utf8);
+    SetLayoutText(utf8, true);
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
     return double(logical.width) / PANGO_SCALE;
@@ -306,7 +313,7 @@ double CairoGraphics::WidthUTF8(std::string_view utf8) {
 void CairoGraphics::DrawUTF8(std::string_view utf8, double x, double y) {
     if (utf8.empty() || !Sane(x) || !Sane(y)) return;
     SyncFont();
-    SetLayoutText(utf8);
+    SetLayoutText(utf8, false);
     Paint();
     cairo_move_to(cr_, x, y - ascent_);
     pango_cairo_show_layout(cr_, layout_);

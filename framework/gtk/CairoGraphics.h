@@ -63,7 +63,7 @@ class CairoGraphics : public Graphics {
     void Init();
     void Paint(); // sets the fore colour as source
     void SyncFont();
-    void SetLayoutText(std::string_view utf8);
+    void SetLayoutText(std::string_view utf8, bool measuring);
     void Stroke(double width);
 
     cairo_t* cr_ = nullptr;
@@ -78,6 +78,10 @@ class CairoGraphics : public Graphics {
     double fontSize_ = -1;
     bool fontBold_ = false, fontItalic_ = false, fontUnderline_ = false;
     double lineHeight_ = 0, ascent_ = 0;
+    // The text last measured, as given (zero bytes included), and whether the layout still
+    // holds it.
+    std::string measuredText_;
+    bool holdsMeasured_ = false;
 };
 
 // A new cairo surface over the picture's pixels (the caller destroys it); null for a

@@ -190,6 +190,57 @@ TEST_F(GraphicsTest, TextIsDrawnAndMeasuredInItsFontState) {
     EXPECT_GT(t.TextHeight(), 10);
 }
 
+// Text is laid out once for a measure followed by a draw of the same text; whatever
+// changes between them (the text or any part of the font state) is drawn as it is then.
+TEST_F(GraphicsTest, TextDrawnAfterAMeasureInAnotherStateIsDrawnInTheNewState) {
+    struct Case {
+        const char* name;
+        void (*change)(fw::Graphics&); // between the measure of "Hello" and the draw
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"same text and state", [](fw::Graphics&) {}, "Hello"},
+        {"other text", [](fw::Graphics&) {}, "World"},
+        {"longer text", [](fw::Graphics&) {}, "Hello!"},
+        {"size", [](fw::Graphics& t) { t.TextSize = 26; }, "Hello"},
+        {"bold", [](fw::Graphics& t) { t.Bold = true; }, "Hello"},
+        {"italic", [](fw::Graphics& t) { t.Italic = true; }, "Hello"},
+        {"underline", [](fw::Graphics& t) { t.Underline = true; }, "Hello"},
+        {"font", [](fw::Graphics& t) { t.TextFont = "Monaco"; }, "Hello"},
+        {"a measure of another text", [](fw::Graphics& t) { t.StringWidth("Other"); }, "Hello"},
+        {"a draw of another text",
+         [](fw::Graphics& t) {
+             t.DrawString("Other", 5, 28);
+             t.ClearRect(0, 0, 120, 40);
+         },
+         "Hello"},
+        {"a line height",
+         [](fw::Graphics& t) {
+             t.TextSize = 30;
+             t.TextHeight();
+             t.TextSize = 20;
+         },
+         "Hello"},
+    };
+    for (const Case& c : cases) {
+        auto used = fw::Picture::Make(120, 40, 32), fresh = fw::Picture::Make(120, 40, 32);
+        fw::Graphics& u = *used->Graphics();
+        u.TextSize = 20;
+        u.DrawString("Hello", 5, 28);
+        u.ClearRect(0, 0, 120, 40);
+        u.StringWidth("Hello");
+        c.change(u);
+        u.DrawString(c.drawn, 5, 28);
+
+        fw::Graphics& f = *fresh->Graphics();
+        f.TextSize = 20;
+        c.change(f);
+        f.DrawString(c.drawn, 5, 28);
+        EXPECT_GT(InkCount(*fresh, 0, 0, 120, 40), 50) << c.name;
+        EXPECT_EQ(DifferentPixels(*used, *fresh), 0) << c.name;
+    }
+}
+
 TEST_F(GraphicsTest, PictureScaledIntoARectangle) {
     auto src = fw::Picture::Make(2, 2);
     src->SetPixel(0, 0, kRed);

@@ -28,6 +28,15 @@ inline int InkCount(const fw::Picture& p, int x, int y, int w, int h) {
     return n;
 }
 
+// Pixels at which two pictures of the same size differ.
+inline int DifferentPixels(const fw::Picture& a, const fw::Picture& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) ++n;
+    return n;
+}
+
 const fw::Color kWhite = fw::Color::RGB(255, 255, 255);
 const fw::Color kBlack = fw::Color::RGB(0, 0, 0);
 const fw::Color kRed = fw::Color::RGB(255, 0, 0);

@@ -33,6 +33,17 @@ class ShapesTest : public ::testing::Test {
         return s;
     }
 
+    // "Wide text" in black at size 16, centred on x 40 with its baseline on y 30.
+    std::shared_ptr<fw::StringShape> AddWideText() {
+        auto text = Add<fw::StringShape>();
+        text->Text = "Wide text";
+        text->TextSize = 16;
+        text->X = 40;
+        text->Y = 30;
+        text->FillColor = kBlack;
+        return text;
+    }
+
     fw::PicturePtr pic;
     fw::Graphics* g = nullptr;
     fw::Group2D group;
@@ -195,12 +206,7 @@ TEST_F(ShapesTest, LinesAndFigures) {
 }
 
 TEST_F(ShapesTest, StringCentredOnXWithItsBaselineOnY) {
-    auto text = Add<fw::StringShape>();
-    text->Text = "Wide text";
-    text->TextSize = 16;
-    text->X = 40;
-    text->Y = 30;
-    text->FillColor = kBlack;
+    auto text = AddWideText();
     g->DrawObject(group, 0, 0);
 
     g->TextSize = 16;
@@ -210,6 +216,23 @@ TEST_F(ShapesTest, StringCentredOnXWithItsBaselineOnY) {
     EXPECT_EQ(InkCount(*pic, 0, 0, 40 - w / 2 - 2, 50), 0) << "nothing left of the centred text";
     EXPECT_EQ(InkCount(*pic, 40 + w / 2 + 3, 0, 80 - (40 + w / 2 + 3), 50), 0);
     EXPECT_EQ(InkCount(*pic, 0, 0, 80, 12), 0) << "nothing far above the baseline";
+}
+
+TEST_F(ShapesTest, StringPaintedAgainAfterItsTextOrFontChangedShowsTheChange) {
+    auto text = AddWideText();
+    g->DrawObject(group, 0, 0);
+
+    const auto changes = {+[](fw::StringShape& s) { s.Text = "Other"; },
+                          +[](fw::StringShape& s) { s.TextSize = 20; },
+                          +[](fw::StringShape& s) { s.Bold = true; }};
+    for (auto change : changes) {
+        change(*text);
+        g->ClearRect(0, 0, 80, 50);
+        g->DrawObject(group, 0, 0);
+        auto fresh = fw::Picture::Make(80, 50, 32);
+        fresh->Graphics()->DrawObject(group, 0, 0);
+        EXPECT_EQ(DifferentPixels(*pic, *fresh), 0) << text->Text.ToUTF8();
+    }
 }
 
 TEST_F(ShapesTest, PixmapCentredAndSizedByItsResolution) {
