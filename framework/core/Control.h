@@ -71,6 +71,9 @@ class RectControl : public Control {
     virtual const char* Kind() const { return ""; }
     // False for controls that never take the keyboard focus (labels, bevel buttons).
     virtual bool AcceptsFocus() const { return true; }
+    // True when Return and keypad Enter belong to the focused control itself (an editable
+    // multi-line text area types a line break with them): they then press no default button.
+    virtual bool KeepsReturn() const { return false; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }

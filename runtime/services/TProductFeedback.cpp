@@ -75,10 +75,8 @@ void TProductFeedback::CreateControls0() {
     text.rect = At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
     text.scrollbarHorizontal = false;
-    fw::TextArea& area = Add<fw::TextArea>("FeedbackEdit", text);
-    // Return starts a new line while the user types the free text; elsewhere it presses OK.
-    area.GotFocus = [this](fw::RectControl&) { OKBtn().Default = false; };
-    area.LostFocus = [this](fw::RectControl&) { OKBtn().Default = true; };
+    // Return types a line break in the free text; elsewhere it presses OK.
+    Add<fw::TextArea>("FeedbackEdit", text);
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
     editor.rect = At(10, 51, 80, 22, 4);
