@@ -62,6 +62,10 @@ class RectControl : public Control {
         Color textColor = Color::RGB(0, 0, 0);
         bool lockLeft = false, lockTop = false, lockRight = false, lockBottom = false;
         Text helpTag;
+
+        // A control at (left, top) of the given size and tab number that keeps its distance
+        // from the window's left and top edges; everything else keeps its default.
+        static Design At(int left, int top, int width, int height, int tabIndex);
     };
     void ApplyDesign(const Design& d);
 
