@@ -33,10 +33,6 @@ void MainWindow::CreateControls() {
 
 namespace {
 
-fw::RectControl::Design Place(int left, int top, int width, int height, int tabIndex) {
-    return {.left = left, .top = top, .width = width, .height = height, .tabIndex = tabIndex};
-}
-
 // Labels: one line in the window's text size, never in the tab order.
 fw::Label::Design Caption(const char* text, fw::RectControl::Design rect) {
     rect.size = kTextPointSize;
@@ -46,20 +42,22 @@ fw::Label::Design Caption(const char* text, fw::RectControl::Design rect) {
 
 // Push buttons: 34 pixels high in the system font's default size.
 fw::PushButton::Design Button(const char* caption, int left, int top, int width, int tabIndex) {
-    return {.rect = Place(left, top, width, 34, tabIndex), .caption = caption};
+    return {.rect = fw::RectControl::Design::At(left, top, width, 34, tabIndex), .caption = caption};
 }
 
 } // namespace
 
 void MainWindow::_CreateControls0() {
-    fw::RectControl::Design request = Place(20, 46, 590, 34, 0);
+    fw::RectControl::Design request = fw::RectControl::Design::At(20, 46, 590, 34, 0);
     request.size = kTextPointSize;
     Add<fw::TextField>("RequestMessageEdit", {.rect = request, .maximumCharacters = kRequestLimit});
-    Add<fw::Label>("StaticText1", Caption("Request Message:", Place(20, 14, 123, 30, 1)));
-    fw::RectControl::Design response = Place(20, 128, 878, 262, 2);
+    Add<fw::Label>("StaticText1",
+                   Caption("Request Message:", fw::RectControl::Design::At(20, 14, 123, 30, 1)));
+    fw::RectControl::Design response = fw::RectControl::Design::At(20, 128, 878, 262, 2);
     response.size = kTextPointSize;
     Add<fw::TextArea>("ResponseMessageEdit", {.rect = response, .readOnly = true});
-    Add<fw::Label>("StaticText2", Caption("Response Message:", Place(20, 84, 116, 34, 3)));
+    Add<fw::Label>("StaticText2",
+                   Caption("Response Message:", fw::RectControl::Design::At(20, 84, 116, 34, 3)));
     Add<fw::PushButton>("ClearResponseBtn", Button("Clear Response", 143, 84, 140, 4)).Action =
         [this](fw::PushButton& b) { ClearResponseBtn_Action(b); };
     Add<fw::PushButton>("RequestBtn", Button("Write", 694, 46, 70, 5)).Action = [this](fw::PushButton& b) {

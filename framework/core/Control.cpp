@@ -9,6 +9,18 @@ void RectControl::Changed(Prop p) {
     }
 }
 
+RectControl::Design RectControl::Design::At(int left, int top, int width, int height, int tabIndex) {
+    Design d;
+    d.left = left;
+    d.top = top;
+    d.width = width;
+    d.height = height;
+    d.tabIndex = tabIndex;
+    d.lockLeft = true;
+    d.lockTop = true;
+    return d;
+}
+
 void RectControl::ApplyDesign(const Design& d) {
     TabIndex = d.tabIndex;
     TabStop = d.tabStop;

@@ -62,6 +62,10 @@ class RectControl : public Control {
         Color textColor = Color::RGB(0, 0, 0);
         bool lockLeft = false, lockTop = false, lockRight = false, lockBottom = false;
         Text helpTag;
+
+        // A control at (left, top) of the given size and tab number that keeps its distance
+        // from the window's left and top edges; everything else keeps its default.
+        static Design At(int left, int top, int width, int height, int tabIndex);
     };
     void ApplyDesign(const Design& d);
 
@@ -71,6 +75,9 @@ class RectControl : public Control {
     virtual const char* Kind() const { return ""; }
     // False for controls that never take the keyboard focus (labels, bevel buttons).
     virtual bool AcceptsFocus() const { return true; }
+    // True when Return and keypad Enter belong to the focused control itself (an editable
+    // multi-line text area types a line break with them): they then press no default button.
+    virtual bool KeepsReturn() const { return false; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }

@@ -23,10 +23,12 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
 
 // A key goes first to the control that has the focus (its KeyDown sees Tab, the arrows,
 // Return and Enter before focus navigation does; true keeps the key), then Return presses
-// the default button and Escape the cancel button, anywhere in the window.
+// the default button and Escape the cancel button, anywhere in the window except in a
+// control that takes Return itself (a multi-line text area types a line break).
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
-    if (NativeControl* nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)))) {
+    NativeControl* nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)));
+    if (nc) {
         const Text key = KeyText(event->keyval, gdk_keyval_to_unicode(event->keyval));
         if (!key.IsEmpty()) {
             std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
@@ -39,6 +41,9 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     const bool esc = event->keyval == GDK_KEY_Escape;
     if (!ret && !esc) return FALSE;
     if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
+    // Asked again: a KeyDown handler may have moved the focus or removed the control.
+    if (ret && (nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)))) && nc->owner->KeepsReturn())
+        return FALSE;
     bool pressed = false;
     Guarded([&] { pressed = nw->owner->PressDefaultButton(esc); });
     return pressed;

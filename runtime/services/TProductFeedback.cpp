@@ -27,19 +27,6 @@ constexpr int64_t kEditCell = 1;
 constexpr int kGap = 12;
 constexpr int kBottomMargin = 40;
 
-// Every control keeps its place when the window's size changes.
-fw::RectControl::Design At(int left, int top, int width, int height, int tabIndex) {
-    fw::RectControl::Design d;
-    d.left = left;
-    d.top = top;
-    d.width = width;
-    d.height = height;
-    d.tabIndex = tabIndex;
-    d.lockLeft = true;
-    d.lockTop = true;
-    return d;
-}
-
 } // namespace
 
 std::shared_ptr<TProductFeedback> TProductFeedback::Create() {
@@ -65,23 +52,24 @@ void TProductFeedback::CreateControls() {
 }
 
 void TProductFeedback::CreateControls0() {
-    Add<fw::PushButton>("OKBtn", {.rect = At(510, 360, 70, 30, 0), .caption = "OK", .isDefault = true})
+    Add<fw::PushButton>(
+        "OKBtn",
+        {.rect = fw::RectControl::Design::At(510, 360, 70, 30, 0), .caption = "OK", .isDefault = true})
         .Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
-    Add<fw::PushButton>("CancelBtn", {.rect = At(428, 360, 70, 30, 1), .caption = "Cancel"}).Action =
-        [this](fw::PushButton& b) { CancelBtn_Action(b); };
+    Add<fw::PushButton>("CancelBtn",
+                        {.rect = fw::RectControl::Design::At(428, 360, 70, 30, 1), .caption = "Cancel"})
+        .Action = [this](fw::PushButton& b) { CancelBtn_Action(b); };
     // The grid takes no focus itself: its cell editor does.
-    Add<ZuGrid>("MyZuGrid", {.rect = At(20, 20, 560, 99, 2), .acceptFocus = false});
+    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false});
     fw::TextArea::Design text;
-    text.rect = At(20, 131, 560, 217, 3);
+    text.rect = fw::RectControl::Design::At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
     text.scrollbarHorizontal = false;
-    fw::TextArea& area = Add<fw::TextArea>("FeedbackEdit", text);
-    // Return starts a new line while the user types the free text; elsewhere it presses OK.
-    area.GotFocus = [this](fw::RectControl&) { OKBtn().Default = false; };
-    area.LostFocus = [this](fw::RectControl&) { OKBtn().Default = true; };
+    // Return types a line break in the free text; elsewhere it presses OK.
+    Add<fw::TextArea>("FeedbackEdit", text);
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
-    editor.rect = At(10, 51, 80, 22, 4);
+    editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, 4);
     editor.rect.visible = false;
     Add<fw::TextField>("MyEditField", editor).KeyDown = [this](fw::RectControl&, const fw::Text& key) {
         return MyEditField_KeyDown(key);

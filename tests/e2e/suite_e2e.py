@@ -171,3 +171,57 @@ def close_window(wid):
     win.send_event(event, event_mask=X.NoEventMask)
     d.flush()
     d.close()
+
+
+def stop(proc):
+    """Kills a program that is still running and waits for it."""
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+
+def mouse_click(node):
+    """Clicks the middle of a node with the pointer."""
+    x, y, w, h = extents(node)
+    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    xdotool("click", "1")
+
+
+class ProgramWindow:
+    """One running program whose main window is titled with the program's name, and the
+    controls of that window, found by their descriptions."""
+
+    def __init__(self, program, path, env=None):
+        self.program = program
+        self.path = path
+        self.proc = start(path, env=env)
+        self.app = find_app(program, timeout=40.0)
+        if self.app is None and self.proc.poll() is not None:
+            fail("%s ended with %s: %s" % (program, self.proc.returncode,
+                                           self.proc.stderr.read().decode(errors="replace")))
+        check(self.app is not None, "%s appears in the accessibility tree" % program)
+        self.frame = find(self.app, role="frame", name=program)
+        check(self.frame is not None, "its window is titled %s" % program)
+        self.wid = window_id(program, self.proc.pid)
+        check(self.wid is not None, "the window is on screen")
+
+    def control(self, name):
+        node = find(self.frame, description=name)
+        if node is None:
+            fail("control %s is in the window" % name)
+        return node
+
+    def press(self, name):
+        click(self.control(name))
+
+    def press_with_mouse(self, name):
+        """A button whose handler shows a modal box is pressed with the pointer: the
+        accessibility bridge answers nothing while an action it started is still running."""
+        mouse_click(self.control(name))
+
+    def quit_with_ctrl_q(self):
+        press_keys(self.wid, "ctrl+q")
+        return wait_exit(self.proc)
+
+    def kill(self):
+        stop(self.proc)

@@ -9,8 +9,8 @@ import time
 
 import pyatspi
 
-from suite_e2e import (STAGE, check, click, close_window, copy_stage, extents, fail, find, find_all, find_app,
-                       press_keys, start, text_of, type_text, wait_exit, wait_until, window_id, xdotool)
+from suite_e2e import (STAGE, ProgramWindow, check, click, close_window, copy_stage, extents, fail, find, find_all,
+                       mouse_click, press_keys, text_of, type_text, wait_exit, wait_until)
 
 TICKET = "/var/ticket"
 CONTROL = os.path.join(TICKET, "Control.data")
@@ -42,39 +42,11 @@ def read_control():
         return f.read()
 
 
-def mouse_click(node):
-    x, y, w, h = extents(node)
-    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-    xdotool("click", "1")
-
-
-class Console:
+class Console(ProgramWindow):
     """One running console and the controls of its window."""
 
     def __init__(self, path):
-        self.path = path
-        self.proc = start(path)
-        self.app = find_app("Ferrowind")
-        check(self.app is not None, "Ferrowind appears in the accessibility tree")
-        self.frame = find(self.app, role="frame", name="Ferrowind")
-        check(self.frame is not None, "the window is titled Ferrowind")
-        self.wid = window_id("Ferrowind", self.proc.pid)
-        check(self.wid is not None, "the window is on screen")
-
-    def control(self, name):
-        node = find(self.frame, description=name)
-        if node is None:
-            fail("control %s is in the window" % name)
-        return node
-
-    def press(self, name):
-        click(self.control(name))
-
-    def press_with_mouse(self, name):
-        """Clicks a button with the pointer: a button whose handler shows a modal box is
-        pressed this way, since the accessibility bridge answers nothing while an action
-        that it started is still running."""
-        mouse_click(self.control(name))
+        super().__init__("Ferrowind", path)
 
     def response(self):
         return text_of(self.control("ResponseMessageEdit"))
@@ -90,15 +62,6 @@ class Console:
         press_keys(self.wid, "ctrl+a", "BackSpace")
         type_text(self.wid, text)
         check(wait_until(lambda: text_of(field) == text, 10) is not None, "the request field holds %r" % text)
-
-    def quit_with_ctrl_q(self):
-        press_keys(self.wid, "ctrl+q")
-        return wait_exit(self.proc)
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
 
 COPIES = []

@@ -1,6 +1,6 @@
 """TernvaleRT's control window, shown through the shared control file, has no menu bar: a
 window shows a menu bar only when it names one, and the control window names none."""
-from suite_e2e import check, find, find_all, find_app, start
+from suite_e2e import check, find, find_all, find_app, start, stop
 from test_runtime_keywords import Runtime, control_request
 
 
@@ -19,9 +19,7 @@ def main():
         check(control_request(rt, "QUIT") == "Done", "QUIT through the control file")
         check(proc.wait(timeout=15) == 0, "the runtime quits")
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        stop(proc)
 
 
 if __name__ == "__main__":

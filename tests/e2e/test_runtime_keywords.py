@@ -11,7 +11,7 @@ import tempfile
 import threading
 import time
 
-from suite_e2e import check, copy_stage, fail, wait_until, xdotool
+from suite_e2e import check, copy_stage, fail, stop, wait_until, xdotool
 
 INVALID = "InvalidParameterCount"
 
@@ -289,9 +289,7 @@ def check_control_window(rt):
         check(control_request(rt, "QUIT") == "Done", "QUIT through the control file")
         check(proc.wait(timeout=15) == 0, "the runtime quits after QUIT")
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        stop(proc)
 
 
 def check_debug_log_masks_secrets(rt):

@@ -7,14 +7,8 @@ import time
 
 import pyatspi
 
-from suite_e2e import (check, click, close_window, copy_stage, extents, fail, find, find_all, find_app, press_keys,
-                       start, text_of, wait_exit, wait_until, window_id, xdotool)
-
-
-def mouse_click(node):
-    x, y, w, h = extents(node)
-    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-    xdotool("click", "1")
+from suite_e2e import (ProgramWindow, check, close_window, extents, find, find_all, mouse_click, text_of, wait_exit,
+                       wait_until)
 
 
 class Sandbox:
@@ -56,31 +50,16 @@ class Sandbox:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-class ToolWindow:
+class ToolWindow(ProgramWindow):
     """One running builder tool and the controls of its main window."""
 
     def __init__(self, program, path, sandbox):
-        self.program = program
-        self.proc = start(path, env=sandbox.env())
-        self.app = find_app(program, timeout=40.0)
-        if self.app is None and self.proc.poll() is not None:
-            fail("%s ended with %s: %s" % (program, self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
-        check(self.app is not None, "%s appears in the accessibility tree" % program)
-        self.frame = find(self.app, role="frame", name=program)
-        check(self.frame is not None, "its window is titled %s" % program)
-        self.wid = window_id(program, self.proc.pid)
-        check(self.wid is not None, "the window is on screen")
+        super().__init__(program, path, env=sandbox.env())
 
     def check_content_size(self, width, height):
         content = find(self.frame, description="content")
         check(content is not None and extents(content)[2:] == (width, height),
               "the content area is %d by %d, the menu bar outside it" % (width, height))
-
-    def control(self, name):
-        node = find(self.frame, description=name)
-        if node is None:
-            fail("control %s is in the window" % name)
-        return node
 
     def text(self, name):
         return text_of(self.control(name))
@@ -89,14 +68,6 @@ class ToolWindow:
         field = self.control(name)
         field.queryEditableText().setTextContents(text)
         check(wait_until(lambda: text_of(field) == text, 5) is not None, "%s holds %r" % (name, text))
-
-    def press(self, name):
-        click(self.control(name))
-
-    def press_with_mouse(self, name):
-        """A button whose handler shows a modal box is pressed with the pointer: the
-        accessibility bridge answers nothing while an action it started is still running."""
-        mouse_click(self.control(name))
 
     def message_boxes(self):
         """The message boxes on screen: (label text, button captions) of each."""
@@ -129,12 +100,3 @@ class ToolWindow:
     def close(self):
         close_window(self.wid)
         return wait_exit(self.proc)
-
-    def quit_with_ctrl_q(self):
-        press_keys(self.wid, "ctrl+q")
-        return wait_exit(self.proc)
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()

@@ -1,7 +1,8 @@
 // Keys and focus: the focused control's KeyDown sees Tab, the arrows, Return and keypad
 // Enter (as the one-character texts 9, 28-31, 13 and 3) before focus navigation does, and
 // "handled" keeps the key; Tab follows the explicit tab order and skips controls that take
-// no focus.
+// no focus. Return presses the default button except in an editable text area, where it
+// types a line break.
 #include "framework/core/Keyboard.h"
 #include "framework/core/controls/BevelButton.h"
 #include "framework/core/controls/Canvas.h"
@@ -10,6 +11,7 @@
 #include "framework/core/controls/Label.h"
 #include "framework/core/controls/PopupMenu.h"
 #include "framework/core/controls/PushButton.h"
+#include "framework/core/controls/TextArea.h"
 #include "framework/core/controls/TextField.h"
 #include "tests/gui/ControlTestSupport.h"
 
@@ -87,6 +89,58 @@ TEST_F(KeyboardFocus, UnhandledKeysReachTheControlAndReturnTheDefaultButton) {
     EXPECT_EQ(field.GetText(), Text("ab"));
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "\r"}));
     EXPECT_EQ(pushed, 1) << "Return the field leaves goes to the default button";
+}
+
+// Each row types "a", a key and "b" into one control of a window whose default button is OK.
+TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButtonElsewhere) {
+    auto& w = MakeWindow("Return");
+    auto& field =
+        w.Add<fw::TextField>("Field", {.rect = {.left = 10, .top = 10, .width = 200, .height = 30}});
+    auto& area = w.Add<fw::TextArea>("Area", {.rect = {.left = 10, .top = 50, .width = 200, .height = 80}});
+    auto& shown = w.Add<fw::TextArea>(
+        "ReadOnly", {.rect = {.left = 10, .top = 140, .width = 200, .height = 60}, .readOnly = true});
+    auto& ok = w.Add<fw::PushButton>(
+        "OK",
+        {.rect = {.left = 250, .top = 10, .width = 80, .height = 30}, .caption = "OK", .isDefault = true});
+    auto& cancel = w.Add<fw::PushButton>(
+        "Cancel",
+        {.rect = {.left = 250, .top = 50, .width = 80, .height = 30}, .caption = "Cancel", .isCancel = true});
+    int okPushes = 0, cancelPushes = 0;
+    ok.Action = [&](fw::PushButton&) { ++okPushes; };
+    cancel.Action = [&](fw::PushButton&) { ++cancelPushes; };
+    auto keepReturn = [](fw::RectControl&, const Text& key) { return key == Text("\r"); };
+    struct Case {
+        fw::RectControl* control;
+        const char* key;
+        bool keepsReturnInKeyDown;
+        const char* typed;
+        int okPushes, cancelPushes;
+    } cases[] = {
+        {&area, "Return", false, "a\nb", 0, 0},  {&area, "KP_Enter", false, "a\nb", 0, 0},
+        {&area, "Escape", false, "ab", 0, 1},    {&area, "Return", true, "ab", 0, 0},
+        {&shown, "Return", false, "", 1, 0},     {&field, "Return", false, "ab", 1, 0},
+        {&field, "KP_Enter", false, "ab", 1, 0},
+    };
+    ShowAndWait();
+    for (const Case& c : cases) {
+        const std::string row =
+            c.control->Name().ToUTF8() + " " + c.key + (c.keepsReturnInKeyDown ? " kept by KeyDown" : "");
+        field.SetText("");
+        area.SetText("");
+        okPushes = cancelPushes = 0;
+        c.control->KeyDown = nullptr;
+        if (c.keepsReturnInKeyDown) c.control->KeyDown = keepReturn;
+        c.control->SetFocus();
+        Pump(100);
+        ASSERT_TRUE(c.control->HasFocus()) << row;
+        ASSERT_EQ(Drive(Keys(std::string("a ") + c.key + " b")), 0) << row;
+        const Text typed =
+            c.control == &field ? field.GetText() : static_cast<fw::TextArea*>(c.control)->GetText();
+        EXPECT_EQ(typed.ToUTF8(), c.typed) << row;
+        EXPECT_EQ(okPushes, c.okPushes) << row;
+        EXPECT_EQ(cancelPushes, c.cancelPushes) << row;
+        c.control->KeyDown = nullptr;
+    }
 }
 
 TEST_F(KeyboardFocus, TabFollowsTabIndexAndSkipsControlsWithoutFocus) {

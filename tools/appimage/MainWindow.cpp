@@ -21,7 +21,7 @@ const char* const kCategories[] = {"AudioVideo", "Audio",    "Video",   "Develop
 
 fw::RadioButton::Design RadioAt(const fw::Text& caption, int left, int width, int tabIndex, bool on) {
     fw::RadioButton::Design d;
-    d.rect = At(left, 216, width, 20, tabIndex);
+    d.rect = fw::RectControl::Design::At(left, 216, width, 20, tabIndex);
     d.caption = caption;
     d.value = on;
     return d;
@@ -81,7 +81,7 @@ void MainWindow::_CreateControls0() {
 
 void MainWindow::_CreateControls1() {
     fw::ComboBox::Design category;
-    category.rect = At(516, 117, 167, 22, 43);
+    category.rect = fw::RectControl::Design::At(516, 117, 167, 22, 43);
     category.rows.assign(std::begin(kCategories), std::end(kCategories));
     category.listIndex = 0;
     Add<fw::ComboBox>("CategoryEdit", category);
@@ -101,7 +101,7 @@ void MainWindow::_CreateControls1() {
     fw::PushButton::Design videos = ButtonAt("Videos", 416, 283, 73, 58);
     Add<fw::PushButton>("VideosBtn", videos);
     fw::CheckBox::Design sign;
-    sign.rect = At(572, 283, 96, 20, 59);
+    sign.rect = fw::RectControl::Design::At(572, 283, 96, 20, 59);
     sign.caption = "Code Sign";
     Add<fw::CheckBox>("CodeSignCheckBox", sign);
     Add<fw::Label>("CodeSignHelp", LinkLabelAt("?", 672, 283, 11));

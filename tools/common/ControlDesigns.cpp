@@ -2,15 +2,9 @@
 
 namespace tooldesign {
 
-fw::RectControl::Design At(int left, int top, int width, int height, int tabIndex) {
-    fw::RectControl::Design d;
-    d.left = left, d.top = top, d.width = width, d.height = height, d.tabIndex = tabIndex;
-    return d;
-}
-
 fw::Label::Design LabelAt(const fw::Text& text, int left, int top, int width, int height) {
     fw::Label::Design d;
-    d.rect = At(left, top, width, height, 0);
+    d.rect = fw::RectControl::Design::At(left, top, width, height, 0);
     d.rect.tabStop = false;
     d.text = text;
     return d;
@@ -25,14 +19,14 @@ fw::Label::Design LinkLabelAt(const fw::Text& text, int left, int top, int width
 
 fw::PushButton::Design ButtonAt(const fw::Text& caption, int left, int top, int width, int tabIndex) {
     fw::PushButton::Design d;
-    d.rect = At(left, top, width, 20, tabIndex);
+    d.rect = fw::RectControl::Design::At(left, top, width, 20, tabIndex);
     d.caption = caption;
     return d;
 }
 
 fw::TextField::Design FieldAt(int left, int top, int width, int tabIndex) {
     fw::TextField::Design d;
-    d.rect = At(left, top, width, 22, tabIndex);
+    d.rect = fw::RectControl::Design::At(left, top, width, 22, tabIndex);
     return d;
 }
 

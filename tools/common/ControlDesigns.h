@@ -9,7 +9,6 @@
 
 namespace tooldesign {
 
-fw::RectControl::Design At(int left, int top, int width, int height, int tabIndex);
 // A label never takes the focus.
 fw::Label::Design LabelAt(const fw::Text& text, int left, int top, int width, int height);
 // The blue, centred label of a "?" help text or the "->" shortcut.

@@ -29,13 +29,13 @@ void ToolMainWindow::LayoutToolWindow(const fw::Text& title, int height) {
 
 void ToolMainWindow::AddRecordPopup(int left, int width, int tabIndex) {
     fw::PopupMenu::Design popup;
-    popup.rect = tooldesign::At(left, 23, width, 20, tabIndex);
+    popup.rect = fw::RectControl::Design::At(left, 23, width, 20, tabIndex);
     Add<fw::PopupMenu>("RecordPopup", popup);
 }
 
 void ToolMainWindow::AddDefaultCheckBox(int tabIndex) {
     fw::CheckBox::Design check;
-    check.rect = tooldesign::At(695, 21, 73, 20, tabIndex);
+    check.rect = fw::RectControl::Design::At(695, 21, 73, 20, tabIndex);
     check.caption = "Default";
     Add<fw::CheckBox>("DefaultCheckBox", check);
 }

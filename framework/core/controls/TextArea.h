@@ -18,6 +18,8 @@ class TextArea : public RectControl {
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
+    // Return types a line break while the text can be edited.
+    bool KeepsReturn() const override { return !ReadOnly; }
 
     const Text& GetText() const { return text_; }
     void SetText(const Text& t);
