@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Waits for a window with the given title in the accessibility tree and tells whether it
-holds a control of the given role (for example "password text").
+comes to hold a control of the given role (for example "password text").
 
 Usage: a11y_find_role.py <window title> <role name>; exit code 0 when found, 1 when not.
 """
@@ -31,14 +31,17 @@ def find_window(title):
 
 def main():
     title, role = sys.argv[1], sys.argv[2]
+    # A window can appear in the tree before its controls do: keep looking until the deadline.
     deadline = time.time() + 15
+    seen = False
     while time.time() < deadline:
         window = find_window(title)
         if window is not None:
-            found = any(n.getRoleName() == role for n in descendants(window))
-            sys.exit(0 if found else 1)
+            seen = True
+            if any(n.getRoleName() == role for n in descendants(window)):
+                sys.exit(0)
         time.sleep(0.2)
-    sys.exit(2)
+    sys.exit(1 if seen else 2)
 
 
 if __name__ == "__main__":
