@@ -17,9 +17,7 @@
 #include <string>
 #include <unistd.h>
 
-#ifdef GRID_BENCH_FRAME
 void RunFrameBench();
-#endif
 
 namespace {
 
@@ -111,8 +109,6 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "size") BenchSize();
     if (only.empty() || only == "sort") BenchSorts();
-#ifdef GRID_BENCH_FRAME
     if (only.empty() || only == "frame") RunFrameBench();
-#endif
     return 0;
 }
