@@ -2,6 +2,7 @@
 // A Galdeck project on temporary folders: a source folder with an executable script, an
 // icon, an output folder and the stand-in appimagetool, which logs its command lines.
 #include "kit/KitGlobals.h"
+#include "tests/support/SourcePath.h"
 #include "tests/support/TempFolder.h"
 #include "tools/appimage/AppImageProject.h"
 
@@ -36,9 +37,7 @@ struct AppImageWorkspace {
         project.category = "Utility";
         project.applicationIcon = tmp / "icons/app.icon.png";
         project.appImageName = "My-App.AppImage";
-        project.appImageTool = (std::filesystem::path(__FILE__).parent_path().parent_path() / "support" /
-                                "appimagetool-x86_64.AppImage")
-                                   .string();
+        project.appImageTool = SourcePath("tests/support/appimagetool-x86_64.AppImage");
     }
     ~AppImageWorkspace() { unsetenv("APPIMAGETOOL_LOG"); }
 

@@ -4,11 +4,11 @@
 #include "framework/core/controls/CheckBox.h"
 #include "framework/core/controls/PopupMenu.h"
 #include "tests/gui/ControlTestSupport.h"
+#include "tests/support/SourcePath.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +21,7 @@ class Accessibility : public ControlTest {
   protected:
     // The lines the helper script prints for the control with that description.
     std::vector<std::string> TreeOf(const std::string& description) {
-        const std::string script =
-            (std::filesystem::path(__FILE__).parent_path() / "a11y_popup_rows.py").string();
+        const std::string script = SourcePath("tests/gui/a11y_popup_rows.py");
         const std::string out = RunAndRead("/usr/bin/python3 '" + script + "' '" + window->Title().ToUTF8() +
                                            "' '" + description + "'");
         std::vector<std::string> lines;

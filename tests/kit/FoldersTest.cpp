@@ -3,8 +3,8 @@
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
 #include "kit/KitGlobals.h"
-#include "tests/kit/LogCapture.h"
 #include "kit/RecordingModalPresenter.h"
+#include "tests/kit/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class KitForceDirectories : public ::testing::Test {
   protected:
     void SetUp() override { GlobalsZu::ZuAppInit(); }
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     RecordingModalPresenter boxes;
 };
 
@@ -102,7 +102,7 @@ class KitSelectFolder : public ::testing::Test {
             return item;
         });
     }
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     fw::FolderDialogOptions asked;
 };
 
@@ -137,7 +137,7 @@ class KitTrees : public ::testing::Test {
         kittest::WriteBytes(tmp.Path("src/sub/deep/c.txt"), "C");
         chmod(tmp.Path("src/a.txt").c_str(), 0741);
     }
-    kittest::TempFolder tmp;
+    TempFolder tmp;
 };
 
 TEST_F(KitTrees, DeletesATreeButNeverALinksTarget) {
@@ -147,7 +147,7 @@ TEST_F(KitTrees, DeletesATreeButNeverALinksTarget) {
     fs::create_symlink(tmp.Path("outside/keep.txt"), tmp.Path("src/filelink"));
     DeleteFolderOrApp(Text(tmp.Path("src")));
     EXPECT_FALSE(fs::exists(tmp.Path("src")));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("outside/keep.txt")), "K");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("outside/keep.txt")), "K");
 
     fs::create_directory_symlink(tmp.Path("outside"), tmp.Path("link"));
     DeleteFolderOrApp(Text(tmp.Path("link/")));
@@ -163,8 +163,8 @@ TEST_F(KitTrees, DeletesATreeButNeverALinksTarget) {
 
 TEST_F(KitTrees, CopiesATreeIntoANewFolder) {
     EXPECT_TRUE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("dst"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/a.txt")), "A");
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/sub/deep/c.txt")), "C");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/a.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/sub/deep/c.txt")), "C");
     EXPECT_EQ(kittest::ModeOf(tmp.Path("dst/a.txt")), 0741);
 }
 
@@ -174,18 +174,18 @@ TEST_F(KitTrees, CopiesIntoAnExistingFolderReplacingFiles) {
     kittest::WriteBytes(tmp.Path("dst/a.txt"), "old and longer");
     kittest::WriteBytes(tmp.Path("dst/sub/b.txt"), "old");
     EXPECT_TRUE(CopyFolder(Text(tmp.Path("src/")), Text(tmp.Path("dst/"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/other.txt")), "O");
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/a.txt")), "A");
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/sub/b.txt")), "B");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/other.txt")), "O");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/a.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/sub/b.txt")), "B");
 }
 
 TEST_F(KitTrees, ReportsAFailedCopyAndCopiesTheRest) {
     fs::create_directories(tmp.Path("dst/a.txt")); // a folder where a file should go
     kittest::WriteBytes(tmp.Path("dst/a.txt/inside"), "I");
     EXPECT_FALSE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("dst"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/a.txt/inside")), "I");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/a.txt/inside")), "I");
     EXPECT_FALSE(fs::exists(tmp.Path("dst/a.txt/a.txt")));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/sub/deep/c.txt")), "C");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/sub/deep/c.txt")), "C");
 
     kittest::WriteBytes(tmp.Path("file"), "x");
     EXPECT_FALSE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("file"))));
@@ -200,7 +200,7 @@ TEST_F(KitTrees, FollowsLinksButNotInCircles) {
     fs::create_directory_symlink(tmp.Path("src"), tmp.Path("src/sub/loop"));
     fs::create_symlink(tmp.Path("nowhere"), tmp.Path("src/dangling"));
     EXPECT_TRUE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("dst"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("dst/linked/o.txt")), "O");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/linked/o.txt")), "O");
     EXPECT_FALSE(fs::is_symlink(tmp.Path("dst/linked")));
     EXPECT_FALSE(fs::exists(tmp.Path("dst/sub/loop")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.Path("dst/dangling"))));
@@ -208,10 +208,10 @@ TEST_F(KitTrees, FollowsLinksButNotInCircles) {
 
 TEST_F(KitTrees, NeverCopiesAFolderIntoItself) {
     EXPECT_TRUE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("src/copy"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("src/copy/a.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("src/copy/a.txt")), "A");
     EXPECT_FALSE(fs::exists(tmp.Path("src/copy/copy")));
     EXPECT_FALSE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("src/"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("src/a.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("src/a.txt")), "A");
 }
 
 TEST_F(KitTrees, ReplacesAnItemByACopy) {
@@ -219,11 +219,11 @@ TEST_F(KitTrees, ReplacesAnItemByACopy) {
     kittest::WriteBytes(tmp.Path("old/inner/x"), "X");
     EXPECT_TRUE(CopyFileB(Text(tmp.Path("src")), Text(tmp.Path("old"))));
     EXPECT_FALSE(fs::exists(tmp.Path("old/inner")));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("old/sub/b.txt")), "B");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("old/sub/b.txt")), "B");
 
     kittest::WriteBytes(tmp.Path("target.txt"), "previous content");
     EXPECT_TRUE(CopyFileB(Text(tmp.Path("src/a.txt")), Text(tmp.Path("target.txt"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("target.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("target.txt")), "A");
     EXPECT_EQ(kittest::ModeOf(tmp.Path("target.txt")), 0741);
 
     EXPECT_FALSE(CopyFileB(Text(tmp.Path("missing")), Text(tmp.Path("new"))));
@@ -232,13 +232,13 @@ TEST_F(KitTrees, ReplacesAnItemByACopy) {
 
 TEST_F(KitTrees, NeverDeletesTheSourceWhileClearingTheTarget) {
     EXPECT_FALSE(CopyFileB(Text(tmp.Path("src/a.txt")), Text(tmp.Path("src/a.txt"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("src/a.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("src/a.txt")), "A");
     EXPECT_FALSE(CopyFileB(Text(tmp.Path("src/sub")), Text(tmp.Path("src"))));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("src/sub/b.txt")), "B");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("src/sub/b.txt")), "B");
     // A link to the source is only a link: it is replaced, the source stays.
     fs::create_symlink(tmp.Path("src/a.txt"), tmp.Path("alias"));
     EXPECT_TRUE(CopyFileB(Text(tmp.Path("src/a.txt")), Text(tmp.Path("alias"))));
     EXPECT_FALSE(fs::is_symlink(tmp.Path("alias")));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("alias")), "A");
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("src/a.txt")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("alias")), "A");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("src/a.txt")), "A");
 }

@@ -2,20 +2,20 @@
 // outside as a user would (xdotool sends real key presses).
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/EventLoop.h"
+#include "framework/core/Process.h"
+#include "framework/core/Timer.h"
 #include "kit/KitGlobals.h"
 #include "kit/KitMessages.h"
 #include "kit/KitModal.h"
 #include "kit/KitSystemServices.h"
 #include "kit/MessageModal.h"
-#include "framework/core/Process.h"
 #include "kit/TLinuxPasswordDlg.h"
-#include "framework/core/Timer.h"
+#include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 using fw::Text;
@@ -61,9 +61,7 @@ class KitGui : public ::testing::Test {
     }
 
     // A helper script beside this test's source file.
-    static std::string Helper(const std::string& name) {
-        return (std::filesystem::path(__FILE__).parent_path() / name).string();
-    }
+    static std::string Helper(const std::string& name) { return SourcePath("tests/kit/" + name); }
 
     bool timedOut = false;
 };

@@ -1,15 +1,15 @@
 // The help controller and its dialog topic stack.
-#include "kit/KitGlobals.h"
-#include "tests/kit/KitTestSupport.h"
 #include "framework/core/MessageBox.h"
+#include "kit/KitGlobals.h"
 #include "kit/ZuHelp.h"
+#include "tests/kit/KitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using fw::Text;
 
 TEST(KitHelp, InitAppendsAnExtensionToAMissingViewer) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     kittest::WriteBytes(tmp.Path("viewer"), "x");
     MirrowbyController c;
     c.Init(Text("/nowhere/viewer"), Text("help.file"), Text("T"));
@@ -39,7 +39,7 @@ TEST(KitHelp, InitPutsTheRuntimeFolderInFront) {
 }
 
 TEST(KitHelp, NamesTheMissingFile) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     kittest::WriteBytes(tmp.Path("viewer"), "x");
     kittest::WriteBytes(tmp.Path("help"), "x");
     fw::RecordingPresenter boxes;

@@ -19,7 +19,7 @@ class LogCapture {
         madeFolder_ = !std::filesystem::exists(folder_);
         if (madeFolder_) std::filesystem::create_directories(folder_);
         existed_ = std::filesystem::exists(path_);
-        before_ = existed_ ? ReadBytes(path_) : std::string();
+        before_ = existed_ ? TempFolder::Read(path_) : std::string();
         ViewConst::gDebugConsole = true;
     }
     ~LogCapture() {
@@ -34,7 +34,7 @@ class LogCapture {
     const std::string& Path() const { return path_; }
     // The lines added since the capture began.
     std::vector<std::string> Lines() const {
-        const std::string all = std::filesystem::exists(path_) ? ReadBytes(path_) : std::string();
+        const std::string all = std::filesystem::exists(path_) ? TempFolder::Read(path_) : std::string();
         std::istringstream in(all.substr(before_.size()));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)

@@ -49,7 +49,7 @@ TEST(KitPaths, DropsOneTrailingSeparator) {
 }
 
 TEST(KitFiles, TestsItemsByPath) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     kittest::WriteBytes(tmp.Path("f.txt"), "x");
     EXPECT_EQ(GlobalsZu::MyGetFolderItem(Text()), nullptr);
     EXPECT_FALSE(FileExists(Text()));
@@ -80,7 +80,7 @@ TEST(KitFiles, NamesTheProgramsFolder) {
 }
 
 TEST(KitFiles, DeletesFilesAndEmptyFoldersOnly) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     kittest::WriteBytes(tmp.Path("f"), "x");
     mkdir(tmp.Path("empty").c_str(), 0755);
     mkdir(tmp.Path("full").c_str(), 0755);
@@ -95,11 +95,11 @@ TEST(KitFiles, DeletesFilesAndEmptyFoldersOnly) {
 }
 
 TEST(KitDataFiles, ReadsAndWritesExactBytes) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     const std::string bytes("line\r\n\xFF\xFE\x00 end\r\n", 16);
     const Text path(tmp.Path("data.bin"));
     ASSERT_TRUE(DataFileWrite(path, Text::FromBytes(bytes)));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("data.bin")), bytes);
+    EXPECT_EQ(TempFolder::Read(tmp.Path("data.bin")), bytes);
     Text data("stale");
     DataFileRead(path, data);
     EXPECT_EQ(data.Bytes(), bytes);
@@ -107,12 +107,12 @@ TEST(KitDataFiles, ReadsAndWritesExactBytes) {
 
     // A shorter text replaces a longer file completely, and no temporary file stays behind.
     ASSERT_TRUE(DataFileWrite(path, Text("ab")));
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("data.bin")), "ab");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("data.bin")), "ab");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
 }
 
 TEST(KitDataFiles, MissingOrUnreadableFilesReadEmpty) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     Text data("earlier");
     DataFileRead(Text(tmp.Path("missing")), data);
     EXPECT_TRUE(data.IsEmpty());
@@ -128,7 +128,7 @@ TEST(KitDataFiles, MissingOrUnreadableFilesReadEmpty) {
 }
 
 TEST(KitDataFiles, WritesNothingWithoutItsFolder) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     EXPECT_FALSE(DataFileWrite(Text(tmp.Path("no/such/file")), Text("x")));
     EXPECT_FALSE(std::filesystem::exists(tmp.Path("no")));
     EXPECT_FALSE(DataFileWrite(Text("relative-name"), Text("x")));
@@ -141,17 +141,17 @@ TEST(KitDataFiles, WritesNothingWithoutItsFolder) {
 
 TEST(KitDataFiles, AFailedWriteLeavesTheOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "the administrator may write into a read-only folder";
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     mkdir(tmp.Path("ro").c_str(), 0755);
     kittest::WriteBytes(tmp.Path("ro/keep"), "old");
     chmod(tmp.Path("ro").c_str(), 0555);
     EXPECT_FALSE(DataFileWrite(Text(tmp.Path("ro/keep")), Text("new")));
     chmod(tmp.Path("ro").c_str(), 0755);
-    EXPECT_EQ(kittest::ReadBytes(tmp.Path("ro/keep")), "old");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("ro/keep")), "old");
 }
 
 TEST(KitCreateFolder, MakesOneFolderOrRaises) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("new"))));
     EXPECT_TRUE(DirectoryExists(Text(tmp.Path("new"))));
     EXPECT_NO_THROW(CreateFolder(Text(tmp.Path("new")))); // already there

@@ -1,7 +1,7 @@
 // Permissions, the processor kind and waits.
+#include "framework/core/Ticks.h"
 #include "kit/KitSystemServices.h"
 #include "tests/kit/KitTestSupport.h"
-#include "framework/core/Ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using fw::Text;
 using namespace ViewConst;
 
 TEST(KitFileAccess, OpensFilesAndFoldersToAllUsers) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     std::filesystem::create_directory(tmp.Path("dir"));
     chmod(tmp.Path("dir").c_str(), 0700);
     kittest::WriteBytes(tmp.Path("file"), "x");
@@ -28,7 +28,7 @@ TEST(KitFileAccess, OpensFilesAndFoldersToAllUsers) {
 }
 
 TEST(KitFileAccess, TakesShellCharactersInANameAsPartOfTheName) {
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     const std::string name = "it's \"q\"; touch pwned $(touch pwned2) `touch pwned3` -R";
     kittest::WriteBytes(tmp.Path(name), "x");
     kittest::WriteBytes(tmp.Path("bystander"), "y");
@@ -46,7 +46,7 @@ TEST(KitFileAccess, TakesShellCharactersInANameAsPartOfTheName) {
 
 TEST(KitFileAccess, LeavesAnItemOfAnotherUserAloneQuietly) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to act as another user";
-    kittest::TempFolder tmp;
+    TempFolder tmp;
     chmod(tmp.Path().c_str(), 0755);
     kittest::WriteBytes(tmp.Path("roots"), "x");
     chmod(tmp.Path("roots").c_str(), 0600);

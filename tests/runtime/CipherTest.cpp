@@ -4,12 +4,11 @@
 #include "runtime/CipherTables.h"
 #include "tests/runtime/CipherTestKeys.h"
 #include "tests/runtime/TextPrinting.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 using cipher_test::Decipher;
 using cipher_test::Encipher;
@@ -151,11 +150,9 @@ TEST(Cipher, BrokenKeyCarryingFormsDecipherToShortOrEmptyText) {
 }
 
 TEST(Cipher, KeyFileIsReadDescrambledAndReadOnly) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cipher-keyfile-test";
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "Encryption.data").string();
+    TempFolder folder;
     const fw::Text codes = MakeCodes();
-    std::ofstream(path, std::ios::binary) << Scramble(codes).Bytes();
+    const std::string path = folder.Write("Encryption.data", Scramble(codes).Bytes());
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
 
     fw::Text content("left over");
@@ -163,7 +160,6 @@ TEST(Cipher, KeyFileIsReadDescrambledAndReadOnly) {
     EXPECT_EQ(content.Bytes(), codes.Bytes());
     ViewConst::VendorEncryptionRead(fw::Text(path + ".missing"), content);
     EXPECT_TRUE(content.IsEmpty());
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

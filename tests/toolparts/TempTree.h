@@ -1,10 +1,7 @@
 #pragma once
 // A temporary folder (under /tmp unless told) for the file-transfer tests.
 #include "tests/support/TempFolder.h"
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 
@@ -13,10 +10,6 @@ class TempTree : public TempFolder {
   public:
     explicit TempTree(const std::string& root = "/tmp") : TempFolder(root) {}
 
-    static bool Exists(const std::string& path) {
-        struct stat st {};
-        return lstat(path.c_str(), &st) == 0;
-    }
     // Entries directly in the folder (a left-over temporary file shows up here).
     size_t Count() const {
         size_t n = 0;

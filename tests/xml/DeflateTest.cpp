@@ -5,7 +5,7 @@ using namespace xmltest;
 
 class Deflate : public XmlTest {
   protected:
-    Scratch dir;
+    TempFolder dir;
 };
 
 TEST_F(Deflate, TagsAndIndexes) {
@@ -27,7 +27,7 @@ TEST_F(Deflate, OffChangesNothing) {
     auto doc = OptionsDocument(1, {{"Demo", "/src", "", "", ""}});
     const std::string plain = doc->WriteToString().Bytes();
     ASSERT_TRUE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Linux"));
-    EXPECT_EQ(dir.Read("doc.xml"), plain);
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), plain);
 }
 
 TEST_F(Deflate, RoundTripPutsNamesBack) {
@@ -40,7 +40,8 @@ TEST_F(Deflate, RoundTripPutsNamesBack) {
     top->AddStr("WIDTH", "3");
     top->ChildAt(2)->SetAttribute("Unit", "px");
     ASSERT_TRUE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Linux"));
-    EXPECT_EQ(dir.Read("doc.xml"), "Options,Width,Height,Unit|<0><1>a,b|c</1><2 3=\"px\">2</2><1>3</1></0>");
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"),
+              "Options,Width,Height,Unit|<0><1>a,b|c</1><2 3=\"px\">2</2><1>3</1></0>");
     // The caller's tree keeps its names.
     EXPECT_EQ(Tag(top), "Options");
     EXPECT_EQ(top->ChildAt(2)->AttributeName(2).Bytes(), "Unit");
@@ -63,7 +64,7 @@ TEST_F(Deflate, OneNameMakesATableOfOne) {
     top->AddStr("N", "");
     top->AddStr("n", "");
     ASSERT_TRUE(doc->WriteToFile(dir.Item("doc.xml"), "text", ""));
-    EXPECT_EQ(dir.Read("doc.xml"), "n|<0><0/><0/></0>");
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "n|<0><0/><0/></0>");
 }
 
 TEST_F(Deflate, ThousandNamesFitAndOneMoreFails) {
@@ -83,7 +84,7 @@ TEST_F(Deflate, ThousandNamesFitAndOneMoreFails) {
     top->AddStr("one-more", "v");
     EXPECT_FALSE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
     EXPECT_TRUE(ViewConst::gReadWriteError);
-    EXPECT_NE(dir.Read("doc.xml").find("n998"), std::string::npos);
+    EXPECT_NE(TempFolder::Read(dir / "doc.xml").find("n998"), std::string::npos);
 }
 
 TEST_F(Deflate, NamesThatCannotBeCarriedAreRefused) {
@@ -91,7 +92,7 @@ TEST_F(Deflate, NamesThatCannotBeCarriedAreRefused) {
     auto doc = NewDocument();
     doc->CreateChildNode(0, 1)->SetAttribute("Name", "a,b");
     EXPECT_FALSE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
-    EXPECT_FALSE(dir.Exists("doc.xml"));
+    EXPECT_FALSE(TempFolder::Exists(dir / "doc.xml"));
 }
 
 TEST_F(Deflate, BadTagsInAFileReadAsNothing) {

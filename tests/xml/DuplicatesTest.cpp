@@ -91,7 +91,7 @@ TEST_F(Duplicates, ExpansionIsBounded) {
 }
 
 TEST_F(Duplicates, SafeWriterCompressesAndReaderExpands) {
-    Scratch dir;
+    TempFolder dir;
     auto doc = NewDocument();
     ZuXMLPtr top = doc->CreateChildNode(0, 1);
     top->SetAttribute("Name", "List");
@@ -99,7 +99,7 @@ TEST_F(Duplicates, SafeWriterCompressesAndReaderExpands) {
         top->AddStr("Item", "same");
     top->AddStr("Item", "last");
     ASSERT_TRUE(doc->WriteToFileSafe(dir.Item("doc.xml"), "text", "Unix", false));
-    EXPECT_EQ(dir.Read("doc.xml"),
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"),
               "\n<List>\n<REPEAT Count=\"50\"><Item>same</Item></REPEAT>\n<Item>last</Item>\n</List>\n");
     auto back = NewDocument();
     fw::Text found;

@@ -1,8 +1,8 @@
 // The password envelope and the fast cipher.
+#include "tests/xml/XmlTestSupport.h"
 #include "xml/FastCipher.h"
 #include "xml/PasswordEnvelope.h"
 #include "xml/XmlSettings.h"
-#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 
@@ -33,7 +33,7 @@ std::shared_ptr<ZuXML> SmallDocument(const fw::Text& password) {
 
 class Envelope : public XmlTest {
   protected:
-    Scratch dir;
+    TempFolder dir;
 };
 
 TEST_F(Envelope, CiphertextRoundTripsInLinesOfDigits) {
@@ -91,7 +91,7 @@ TEST_F(Envelope, EmptyTextAndEmptyPasswordWork) {
 TEST_F(Envelope, DocumentFileWithPassword) {
     for (const char* mode : {"Unix", "Windows"}) {
         ASSERT_TRUE(SmallDocument("pw \xC3\xA9")->WriteToFile(dir.Item("doc.xml"), "text", mode));
-        const std::string file = dir.Read("doc.xml");
+        const std::string file = TempFolder::Read(dir / "doc.xml");
         EXPECT_EQ(file.substr(0, 13), "StartMessage\r") << mode;
         EXPECT_EQ(file.substr(file.size() - 11), "\rEndMessage") << mode;
         EXPECT_EQ(file.find("Secret"), std::string::npos);

@@ -1,7 +1,7 @@
 // Document files with their line-end modes, and the line-end functions.
 #include "tests/support/FileSizeLimit.h"
-#include "xml/LineEnds.h"
 #include "tests/xml/XmlTestSupport.h"
+#include "xml/LineEnds.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -35,7 +35,7 @@ std::vector<Record> HardRecords(int count) {
 
 class Files : public XmlTest {
   protected:
-    Scratch dir;
+    TempFolder dir;
 };
 
 TEST_F(Files, WriteModesGiveExactBytesAndReadBack) {
@@ -52,7 +52,7 @@ TEST_F(Files, WriteModesGiveExactBytesAndReadBack) {
     for (const Case& c : cases) {
         auto doc = OptionsDocument(1, records);
         ASSERT_TRUE(doc->WriteToFile(dir.Item("opts.ini"), "text", c.mode)) << c.mode;
-        EXPECT_EQ(dir.Read("opts.ini"), c.bytes) << c.mode;
+        EXPECT_EQ(TempFolder::Read(dir / "opts.ini"), c.bytes) << c.mode;
         auto back = NewDocument();
         fw::Text found;
         ASSERT_TRUE(back->ReadFromFile(dir.Item("opts.ini"), found)) << c.mode;
@@ -72,7 +72,8 @@ TEST_F(Files, OptionsShapeSurvivesHardValuesInEveryMode) {
         EXPECT_EQ(RecordsOf(*back), records) << mode;
     }
     // Values without special characters keep identical bytes.
-    EXPECT_NE(dir.Read("Sarnfold.ini").find("<Output>/out/caf\xC3\xA9 'q'</Output>"), std::string::npos);
+    EXPECT_NE(TempFolder::Read(dir / "Sarnfold.ini").find("<Output>/out/caf\xC3\xA9 'q'</Output>"),
+              std::string::npos);
 }
 
 TEST_F(Files, NothingToWriteLeavesTheFileAlone) {
@@ -80,12 +81,12 @@ TEST_F(Files, NothingToWriteLeavesTheFileAlone) {
     auto root = NewDocument();
     EXPECT_FALSE(root->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
     EXPECT_FALSE(root->WriteToFile(nullptr, "text", "Unix"));
-    EXPECT_EQ(dir.Read("doc.xml"), "old");
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "old");
 
     root->CreateChildNode(0, 1)->SetAttribute("Name", "one");
     root->CreateChildNode(0, 1)->SetAttribute("Name", "two");
     EXPECT_TRUE(root->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
-    EXPECT_EQ(dir.Read("doc.xml"), "<one/>\n");
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "<one/>\n");
 }
 
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
@@ -95,7 +96,7 @@ TEST_F(Files, FailedWriteKeepsTheOldFile) {
         FileSizeLimit limit(64);
         EXPECT_FALSE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
     }
-    EXPECT_EQ(dir.Read("doc.xml"), "old bytes");
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "old bytes");
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
         ++entries;

@@ -5,14 +5,14 @@ using namespace xmltest;
 
 class PathFiles : public XmlTest {
   protected:
-    Scratch dir;
+    TempFolder dir;
 };
 
 TEST_F(PathFiles, WritesLineFeedsAndReadsBack) {
     const std::vector<Record> records{{"Demo \xC3\xA9", "/a&b", "", "/o", ""}};
     const fw::Text path(dir / "doc.xml");
     ASSERT_TRUE(OptionsDocument(4, records)->WriteXML(path, "text"));
-    const std::string file = dir.Read("doc.xml");
+    const std::string file = TempFolder::Read(dir / "doc.xml");
     EXPECT_EQ(file.substr(0, 11), "\n<Sarnfold>");
     EXPECT_EQ(file.find('\r'), std::string::npos);
     auto back = NewDocument();
@@ -24,7 +24,7 @@ TEST_F(PathFiles, PasswordEnvelope) {
     auto doc = OptionsDocument(4, {});
     doc->fPassword = "pw";
     ASSERT_TRUE(doc->WriteXML(fw::Text(dir / "doc.xml"), "text"));
-    const std::string file = dir.Read("doc.xml");
+    const std::string file = TempFolder::Read(dir / "doc.xml");
     EXPECT_EQ(file.rfind("StartMessage\r", 0), 0u);
     auto back = NewDocument();
     back->fPassword = "pw";
@@ -35,7 +35,7 @@ TEST_F(PathFiles, PasswordEnvelope) {
 TEST_F(PathFiles, EmptyDocumentKeepsTheFile) {
     dir.Write("doc.xml", "old");
     EXPECT_FALSE(NewDocument()->WriteXML(fw::Text(dir / "doc.xml"), "text"));
-    EXPECT_EQ(dir.Read("doc.xml"), "old");
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "old");
 }
 
 TEST_F(PathFiles, ReadingSkipsTheProlog) {

@@ -1,6 +1,6 @@
 // The resource file form and the strip-extra reader.
-#include "xml/XmlSettings.h"
 #include "tests/xml/XmlTestSupport.h"
+#include "xml/XmlSettings.h"
 
 using namespace xmltest;
 
@@ -19,7 +19,7 @@ const std::string kDocumentText = "\r<Doc>\r<Name\xC3\xA9>caf\xC3\xA9</Name\xC3\
 
 class Resource : public XmlTest {
   protected:
-    Scratch dir;
+    TempFolder dir;
     fw::Text found;
 };
 
@@ -27,7 +27,8 @@ TEST_F(Resource, PlainDocumentWithResource) {
     for (const std::string resource : {"res=12 and =3", ""}) {
         ASSERT_TRUE(
             Document()->WriteToFileWithResource(dir.Item("r.dat"), "text", "Unix", fw::Text(resource)));
-        EXPECT_EQ(dir.Read("r.dat"), std::to_string(kDocumentText.size()) + "=" + kDocumentText + resource);
+        EXPECT_EQ(TempFolder::Read(dir / "r.dat"),
+                  std::to_string(kDocumentText.size()) + "=" + kDocumentText + resource);
         auto back = NewDocument();
         fw::Text read("old");
         ASSERT_TRUE(back->ReadFromFileWithResource(dir.Item("r.dat"), found, read));
@@ -39,7 +40,7 @@ TEST_F(Resource, PlainDocumentWithResource) {
 TEST_F(Resource, DocumentWithoutChildrenWritesNothing) {
     dir.Write("r.dat", "old");
     EXPECT_FALSE(NewDocument()->WriteToFileWithResource(dir.Item("r.dat"), "text", "", "res"));
-    EXPECT_EQ(dir.Read("r.dat"), "old");
+    EXPECT_EQ(TempFolder::Read(dir / "r.dat"), "old");
 }
 
 TEST_F(Resource, MalformedFilesSplitSafely) {
@@ -63,7 +64,7 @@ TEST_F(Resource, FastCipheredDocument) {
     auto doc = Document();
     doc->fPassword = "xmlfast";
     ASSERT_TRUE(doc->WriteToFileWithResource(dir.Item("r.dat"), "text", "", "R"));
-    EXPECT_EQ(dir.Read("r.dat").find("<Doc>"), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(dir / "r.dat").find("<Doc>"), std::string::npos);
     auto back = NewDocument();
     back->fPassword = "anything";
     fw::Text read;

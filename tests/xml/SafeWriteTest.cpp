@@ -22,14 +22,14 @@ std::shared_ptr<ZuXML> Document(const std::string& value) {
 
 class SafeWrite : public XmlTest {
   protected:
-    Scratch dir;
+    TempFolder dir;
 };
 
 TEST_F(SafeWrite, KeepsThePreviousVersionWhenAsked) {
     dir.Write("data.xml", "old bytes");
     ASSERT_TRUE(Document("v")->WriteToFileSafe(dir.Item("data.xml"), "text", "Windows", true));
-    EXPECT_EQ(dir.Read("Previous_data.xml"), "old bytes");
-    EXPECT_EQ(dir.Read("data.xml"),
+    EXPECT_EQ(TempFolder::Read(dir / "Previous_data.xml"), "old bytes");
+    EXPECT_EQ(TempFolder::Read(dir / "data.xml"),
               "\r\n<Data>\r\n<REPEAT Count=\"12\"><Row>v</Row></REPEAT>\r\n</Data>\r\n");
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -37,32 +37,32 @@ TEST_F(SafeWrite, KeepsThePreviousVersionWhenAsked) {
 TEST_F(SafeWrite, DropsThePreviousVersionOtherwise) {
     dir.Write("data.xml", "old bytes");
     ASSERT_TRUE(Document("v")->WriteToFileSafe(dir.Item("data.xml"), "text", "windows", false));
-    EXPECT_FALSE(dir.Exists("Previous_data.xml"));
-    EXPECT_NE(dir.Read("data.xml").find("\r\n"), std::string::npos);
+    EXPECT_FALSE(TempFolder::Exists(dir / "Previous_data.xml"));
+    EXPECT_NE(TempFolder::Read(dir / "data.xml").find("\r\n"), std::string::npos);
 
     // An older copy goes too, also when the target did not exist.
     dir.Write("Previous_new.xml", "stale");
     ASSERT_TRUE(Document("v")->WriteToFileSafe(dir.Item("new.xml"), "text", "Linux", false));
-    EXPECT_FALSE(dir.Exists("Previous_new.xml"));
-    EXPECT_EQ(dir.Read("new.xml").find('\n'), std::string::npos);
+    EXPECT_FALSE(TempFolder::Exists(dir / "Previous_new.xml"));
+    EXPECT_EQ(TempFolder::Read(dir / "new.xml").find('\n'), std::string::npos);
 
     // Kept when asked, and untouched when there was no target.
     dir.Write("Previous_other.xml", "stale");
     ASSERT_TRUE(Document("v")->WriteToFileSafe(dir.Item("other.xml"), "text", "Unix", true));
-    EXPECT_EQ(dir.Read("Previous_other.xml"), "stale");
+    EXPECT_EQ(TempFolder::Read(dir / "Previous_other.xml"), "stale");
 }
 
 TEST_F(SafeWrite, PreviousOfAPreviousFile) {
     dir.Write("Previous_x", "old");
     ASSERT_TRUE(Document("v")->WriteToFileSafe(dir.Item("Previous_x"), "text", "Unix", true));
-    EXPECT_EQ(dir.Read("Previous_Previous_x"), "old");
+    EXPECT_EQ(TempFolder::Read(dir / "Previous_Previous_x"), "old");
 }
 
 TEST_F(SafeWrite, PasswordEnvelope) {
     auto doc = Document("secret");
     doc->fPassword = "pw";
     ASSERT_TRUE(doc->WriteToFileSafe(dir.Item("data.xml"), "text", "Unix", false));
-    const std::string file = dir.Read("data.xml");
+    const std::string file = TempFolder::Read(dir / "data.xml");
     EXPECT_EQ(file.rfind("StartMessage\r", 0), 0u);
     EXPECT_EQ(file.substr(file.size() - 11), "\rEndMessage");
     auto back = NewDocument();
@@ -79,8 +79,8 @@ TEST_F(SafeWrite, NothingToDo) {
     EXPECT_FALSE(Document("v")->WriteToFileSafe(nullptr, "text", "Unix", false));
     EXPECT_FALSE(ViewConst::gReadWriteError);
     EXPECT_FALSE(NewDocument()->WriteToFileSafe(dir.Item("data.xml"), "text", "Unix", false));
-    EXPECT_EQ(dir.Read("data.xml"), "old");
-    EXPECT_EQ(dir.Read("Previous_data.xml"), "older");
+    EXPECT_EQ(TempFolder::Read(dir / "data.xml"), "old");
+    EXPECT_EQ(TempFolder::Read(dir / "Previous_data.xml"), "older");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(SafeWrite, FailedWriteLeavesTheOriginalInPlace) {
         EXPECT_FALSE(
             Document("a long row value")->WriteToFileSafe(dir.Item("data.xml"), "text", "Unix", false));
     }
-    EXPECT_EQ(dir.Read("data.xml"), "old");
+    EXPECT_EQ(TempFolder::Read(dir / "data.xml"), "old");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].Bytes(),
               "Cannot Write File\n\nUnable to write file to this location from your "
@@ -113,7 +113,7 @@ TEST_F(SafeWrite, AndFreeReleasesTheTreeWhateverHappens) {
     auto doc = Document("v");
     ASSERT_TRUE(doc->WriteToFileSafeAndFree(dir.Item("data.xml"), "text", "Unix", true));
     EXPECT_FALSE(doc->HasChildList());
-    EXPECT_NE(dir.Read("data.xml").find("<Row>v</Row>"), std::string::npos);
+    EXPECT_NE(TempFolder::Read(dir / "data.xml").find("<Row>v</Row>"), std::string::npos);
 
     auto failing = Document("v");
     {
@@ -121,7 +121,7 @@ TEST_F(SafeWrite, AndFreeReleasesTheTreeWhateverHappens) {
         EXPECT_FALSE(failing->WriteToFileSafeAndFree(dir.Item("data.xml"), "text", "Unix", true));
     }
     EXPECT_FALSE(failing->HasChildList());
-    EXPECT_NE(dir.Read("data.xml").find("<Row>v</Row>"), std::string::npos);
+    EXPECT_NE(TempFolder::Read(dir / "data.xml").find("<Row>v</Row>"), std::string::npos);
 }
 
 TEST_F(SafeWrite, DeflationOverflowKeepsEverything) {
@@ -133,13 +133,13 @@ TEST_F(SafeWrite, DeflationOverflowKeepsEverything) {
     for (int i = 0; i < 1000; ++i)
         top->AddStr(fw::Text("n" + std::to_string(i)), "v");
     EXPECT_FALSE(doc->WriteToFileSafe(dir.Item("data.xml"), "text", "Unix", true));
-    EXPECT_EQ(dir.Read("data.xml"), "old");
-    EXPECT_FALSE(dir.Exists("Previous_data.xml"));
+    EXPECT_EQ(TempFolder::Read(dir / "data.xml"), "old");
+    EXPECT_FALSE(TempFolder::Exists(dir / "Previous_data.xml"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].Bytes(), "Unable to save to disk.  Original file restored.");
     EXPECT_EQ(Tag(At(*doc, {1, 1000})), "n999"); // the tree keeps its names
 
     EXPECT_FALSE(doc->WriteToFileSafe(dir.Item("fresh.xml"), "text", "Unix", true));
     EXPECT_EQ(messages.messages.back().Bytes(), "Unable to save to disk.");
-    EXPECT_FALSE(dir.Exists("fresh.xml"));
+    EXPECT_FALSE(TempFolder::Exists(dir / "fresh.xml"));
 }

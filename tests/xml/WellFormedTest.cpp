@@ -40,7 +40,7 @@ int Xmllint(const std::string& path, std::string& messages) {
     const std::string out = path + ".lint";
     const std::string command = "xmllint --noout '" + path + "' > '" + out + "' 2>&1";
     const int status = std::system(command.c_str());
-    messages = Scratch::ReadPath(out);
+    messages = TempFolder::Read(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -67,7 +67,7 @@ class WellFormed : public XmlTest {};
 
 TEST_F(WellFormed, XmllintReadsEveryWrittenValue) {
     ASSERT_EQ(std::system("command -v xmllint > /dev/null"), 0) << "xmllint (libxml2-utils) is needed";
-    Scratch dir;
+    TempFolder dir;
     for (const char* mode : {"Unix", "Windows", "Macintosh"}) {
         auto doc = DocumentWith(kAwkwardValues);
         ASSERT_TRUE(doc->WriteToFile(dir.Item("values.xml"), "text", mode));
@@ -78,7 +78,7 @@ TEST_F(WellFormed, XmllintReadsEveryWrittenValue) {
 
 TEST_F(WellFormed, EachValueAloneIsWellFormedAndReadBackUnchanged) {
     ASSERT_EQ(std::system("command -v xmllint > /dev/null"), 0) << "xmllint (libxml2-utils) is needed";
-    Scratch dir;
+    TempFolder dir;
     for (const std::string& value : kAwkwardValues) {
         auto doc = DocumentWith({value});
         const std::string text = doc->WriteToString().Bytes();

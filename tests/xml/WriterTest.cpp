@@ -183,7 +183,7 @@ TEST_F(Writer, FailedBuildGivesNoTextAndKeepsTheFlag) {
 }
 
 TEST_F(Writer, FailedBuildNeverReplacesAFile) {
-    Scratch dir;
+    TempFolder dir;
     dir.Write("doc.xml", "good old bytes");
     FailingWriter doc;
     doc.Init();
@@ -194,8 +194,8 @@ TEST_F(Writer, FailedBuildNeverReplacesAFile) {
     EXPECT_FALSE(doc.WriteXML(fw::Text(dir / "doc.xml"), "text"));
     EXPECT_FALSE(doc.WriteToFileWithResource(dir.Item("doc.xml"), "text", "", "res"));
     EXPECT_FALSE(doc.WriteToFileSafe(dir.Item("doc.xml"), "text", "Unix", true));
-    EXPECT_EQ(dir.Read("doc.xml"), "good old bytes");
-    EXPECT_FALSE(dir.Exists("Previous_doc.xml"));
+    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "good old bytes");
+    EXPECT_FALSE(TempFolder::Exists(dir / "Previous_doc.xml"));
     EXPECT_TRUE(ViewConst::gReadWriteError);
     ASSERT_EQ(messages.messages.size(), 1u); // the safe writer says so
     EXPECT_EQ(messages.messages[0].Bytes(), "Unable to save to disk.  Original file restored.");

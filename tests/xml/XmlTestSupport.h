@@ -1,55 +1,17 @@
 #pragma once
-// Shared pieces of the XML library's tests: a scratch folder, file helpers, and the tools'
+// Shared pieces of the XML library's tests: the shared temporary folder, and the tools'
 // options document.
-#include "framework/core/FolderItem.h"
 #include "kit/KitGlobals.h"
+#include "tests/support/TempFolder.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace xmltest {
-
-// A fresh folder, removed with everything in it at the end.
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "xmltest-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    fw::FolderItemPtr Item(const std::string& name) const { return fw::FolderItem::FromPath(*this / name); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string p = *this / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    std::string Read(const std::string& name) const { return ReadPath(*this / name); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(*this / name); }
-    static std::string ReadPath(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 // Every test starts with the library's process-wide switches in their start state and a
 // recorder in place of the library's message boxes.
