@@ -28,7 +28,8 @@ void ClearFunc(GtkClipboard*, gpointer data) {
 }
 
 // Clipboard reads ask the owner and wait in the framework's loop, at most kWaitMs: an owner
-// that never answers (a program that hung or quit) cannot hang the reader.
+// that never answers (a program that hung or quit) cannot hang the reader. The hand-over to a
+// clipboard manager at the end waits as long at most.
 constexpr int kWaitMs = 3000;
 
 template <class Result> struct Pending {
@@ -62,6 +63,38 @@ template <class Result> bool Finish(gpointer data, Result value) {
     pending->result = std::move(value);
     pending->done = true;
     return true;
+}
+
+// Handles the selection events waiting for the display and puts every other event back, in
+// order, for the main loop to dispatch later. True when a clipboard manager's answer to a
+// hand-over was among them.
+bool ServeSelectionEvents(GdkDisplay* display) {
+    const GdkAtom manager = gdk_atom_intern_static_string("CLIPBOARD_MANAGER");
+    bool stored = false;
+    std::vector<GdkEvent*> kept;
+    while (GdkEvent* event = gdk_display_get_event(display)) {
+        if (event->type == GDK_SELECTION_NOTIFY && event->selection.selection == manager) {
+            stored = true;
+            gdk_event_free(event);
+            continue;
+        }
+        switch (event->type) {
+        case GDK_SELECTION_REQUEST:
+        case GDK_SELECTION_CLEAR:
+        case GDK_SELECTION_NOTIFY:
+        case GDK_PROPERTY_NOTIFY:
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+            break;
+        default:
+            kept.push_back(event);
+        }
+    }
+    for (GdkEvent* event : kept) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+    return stored;
 }
 
 } // namespace
@@ -128,11 +161,8 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
         return;
     }
     if (!gtk_clipboard_set_with_data(Board(), entries.data(), guint(entries.size()), GetFunc, ClearFunc,
-                                     served)) {
+                                     served))
         delete served;
-        return;
-    }
-    gtk_clipboard_set_can_store(Board(), nullptr, 0);
 }
 
 void ClearClipboard() {
@@ -140,33 +170,26 @@ void ClearClipboard() {
     gtk_clipboard_set_text(Board(), "", 0);
 }
 
-void StoreClipboard() {
-    gtk_clipboard_store(Board());
+void ServeClipboardRequests() {
+    if (GdkDisplay* display = gdk_display_get_default()) ServeSelectionEvents(display);
 }
 
-// Handles the selection events waiting for this display and puts every other event back,
-// in order, for the main loop to dispatch later.
-void ServeClipboardRequests() {
+// Asks a running clipboard manager to keep what this program owns on the clipboard (an empty
+// clipboard included, so that it stays empty), and serves
+// its requests for the content until it answers, at most kWaitMs. Only selection events are
+// handled meanwhile, so no timer or window event of the ending program runs, and a manager
+// that never answers cannot hold the exit.
+void StoreClipboard() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display) return;
-    std::vector<GdkEvent*> kept;
-    while (GdkEvent* event = gdk_display_get_event(display)) {
-        switch (event->type) {
-        case GDK_SELECTION_REQUEST:
-        case GDK_SELECTION_CLEAR:
-        case GDK_SELECTION_NOTIFY:
-        case GDK_PROPERTY_NOTIFY:
-            gtk_main_do_event(event);
-            gdk_event_free(event);
-            break;
-        default:
-            kept.push_back(event);
-        }
-    }
-    for (GdkEvent* event : kept) {
-        gdk_display_put_event(display, event);
-        gdk_event_free(event);
-    }
+    if (!display || !gdk_display_supports_clipboard_persistence(display)) return;
+    // The owner is a window of this program, or else another program (whose window GDK may
+    // know as a foreign one) or nobody owns the clipboard.
+    GdkWindow* owner = gdk_selection_owner_get_for_display(display, GDK_SELECTION_CLIPBOARD);
+    if (!owner || gdk_window_get_window_type(owner) == GDK_WINDOW_FOREIGN) return;
+    gdk_display_store_clipboard(display, owner, gtk_get_current_event_time(), nullptr, 0);
+    const gint64 deadline = g_get_monotonic_time() + gint64(kWaitMs) * 1000;
+    while (!ServeSelectionEvents(display) && g_get_monotonic_time() < deadline)
+        g_usleep(5000);
 }
 
 } // namespace fw::gtkb

@@ -4,9 +4,13 @@
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Process.h"
-#include <gtest/gtest.h>
+#include "framework/core/Timer.h"
+#include "tests/support/SourcePath.h"
+#include "tests/support/TempFolder.h"
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -24,13 +28,57 @@ class ClipboardTest : public ::testing::Test {
         std::thread reader([&] {
             result = fw::RunProgram(args);
             done = true;
-            fw::RunSoon([] {});  // wakes the main loop
+            fw::RunSoon([] {}); // wakes the main loop
         });
         fw::RunLoopUntil([&] { return done.load(); });
         reader.join();
         return result.output;
     }
+    // Runs the loop until the condition holds, at most a minute.
+    static bool LoopUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        fw::Timer tick; // wakes the loop to look again
+        tick.SetPeriod(20);
+        tick.SetMode(fw::Timer::Mode::Multiple);
+        fw::RunLoopUntil([&] { return condition() || std::chrono::steady_clock::now() > end; });
+        return condition();
+    }
 };
+
+// A clipboard manager (tests/support/clipboard_manager.py) running beside the test; it reports
+// through files in a folder of its own.
+class ClipboardManager {
+  public:
+    explicit ClipboardManager(const char* mode)
+        : runner_([this, mode] {
+              output_ = fw::RunProgram({"/usr/bin/python3", SourcePath("tests/support/clipboard_manager.py"),
+                                        mode, folder_.Path()})
+                            .output;
+          }) {}
+    ~ClipboardManager() {
+        folder_.Write("stop", "");
+        runner_.join();
+        if (!output_.empty()) ADD_FAILURE() << "the clipboard manager says: " << output_;
+    }
+    // Waits until the manager has written the file (at most a minute).
+    bool Wrote(const std::string& name) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!TempFolder::Exists(folder_ / name) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return TempFolder::Exists(folder_ / name);
+    }
+    std::string Read(const std::string& name) const { return TempFolder::Read(folder_ / name); }
+    bool Has(const std::string& name) const { return TempFolder::Exists(folder_ / name); }
+
+  private:
+    TempFolder folder_;
+    std::string output_;
+    std::thread runner_;
+};
+
+bool ManagerCanRun() {
+    return fw::RunProgram({"/usr/bin/python3", "-c", "import Xlib"}).exitCode == 0;
+}
 
 TEST_F(ClipboardTest, TextRoundTripsAndOtherProgramsSeeIt) {
     {
@@ -53,7 +101,8 @@ TEST_F(ClipboardTest, RawDataTravelsUnderItsFixedTarget) {
     EXPECT_FALSE(c.RawDataAvailable("TVRI"));
     EXPECT_EQ(c.RawData("TVRO"), std::string("A\0B", 3));
     EXPECT_EQ(c.GetText(), fw::Text("text too"));
-    EXPECT_EQ(Xclip({"xclip", "-selection", "clipboard", "-t", "application/x-fw-raw-TVRO", "-o"}), std::string("A\0B", 3));
+    EXPECT_EQ(Xclip({"xclip", "-selection", "clipboard", "-t", "application/x-fw-raw-TVRO", "-o"}),
+              std::string("A\0B", 3));
     EXPECT_EQ(fw::Clipboard::TargetForType("RTF "), "application/x-fw-raw-RTF%20");
 }
 
@@ -61,16 +110,16 @@ TEST_F(ClipboardTest, DataPutThereByAnotherProgramIsRead) {
     // xclip -i serves the selection until someone else takes it.
     fw::ProcessResult ignored;
     std::thread writer([&] {
-        ignored = fw::RunProgram({"xclip", "-selection", "clipboard", "-t", "application/x-fw-raw-TVRI", "-i", "-loops", "3"},
-                                 "ECHO;raw");
+        ignored = fw::RunProgram(
+            {"xclip", "-selection", "clipboard", "-t", "application/x-fw-raw-TVRI", "-i", "-loops", "10"},
+            "ECHO;raw");
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     fw::Clipboard c;
-    EXPECT_TRUE(c.RawDataAvailable("TVRI"));
+    EXPECT_TRUE(LoopUntil([&] { return c.RawDataAvailable("TVRI"); })) << "xclip takes the clipboard";
     EXPECT_EQ(c.RawData("TVRI"), "ECHO;raw");
     {
         fw::Clipboard owner;
-        owner.SetText("taken back");  // ends xclip's service
+        owner.SetText("taken back"); // ends xclip's service
     }
     writer.join();
 }
@@ -83,6 +132,61 @@ TEST_F(ClipboardTest, ClearLeavesNoText) {
     fw::Clipboard c;
     c.Clear();
     EXPECT_EQ(c.GetText(), fw::Text(""));
+}
+
+// At the end a program hands what it put on the clipboard to a clipboard manager, which then
+// serves it to other programs.
+TEST_F(ClipboardTest, EndHandsTheClipboardToAManager) {
+    if (!ManagerCanRun()) GTEST_SKIP() << "no python3-xlib";
+    ClipboardManager manager("keep");
+    ASSERT_TRUE(manager.Wrote("ready"));
+    fw::Clipboard().SetText("kept after the end");
+    fw::Display()->Shutdown();
+    ASSERT_TRUE(manager.Wrote("kept"));
+    EXPECT_EQ(manager.Read("kept"), "kept after the end");
+    EXPECT_EQ(Xclip({"xclip", "-selection", "clipboard", "-o"}), "kept after the end");
+}
+
+// A manager that never answers cannot hold the end, and nothing of the ending program (its
+// timers, its windows) runs while it is waited for.
+TEST_F(ClipboardTest, SilentManagerDoesNotHoldTheEnd) {
+    if (!ManagerCanRun()) GTEST_SKIP() << "no python3-xlib";
+    ClipboardManager manager("silent");
+    ASSERT_TRUE(manager.Wrote("ready"));
+    fw::Clipboard().SetText("offered");
+    int ticks = 0;
+    fw::Timer timer;
+    timer.Action = [&](fw::Timer&) { ++ticks; };
+    timer.SetPeriod(10);
+    timer.SetMode(fw::Timer::Mode::Multiple);
+    fw::Display()->Shutdown();
+    EXPECT_TRUE(manager.Wrote("asked")) << "the manager was asked to keep the clipboard";
+    EXPECT_EQ(ticks, 0) << "no timer ran during the hand-over";
+}
+
+// A cleared clipboard is handed over too, so that it stays empty; a clipboard that another
+// program took over is not.
+TEST_F(ClipboardTest, ClearedClipboardIsHandedOverAndATakenOneIsNot) {
+    if (!ManagerCanRun()) GTEST_SKIP() << "no python3-xlib";
+    {
+        ClipboardManager manager("keep");
+        ASSERT_TRUE(manager.Wrote("ready"));
+        fw::Clipboard c;
+        c.SetText("something");
+        c.Clear();
+        fw::Display()->Shutdown();
+        ASSERT_TRUE(manager.Wrote("kept"));
+        EXPECT_EQ(manager.Read("kept"), "");
+    }
+    ClipboardManager manager("keep");
+    ASSERT_TRUE(manager.Wrote("ready"));
+    fw::Clipboard().SetText("ours for now");
+    std::thread taker([] { fw::RunProgram({"xclip", "-selection", "clipboard", "-i"}, "theirs"); });
+    EXPECT_TRUE(LoopUntil([] { return fw::Clipboard().GetText() == fw::Text("theirs"); }));
+    fw::Display()->Shutdown();
+    EXPECT_FALSE(manager.Has("asked"));
+    fw::Clipboard().SetText("ours again"); // ends xclip's service
+    taker.join();
 }
 
 } // namespace
