@@ -8,7 +8,7 @@ import tempfile
 import threading
 import time
 
-from suite_e2e import STAGE, check, fail  # noqa: F401  (re-exported for the tests)
+from suite_e2e import PATIENCE, STAGE, check, fail  # noqa: F401  (re-exported for the tests)
 
 RAW_PREFIX = "application/x-fw-raw-"
 DEFAULT_SHARED = "/var/ticket"
@@ -77,7 +77,7 @@ class Runtime:
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         return self.proc
 
-    def wait(self, timeout=20.0):
+    def wait(self, timeout=PATIENCE):
         """Exit code, or None (the process is then killed) when it does not end in time."""
         try:
             code = self.proc.wait(timeout=timeout)
@@ -88,7 +88,7 @@ class Runtime:
         self.stderr = self.proc.stderr.read().decode("utf-8", "replace")
         return code
 
-    def run(self, args=(), timeout=20.0, env=None, cwd=None):
+    def run(self, args=(), timeout=PATIENCE, env=None, cwd=None):
         self.start(args, env, cwd)
         return self.wait(timeout)
 
@@ -122,7 +122,7 @@ def write(path, data):
     os.replace(temp, path)
 
 
-def wait_for(predicate, timeout=10.0, step=0.05):
+def wait_for(predicate, timeout=PATIENCE, step=0.05):
     end = time.time() + timeout
     while time.time() < end:
         value = predicate()
@@ -132,7 +132,7 @@ def wait_for(predicate, timeout=10.0, step=0.05):
     return predicate()
 
 
-def wait_for_file(path, expected_prefix, timeout=10.0):
+def wait_for_file(path, expected_prefix, timeout=PATIENCE):
     """The file's text once it starts with the prefix (None on timeout)."""
     def look():
         text = read(path)

@@ -46,7 +46,12 @@ def start(path, args=(), env=None, cwd=None, a11y=True):
     return subprocess.Popen([path, *args], env=e, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
-def wait_until(predicate, timeout=15.0, step=0.1):
+# The longest a test waits for a state by default. Waits end as soon as the state is reached, so
+# the allowance is long: a loaded machine may take many seconds to start or end a program.
+PATIENCE = 60.0
+
+
+def wait_until(predicate, timeout=PATIENCE, step=0.1):
     end = time.time() + timeout
     while time.time() < end:
         try:
@@ -59,7 +64,7 @@ def wait_until(predicate, timeout=15.0, step=0.1):
     return None
 
 
-def find_app(name, timeout=20.0):
+def find_app(name, timeout=PATIENCE):
     def look():
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
@@ -78,7 +83,7 @@ def walk(node, depth=0):
         yield from walk(node.getChildAtIndex(i), depth + 1)
 
 
-def find(root, role=None, name=None, description=None, timeout=10.0, showing=None):
+def find(root, role=None, name=None, description=None, timeout=PATIENCE / 2, showing=None):
     def look():
         for node in walk(root):
             if role is not None and node.getRoleName() != role:
@@ -124,7 +129,7 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20)
 
 
-def window_id(title, pid=None, timeout=15.0):
+def window_id(title, pid=None, timeout=PATIENCE):
     def look():
         args = ["search", "--onlyvisible", "--name", "^%s$" % title]
         if pid:
@@ -135,11 +140,10 @@ def window_id(title, pid=None, timeout=15.0):
 
 
 def press_keys(wid, *keys):
+    """Gives the window the keyboard and presses the keys; the X server hands them over in order."""
     xdotool("windowfocus", "--sync", wid)
-    time.sleep(0.2)
     for k in keys:
         xdotool("key", "--clearmodifiers", k)
-        time.sleep(0.1)
 
 
 def type_text(wid, text):
@@ -147,10 +151,39 @@ def type_text(wid, text):
     xdotool("type", "--delay", "20", text)
 
 
-def wait_exit(proc, timeout=40.0):
-    """The exit code, or None when the program has not ended in time. The allowance is long:
-    a program registered with the accessibility bus may wait out a D-Bus call (25 s) while
-    this test process, which holds the tree, is not answering."""
+def type_into(wid, field, text):
+    """Types the text at the end of the focused text field, one piece at a time, each piece once
+    the field shows the one before. xdotool types a character that no key has by remapping a
+    spare key for it; a program that reads the key after the next remapping would see the next
+    character, so such characters go one by one, each retyped until the field shows it."""
+    xdotool("windowfocus", "--sync", wid)
+    start = text_of(field)
+    pieces, run = [], ""
+    for ch in text:
+        if ch.isascii():
+            run += ch
+            continue
+        if run:
+            pieces.append(run)
+            run = ""
+        pieces.append(ch)
+    if run:
+        pieces.append(run)
+    done = start
+    for piece in pieces:
+        for _ in range(5):
+            xdotool("type", "--delay", "20", piece)
+            if wait_until(lambda: text_of(field) == done + piece, 10) is not None:
+                break
+            shown = text_of(field)
+            if len(shown) > len(done):  # a wrong character: take it out and type the piece again
+                xdotool("key", *["BackSpace"] * (len(shown) - len(done)))
+                wait_until(lambda: text_of(field) == done, 10)
+        done += piece
+
+
+def wait_exit(proc, timeout=PATIENCE):
+    """The exit code, or None (the program is then killed) when it has not ended in time."""
     try:
         return proc.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -195,7 +228,7 @@ class ProgramWindow:
         self.program = program
         self.path = path
         self.proc = start(path, env=env)
-        self.app = find_app(program, timeout=40.0)
+        self.app = find_app(program)
         if self.app is None and self.proc.poll() is not None:
             fail("%s ended with %s: %s" % (program, self.proc.returncode,
                                            self.proc.stderr.read().decode(errors="replace")))

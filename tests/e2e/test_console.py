@@ -9,8 +9,8 @@ import time
 
 import pyatspi
 
-from suite_e2e import (STAGE, ProgramWindow, check, click, close_window, copy_stage, extents, fail, find, find_all,
-                       mouse_click, press_keys, text_of, type_text, wait_exit, wait_until)
+from suite_e2e import (PATIENCE, STAGE, ProgramWindow, check, click, close_window, copy_stage, extents, fail, find,
+                       find_all, mouse_click, press_keys, text_of, type_into, wait_exit, wait_until)
 
 TICKET = "/var/ticket"
 CONTROL = os.path.join(TICKET, "Control.data")
@@ -51,17 +51,19 @@ class Console(ProgramWindow):
     def response(self):
         return text_of(self.control("ResponseMessageEdit"))
 
-    def wait_response(self, expected, timeout=10.0):
+    def wait_response(self, expected, timeout=PATIENCE):
         return wait_until(lambda: self.response() == expected, timeout) is not None
 
     def set_request(self, text):
         """Types the request into the field, as a user would, replacing what it held."""
         field = self.control("RequestMessageEdit")
         field.queryComponent().grabFocus()
-        wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 5)
+        wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
         press_keys(self.wid, "ctrl+a", "BackSpace")
-        type_text(self.wid, text)
-        check(wait_until(lambda: text_of(field) == text, 10) is not None, "the request field holds %r" % text)
+        wait_until(lambda: text_of(field) == "")
+        type_into(self.wid, field, text)
+        check(wait_until(lambda: text_of(field) == text) is not None,
+              "the request field holds %r (got %r)" % (text, text_of(field)))
 
 
 COPIES = []
@@ -126,9 +128,8 @@ def check_menus(c):
                                         if n.name == name and extents(n)[0] >= 0), None), 5)
         check(item is not None, "the Edit menu opens and shows %s" % name)
         mouse_click(item)
-        time.sleep(0.3)
     clip = wait_until(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                                             text=True, timeout=5).stdout == "COPY;me", 10)
+                                             text=True, timeout=5).stdout == "COPY;me")
     check(clip is not None, "Edit > Select All and Edit > Copy copy the request field")
 
 
@@ -167,15 +168,15 @@ def check_write(c):
         c.set_request(request)
         c.press("RequestBtn")
         expected = ("REQUEST:" + request).encode()
-        got = wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected and read_control(), 10)
+        got = wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected and read_control())
         check(got is not None, "Write stores exactly %r" % expected)
     field = c.control("RequestMessageEdit")
     field.queryEditableText().setTextContents("x" * 5000)
-    check(wait_until(lambda: text_of(field) == "x" * 4096, 10) is not None,
+    check(wait_until(lambda: text_of(field) == "x" * 4096) is not None,
           "the request field takes no more than 4096 characters")
     c.press("RequestBtn")
     expected = b"REQUEST:" + b"x" * 4096
-    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected, 10) is not None,
+    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected) is not None,
           "a request of 4096 characters is written whole")
     remove_control()
 
@@ -184,7 +185,7 @@ def check_run_without_runtime(c):
     folder = os.path.dirname(c.path)
     expected = "Executable not found: " + os.path.join(folder, "TernvaleRT")
     c.press_with_mouse("RunBtn")
-    label = find(c.app, role="label", name=expected, timeout=10)
+    label = find(c.app, role="label", name=expected)
     check(label is not None, "Run without the runtime says %r" % expected)
     dialog = label
     while dialog is not None and dialog.getRoleName() not in ("alert", "dialog"):
@@ -192,7 +193,7 @@ def check_run_without_runtime(c):
     ok = find(dialog, role="push button", name="OK")
     check(ok is not None, "the message box has an OK button")
     click(ok)
-    check(wait_until(lambda: find(c.app, role="label", name=expected, timeout=0.2, showing=True) is None, 10)
+    check(wait_until(lambda: find(c.app, role="label", name=expected, timeout=0.2, showing=True) is None)
           is not None, "OK closes the message box")
 
 
@@ -211,10 +212,10 @@ def round_trip(c):
     remove_control()
     c.set_request("ECHO;hello")
     c.press("RequestBtn")
-    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == b"REQUEST:ECHO;hello", 10) is not None,
+    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == b"REQUEST:ECHO;hello") is not None,
           "Write puts the request into the control file")
     c.press("RunBtn")
-    answered = wait_until(lambda: os.path.exists(CONTROL) and read_control().startswith(b"RESPONSE:"), 30)
+    answered = wait_until(lambda: os.path.exists(CONTROL) and read_control().startswith(b"RESPONSE:"))
     check(answered is not None, "the runtime answers in the control file")
     c.press("ResponseBtn")
     check(c.wait_response("hello"), "Read shows the reply hello")

@@ -6,7 +6,6 @@ import os
 import shutil
 import stat
 import subprocess
-import time
 
 import pyatspi
 
@@ -52,7 +51,7 @@ def set_category(tool, text):
     if entry is None:
         fail("the category combo box has a text entry")
     entry.queryEditableText().setTextContents(text)
-    check(wait_until(lambda: combo.name == text or entry.queryText().getText(0, -1) == text, 5) is not None,
+    check(wait_until(lambda: combo.name == text or entry.queryText().getText(0, -1) == text) is not None,
           "the category reads %r" % text)
 
 
@@ -84,10 +83,9 @@ def check_appdir(fields, sandbox):
 def check_picker_cancel(tool, sandbox):
     before = len(sandbox.opened(0))
     tool.press_with_mouse("SelectAppImageToolBtn")
-    chooser = wait_until(lambda: next((n for n in find_all(tool.app, "file chooser")), None), 15)
+    chooser = wait_until(lambda: next((n for n in find_all(tool.app, "file chooser")), None))
     check(chooser is not None, "the file chooser opens")
-    time.sleep(0.5)
-    cancel = next((b for b in find_all(chooser, "push button") if b.name == "Cancel"), None)
+    cancel = wait_until(lambda: next((b for b in find_all(chooser, "push button") if b.name == "Cancel"), None))
     check(cancel is not None, "it has a Cancel button")
     mouse_click(cancel)
     tool.expect_message("appimagetool-x86_64.AppImage Not Found\n\nDownload appimagetool to your computer, set "

@@ -1,12 +1,9 @@
 """Hello in a real window: title, content size, counting label, Ctrl+Q and the close box."""
-import time
-
 from suite_e2e import (check, extents, find, find_all, find_app, press_keys, staged, start, wait_exit, wait_until,
                        window_id, close_window)
 
 
 def run_until_ctrl_q():
-    started = time.time()
     proc = start(staged("Hello"))
     app = find_app("Hello")
     check(app is not None, "Hello appears in the accessibility tree")
@@ -18,9 +15,10 @@ def run_until_ctrl_q():
     check(title is not None, "the label shows Hello World!")
     count = find(frame, role="label", description="CountLabel")
     check(count is not None, "the count label is there")
-    time.sleep(max(0.0, 2.5 - (time.time() - started)))
-    value = count.name
-    check(value in ("1", "2", "3"), "the count label counts the seconds (%r after about 2.5 s)" % value)
+    first = wait_until(lambda: count.name if count.name.isdigit() and int(count.name) >= 1 else None)
+    check(first is not None, "the count label counts the seconds (%r)" % count.name)
+    check(wait_until(lambda: count.name.isdigit() and int(count.name) > int(first)) is not None,
+          "and goes on counting (%r after %s)" % (count.name, first))
     edit_items = [n for n in find_all(frame, "menu item") if n.name in ("Cut", "Copy", "Paste", "Delete", "Select All", "Undo")]
     check(len(edit_items) == 6, "the Edit menu holds its six items")
     wid = window_id("Hello", proc.pid)

@@ -57,7 +57,7 @@ def hard_linked_control_file():
         open_to_all(rt)
         victim = victim_file(rt.root, "REQUEST:ECHO;forged")
         as_attacker("ln", victim, rt.control)
-        code = rt.run(end_args(rt), timeout=10)
+        code = rt.run(end_args(rt))
         check(code == 0 and read(rt.root + "/end.txt") == "end", "the run ends as usual")
         check(read(victim) == "REQUEST:ECHO;forged", "the linked file is unchanged")
         check(os.path.samefile(victim, rt.control), "the hard-linked Control.data is left in place")
@@ -78,7 +78,7 @@ def linked_folders():
         as_attacker("ln", "-s", real, via)
         poll = os.path.join(via, "poll.txt")
         write(rt.control, "POLLFORCOMMAND:" + poll)
-        code = rt.run(end_args(rt), timeout=10)
+        code = rt.run(end_args(rt))
         check(code == 0, "the run ends")
         check(read(rt.control) == "POLLFORCOMMAND:" + poll, "the control file is left untouched")
         check(os.listdir(real) == [], "nothing is written below the link")
@@ -94,7 +94,7 @@ def linked_folders():
         os.symlink(rt.shared, link)
         rt.write_override(link)
         write(rt.control, "REQUEST:ECHO;through a linked folder")
-        code = rt.run(end_args(rt), timeout=10)
+        code = rt.run(end_args(rt))
         check(code == 0 and read(rt.control) == "REQUEST:ECHO;through a linked folder",
               "a control file under a linked folder is neither read nor answered")
         check("a folder on the path is a symbolic link" in rt.stderr, "and the refusal is logged")
@@ -109,7 +109,7 @@ def reply_that_cannot_be_written():
                  (rt.shared, "Is a directory")]
         os.mkdir(os.path.join(rt.shared, "keep"))  # a folder that is not empty cannot be replaced
         for path, reason in cases:
-            code = rt.run([path, "ECHO;lost"], timeout=10)
+            code = rt.run([path, "ECHO;lost"])
             check(code == 0, "the exit code stays 0 (got %r)" % code)
             check("TernvaleRT: %s: %s\n" % (path, reason) in rt.stderr,
                   "a reply to %s that cannot be written says so on standard error (got %r)" % (path, rt.stderr))
@@ -167,7 +167,7 @@ def console_request_and_hard_link():
     try:
         c.set_request("EMAILREAD;host;993;user;secret;imap;1;text;|")
         c.press("RequestBtn")
-        check(wait_until(lambda: os.path.exists(CONTROL), 10) is not None, "Write makes the request file")
+        check(wait_until(lambda: os.path.exists(CONTROL)) is not None, "Write makes the request file")
         check(stat.S_IMODE(os.lstat(CONTROL).st_mode) == 0o600, "the request file has mode 0600")
         remove_control()
 

@@ -1,14 +1,14 @@
 """TernvaleRT's clipboard carriers, read back as other programs read them: the "REQUEST:"
 text, raw "TVRI" data answered as "TVRO" with the text and picture put back, the UTF-16
 hexadecimal conversions, and a "REQUESTFILE:" text answered once."""
-from suite_e2e import window_id
+from suite_e2e import PATIENCE, window_id
 from runtime_e2e import (RAW_PREFIX, ClipboardOwner, Runtime, check, clip_get, clip_set_text, clip_targets, clip_text,
                          png_1x1, read, run_cases, wait_for, wait_for_file, write)
 
 RT = None  # one runtime, kept running for all cases
 
 
-def answered(expected, timeout=5.0):
+def answered(expected, timeout=PATIENCE):
     return wait_for(lambda: clip_text() == expected, timeout)
 
 
@@ -24,7 +24,7 @@ def raw_request():
     owner = ClipboardOwner({"UTF8_STRING": b"kept text", "image/png": picture,
                             RAW_PREFIX + "TVRI": b"ECHO;raw \x8e"})  # 0x8E: "é" in MacRoman
     try:
-        reply = wait_for(lambda: clip_get(RAW_PREFIX + "TVRO"), 5.0)
+        reply = wait_for(lambda: clip_get(RAW_PREFIX + "TVRO"))
         check(reply == b"raw \x8e", "raw TVRI data is answered with TVRO data holding the reply (got %r)" % reply)
         check(clip_text() == "kept text", "the clipboard's text is put back")
         check(clip_get("image/png") == picture, "and its picture")
@@ -69,6 +69,6 @@ if __name__ == "__main__":
             ("the debug command window", debug_command_window),
         ])
         write(RT.control, "REQUEST:QUIT")
-        check(RT.wait(5) == 0, "QUIT ends the runtime")
+        check(RT.wait() == 0, "QUIT ends the runtime")
     finally:
         RT.cleanup()

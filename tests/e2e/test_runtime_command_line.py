@@ -65,7 +65,7 @@ def keep_running_still_quits():
     rt = Runtime()
     try:
         reply = os.path.join(rt.root, "r.txt")
-        code = rt.run([reply, "RUNUNTILQUIT"], timeout=5.0)
+        code = rt.run([reply, "RUNUNTILQUIT"])
         check(code == 0 and read(reply) == "Done", "RUNUNTILQUIT on the command line is answered and the run ends")
     finally:
         rt.cleanup()
@@ -91,7 +91,7 @@ def without_display():
         code = rt.run([reply, "ECHO;headless"])
         check(code == 0 and read(reply) == "headless", "without a display the command line is answered")
         check(read(rt.control) == "RESPONSE:no display", "and the shared control file too")
-        code = rt.run([reply, "InitLinuxFolders"], timeout=5)
+        code = rt.run([reply, "InitLinuxFolders"])
         check(code == 0 and read(reply) == "FAILED", "InitLinuxFolders without a display to ask on answers FAILED")
     finally:
         rt.cleanup()

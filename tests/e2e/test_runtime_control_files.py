@@ -102,10 +102,10 @@ def keep_running_and_quit():
         check(rt.alive(), "the runtime keeps running")
         for n in range(3):
             write(rt.control, "REQUEST:ECHO;again %d" % n)
-            check(wait_for_file(rt.control, "RESPONSE:", 5) == "RESPONSE:again %d" % n, "request %d is answered" % n)
+            check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:again %d" % n, "request %d is answered" % n)
         write(rt.control, "REQUEST:QUIT")
-        check(wait_for_file(rt.control, "RESPONSE:", 5) == "RESPONSE:Done", "QUIT is answered Done")
-        check(rt.wait(5) == 0, "and the runtime ends")
+        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "QUIT is answered Done")
+        check(rt.wait() == 0, "and the runtime ends")
     finally:
         rt.cleanup()
 
@@ -123,7 +123,7 @@ def control_window():
         wid = window_id("Shown by request", rt.proc.pid)
         check(wid is not None, "WINDOWSHOWTITLE shows the control window with its title")
         close_window(wid)
-        check(rt.wait(5) == 0, "closing the control window after start-up quits the runtime")
+        check(rt.wait() == 0, "closing the control window after start-up quits the runtime")
     finally:
         rt.cleanup()
 
@@ -183,7 +183,7 @@ def refused_files():
         rt = Runtime()
         try:
             untouched = make(rt)
-            code = rt.run(end_args(rt), timeout=10)
+            code = rt.run(end_args(rt))
             check(code == 0 and untouched(), "%s is left untouched and the run ends" % name)
             check("TernvaleRT: Refused " in rt.stderr, "the refusal of %s is logged" % name)
         finally:

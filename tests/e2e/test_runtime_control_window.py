@@ -1,6 +1,6 @@
 """TernvaleRT's control window, shown through the shared control file, has no menu bar: a
 window shows a menu bar only when it names one, and the control window names none."""
-from suite_e2e import check, find, find_all, find_app, start, stop
+from suite_e2e import check, find, find_all, find_app, start, stop, wait_exit
 from test_runtime_keywords import Runtime, control_request
 
 
@@ -17,7 +17,7 @@ def main():
         check(find_all(frame, "menu bar") == [] and find_all(frame, "menu") == [],
               "the control window shows no menu bar")
         check(control_request(rt, "QUIT") == "Done", "QUIT through the control file")
-        check(proc.wait(timeout=15) == 0, "the runtime quits")
+        check(wait_exit(proc) == 0, "the runtime quits")
     finally:
         stop(proc)
 

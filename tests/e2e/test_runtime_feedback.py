@@ -12,7 +12,7 @@ import time
 
 from runtime_e2e import Runtime, check, fail, read, run_cases, wait_for, wait_for_file, write
 from service_server import Handler, ServiceServer, form
-from suite_e2e import click, find, find_app, type_text, window_id, xdotool
+from suite_e2e import PATIENCE, click, find, find_app, type_text, window_id, xdotool
 
 TITLE = "Product Feedback"
 FEEDBACK_PATH = "/feedback.php"
@@ -55,11 +55,11 @@ class ResidentRuntime(Runtime):
     def send(self, request):
         write(self.control, "REQUEST:" + request)
 
-    def reply(self, timeout=30):
+    def reply(self, timeout=PATIENCE):
         text = wait_for_file(self.control, "RESPONSE:", timeout)
         return None if text is None else text[len("RESPONSE:"):]
 
-    def ask(self, request, timeout=30):
+    def ask(self, request, timeout=PATIENCE):
         self.send(request)
         return self.reply(timeout)
 
@@ -71,7 +71,7 @@ class ResidentRuntime(Runtime):
     def quit(self):
         if self.alive():
             self.send("QUIT")
-            self.wait(10)
+            self.wait()
 
 
 def form_size(wid):
@@ -91,7 +91,7 @@ def open_form(rt, request, rows):
     wid = window_id(TITLE, rt.proc.pid)
     check(wid is not None and rt.windows_named(TITLE) == [wid], "the form %r appears" % TITLE)
     height = 301 + 24 * rows if rows else 289
-    check(wait_for(lambda: form_size(wid) == (600, height), 5), "with %d rows the form is 600 x %d (got %r)"
+    check(wait_for(lambda: form_size(wid) == (600, height)), "with %d rows the form is 600 x %d (got %r)"
           % (rows, height, form_size(wid)))
     time.sleep(0.5)
     return wid
@@ -131,7 +131,7 @@ def press_cancel(wid, rows):
 def dismiss_message(expected):
     """The outcome box shows the expected text; its OK button dismisses it."""
     app = find_app("TernvaleRT")
-    label = find(app, role="label", name=expected, showing=True, timeout=30)
+    label = find(app, role="label", name=expected, showing=True, timeout=PATIENCE)
     check(label is not None, "the message %r is shown" % expected)
     ok = find(app, role="push button", name="OK", showing=True)
     if ok is None:
@@ -240,7 +240,7 @@ def webpage_and_none():
             check(rt.ask("FEEDBACK;Page;%s;%s;;a,b;" % (action, url)) == "SUCCESS",
                   "%s %r is answered SUCCESS" % (action, url))
         opened = [url for _, url, opens in table if opens]
-        wait_for(lambda: (read(log) or "").count("\n") >= len(opened), 5)
+        wait_for(lambda: (read(log) or "").count("\n") >= len(opened))
         time.sleep(0.5)
         got = (read(log) or "").splitlines()
         check(got == opened, "only the http and https addresses reach the opener (got %r)" % got)
@@ -267,7 +267,7 @@ def without_display():
     rt = Runtime(display=False)
     try:
         reply = os.path.join(rt.root, "reply.txt")
-        code = rt.run([reply, "FEEDBACK;T;Report;%s;;a,b;sn" % receiver.url], timeout=30)
+        code = rt.run([reply, "FEEDBACK;T;Report;%s;;a,b;sn" % receiver.url], timeout=PATIENCE)
         check(code == 0 and read(reply) == "SUCCESS", "without a display FEEDBACK still ends with SUCCESS (got %r, %r)"
               % (code, read(reply)))
         check(posted(receiver) == [], "and posts nothing")

@@ -11,7 +11,7 @@ import tempfile
 import threading
 import time
 
-from suite_e2e import check, copy_stage, fail, stop, wait_until, xdotool
+from suite_e2e import PATIENCE, check, copy_stage, fail, stop, wait_exit, wait_until, xdotool
 
 INVALID = "InvalidParameterCount"
 
@@ -59,7 +59,7 @@ class Runtime:
         e["PATH"] = path if path is not None else self.bin + ":" + e.get("PATH", "/usr/bin:/bin")
         return e
 
-    def ask(self, request, path=None, timeout=30):
+    def ask(self, request, path=None, timeout=PATIENCE):
         """The reply to one command-line request (None when no reply file was written)."""
         self.count += 1
         reply = os.path.join(self.root, "reply%d.txt" % self.count)
@@ -150,13 +150,13 @@ def check_run_and_show_url(rt):
     marker = os.path.join(rt.root, "ran.txt")
     program = rt.script("program.sh", '#!/bin/sh\necho ran > "%s"\n' % marker)
     expect(rt, "RUN;" + program, "Done", "RUN of a program")
-    check(wait_until(lambda: os.path.exists(marker), 10), "the program ran")
+    check(wait_until(lambda: os.path.exists(marker)), "the program ran")
 
     document = os.path.join(rt.root, "some document.txt")
     with open(document, "w") as f:
         f.write("text")
     expect(rt, "RUN;" + document, "Done", "RUN of a document")
-    check(wait_until(lambda: document in rt.opened_lines(), 10), "the document went to the desktop's opener")
+    check(wait_until(lambda: document in rt.opened_lines()), "the document went to the desktop's opener")
 
     expect(rt, "RUN;" + os.path.join(rt.root, "missing.txt"), "FAILED", "RUN of a path that does not exist")
     empty_path = os.path.join(rt.root, "nothing-on-path")
@@ -166,7 +166,7 @@ def check_run_and_show_url(rt):
 
     url = "http://127.0.0.1:9/page?a=1&b=2"
     expect(rt, "SHOWURL;" + url, url, "SHOWURL answers its URL")
-    check(wait_until(lambda: url in rt.opened_lines(), 10), "the URL went to the desktop's opener")
+    check(wait_until(lambda: url in rt.opened_lines()), "the URL went to the desktop's opener")
 
 
 # ---------------------------------------------------------------- HTTPGET and HTTPPOST
@@ -235,7 +235,7 @@ def check_http_utf8_body(rt):
 
 # ---------------------------------------------------------------- the control window
 
-def control_request(rt, request, timeout=15):
+def control_request(rt, request, timeout=PATIENCE):
     """Writes a request into the shared control file and waits for its response."""
     path = os.path.join(rt.ticket, "Control.data")
     with open(path, "w") as f:
@@ -269,25 +269,25 @@ def check_control_window(rt):
     try:
         check(control_request(rt, "RUNUNTILQUIT") == "Done", "RUNUNTILQUIT through the control file")
         check(control_request(rt, "WINDOWSHOWTITLE;Shown Title") == "Done", "WINDOWSHOWTITLE answers Done")
-        check(wait_until(lambda: visible_window(proc.pid, "Shown Title"), 10) is not None,
+        check(wait_until(lambda: visible_window(proc.pid, "Shown Title")) is not None,
               "WINDOWSHOWTITLE makes the control window visible with its title")
         check(control_request(rt, "WINDOWHIDE") == "Done", "WINDOWHIDE answers Done")
-        check(wait_until(lambda: visible_window(proc.pid, "Shown Title") is None, 10),
+        check(wait_until(lambda: visible_window(proc.pid, "Shown Title") is None),
               "WINDOWHIDE hides the control window")
         # "Ünïcode €" in UTF-16 hexadecimal, low byte first.
         title_hex = "".join("%02X%02X" % (ord(c) & 0xFF, ord(c) >> 8) for c in "\u00dcn\u00efcode \u20ac")
         check(control_request(rt, "WINDOWSHOWTITLEUTF16HEX;" + title_hex) == "Done",
               "WINDOWSHOWTITLEUTF16HEX answers Done")
-        check(wait_until(lambda: visible_window(proc.pid, "\u00dcn\u00efcode \u20ac"), 10) is not None,
+        check(wait_until(lambda: visible_window(proc.pid, "\u00dcn\u00efcode \u20ac")) is not None,
               "WINDOWSHOWTITLEUTF16HEX shows the decoded title")
         check(control_request(rt, "WINDOWHIDE") == "Done" and
-              wait_until(lambda: visible_window(proc.pid, "\u00dcn\u00efcode \u20ac") is None, 10),
+              wait_until(lambda: visible_window(proc.pid, "\u00dcn\u00efcode \u20ac") is None),
               "hidden again")
         check(control_request(rt, "WINDOWSHOW") == "Done", "WINDOWSHOW answers Done")
-        check(wait_until(lambda: visible_window(proc.pid, "\u00dcn\u00efcode \u20ac"), 10) is not None,
+        check(wait_until(lambda: visible_window(proc.pid, "\u00dcn\u00efcode \u20ac")) is not None,
               "WINDOWSHOW makes the control window visible")
         check(control_request(rt, "QUIT") == "Done", "QUIT through the control file")
-        check(proc.wait(timeout=15) == 0, "the runtime quits after QUIT")
+        check(wait_exit(proc) == 0, "the runtime quits after QUIT")
     finally:
         stop(proc)
 
@@ -310,7 +310,7 @@ def check_debug_log_masks_secrets(rt):
     clip.stdin.close()
     # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
     wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                                      timeout=5).stdout == b"Debug:Console", 10)
+                                      timeout=5).stdout == b"Debug:Console")
     try:
         for request in requests:
             with open(os.path.join(rt.ticket, "Control.data"), "w") as f:

@@ -409,7 +409,7 @@ def check_debug_log(server):
     upload = write_file(os.path.join(rt.root, "up.txt"), b"UploadedData")
     clip_set_text("Debug:Console")
     # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
-    wait_for(lambda: clip_text() == "Debug:Console", 10)
+    wait_for(lambda: clip_text() == "Debug:Console")
     try:
         for request in ("EMAILREAD;h;1;u;HushHush;t;s;f;~", "CLOUDDOWNLOAD;id;HushHush;%s" % os.path.join(rt.root, "f.txt"),
                         "CLOUDUPLOAD;id;HushHush;" + upload):

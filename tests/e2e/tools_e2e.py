@@ -7,8 +7,8 @@ import time
 
 import pyatspi
 
-from suite_e2e import (ProgramWindow, check, close_window, extents, find, find_all, mouse_click, text_of, wait_exit,
-                       wait_until)
+from suite_e2e import (PATIENCE, ProgramWindow, check, close_window, extents, find, find_all, mouse_click, text_of,
+                       wait_exit, wait_until)
 
 
 class Sandbox:
@@ -32,14 +32,16 @@ class Sandbox:
         return {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
                 "PATH": self.bin + ":" + os.environ.get("PATH", ""), **self.extra_env}
 
-    def opened(self, count, timeout=10.0):
+    def opened(self, count, timeout=PATIENCE):
+        """The lines of opened.log once it holds at least count of them."""
         def lines():
-            if not os.path.exists(self.log):
-                return None
-            with open(self.log) as f:
-                got = f.read().splitlines()
-            return got if len(got) >= count else None
-        return wait_until(lines, timeout) or []
+            got = []
+            if os.path.exists(self.log):
+                with open(self.log) as f:
+                    got = f.read().splitlines()
+            return (got,) if len(got) >= count else None  # a tuple: no line yet is an answer too
+        found = wait_until(lines, timeout)
+        return found[0] if found else []
 
     def folder(self, *parts):
         path = os.path.join(self.root, *parts)
@@ -67,7 +69,7 @@ class ToolWindow(ProgramWindow):
     def set_text(self, name, text):
         field = self.control(name)
         field.queryEditableText().setTextContents(text)
-        check(wait_until(lambda: text_of(field) == text, 5) is not None, "%s holds %r" % (name, text))
+        check(wait_until(lambda: text_of(field) == text) is not None, "%s holds %r" % (name, text))
 
     def message_boxes(self):
         """The message boxes on screen: (label text, button captions) of each."""
@@ -82,7 +84,7 @@ class ToolWindow(ProgramWindow):
                 boxes.append((text_of(node), buttons, window))
         return boxes
 
-    def expect_message(self, text, timeout=30.0):
+    def expect_message(self, text, timeout=PATIENCE):
         """Waits for exactly one message box, checks its whole text and its one OK button,
         and presses OK."""
         boxes = wait_until(lambda: self.message_boxes() or None, timeout)
@@ -93,7 +95,7 @@ class ToolWindow(ProgramWindow):
         check(buttons == ["OK"], "its one button is OK (got %r)" % buttons)
         ok = next(b for b in find_all(window, "push button") if b.name == "OK")
         mouse_click(ok)
-        check(wait_until(lambda: not self.message_boxes(), 10) is not None, "OK closes the box")
+        check(wait_until(lambda: not self.message_boxes()) is not None, "OK closes the box")
         time.sleep(0.3)
         check(not self.message_boxes(), "no second box follows")
 

@@ -165,7 +165,7 @@ TEST(FolderItemLaunch, ProgramGetsArgumentsWithoutAShell) {
     chmod(script.c_str(), 0755);
     FolderItemPtr prog = FolderItem::FromPath(script);
     ASSERT_TRUE(prog->Launch("'a b' 'c; touch pwned' $HOME"));
-    for (int i = 0; i < 200 && TempFolder::Read(script + ".out").empty(); ++i)
+    for (int i = 0; i < 2400 && TempFolder::Read(script + ".out").empty(); ++i) // a minute at most
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     EXPECT_EQ(TempFolder::Read(script + ".out"), "a b|c; touch pwned|$HOME|");
     EXPECT_FALSE(FolderItem::FromPath(tmp / "missing")->Launch());

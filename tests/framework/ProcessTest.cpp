@@ -77,7 +77,7 @@ TEST(ProcessTest, DetachedProgramRunsOnItsOwnAndLeavesNoChild) {
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1); // nothing of ours is left to reap
     EXPECT_EQ(errno, ECHILD);
-    for (int i = 0; i < 100 && TempFolder::Read(marker).empty(); ++i)
+    for (int i = 0; i < 1200 && TempFolder::Read(marker).empty(); ++i) // a minute at most
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::string parent = TempFolder::Read(marker);
     ASSERT_FALSE(parent.empty());

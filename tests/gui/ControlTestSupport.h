@@ -41,7 +41,7 @@ class ControlTest : public ::testing::Test {
     // Shows the window and waits until it is on screen.
     void ShowAndWait() {
         window->Show();
-        Pump(400);
+        Drive("xdotool search --sync --onlyvisible --name '^" + title_ + "$' >/dev/null");
     }
 
     // Runs the event loop for ms milliseconds.
@@ -59,7 +59,7 @@ class ControlTest : public ::testing::Test {
             status = std::system(command.c_str());
             finished = true;
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!finished && std::chrono::steady_clock::now() < deadline)
             Pump(20);
         driver.join();

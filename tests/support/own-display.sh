@@ -6,8 +6,9 @@ set -u
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$fdfile" ] && break
+# Xvfb writes its display number once it accepts clients: wait for that, or for Xvfb to end,
+# however long a busy machine takes (bounded by the test's own timeout).
+until [ -s "$fdfile" ] || ! kill -0 "$xvfb" 2>/dev/null; do
   sleep 0.05
 done
 display=$(head -n1 "$fdfile")

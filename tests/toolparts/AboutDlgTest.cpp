@@ -46,7 +46,7 @@ class FakeOpener {
     // Waits until `count` addresses have been opened (the opener runs detached).
     std::vector<std::string> Opened(size_t count) const {
         std::vector<std::string> lines;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1200; ++i) { // a minute at most
             lines = Lines();
             if (lines.size() >= count) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -182,7 +182,7 @@ TEST_F(AboutDlgTest, AClickOnTheLinkOpensTheSite) {
     std::atomic<bool> done{false};
     std::thread clicker([&done] {
         std::system(
-            "timeout 10 xdotool search --sync --name '^About Sarnfold$' mousemove --window %1 160 265 "
+            "timeout 60 xdotool search --sync --name '^About Sarnfold$' mousemove --window %1 160 265 "
             "click 1 >/dev/null 2>&1");
         done = true;
     });
@@ -225,7 +225,7 @@ TEST_F(AboutDlgTest, ReturnPressesOK) {
     MakeBox("Galdeck", "1.0");
     bool timedOut = false;
     fw::Timer guard;
-    guard.SetPeriod(10000);
+    guard.SetPeriod(60000);
     guard.Action = [&](fw::Timer&) {
         timedOut = true;
         box_->Hide();
@@ -233,7 +233,7 @@ TEST_F(AboutDlgTest, ReturnPressesOK) {
     guard.SetMode(fw::Timer::Mode::Single);
     // Real key events (XTEST) into the focused box, from outside the program.
     std::thread typist([] {
-        std::system("timeout 10 xdotool search --sync --name '^About Galdeck$' windowfocus --sync key Return "
+        std::system("timeout 60 xdotool search --sync --name '^About Galdeck$' windowfocus --sync key Return "
                     ">/dev/null 2>&1");
     });
     box_->ShowModal();
