@@ -2,7 +2,7 @@
 #include "framework/core/SharedInstance.h"
 
 #include "console/ControlFile.h"
-#include "console/MainMenuBar.h"
+#include "kit/MainMenuBar.h"
 #include "console/ZuTernvale.h"
 #include "framework/core/Application.h"
 #include "framework/core/MessageBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The console's one window: the request field, the response area and the buttons that
 // write the request into the runtime's control file, start the runtime and read its reply.
-#include "console/MainMenuAccessors.h"
+#include "kit/MainMenuAccessors.h"
 #include "framework/core/FileOps.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Text.h"

@@ -1,5 +1,5 @@
 #include "console/App.h"
-#include "console/MainMenuBar.h"
+#include "kit/MainMenuBar.h"
 #include "console/MainWindow.h"
 
 int main(int argc, char** argv) {

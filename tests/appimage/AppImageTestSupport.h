@@ -36,11 +36,18 @@ struct AppImageWorkspace {
         project.category = "Utility";
         project.applicationIcon = tmp / "icons/app.icon.png";
         project.appImageName = "My-App.AppImage";
-        project.appImageTool = (std::filesystem::path(__FILE__).parent_path().parent_path() / "support" /
-                                "appimagetool-x86_64.AppImage")
-                                   .string();
+        project.appImageTool = (SourceRoot() / "tests" / "support" / "appimagetool-x86_64.AppImage").string();
     }
     ~AppImageWorkspace() { unsetenv("APPIMAGETOOL_LOG"); }
+
+    // The source tree, found from this header's path. The compiler cache writes that path
+    // relative to the build folder, which holds the test program in bin/.
+    static std::filesystem::path SourceRoot() {
+        std::filesystem::path header = __FILE__;
+        if (header.is_relative())
+            header = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / header;
+        return header.parent_path().parent_path().parent_path();
+    }
 
     static int Mode(const std::string& path) {
         struct stat st {};

@@ -2,7 +2,7 @@
 // control file kept in a test folder.
 #include "console/MainWindow.h"
 #include "console/ControlFile.h"
-#include "console/MainMenuBar.h"
+#include "kit/MainMenuBar.h"
 #include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
 #include "tests/support/TempFolder.h"

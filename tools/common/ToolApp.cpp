@@ -1,6 +1,6 @@
 #include "tools/common/ToolApp.h"
 
-#include "console/MainMenuBar.h"
+#include "kit/MainMenuBar.h"
 #include "kit/KitGlobals.h"
 
 ToolApp::ToolApp(const fw::Text& toolName) {
