@@ -34,8 +34,8 @@ void AddRecordRow(fw::Window& window, const ToolWindowLayout& l) {
 
 } // namespace
 
-void AddSharedControls(fw::Window& window, const ToolWindowLayout& l, const ArrowPictures& arrows,
-                       const ToolControlHooks& hooks) {
+void AddRecordAndPathControls(fw::Window& window, const ToolWindowLayout& l, const ArrowPictures& arrows,
+                              const ToolControlHooks& hooks) {
     AddRecordRow(window, l);
     const int pathWidth = kFieldRight - l.fieldLeft;
     window.Add<fw::TextField>("SourceFolderEdit", FieldAt(l.fieldLeft, 52, pathWidth, l.tabs.sourceField));
@@ -58,6 +58,9 @@ void AddSharedControls(fw::Window& window, const ToolWindowLayout& l, const Arro
     window.Add<fw::PushButton>("ClearRecordBtn",
                                ButtonAt("Clear Record", 284, l.buttonRowTop, 120, l.tabs.clearRecord));
     Run(hooks.afterClearRecord);
+}
+
+void AddLinkControls(fw::Window& window, const ToolWindowLayout& l, const ToolControlHooks& hooks) {
     window.Add<fw::Label>("GotoBuild", LinkLabelAt("->", l.gotoBuildLeft, l.buildRowTop, 16));
     window.Add<fw::PushButton>("VideosBtn", ButtonAt("Videos", 416, l.buildRowTop, 73, l.tabs.videos));
     Run(hooks.atEnd);

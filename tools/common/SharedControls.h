@@ -20,7 +20,11 @@ struct ArrowPictures {
     fw::PicturePtr up, down;
 };
 
-void AddSharedControls(fw::Window& window, const ToolWindowLayout& layout, const ArrowPictures& arrows,
-                       const ToolControlHooks& hooks);
+// The record row, the path rows and the buttons up to "Clear Record", with the tool's
+// controls at the first three hooks.
+void AddRecordAndPathControls(fw::Window& window, const ToolWindowLayout& layout, const ArrowPictures& arrows,
+                              const ToolControlHooks& hooks);
+// "->" and "Videos", then the tool's last controls.
+void AddLinkControls(fw::Window& window, const ToolWindowLayout& layout, const ToolControlHooks& hooks);
 
 } // namespace tooldesign

@@ -28,9 +28,19 @@ void ToolMainWindow::Layout() {
 }
 
 void ToolMainWindow::CreateControls() {
-    tooldesign::AddSharedControls(*this, layout_, {tooluparrowon(), tooldownarrowon()}, ToolControls());
+    hooks_ = ToolControls();
+    _CreateControls0();
+    _CreateControls1();
     BindSharedHandlers();
     BindToolHandlers();
+}
+
+void ToolMainWindow::_CreateControls0() {
+    tooldesign::AddRecordAndPathControls(*this, layout_, {tooluparrowon(), tooldownarrowon()}, hooks_);
+}
+
+void ToolMainWindow::_CreateControls1() {
+    tooldesign::AddLinkControls(*this, layout_, hooks_);
 }
 
 void ToolMainWindow::BindSharedHandlers() {

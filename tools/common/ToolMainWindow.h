@@ -131,10 +131,15 @@ class ToolMainWindow : public fw::Window,
     void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
 
   private:
+    // The shared controls up to "Clear Record" with the tool's own in between, then "->",
+    // "Videos" and the tool's last controls.
+    void _CreateControls0();
+    void _CreateControls1();
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
 
     ToolWindowLayout layout_;
+    tooldesign::ToolControlHooks hooks_;
     toolrecords::ProjectRecordSet records_;
     toolrecords::ProjectRecordsFile file_;
     bool closed_ = false;
