@@ -115,7 +115,7 @@ class ToolWindow(ProgramWindow):
         for node in find_all(self.app, "label"):
             if node.description == "MessageText" and node.getState().contains(pyatspi.STATE_SHOWING):
                 window = node.parent
-                while window is not None and window.getRoleName() not in ("frame", "dialog"):
+                while window is not None and window.getRoleName() not in ("frame", "dialog", "alert"):
                     window = window.parent
                 buttons = [b.name for b in find_all(window, "push button")
                            if b.getState().contains(pyatspi.STATE_SHOWING)]
