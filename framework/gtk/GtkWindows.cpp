@@ -99,6 +99,24 @@ void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
     }
 }
 
+// A control never takes more room than its design gives it: the layout gives each control
+// at least its natural minimum, so one whose caption or theme padding asks for more is
+// given back exactly its width and height, and its drawing is clipped to them.
+void OnContentAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    for (const auto& c : nw->owner->Controls()) {
+        RectControl* rc = c->AsRect();
+        NativeControl* nc = rc ? NC(*rc) : nullptr;
+        if (!nc || !gtk_widget_get_visible(nc->outer)) continue;
+        GtkAllocation now;
+        gtk_widget_get_allocation(nc->outer, &now);
+        if (now.width <= rc->Width() && now.height <= rc->Height()) continue;
+        GtkAllocation fitted{now.x, now.y, std::min(now.width, rc->Width()),
+                             std::min(now.height, rc->Height())};
+        gtk_widget_size_allocate(nc->outer, &fitted);
+    }
+}
+
 // A window shows a menu bar only when it names one.
 MenuBarPtr MenuBarOf(Window& w) {
     return w.GetMenuBar();
@@ -202,6 +220,7 @@ void RealizeWindow(Window& w) {
     gtk_box_pack_start(GTK_BOX(nw->box), nw->content, TRUE, TRUE, 0);
     gtk_widget_add_events(nw->content, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(nw->content, "button-press-event", G_CALLBACK(OnContentPress), nw);
+    g_signal_connect_after(nw->content, "size-allocate", G_CALLBACK(OnContentAllocated), nw);
     for (const auto& c : w.Controls())
         if (auto* rc = c->AsRect()) AddControl(w, *rc);
     ApplyTabOrder(w);
