@@ -152,6 +152,11 @@ def check_message_box(wm, tool):
     check(alert is not None, "the message box has the role alert")
     wid = other_window("Galdeck", tool.proc.pid, tool.wid)
     check(wid is not None and wm.transient_for(wid) == int(tool.wid), "the message box belongs to the main window")
+    _, _, width, height = extents(find(alert, description="content"))
+    lx, ly, lw, lh = extents(find(alert, description="MessageText"))
+    ok = extents(find(alert, description="Btn3"))
+    check(width <= 572 and height < 243 and ok[1] > ly + lh - 1,
+          "the box is sized to its three lines, OK under them (box %dx%d, label %dx%d)" % (width, height, lw, lh))
     tool.expect_message("Source Folder\n\nSelect a folder containing the main executable plus all supporting "
                         "files and folders.")
 
