@@ -45,43 +45,36 @@ const HelpLabel kHelpLabels[] = {
     {"CodeSignHelp", 672, 283, appimage::CodeSignHelpText},
 };
 
-ToolWindowLayout GaldeckLayout() {
-    ToolWindowLayout l;
-    l.title = "Galdeck";
-    l.height = 323;
-    l.labelWidth = 120;
-    l.secondLabel = "Executable Path:";
-    l.fieldLeft = 152;
-    l.outputTop = 183;
-    l.buttonRowTop = 282;
-    l.buildRowTop = 283;
-    l.gotoBuildLeft = 770;
-    l.tabs = {1, 8, 9, 10, 17, 18, 19, 21, 24, 25, 28, 58};
-    return l;
-}
+const ToolWindowLayout kGaldeckLayout{.title = "Galdeck",
+                                      .height = 323,
+                                      .labelWidth = 120,
+                                      .secondLabel = "Executable Path:",
+                                      .fieldLeft = 152,
+                                      .outputTop = 183,
+                                      .buttonRowTop = 282,
+                                      .buildRowTop = 283,
+                                      .gotoBuildLeft = 770,
+                                      .tabs = {1, 8, 9, 10, 17, 18, 19, 21, 24, 25, 28, 58}};
 
 } // namespace
 
 MainWindow::MainWindow()
-    : ToolMainWindow(GaldeckLayout(), appimage::Fields(), "Galdeck",
+    : ToolMainWindow(kGaldeckLayout, appimage::Fields(), "Galdeck",
                      {{"AppImageTool", [this] { return fAppImageTool; },
                        [this](const fw::Text& path) { fAppImageTool = path; }}}) {}
 
 tooldesign::ToolControlHooks MainWindow::ToolControls() {
-    tooldesign::ToolControlHooks hooks;
-    hooks.afterSourceField = [this] { Add<fw::TextField>("ExecutableEdit", FieldAt(152, 84, 531, 11)); };
-    hooks.afterSourceSelect = [this] {
-        Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20));
-    };
-    hooks.afterClearRecord = [this] { AddOwnRows(); };
-    hooks.atEnd = [this] {
-        fw::CheckBox::Design sign;
-        sign.rect = fw::RectControl::Design::At(572, 283, 96, 20, 59);
-        sign.caption = "Code Sign";
-        Add<fw::CheckBox>("CodeSignCheckBox", sign);
-        AddHelpLabels(std::size(kHelpLabels) - 1, std::size(kHelpLabels));
-    };
-    return hooks;
+    return {[this] { Add<fw::TextField>("ExecutableEdit", FieldAt(152, 84, 531, 11)); },
+            [this] { Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20)); },
+            [this] { AddOwnRows(); }, [this] { AddLastRow(); }};
+}
+
+void MainWindow::AddLastRow() {
+    fw::CheckBox::Design sign;
+    sign.rect = fw::RectControl::Design::At(572, 283, 96, 20, 59);
+    sign.caption = "Code Sign";
+    Add<fw::CheckBox>("CodeSignCheckBox", sign);
+    AddHelpLabels(std::size(kHelpLabels) - 1, std::size(kHelpLabels));
 }
 
 void MainWindow::AddOwnRows() {

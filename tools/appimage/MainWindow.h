@@ -82,6 +82,8 @@ class MainWindow : public ToolMainWindow {
 
   private:
     void AddOwnRows();
+    // "Code Sign" and its "?" label.
+    void AddLastRow();
     void AddHelpLabels(size_t from, size_t to);
     fw::TextField* TextFieldOf(size_t field) const;
 };

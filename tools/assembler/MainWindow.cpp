@@ -14,32 +14,26 @@ using namespace tooldesign;
 
 namespace {
 
-ToolWindowLayout SarnfoldLayout() {
-    ToolWindowLayout l;
-    l.title = "Sarnfold";
-    l.height = 637;
-    l.labelWidth = 107;
-    l.secondLabel = "Application:";
-    l.fieldLeft = 139;
-    l.outputTop = 117;
-    l.buttonRowTop = 597;
-    l.buildRowTop = 597;
-    l.gotoBuildLeft = 769;
-    l.tabs = {2, 6, 7, 8, 10, 11, 12, 14, 15, 16, 19, 21};
-    return l;
-}
+const ToolWindowLayout kSarnfoldLayout{.title = "Sarnfold",
+                                       .height = 637,
+                                       .labelWidth = 107,
+                                       .secondLabel = "Application:",
+                                       .fieldLeft = 139,
+                                       .outputTop = 117,
+                                       .buttonRowTop = 597,
+                                       .buildRowTop = 597,
+                                       .gotoBuildLeft = 769,
+                                       .tabs = {2, 6, 7, 8, 10, 11, 12, 14, 15, 16, 19, 21}};
 
 } // namespace
 
-MainWindow::MainWindow() : ToolMainWindow(SarnfoldLayout(), assembler::Fields(), "Sarnfold") {}
+MainWindow::MainWindow() : ToolMainWindow(kSarnfoldLayout, assembler::Fields(), "Sarnfold") {}
 
 tooldesign::ToolControlHooks MainWindow::ToolControls() {
-    tooldesign::ToolControlHooks hooks;
-    hooks.afterSourceField = [this] { Add<fw::TextField>("ApplicationEdit", FieldAt(139, 84, 544, 9)); };
-    hooks.afterSourceSelect = [this] {
-        Add<fw::PushButton>("SelectAppBtn", ButtonAt("Select", 695, 85, 73, 13));
-    };
-    return hooks;
+    return {[this] { Add<fw::TextField>("ApplicationEdit", FieldAt(139, 84, 544, 9)); },
+            [this] { Add<fw::PushButton>("SelectAppBtn", ButtonAt("Select", 695, 85, 73, 13)); },
+            {},
+            {}};
 }
 
 void MainWindow::BindToolHandlers() {

@@ -1,7 +1,8 @@
 #pragma once
 // Where a builder tool's main window puts the controls that both tools share: the window's
 // title and height, the label column, the path fields' left edge, the output folder row,
-// the button row, and the tab number of each shared control that takes the focus.
+// the button row, and the tab number of each shared control that takes the focus, in the
+// order of the members below.
 #include "framework/core/Text.h"
 
 struct ToolWindowLayout {
