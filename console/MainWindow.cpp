@@ -2,11 +2,11 @@
 #include "framework/core/SharedInstance.h"
 
 #include "console/ControlFile.h"
-#include "console/MainMenuBar.h"
 #include "console/ZuTernvale.h"
 #include "framework/core/Application.h"
 #include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
+#include "kit/MainMenuBar.h"
 #include <cerrno>
 #include <cstring>
 

@@ -1,7 +1,6 @@
 #pragma once
 // The console's one window: the request field, the response area and the buttons that
 // write the request into the runtime's control file, start the runtime and read its reply.
-#include "console/MainMenuAccessors.h"
 #include "framework/core/FileOps.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Text.h"
@@ -10,6 +9,7 @@
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextArea.h"
 #include "framework/core/controls/TextField.h"
+#include "kit/MainMenuAccessors.h"
 #include <memory>
 
 class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {

@@ -1,6 +1,6 @@
 #include "console/App.h"
-#include "console/MainMenuBar.h"
 #include "console/MainWindow.h"
+#include "kit/MainMenuBar.h"
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);

@@ -43,6 +43,8 @@ void MessageModal::Layout() {
                  .minimizeBox = false,
                  .maximizeBox = false,
                  .resizable = false});
+    // A screen reader reads a message out as soon as it appears.
+    AccessibleRole = Role::Alert;
 }
 
 void MessageModal::CreateControls() {

@@ -20,9 +20,9 @@ class FolderItem {
     static FolderItemPtr FromPath(const Text& path);
     explicit FolderItem(std::string nativePath);
 
-    bool Exists() const;          // follows a link; a dangling link counts as existing
-    bool IsFolder() const;        // follows a link
-    bool IsLink() const;          // the item itself is a symbolic link
+    bool Exists() const;   // follows a link; a dangling link counts as existing
+    bool IsFolder() const; // follows a link
+    bool IsLink() const;   // the item itself is a symbolic link
     bool IsWriteable() const;
     bool IsRegularFile() const;   // follows a link
     int64_t Length() const;       // bytes; 0 for a missing item or a folder
@@ -41,21 +41,25 @@ class FolderItem {
 
     // Operations; each sets LastErrorCode (0 on success, else an errno value).
     bool CreateAsFolder(int mode = 0777);
-    bool Delete();                             // file, link (not its target) or empty folder
-    bool CopyFileTo(const FolderItem& dest);   // file content and permission bits; a folder
-                                               // becomes a new empty folder. A folder dest
-                                               // receives a file of the same name.
+    bool Delete();                           // file, link (not its target) or empty folder
+    bool CopyFileTo(const FolderItem& dest); // file content and permission bits; a folder
+                                             // becomes a new empty folder. A folder dest
+                                             // receives a file of the same name.
     // The same without the disk flush, for copies of whole trees; a file already at the
     // target is still replaced atomically, a new one is written in place.
     bool CopyFileTo(const FolderItem& dest, bool durable);
-    bool MoveFileTo(const FolderItem& dest);   // rename; a folder dest receives the item
+    bool MoveFileTo(const FolderItem& dest); // rename; a folder dest receives the item
     bool SetPermissions(int mode);
-    bool Visible() const;                      // name does not start with "."
+    bool Visible() const; // name does not start with "."
     int LastErrorCode() const { return lastError_; }
 
     // Launch: a program starts detached; anything else goes to the desktop's default
     // handler (xdg-open, given the path as one argument).
     bool Launch(const Text& arguments = Text()) const;
+    // Hands the path to the desktop's default handler (xdg-open, the path as one argument)
+    // whatever it names: an executable file is opened as a document, never run, and a path
+    // where nothing exists is handed over as well. False when the handler cannot start.
+    bool OpenWithDefaultHandler() const;
 
   private:
     std::string path_;
@@ -64,11 +68,11 @@ class FolderItem {
 
 // Special folders.
 namespace SpecialFolder {
-FolderItemPtr Desktop();      // XDG desktop dir, else $HOME/Desktop
-FolderItemPtr Preferences();  // $XDG_CONFIG_HOME, else ~/.config
-FolderItemPtr System();       // "/usr"
-FolderItemPtr ApplicationFolder();  // the folder that holds the running program
-FolderItemPtr Temporary();    // $TMPDIR, else /tmp
+FolderItemPtr Desktop();           // XDG desktop dir, else $HOME/Desktop
+FolderItemPtr Preferences();       // $XDG_CONFIG_HOME, else ~/.config
+FolderItemPtr System();            // "/usr"
+FolderItemPtr ApplicationFolder(); // the folder that holds the running program
+FolderItemPtr Temporary();         // $TMPDIR, else /tmp
 } // namespace SpecialFolder
 
 // The running program's own executable path.

@@ -73,6 +73,11 @@ bool FolderItem::Launch(const Text& arguments) const {
     return lastError_ == 0;
 }
 
+bool FolderItem::OpenWithDefaultHandler() const {
+    lastError_ = SpawnDetached({"xdg-open", path_}, true);
+    return lastError_ == 0;
+}
+
 bool ShowURL(const Text& url) {
     const std::string u = url.ToUTF8();
     // A leading "-" would be read as an option of the opener.

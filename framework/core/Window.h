@@ -56,6 +56,10 @@ class Window : public std::enable_shared_from_this<Window> {
     void SetSize(int width, int height); // content size in pixels
     int MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
     Kind WindowKind = Kind::Document;
+    // What assistive technology announces the window as: a plain frame, a dialog, or an
+    // alert (a message that a screen reader reads out at once).
+    enum class Role { Frame, Dialog, Alert };
+    Role AccessibleRole = Role::Frame;
     bool Resizable = true;
     bool CloseBox = true, MinimizeBox = true, MaximizeBox = true, FullScreenButton = false;
     void ApplyFlags(); // pushes the flags above to a shown window

@@ -78,5 +78,8 @@ void ApplyCursor(GtkWidget* window);
 
 // Runs a GTK dialog in the framework's loop (so a quit request ends it) and returns its response.
 int RunDialog(GtkWidget* dialog);
+// The window that a modal box shown now belongs to: the active top-level window, else the
+// one that had the focus last, else any other shown window of the program (not except).
+GtkWindow* OpenerWindow(GtkWidget* except = nullptr);
 
 } // namespace fw::gtkb

@@ -9,23 +9,18 @@ void OnResponse(GtkDialog*, gint response, gpointer data) {
     *static_cast<gint*>(data) = response;
 }
 
-GtkWindow* FrontWindow() {
-    GList* tops = gtk_window_list_toplevels();
-    GtkWindow* front = nullptr;
-    for (GList* l = tops; l; l = l->next)
-        if (gtk_window_is_active(GTK_WINDOW(l->data))) front = GTK_WINDOW(l->data);
-    g_list_free(tops);
-    return front;
-}
-
 FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const Text& actionCaption,
                          const FolderItemPtr& initial, const Text& patterns) {
+    // Without a title of the caller's the chooser has the toolkit's own.
+    const std::string heading = !title.IsEmpty()                         ? title.ToUTF8()
+                                : action == GTK_FILE_CHOOSER_ACTION_OPEN ? "Select a File"
+                                                                         : "Select a Folder";
     std::string caption = actionCaption.IsEmpty()
                               ? (action == GTK_FILE_CHOOSER_ACTION_OPEN ? "Open" : "Select")
                               : actionCaption.ToUTF8();
     GtkWidget* dialog =
-        gtk_file_chooser_dialog_new(title.ToUTF8().c_str(), FrontWindow(), action, "Cancel",
-                                    GTK_RESPONSE_CANCEL, caption.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+        gtk_file_chooser_dialog_new(heading.c_str(), OpenerWindow(), action, "Cancel", GTK_RESPONSE_CANCEL,
+                                    caption.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     if (initial && initial->Exists())
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), initial->NativePath().ToUTF8().c_str());
     if (!patterns.IsEmpty()) {
@@ -58,7 +53,7 @@ int RunDialog(GtkWidget* dialog) {
 }
 
 void ShowMessage(const Text& message) {
-    GtkWidget* dialog = gtk_message_dialog_new(FrontWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
+    GtkWidget* dialog = gtk_message_dialog_new(OpenerWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
                                                GTK_BUTTONS_OK, "%s", message.ToUTF8().c_str());
     RunDialog(dialog);
     gtk_widget_destroy(dialog);

@@ -69,6 +69,18 @@ gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
     return FALSE;
 }
 
+// The top-level window that had the keyboard focus last (cleared when it goes).
+GtkWidget* gLastFocused = nullptr;
+
+gboolean OnFocusIn(GtkWidget* widget, GdkEvent*, gpointer) {
+    gLastFocused = widget;
+    return FALSE;
+}
+
+void OnWindowDestroyed(GtkWidget* widget, gpointer) {
+    if (gLastFocused == widget) gLastFocused = nullptr;
+}
+
 // The focus moved: the control that lost it and the one that got it hear of it.
 void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
@@ -84,6 +96,24 @@ void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
     if (now) {
         std::shared_ptr<Control> keep = now->owner->weak_from_this().lock();
         Guarded([now] { now->owner->NativeFocusChanged(true); });
+    }
+}
+
+// A control never takes more room than its design gives it: the layout gives each control
+// at least its natural minimum, so one whose caption or theme padding asks for more is
+// given back exactly its width and height, and its drawing is clipped to them.
+void OnContentAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    for (const auto& c : nw->owner->Controls()) {
+        RectControl* rc = c->AsRect();
+        NativeControl* nc = rc ? NC(*rc) : nullptr;
+        if (!nc || !gtk_widget_get_visible(nc->outer)) continue;
+        GtkAllocation now;
+        gtk_widget_get_allocation(nc->outer, &now);
+        if (now.width <= rc->Width() && now.height <= rc->Height()) continue;
+        GtkAllocation fitted{now.x, now.y, std::min(now.width, rc->Width()),
+                             std::min(now.height, rc->Height())};
+        gtk_widget_size_allocate(nc->outer, &fitted);
     }
 }
 
@@ -107,14 +137,66 @@ void ApplyGeometry(Window& w, NativeWindow& nw) {
     if (w.HasPosition()) gtk_window_move(win, w.Left(), w.Top());
 }
 
+bool IsModal(const Window& w) {
+    return w.WindowKind == Window::Kind::MovableModal || w.WindowKind == Window::Kind::Modal;
+}
+
+// The frame's buttons and the actions the window manager offers (the Motif hints that
+// window managers read): moving always; closing, minimising, maximising and resizing as the
+// window allows them. Needs the native window, so it runs again once that exists.
+void ApplyFrameHints(Window& w, NativeWindow& nw) {
+    GdkWindow* gw = gtk_widget_get_window(nw.window);
+    if (!gw) return;
+    const bool maximize = w.MaximizeBox && w.Resizable;
+    int functions = GDK_FUNC_MOVE;
+    int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+    if (w.CloseBox) functions |= GDK_FUNC_CLOSE;
+    if (w.MinimizeBox) functions |= GDK_FUNC_MINIMIZE, decorations |= GDK_DECOR_MINIMIZE | GDK_DECOR_MENU;
+    if (maximize) functions |= GDK_FUNC_MAXIMIZE, decorations |= GDK_DECOR_MAXIMIZE | GDK_DECOR_MENU;
+    if (w.Resizable) functions |= GDK_FUNC_RESIZE, decorations |= GDK_DECOR_RESIZEH;
+    if (w.WindowKind != Window::Kind::Plain) gdk_window_set_decorations(gw, GdkWMDecoration(decorations));
+    gdk_window_set_functions(gw, GdkWMFunction(functions));
+}
+
+void OnRealize(GtkWidget*, gpointer data) {
+    auto* nw = static_cast<NativeWindow*>(data);
+    ApplyFrameHints(*nw->owner, *nw);
+}
+
+AtkRole AtkRoleOf(Window::Role role) {
+    switch (role) {
+    case Window::Role::Dialog:
+        return ATK_ROLE_DIALOG;
+    case Window::Role::Alert:
+        return ATK_ROLE_ALERT;
+    default:
+        return ATK_ROLE_FRAME;
+    }
+}
+
 void ApplyFlags(Window& w, NativeWindow& nw) {
     GtkWindow* win = GTK_WINDOW(nw.window);
     gtk_window_set_deletable(win, w.CloseBox);
-    const bool modal = w.WindowKind == Window::Kind::MovableModal || w.WindowKind == Window::Kind::Modal;
+    const bool modal = IsModal(w);
     gtk_window_set_modal(win, modal);
     gtk_window_set_type_hint(win, modal ? GDK_WINDOW_TYPE_HINT_DIALOG : GDK_WINDOW_TYPE_HINT_NORMAL);
     if (w.WindowKind == Window::Kind::Plain) gtk_window_set_decorated(win, FALSE);
+    if (AtkObject* acc = gtk_widget_get_accessible(nw.window))
+        atk_object_set_role(acc, AtkRoleOf(w.AccessibleRole));
     ApplyGeometry(w, nw);
+    ApplyFrameHints(w, nw);
+}
+
+// A modal window belongs to the window that opened it, so that a window manager keeps it
+// above that window.
+void AttachToOpener(Window& w, NativeWindow& nw) {
+    if (!IsModal(w)) return;
+    gtk_window_set_transient_for(GTK_WINDOW(nw.window), OpenerWindow(nw.window));
+}
+
+void ShowNative(Window& w, NativeWindow& nw) {
+    AttachToOpener(w, nw);
+    gtk_widget_show(nw.window);
 }
 
 } // namespace
@@ -138,6 +220,7 @@ void RealizeWindow(Window& w) {
     gtk_box_pack_start(GTK_BOX(nw->box), nw->content, TRUE, TRUE, 0);
     gtk_widget_add_events(nw->content, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(nw->content, "button-press-event", G_CALLBACK(OnContentPress), nw);
+    g_signal_connect_after(nw->content, "size-allocate", G_CALLBACK(OnContentAllocated), nw);
     for (const auto& c : w.Controls())
         if (auto* rc = c->AsRect()) AddControl(w, *rc);
     ApplyTabOrder(w);
@@ -146,6 +229,9 @@ void RealizeWindow(Window& w) {
     g_signal_connect(nw->window, "configure-event", G_CALLBACK(OnConfigure), nw);
     g_signal_connect(nw->window, "key-press-event", G_CALLBACK(OnKeyPress), nw);
     g_signal_connect(nw->window, "set-focus", G_CALLBACK(OnSetFocus), nw);
+    g_signal_connect(nw->window, "realize", G_CALLBACK(OnRealize), nw);
+    g_signal_connect(nw->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+    g_signal_connect(nw->window, "destroy", G_CALLBACK(OnWindowDestroyed), nullptr);
     if (g_getenv("FW_BENCH_FIRST_FRAME"))
         g_signal_connect_after(nw->window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
     gtk_widget_show_all(nw->box);
@@ -154,7 +240,7 @@ void RealizeWindow(Window& w) {
             if (!rc->Visible() && rc->native) gtk_widget_hide(NC(*rc)->outer);
     RefreshMenuSensitivity(*nw);
     if (w.Visible()) {
-        gtk_widget_show(nw->window);
+        ShowNative(w, *nw);
         ApplyCursor(nw->window);
     }
     for (const auto& c : w.Controls())
@@ -162,6 +248,25 @@ void RealizeWindow(Window& w) {
             rc->focusPending = false;
             UpdateControl(*rc, RectControl::Prop::Focus);
         }
+}
+
+GtkWindow* OpenerWindow(GtkWidget* except) {
+    GList* tops = gtk_window_list_toplevels();
+    GtkWidget* active = nullptr;
+    GtkWidget* shown = nullptr;
+    bool lastFocusedShown = false;
+    for (GList* l = tops; l; l = l->next) {
+        GtkWidget* top = GTK_WIDGET(l->data);
+        if (top == except || !gtk_widget_get_visible(top) ||
+            gtk_window_get_window_type(GTK_WINDOW(top)) != GTK_WINDOW_TOPLEVEL)
+            continue;
+        if (gtk_window_is_active(GTK_WINDOW(top))) active = top;
+        if (top == gLastFocused) lastFocusedShown = true;
+        if (!shown) shown = top;
+    }
+    g_list_free(tops);
+    GtkWidget* opener = active ? active : lastFocusedShown ? gLastFocused : shown;
+    return opener ? GTK_WINDOW(opener) : nullptr;
 }
 
 void UpdateWindow(Window& w, Window::Prop p) {
@@ -176,7 +281,7 @@ void UpdateWindow(Window& w, Window::Prop p) {
         break;
     case Window::Prop::Visible:
         if (w.Visible()) {
-            gtk_widget_show(nw->window);
+            ShowNative(w, *nw);
             if (w.HasPosition()) gtk_window_move(GTK_WINDOW(nw->window), w.Left(), w.Top());
         } else {
             gtk_widget_hide(nw->window);

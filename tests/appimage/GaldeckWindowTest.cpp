@@ -3,10 +3,10 @@
 // path), the build's checks and its completion message.
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
+#include "tests/support/ToolWindowFixture.h"
 #include "tools/appimage/App.h"
 #include "tools/appimage/AppImageFields.h"
 #include "tools/appimage/MainWindow.h"
-#include "tools/common/OptionsPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,24 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-App& TheApp() {
-    static App app;
-    return app;
-}
-
-class GaldeckWindowTest : public ::testing::Test, public AppImageWorkspace {
+class GaldeckWindowTest : public ::testing::Test,
+                          public AppImageWorkspace,
+                          public ToolWindowFixture<App, MainWindow> {
   protected:
-    void SetUp() override {
-        TheApp();
-        setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
-    }
-    void Open() {
-        window = std::make_shared<MainWindow>();
-        window->Layout();
-        window->CreateControls();
-        window->Event_Open();
-    }
-    std::string OptionsPath() { return ViewConst::GetOptionName().ToUTF8(); }
+    void SetUp() override { StartTool(tmp / "config"); }
     void Fill() {
         window->SourceFolderEdit()->SetText(project.source);
         window->ExecutableEdit()->SetText(project.executable);
@@ -44,7 +31,6 @@ class GaldeckWindowTest : public ::testing::Test, public AppImageWorkspace {
         window->AppImageNameEdit()->SetText(project.appImageName);
         window->AppImageToolEdit()->SetText(project.appImageTool);
     }
-    std::shared_ptr<MainWindow> window;
 };
 
 TEST_F(GaldeckWindowTest, MakesItsControlsInOrderWithTheirFocusOrder) {

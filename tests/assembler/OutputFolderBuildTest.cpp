@@ -6,11 +6,14 @@
 #include "tests/support/ShownMessages.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
+#include "tools/assembler/SourceTreeCheck.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,12 +105,70 @@ TEST_F(OutputFolderBuildTest, ATrailingSlashNamesTheSameApplicationFolder) {
     EXPECT_TRUE(fs::exists(output_ + "/Tool.app/Skellet Libs/SkelletData2"));
 }
 
-TEST_F(OutputFolderBuildTest, LinksInTheSourceBuildWithoutALoop) {
-    fs::create_symlink("..", source_ + "/sub/up");
-    fs::create_symlink(".", source_ + "/self");
+TEST_F(OutputFolderBuildTest, LinksShipTheirTargetsContent) {
+    tmp_.Write("outside.txt", "from outside");
+    fs::create_symlink(tmp_ / "outside.txt", source_ + "/linked.txt");
+    fs::create_directories(tmp_ / "shared");
+    tmp_.Write("shared/inner", "shared inner");
+    fs::create_symlink(tmp_ / "shared", source_ + "/sub/shared");
     EXPECT_TRUE(Build());
-    const auto entries = ZipEntries(app_ + "/Skellet Libs/SkelletData2");
-    EXPECT_TRUE(entries.count("self") && entries.count("sub/up"));
+    const std::string archive = app_ + "/Skellet Libs/SkelletData2";
+    const std::string extracted = tmp_ / "unzipped";
+    ASSERT_EQ(std::system(("unzip -q '" + archive + "' -d '" + extracted + "'").c_str()), 0);
+    EXPECT_FALSE(fs::is_symlink(extracted + "/linked.txt"));
+    EXPECT_EQ(TempFolder::Read(extracted + "/linked.txt"), "from outside");
+    EXPECT_EQ(TempFolder::Read(extracted + "/sub/shared/inner"), "shared inner");
+}
+
+TEST_F(OutputFolderBuildTest, AFolderLinkLoopOrAnUnreadableEntryStopsTheBuildAndNamesIt) {
+    struct Case {
+        const char* link;
+        const char* target;
+    } cases[] = {
+        {"sub/up", ".."},            // back to the source folder
+        {"self", "."},               // the source folder itself
+        {"sub/deeper/top", "../.."}, // two levels up
+        {"dangling", "nothing-there"},
+    };
+    for (const Case& c : cases) {
+        Workspace t;
+        fs::create_directories(fs::path(t.source_ + "/" + c.link).parent_path());
+        fs::create_symlink(c.target, t.source_ + "/" + c.link);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.Build()) << c.link;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Source Compression Failed"})
+            << c.link;
+        EXPECT_NE(err.find(t.source_ + "/" + c.link + "\""), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2")) << c.link;
+    }
+}
+
+// Entries that the user who builds cannot read, seen as an unprivileged user (root reads
+// everything): the check runs in a child process that gives up root first.
+TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
+    fs::permissions(tmp_.Path(), fs::perms::all, fs::perm_options::add);
+    fs::create_directories(source_ + "/locked");
+    tmp_.Write("src 'a' $b -c é/locked/f", "f");
+    tmp_.Write("src 'a' $b -c é/secret", "s");
+    struct Case {
+        const char* entry;
+    } cases[] = {{"locked"}, {"secret"}};
+    for (const Case& c : cases) {
+        const std::string path = source_ + "/" + c.entry;
+        fs::permissions(path, fs::perms::none);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
+            const std::string problem = assembler::SourceTreeProblem(source_);
+            _exit(problem.find(path) != std::string::npos ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.entry;
+        fs::permissions(path, fs::perms::all);
+    }
+    EXPECT_EQ(assembler::SourceTreeProblem(source_), "") << "a readable tree";
 }
 
 TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {

@@ -3,10 +3,10 @@
 // template, so every build that passes its checks stops at "Skellet Folder Missing").
 #include "kit/RecordingModalPresenter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolWindowFixture.h"
 #include "tools/assembler/App.h"
 #include "tools/assembler/AssemblerFields.h"
 #include "tools/assembler/MainWindow.h"
-#include "tools/common/OptionsPath.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,24 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-App& TheApp() {
-    static App app;
-    return app;
-}
-
-class SarnfoldWindowTest : public ::testing::Test {
+class SarnfoldWindowTest : public ::testing::Test, public ToolWindowFixture<App, MainWindow> {
   protected:
     void SetUp() override {
-        TheApp();
-        setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
+        StartTool(tmp / "config");
         fs::create_directories(tmp / "src");
         tmp.Write("app", "x");
-        window = std::make_shared<MainWindow>();
-        window->Layout();
-        window->CreateControls();
-        window->Event_Open();
+        Open();
     }
-    std::string OptionsPath() { return ViewConst::GetOptionName().ToUTF8(); }
     void Fill() {
         window->SourceFolderEdit()->SetText(tmp / "src");
         window->ApplicationEdit()->SetText(tmp / "app");
@@ -44,7 +34,6 @@ class SarnfoldWindowTest : public ::testing::Test {
     }
 
     TempFolder tmp;
-    std::shared_ptr<MainWindow> window;
     RecordingModalPresenter presenter;
 };
 

@@ -2,9 +2,9 @@
 // control file kept in a test folder.
 #include "console/MainWindow.h"
 #include "console/ControlFile.h"
-#include "console/MainMenuBar.h"
 #include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
+#include "kit/MainMenuBar.h"
 #include "tests/support/TempFolder.h"
 
 #include <array>

@@ -4,25 +4,13 @@ desktop-file-validate on the entry), a help text, the appimagetool picker cancel
 message, then the download page through a stand-in xdg-open), and the options file."""
 import os
 import shutil
-import stat
 import subprocess
 
-import pyatspi
-
-from suite_e2e import check, copy_stage, fail, find, find_all, press_keys, wait_until, xdotool
-from tools_e2e import Sandbox, ToolWindow, mouse_click
+from suite_e2e import check, fail, find_all, wait_until
+from tools_e2e import mode, mouse_click, read, tool_test
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
 DOWNLOAD_PAGE = "http://127.0.0.1:9/appimagetool"
-
-
-def mode(path):
-    return stat.S_IMODE(os.lstat(path).st_mode)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def make_project(sandbox):
@@ -94,14 +82,10 @@ def check_picker_cancel(tool, sandbox):
 
 
 def main():
-    sandbox = Sandbox()
-    sandbox.extra_env["APPIMAGETOOL_LOG"] = os.path.join(sandbox.root, "appimagetool.log")
-    path = copy_stage("Galdeck", sandbox.root)
-    with open(os.path.join(os.path.dirname(path), "Galdeck.conf"), "w") as f:
-        f.write("AppImageToolDownloadPage=%s\n" % DOWNLOAD_PAGE)
-    fields = make_project(sandbox)
-    tool = ToolWindow("Galdeck", path, sandbox)
-    try:
+    with tool_test("Galdeck", settings=["AppImageToolDownloadPage=%s" % DOWNLOAD_PAGE]) as sandbox:
+        sandbox.extra_env["APPIMAGETOOL_LOG"] = os.path.join(sandbox.root, "appimagetool.log")
+        fields = make_project(sandbox)
+        tool = sandbox.start()
         tool.check_content_size(788, 323)
         check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
         tool.set_text("RecordEdit", "Demo")
@@ -127,10 +111,6 @@ def main():
         check(b'<Record RecordName="Demo">\r\t\t<Source>' in data and b"<Category>Utility</Category>" in data,
               "the record is written")
         check(b"<AppImageName>Edited.AppImage</AppImageName>" in data, "with the edit made just before quitting")
-    finally:
-        tool.kill()
-        sandbox.remove()
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -3,19 +3,14 @@ folder (template, zipped source, runtime with its permission bits), "Success", t
 file's exact shape after closing, the record after a restart, what "Videos", "Show
 Database" and "->" open, and a build with a runtime folder missing."""
 import os
-import stat
 import subprocess
 
 import pyatspi
 
-from suite_e2e import check, copy_stage, fail
-from tools_e2e import Sandbox, ToolWindow, mouse_click
+from suite_e2e import check
+from tools_e2e import mode, mouse_click, tool_test
 
 FIELDS = ("SourceFolderEdit", "ApplicationEdit", "OutputFolderEdit")
-
-
-def mode(path):
-    return stat.S_IMODE(os.lstat(path).st_mode)
 
 
 def zip_entries(path):
@@ -67,15 +62,11 @@ def check_options_file(sandbox, source):
 
 
 def main():
-    sandbox = Sandbox()
-    path = copy_stage("Sarnfold", sandbox.root)
-    stage_folder = os.path.dirname(path)
-    with open(os.path.join(stage_folder, "Sarnfold.conf"), "w") as f:
-        f.write("VideosPage=http://127.0.0.1:9/videos\n")
-    source, app_file, output = make_source(sandbox)
+    with tool_test("Sarnfold", settings=["VideosPage=http://127.0.0.1:9/videos"]) as sandbox:
+        stage_folder = os.path.dirname(sandbox.path)
+        source, app_file, output = make_source(sandbox)
 
-    tool = ToolWindow("Sarnfold", path, sandbox)
-    try:
+        tool = sandbox.start()
         tool.check_content_size(788, 637)
         check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
         tool.set_text("RecordEdit", "Demo")
@@ -99,7 +90,7 @@ def main():
         check_options_file(sandbox, source)
 
         os.rename(os.path.join(stage_folder, "TernvaleRT", "Extensions"), os.path.join(sandbox.root, "Extensions"))
-        tool = ToolWindow("Sarnfold", path, sandbox)
+        tool = sandbox.start()
         check(tool.control("RecordPopup").name == "Demo", "after a restart the record is still there")
         check([tool.text(n) for n in FIELDS] == [source, app_file, output], "with its three paths")
         tool.press_with_mouse("BuildBtn")
@@ -107,10 +98,6 @@ def main():
         check(tool.control("BuildBtn").getState().contains(pyatspi.STATE_ENABLED),
               "the Build button is enabled again")
         check(tool.close() == 0, "the tool closes")
-    finally:
-        tool.kill()
-        sandbox.remove()
-    print("PASS")
 
 
 if __name__ == "__main__":

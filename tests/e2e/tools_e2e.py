@@ -1,14 +1,26 @@
 """Helpers for the builder tools' end-to-end tests: a fresh HOME, a stand-in xdg-open that
-records what it is asked to open, the main window's controls, and the tools' message box."""
+records what it is asked to open, the staged tool copied into it, the main window's
+controls, and the tools' message box."""
+import contextlib
 import os
 import shutil
+import stat
 import tempfile
 import time
 
 import pyatspi
 
-from suite_e2e import (PATIENCE, ProgramWindow, check, close_window, extents, find, find_all, mouse_click, text_of,
+from suite_e2e import (PATIENCE, ProgramWindow, check, close_window, copy_stage, extents, find, find_all, mouse_click, text_of,
                        wait_exit, wait_until)
+
+
+def mode(path):
+    return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 class Sandbox:
@@ -27,6 +39,8 @@ class Sandbox:
             f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
         os.chmod(opener, 0o755)
         self.extra_env = {}
+        self.tools = []
+        self.path = None
 
     def env(self):
         return {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
@@ -48,8 +62,34 @@ class Sandbox:
         os.makedirs(path, exist_ok=True)
         return path
 
+    def start(self):
+        """Starts the copied tool; every tool started is killed when the test ends."""
+        tool = ToolWindow(self.program, self.path, self)
+        self.tools.append(tool)
+        return tool
+
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def tool_test(program, settings=(), extra_env=None):
+    """A sandbox with the staged tool copied into it and its settings file written (one
+    key=value a line); prints PASS when the body ends without failing, and kills the tools
+    and removes the sandbox in any case."""
+    sandbox = Sandbox()
+    sandbox.extra_env.update(extra_env or {})
+    sandbox.program = program
+    try:
+        sandbox.path = copy_stage(program, sandbox.root)
+        with open(os.path.join(os.path.dirname(sandbox.path), program + ".conf"), "w") as f:
+            f.writelines(line + "\n" for line in settings)
+        yield sandbox
+        print("PASS")
+    finally:
+        for tool in sandbox.tools:
+            tool.kill()
+        sandbox.remove()
 
 
 class ToolWindow(ProgramWindow):
@@ -77,7 +117,7 @@ class ToolWindow(ProgramWindow):
         for node in find_all(self.app, "label"):
             if node.description == "MessageText" and node.getState().contains(pyatspi.STATE_SHOWING):
                 window = node.parent
-                while window is not None and window.getRoleName() not in ("frame", "dialog"):
+                while window is not None and window.getRoleName() not in ("frame", "dialog", "alert"):
                     window = window.parent
                 buttons = [b.name for b in find_all(window, "push button")
                            if b.getState().contains(pyatspi.STATE_SHOWING)]

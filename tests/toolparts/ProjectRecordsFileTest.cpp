@@ -187,12 +187,35 @@ TEST_F(ProjectRecordsFileTest, AFileThatGaveNoRecordsIsKeptBesideTheNewOne) {
 
     ReadText("<Galdeck>newer</Galdeck>");
     Written();
-    EXPECT_EQ(TempTree::Read(copy), "<Galdeck>newer</Galdeck>") << "a newer copy replaces the older";
+    EXPECT_EQ(TempTree::Read(copy), "not the options file") << "a copy never replaces an earlier one";
+    EXPECT_EQ(TempTree::Read(copy + "-2"), "<Galdeck>newer</Galdeck>");
+    ReadText("third");
+    Written();
+    EXPECT_EQ(TempTree::Read(copy + "-3"), "third");
 
     std::remove(copy.c_str());
     Reopen(true); // a good file
     Written();
     EXPECT_FALSE(TempTree::Exists(copy));
+}
+
+// A parse that stops early (here at a CDATA section that is never closed, in record 2 of 5)
+// gives only the records before it: the file is kept before the first write loses the rest.
+TEST_F(ProjectRecordsFileTest, AFilePartlyReadIsKeptToo) {
+    std::string text = "<Sarnfold><DesktopDropRecord>0</DesktopDropRecord><Records>";
+    for (int i = 1; i <= 5; ++i)
+        text += "<Record RecordName=\"R" + std::to_string(i) + "\"><Source>" +
+                (i == 2 ? "<![CDATA[open" : "/s") + "</Source></Record>";
+    text += "</Records></Sarnfold>";
+    ReadText(text);
+    EXPECT_EQ(controls_->RowText(0), fw::Text("R1"));
+    EXPECT_EQ(controls_->RowText(2), fw::Text("Unused-3")) << "records 3 to 5 were not read";
+    Written();
+    EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+
+    Reopen(true); // the file just written, read whole
+    Written();
+    EXPECT_FALSE(TempTree::Exists(path_ + ".unreadable-2"));
 }
 
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {

@@ -27,45 +27,57 @@ fw::RadioButton::Design RadioAt(const fw::Text& caption, int left, int width, in
     return d;
 }
 
+// The "?" labels in creation order with their places and texts; Code Sign's comes last.
+struct HelpLabel {
+    const char* name;
+    int left, top;
+    fw::Text (*text)();
+};
+const HelpLabel kHelpLabels[] = {
+    {"SourceHelp", 770, 53, appimage::SourceHelpText},
+    {"ExecutableHelp", 770, 85, appimage::ExecutableHelpText},
+    {"ApplicatonNameHelp", 419, 118, appimage::ApplicationNameHelpText},
+    {"CategoryHelp", 695, 118, appimage::CategoryHelpText},
+    {"IconHelp", 770, 151, appimage::IconHelpText},
+    {"OutputFolderHelp", 770, 184, appimage::OutputFolderHelpText},
+    {"AppImageNameHelp", 339, 218, appimage::AppImageNameHelpText},
+    {"AppImageToolHelp", 770, 250, appimage::AppImageToolHelpText},
+    {"CodeSignHelp", 672, 283, appimage::CodeSignHelpText},
+};
+
+const ToolWindowLayout kGaldeckLayout{.title = "Galdeck",
+                                      .height = 323,
+                                      .labelWidth = 120,
+                                      .secondLabel = "Executable Path:",
+                                      .fieldLeft = 152,
+                                      .outputTop = 183,
+                                      .buttonRowTop = 282,
+                                      .buildRowTop = 283,
+                                      .gotoBuildLeft = 770,
+                                      .tabs = {1, 8, 9, 10, 17, 18, 19, 21, 24, 25, 28, 58}};
+
 } // namespace
 
 MainWindow::MainWindow()
-    : ToolMainWindow(appimage::Fields(), "Galdeck",
+    : ToolMainWindow(kGaldeckLayout, appimage::Fields(), "Galdeck",
                      {{"AppImageTool", [this] { return fAppImageTool; },
                        [this](const fw::Text& path) { fAppImageTool = path; }}}) {}
 
-void MainWindow::Layout() {
-    LayoutToolWindow("Galdeck", 323);
+tooldesign::ToolControlHooks MainWindow::ToolControls() {
+    return {[this] { Add<fw::TextField>("ExecutableEdit", FieldAt(152, 84, 531, 11)); },
+            [this] { Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20)); },
+            [this] { AddOwnRows(); }, [this] { AddLastRow(); }};
 }
 
-void MainWindow::CreateControls() {
-    _CreateControls0();
-    _CreateControls1();
-    BindSharedHandlers();
-    BindHandlers();
+void MainWindow::AddLastRow() {
+    fw::CheckBox::Design sign;
+    sign.rect = fw::RectControl::Design::At(572, 283, 96, 20, 59);
+    sign.caption = "Code Sign";
+    Add<fw::CheckBox>("CodeSignCheckBox", sign);
+    AddHelpLabels(std::size(kHelpLabels) - 1, std::size(kHelpLabels));
 }
 
-void MainWindow::_CreateControls0() {
-    Add<fw::Label>("StaticText10", LabelAt("Record Name:", 20, 21, 120, 20));
-    AddRecordPopup(152, 268, 1);
-    Add<fw::Label>("Label01", LabelAt("Source Folder:", 20, 53, 120, 20));
-    Add<fw::Label>("Label02", LabelAt("Executable Path:", 20, 85, 120, 20));
-    Add<fw::Label>("Label03", LabelAt("Output Folder:", 20, 184, 120, 20));
-    Add<fw::TextField>("RecordEdit", FieldAt(432, 23, 190, 8));
-    AddDefaultCheckBox(9);
-    Add<fw::TextField>("SourceFolderEdit", FieldAt(152, 52, 531, 10));
-    Add<fw::TextField>("ExecutableEdit", FieldAt(152, 84, 531, 11));
-    Add<fw::TextField>("OutputFolderEdit", FieldAt(152, 183, 531, 17));
-    fw::PushButton::Design build = ButtonAt("Build", 695, 283, 73, 18);
-    build.isDefault = true;
-    Add<fw::PushButton>("BuildBtn", build);
-    Add<fw::PushButton>("SelectSourceBtn", ButtonAt("Select", 695, 53, 73, 19));
-    Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20));
-    Add<fw::PushButton>("SelectSourceBtn1", ButtonAt("Select", 695, 184, 73, 21));
-    Add<fw::PushButton>("DatabaseBtn", ButtonAt("Show Database", 152, 282, 120, 24));
-    Add<fw::PushButton>("SaveDatabaseBtn", ButtonAt("Save Database", 20, 282, 120, 25));
-    AddArrowButtons();
-    Add<fw::PushButton>("ClearRecordBtn", ButtonAt("Clear Record", 284, 282, 120, 28));
+void MainWindow::AddOwnRows() {
     Add<fw::Label>("Label04", LabelAt("AppImageTool:", 20, 250, 120, 20));
     Add<fw::TextField>("AppImageToolEdit", FieldAt(152, 249, 531, 30));
     Add<fw::PushButton>("SelectAppImageToolBtn", ButtonAt("Select", 695, 250, 73, 31));
@@ -77,61 +89,31 @@ void MainWindow::_CreateControls0() {
     Add<fw::PushButton>("SelectApplicationIconBtn", ButtonAt("Select", 695, 151, 73, 40));
     Add<fw::Label>("Label08", LabelAt("AppImage Name:", 20, 217, 120, 20));
     Add<fw::TextField>("AppImageNameEdit", FieldAt(152, 216, 184, 42));
-}
-
-void MainWindow::_CreateControls1() {
     fw::ComboBox::Design category;
     category.rect = fw::RectControl::Design::At(516, 117, 167, 22, 43);
     category.rows.assign(std::begin(kCategories), std::end(kCategories));
     category.listIndex = 0;
     Add<fw::ComboBox>("CategoryEdit", category);
-    Add<fw::Label>("SourceHelp", LinkLabelAt("?", 770, 53, 11));
-    Add<fw::Label>("ExecutableHelp", LinkLabelAt("?", 770, 85, 11));
-    Add<fw::Label>("ApplicatonNameHelp", LinkLabelAt("?", 419, 118, 11));
-    Add<fw::Label>("CategoryHelp", LinkLabelAt("?", 695, 118, 11));
-    Add<fw::Label>("IconHelp", LinkLabelAt("?", 770, 151, 11));
-    Add<fw::Label>("OutputFolderHelp", LinkLabelAt("?", 770, 184, 11));
-    Add<fw::Label>("AppImageNameHelp", LinkLabelAt("?", 339, 218, 11));
-    Add<fw::Label>("AppImageToolHelp", LinkLabelAt("?", 770, 250, 11));
+    AddHelpLabels(0, std::size(kHelpLabels) - 1);
     Add<fw::Label>("Label09", LabelAt("Build Steps:", 372, 216, 89, 20));
     Add<fw::RadioButton>("AppDirFolderRadio", RadioAt("AppDir Folder", 463, 120, 54, false));
     Add<fw::RadioButton>("AppImageRadio", RadioAt("AppImage", 588, 105, 55, false));
     Add<fw::RadioButton>("FullBuildRadio", RadioAt("Full Build", 694, 87, 56, true));
-    Add<fw::Label>("GotoBuild", LinkLabelAt("->", 770, 283, 16));
-    fw::PushButton::Design videos = ButtonAt("Videos", 416, 283, 73, 58);
-    Add<fw::PushButton>("VideosBtn", videos);
-    fw::CheckBox::Design sign;
-    sign.rect = fw::RectControl::Design::At(572, 283, 96, 20, 59);
-    sign.caption = "Code Sign";
-    Add<fw::CheckBox>("CodeSignCheckBox", sign);
-    Add<fw::Label>("CodeSignHelp", LinkLabelAt("?", 672, 283, 11));
 }
 
-void MainWindow::BindHandlers() {
-    BuildBtn()->Action = [this](fw::PushButton& b) { BuildBtn_Action(b); };
+void MainWindow::AddHelpLabels(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11));
+}
+
+void MainWindow::BindToolHandlers() {
     SelectExecutableBtn()->Action = [this](fw::PushButton& b) { SelectExecutableBtn_Action(b); };
     SelectAppImageToolBtn()->Action = [this](fw::PushButton& b) { SelectAppImageToolBtn_Action(b); };
     SelectApplicationIconBtn()->Action = [this](fw::PushButton& b) { SelectApplicationIconBtn_Action(b); };
-    const struct {
-        const char* name;
-        bool (MainWindow::*handler)(fw::RectControl&, int64_t, int64_t);
-    } helps[] = {
-        {"SourceHelp", &MainWindow::SourceHelp_MouseDown},
-        {"ExecutableHelp", &MainWindow::ExecutableHelp_MouseDown},
-        {"ApplicatonNameHelp", &MainWindow::ApplicatonNameHelp_MouseDown},
-        {"CategoryHelp", &MainWindow::CategoryHelp_MouseDown},
-        {"IconHelp", &MainWindow::IconHelp_MouseDown},
-        {"OutputFolderHelp", &MainWindow::OutputFolderHelp_MouseDown},
-        {"AppImageNameHelp", &MainWindow::AppImageNameHelp_MouseDown},
-        {"AppImageToolHelp", &MainWindow::AppImageToolHelp_MouseDown},
-        {"CodeSignHelp", &MainWindow::CodeSignHelp_MouseDown},
-    };
-    for (const auto& help : helps) {
-        auto handler = help.handler;
-        Find<fw::Label>(help.name)->MouseDown = [this, handler](fw::RectControl& c, int x, int y) {
-            return (this->*handler)(c, x, y);
+    for (const HelpLabel& help : kHelpLabels)
+        Find<fw::Label>(help.name)->MouseDown = [this](fw::RectControl& c, int x, int y) {
+            return HelpLabel_MouseDown(c, x, y);
         };
-    }
 }
 
 void MainWindow::BuildBtn_Action(fw::PushButton&) {
@@ -170,40 +152,9 @@ void MainWindow::SelectApplicationIconBtn_Action(fw::PushButton&) {
         ViewConst::ToolMessage(appimage::InvalidImageTypeText());
 }
 
-bool MainWindow::SourceHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::SourceHelpText());
-    return false;
-}
-bool MainWindow::ExecutableHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::ExecutableHelpText());
-    return false;
-}
-bool MainWindow::ApplicatonNameHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::ApplicationNameHelpText());
-    return false;
-}
-bool MainWindow::CategoryHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::CategoryHelpText());
-    return false;
-}
-bool MainWindow::IconHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::IconHelpText());
-    return false;
-}
-bool MainWindow::OutputFolderHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::OutputFolderHelpText());
-    return false;
-}
-bool MainWindow::AppImageNameHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::AppImageNameHelpText());
-    return false;
-}
-bool MainWindow::AppImageToolHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::AppImageToolHelpText());
-    return false;
-}
-bool MainWindow::CodeSignHelp_MouseDown(fw::RectControl&, int64_t, int64_t) {
-    ViewConst::ToolMessage(appimage::CodeSignHelpText());
+bool MainWindow::HelpLabel_MouseDown(fw::RectControl& label, int64_t, int64_t) {
+    for (const HelpLabel& help : kHelpLabels)
+        if (label.Name() == fw::Text(help.name)) ViewConst::ToolMessage(help.text());
     return false;
 }
 

@@ -16,9 +16,6 @@ class MainWindow : public ToolMainWindow {
     // The program's one main window, made (and opened) on the first call.
     static std::shared_ptr<MainWindow> Shared() { return SharedWindow<MainWindow>(); }
 
-    void Layout() override;
-    void CreateControls() override;
-
     fw::TextField* ExecutableEdit() const { return Find<fw::TextField>("ExecutableEdit"); }
     fw::PushButton* SelectExecutableBtn() const { return Find<fw::PushButton>("SelectExecutableBtn"); }
     fw::Label* Label04() const { return Find<fw::Label>("Label04"); }
@@ -50,19 +47,12 @@ class MainWindow : public ToolMainWindow {
     fw::CheckBox* CodeSignCheckBox() const { return Find<fw::CheckBox>("CodeSignCheckBox"); }
     fw::Label* CodeSignHelp() const { return Find<fw::Label>("CodeSignHelp"); }
 
-    void BuildBtn_Action(fw::PushButton& button);
+    void BuildBtn_Action(fw::PushButton& button) override;
     void SelectExecutableBtn_Action(fw::PushButton& button);
     void SelectAppImageToolBtn_Action(fw::PushButton& button);
     void SelectApplicationIconBtn_Action(fw::PushButton& button);
-    bool SourceHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool ExecutableHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool ApplicatonNameHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool CategoryHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool IconHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool OutputFolderHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool AppImageNameHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool AppImageToolHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
-    bool CodeSignHelp_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
+    // Any "?" label: the help text of that label in a message box.
+    bool HelpLabel_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
 
     fw::MenuItem* FileAboutGaldeck() const { return Entry("FileAboutGaldeck"); }
 
@@ -84,9 +74,16 @@ class MainWindow : public ToolMainWindow {
 
     fw::Text fAppImageTool;
 
+  protected:
+    // The executable row, the name, category, icon, AppImage name and appimagetool rows, the
+    // "?" labels, the build steps and the code-sign box.
+    tooldesign::ToolControlHooks ToolControls() override;
+    void BindToolHandlers() override;
+
   private:
-    void _CreateControls0();
-    void _CreateControls1();
-    void BindHandlers();
+    void AddOwnRows();
+    // "Code Sign" and its "?" label.
+    void AddLastRow();
+    void AddHelpLabels(size_t from, size_t to);
     fw::TextField* TextFieldOf(size_t field) const;
 };

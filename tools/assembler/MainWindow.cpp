@@ -12,50 +12,32 @@
 
 using namespace tooldesign;
 
-MainWindow::MainWindow() : ToolMainWindow(assembler::Fields(), "Sarnfold") {}
+namespace {
 
-void MainWindow::Layout() {
-    LayoutToolWindow("Sarnfold", 637);
+const ToolWindowLayout kSarnfoldLayout{.title = "Sarnfold",
+                                       .height = 637,
+                                       .labelWidth = 107,
+                                       .secondLabel = "Application:",
+                                       .fieldLeft = 139,
+                                       .outputTop = 117,
+                                       .buttonRowTop = 597,
+                                       .buildRowTop = 597,
+                                       .gotoBuildLeft = 769,
+                                       .tabs = {2, 6, 7, 8, 10, 11, 12, 14, 15, 16, 19, 21}};
+
+} // namespace
+
+MainWindow::MainWindow() : ToolMainWindow(kSarnfoldLayout, assembler::Fields(), "Sarnfold") {}
+
+tooldesign::ToolControlHooks MainWindow::ToolControls() {
+    return {[this] { Add<fw::TextField>("ApplicationEdit", FieldAt(139, 84, 544, 9)); },
+            [this] { Add<fw::PushButton>("SelectAppBtn", ButtonAt("Select", 695, 85, 73, 13)); },
+            {},
+            {}};
 }
 
-void MainWindow::CreateControls() {
-    _CreateControls0();
-    _CreateControls1();
-    BindSharedHandlers();
-    BuildBtn()->Action = [this](fw::PushButton& b) { BuildBtn_Action(b); };
+void MainWindow::BindToolHandlers() {
     SelectAppBtn()->Action = [this](fw::PushButton& b) { SelectAppBtn_Action(b); };
-    SelectSourceBtn1()->Action = [this](fw::PushButton& b) { SelectSourceBtn1_Action(b); };
-    GotoBuild()->MouseDown = [this](fw::RectControl& c, int x, int y) {
-        return GotoBuild_MouseDown(c, x, y);
-    };
-}
-
-void MainWindow::_CreateControls0() {
-    Add<fw::Label>("StaticText10", LabelAt("Record Name:", 20, 21, 107, 20));
-    AddRecordPopup(139, 281, 2);
-    Add<fw::Label>("Label01", LabelAt("Source Folder:", 20, 53, 107, 20));
-    Add<fw::Label>("Label02", LabelAt("Application:", 20, 85, 107, 20));
-    Add<fw::Label>("Label03", LabelAt("Output Folder:", 20, 118, 107, 20));
-    Add<fw::TextField>("RecordEdit", FieldAt(432, 23, 190, 6));
-    AddDefaultCheckBox(7);
-    Add<fw::TextField>("SourceFolderEdit", FieldAt(139, 52, 544, 8));
-    Add<fw::TextField>("ApplicationEdit", FieldAt(139, 84, 544, 9));
-    Add<fw::TextField>("OutputFolderEdit", FieldAt(139, 117, 544, 10));
-    fw::PushButton::Design build = ButtonAt("Build", 695, 597, 73, 11);
-    build.isDefault = true;
-    Add<fw::PushButton>("BuildBtn", build);
-    Add<fw::PushButton>("SelectSourceBtn", ButtonAt("Select", 695, 53, 73, 12));
-    Add<fw::PushButton>("SelectAppBtn", ButtonAt("Select", 695, 85, 73, 13));
-    Add<fw::PushButton>("SelectSourceBtn1", ButtonAt("Select", 695, 118, 73, 14));
-    Add<fw::PushButton>("DatabaseBtn", ButtonAt("Show Database", 152, 597, 120, 15));
-    Add<fw::PushButton>("SaveDatabaseBtn", ButtonAt("Save Database", 20, 597, 120, 16));
-    AddArrowButtons();
-    Add<fw::PushButton>("ClearRecordBtn", ButtonAt("Clear Record", 284, 597, 120, 19));
-}
-
-void MainWindow::_CreateControls1() {
-    Add<fw::Label>("GotoBuild", LinkLabelAt("->", 769, 597, 16));
-    Add<fw::PushButton>("VideosBtn", ButtonAt("Videos", 416, 597, 73, 21));
 }
 
 void MainWindow::BuildBtn_Action(fw::PushButton&) {

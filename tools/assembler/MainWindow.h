@@ -13,13 +13,10 @@ class MainWindow : public ToolMainWindow {
     // The program's one main window, made (and opened) on the first call.
     static std::shared_ptr<MainWindow> Shared() { return SharedWindow<MainWindow>(); }
 
-    void Layout() override;
-    void CreateControls() override;
-
     fw::TextField* ApplicationEdit() const { return Find<fw::TextField>("ApplicationEdit"); }
     fw::PushButton* SelectAppBtn() const { return Find<fw::PushButton>("SelectAppBtn"); }
 
-    void BuildBtn_Action(fw::PushButton& button);
+    void BuildBtn_Action(fw::PushButton& button) override;
     void SelectAppBtn_Action(fw::PushButton& button);
 
     fw::MenuItem* FileAboutSarnfold() const { return Entry("FileAboutSarnfold"); }
@@ -33,8 +30,11 @@ class MainWindow : public ToolMainWindow {
     fw::Text FieldFromControl(size_t field) const override;
     void ShowField(size_t field, const fw::Text& value) override;
 
+  protected:
+    // "Application:" with its field and chooser.
+    tooldesign::ToolControlHooks ToolControls() override;
+    void BindToolHandlers() override;
+
   private:
-    void _CreateControls0();
-    void _CreateControls1();
     fw::TextField* PathField(size_t field) const;
 };

@@ -4,17 +4,20 @@
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
 #include "kit/KitPaths.h"
+#include "tools/assembler/SourceTreeCheck.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/ToolMessage.h"
+
+#include <cstdio>
 
 namespace assembler {
 namespace {
 
 // The shell only changes folder and expands "*"; both paths arrive as its positional
 // parameters, so nothing in them is parsed. "--" keeps entries that begin with "-" from
-// being read as options; "-y" stores links as links, so a link back into the tree cannot
-// make the archive endless.
-constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rqy \"$2\" -- *";
+// being read as options. Links are followed and their targets' content stored; the tree is
+// checked for folder-link loops and unreadable entries first.
+constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
 
 // A folder copy that fails also when the source folder is missing (the kit's copy counts
 // a missing source as an empty one).
@@ -50,6 +53,11 @@ bool OutputFolderBuild::Fail(const char* message) const {
 bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile) {
     const fw::Text source = AbsolutePath(sourceFolder), zip = AbsolutePath(zipFile);
     if (source.IsEmpty() || zip.IsEmpty()) return false;
+    const std::string problem = SourceTreeProblem(source.ToUTF8());
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Source Compression Failed: %s\n", problem.c_str());
+        return false;
+    }
     const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zip});
     return result.started && result.exitCode == 0;
 }

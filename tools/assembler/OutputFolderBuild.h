@@ -22,9 +22,11 @@ class OutputFolderBuild {
     fw::Text LibsFolder() const { return ApplicationFolder() + "/Skellet Libs"; }
     fw::Text ArchivePath() const { return LibsFolder() + "/SkelletData2"; }
 
-    // Writes a zip archive of the folder's entries to zipFile: sub-folders whole, links
-    // stored as links, top-level entries whose names begin with "." left out, paths
-    // relative to the folder. True when zip ended with exit code 0.
+    // Writes a zip archive of the folder's entries to zipFile: sub-folders whole, the
+    // content of links' targets, top-level entries whose names begin with "." left out,
+    // paths relative to the folder. True when zip ended with exit code 0. A folder link
+    // that loops or an entry that cannot be read stops it first, with a line on standard
+    // error that names it.
     static bool ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile);
 
   private:

@@ -22,6 +22,7 @@ void AboutDlg::Layout() {
                  .minimizeBox = false,
                  .maximizeBox = false,
                  .resizable = false});
+    AccessibleRole = Role::Dialog;
 }
 
 void AboutDlg::CreateControls() {

@@ -7,6 +7,8 @@
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace toolrecords {
@@ -24,12 +26,26 @@ fw::Text NameOf(const ZuXMLPtr& node) {
     return node->GetAttribute("Name");
 }
 
+// The number of record start tags ("<Record" followed by a blank, "/" or ">", in any letter
+// case) in the file's bytes: the records a whole parse gives, unless some lie in comments or
+// text, where a count too high only keeps one more copy of the file.
+int64_t RecordStartTags(const std::string& bytes) {
+    static const std::string tag = "<record";
+    int64_t count = 0;
+    for (size_t at = 0; at + tag.size() < bytes.size(); ++at) {
+        size_t i = 0;
+        while (i < tag.size() && std::tolower(static_cast<unsigned char>(bytes[at + i])) == tag[i])
+            ++i;
+        const char next = i == tag.size() ? bytes[at + i] : 'x';
+        if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '/' || next == '>')
+            ++count;
+    }
+    return count;
+}
+
 // The file's top element in the document node: the bytes without a leading byte-order
 // mark, line ends as carriage returns, declaration and document type skipped.
-bool ParseFile(const fw::Text& path, ZuXML& document) {
-    fw::Text data;
-    ViewConst::DataFileRead(path, data);
-    std::string bytes = data.Bytes();
+bool ParseFile(std::string bytes, ZuXML& document) {
     if (bytes.rfind(kByteOrderMark, 0) == 0) bytes.erase(0, 3);
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
@@ -77,11 +93,21 @@ void ProjectRecordsFile::ReadOptions() {
     ReadFrom(ViewConst::GetOptionName());
 }
 
-// An options file that gave no records is copied aside (or, when it cannot be read,
-// moved aside) before anything replaces it; when neither works it is not replaced.
+fw::Text ProjectRecordsFile::UnreadableCopyPath(const fw::Text& path, int n) {
+    return n <= 1 ? path + ".unreadable" : path + ".unreadable-" + fw::Str(n);
+}
+
+// An options file not read whole is copied aside (or, when it cannot be read, moved
+// aside) under the first free copy name before anything replaces it; when neither works
+// it is not replaced.
 bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
     if (unreadablePath_ != path || !ViewConst::FileExists(path)) return true;
-    const fw::Text copy = UnreadableCopyPath(path);
+    constexpr int kMostCopies = 10000;
+    int n = 1;
+    while (n <= kMostCopies && ViewConst::FileExists(UnreadableCopyPath(path, n)))
+        ++n;
+    if (n > kMostCopies) return false;
+    const fw::Text copy = UnreadableCopyPath(path, n);
     if (!ViewConst::CopyFile(path, copy) && !ViewConst::RenameFile(path, copy)) return false;
     unreadablePath_ = fw::Text();
     return true;
@@ -114,8 +140,9 @@ void ProjectRecordsFile::ReadFrom(const fw::Text& path) {
     records_.fCtrlEnabled = false;
     const int64_t row = controls_.ListIndex();
     controls_.DeleteAllRows();
-    const int64_t read = ReadDocument(path);
-    unreadablePath_ = read == 0 ? path : fw::Text();
+    bool wholeFile = true;
+    const int64_t read = ReadDocument(path, wholeFile);
+    unreadablePath_ = read == 0 || !wholeFile ? path : fw::Text();
     for (int64_t n = controls_.RowCount() + 1; n <= ProjectRecordSet::kRecordCount; ++n)
         controls_.AddRow(ProjectRecordSet::UnusedName(n));
     controls_.SetListIndex(row);
@@ -124,17 +151,20 @@ void ProjectRecordsFile::ReadFrom(const fw::Text& path) {
 }
 
 // Reads the records of the file's top element into the set; the number read.
-int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path) {
+int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) {
+    fw::Text data;
+    ViewConst::DataFileRead(path, data);
     auto document = std::make_shared<ZuXML>();
     document->Init();
     int64_t k = 0;
-    if (ParseFile(path, *document)) {
+    if (ParseFile(data.Bytes(), *document)) {
         int64_t index = 0;
         ZuXMLPtr child;
         while (document->IterateChildren(index, child))
             if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
     }
     document->FreeNodes();
+    wholeFile = k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes()));
     return k;
 }
 

@@ -3,8 +3,9 @@
 // and any values the tool keeps once for all records, as one XML document
 //   <Tool> DesktopDropRecord [further values] Records (200 x Record RecordName="...") </Tool>
 // with carriage-return line ends and tab indentation. The file is replaced atomically; a
-// file that exists but gives no records is kept beside it as "<name>.unreadable" before
-// the first write replaces it.
+// file that exists but gives no records, or fewer than it holds (its parse stopped early),
+// is kept beside it as "<name>.unreadable" before the first write replaces it. A copy never
+// replaces an earlier one: the next takes "<name>.unreadable-2", "-3" and so on.
 #include "framework/core/Text.h"
 #include "tools/common/ProjectRecordSet.h"
 #include "xml/ZuXML.h"
@@ -34,11 +35,14 @@ class ProjectRecordsFile {
     bool WriteTo(const fw::Text& path);
     void ReadFrom(const fw::Text& path);
 
-    // The name kept beside an options file that gave no records.
-    static fw::Text UnreadableCopyPath(const fw::Text& path) { return path + ".unreadable"; }
+    // The n-th name for a copy kept beside an options file that was not read whole
+    // (n from 1; the first has no number).
+    static fw::Text UnreadableCopyPath(const fw::Text& path, int n = 1);
 
   private:
-    int64_t ReadDocument(const fw::Text& path);
+    // Reads the records into the set; the number read. wholeFile is false when the file holds
+    // more records than were read (up to the 200 that are kept).
+    int64_t ReadDocument(const fw::Text& path, bool& wholeFile);
     void ReadTopElement(const ZuXMLPtr& top, int64_t& k);
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
@@ -48,7 +52,7 @@ class ProjectRecordsFile {
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
-    fw::Text unreadablePath_; // an options file read without records, not yet kept aside
+    fw::Text unreadablePath_; // an options file not read whole, not yet kept aside
 };
 
 } // namespace toolrecords

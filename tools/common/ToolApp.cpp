@@ -1,7 +1,7 @@
 #include "tools/common/ToolApp.h"
 
-#include "console/MainMenuBar.h"
 #include "kit/KitGlobals.h"
+#include "kit/MainMenuBar.h"
 
 ToolApp::ToolApp(const fw::Text& toolName) {
     Name = toolName;

@@ -15,7 +15,7 @@ void ChooseFolderInto(fw::TextField& field) {
 }
 
 void OpenFolder(const fw::Text& path) {
-    if (fw::FolderItemPtr folder = GlobalsZu::MyGetFolderItem(path)) folder->Launch();
+    if (fw::FolderItemPtr folder = GlobalsZu::MyGetFolderItem(path)) folder->OpenWithDefaultHandler();
 }
 
 void ShowDatabaseFolder() {

@@ -14,8 +14,9 @@ void ChooseFolderInto(fw::TextField& field);
 void ShowDatabaseFolder();
 // Opens the vendor's videos page in the default web browser.
 void OpenVideosPage();
-// Opens the folder named by the path with the desktop's file manager; nothing for a path
-// that gives no item.
+// Hands the path to the desktop's default handler, which opens it (a folder in the file
+// manager); a program there is never run, and a path where nothing exists is handed over
+// all the same. Nothing for a path that gives no item (the empty path).
 void OpenFolder(const fw::Text& path);
 fw::Text VideosPage();
 

@@ -1,15 +1,15 @@
 #include "tools/common/ToolMainWindow.h"
 
-#include "console/MainMenuBar.h"
 #include "framework/core/Application.h"
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
-#include "tools/common/ControlDesigns.h"
+#include "kit/MainMenuBar.h"
 #include "tools/common/ToolHandlers.h"
 
-ToolMainWindow::ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
-                               std::vector<toolrecords::TopValue> topValues)
-    : records_(std::move(fields), *this), file_(std::move(topName), records_, *this, std::move(topValues)) {}
+ToolMainWindow::ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields,
+                               fw::Text topName, std::vector<toolrecords::TopValue> topValues)
+    : layout_(std::move(layout)), records_(std::move(fields), *this),
+      file_(std::move(topName), records_, *this, std::move(topValues)) {}
 
 fw::PicturePtr ToolMainWindow::tooluparrowon() {
     return fw::Picture::FromResource("tooluparrowon.png");
@@ -18,31 +18,29 @@ fw::PicturePtr ToolMainWindow::tooldownarrowon() {
     return fw::Picture::FromResource("tooldownarrowon.png");
 }
 
-void ToolMainWindow::LayoutToolWindow(const fw::Text& title, int height) {
+void ToolMainWindow::Layout() {
     SetMenuBar(MainMenuBar::Shared());
     fw::Window::Design design;
-    design.width = 788, design.height = height, design.title = title;
+    design.width = 788, design.height = layout_.height, design.title = layout_.title;
     design.minimizeBox = false, design.maximizeBox = false, design.fullScreenButton = false;
     design.resizable = false;
     ApplyDesign(design);
 }
 
-void ToolMainWindow::AddRecordPopup(int left, int width, int tabIndex) {
-    fw::PopupMenu::Design popup;
-    popup.rect = fw::RectControl::Design::At(left, 23, width, 20, tabIndex);
-    Add<fw::PopupMenu>("RecordPopup", popup);
+void ToolMainWindow::CreateControls() {
+    hooks_ = ToolControls();
+    _CreateControls0();
+    _CreateControls1();
+    BindSharedHandlers();
+    BindToolHandlers();
 }
 
-void ToolMainWindow::AddDefaultCheckBox(int tabIndex) {
-    fw::CheckBox::Design check;
-    check.rect = fw::RectControl::Design::At(695, 21, 73, 20, tabIndex);
-    check.caption = "Default";
-    Add<fw::CheckBox>("DefaultCheckBox", check);
+void ToolMainWindow::_CreateControls0() {
+    tooldesign::AddRecordAndPathControls(*this, layout_, {tooluparrowon(), tooldownarrowon()}, hooks_);
 }
 
-void ToolMainWindow::AddArrowButtons() {
-    Add<fw::BevelButton>("DownRecordBtn", tooldesign::ArrowAt(661, tooldownarrowon()));
-    Add<fw::BevelButton>("UpRecordBtn", tooldesign::ArrowAt(634, tooluparrowon()));
+void ToolMainWindow::_CreateControls1() {
+    tooldesign::AddLinkControls(*this, layout_, hooks_);
 }
 
 void ToolMainWindow::BindSharedHandlers() {
@@ -60,6 +58,7 @@ void ToolMainWindow::BindSharedHandlers() {
         {"SaveDatabaseBtn", &ToolMainWindow::SaveDatabaseBtn_Action},
         {"ClearRecordBtn", &ToolMainWindow::ClearRecordBtn_Action},
         {"VideosBtn", &ToolMainWindow::VideosBtn_Action},
+        {"BuildBtn", &ToolMainWindow::BuildBtn_Action},
     };
     Find<fw::Label>("GotoBuild")->MouseDown = [this](fw::RectControl& c, int x, int y) {
         return GotoBuild_MouseDown(c, x, y);

@@ -3,9 +3,9 @@
 // field set and its options file, the record row of controls (RecordPopup, RecordEdit,
 // DefaultCheckBox, UpRecordBtn, DownRecordBtn) with their handlers, the source folder
 // and output folder choosers, "->", "Save Database", "Show Database", "Clear Record" and
-// "Videos", the menu item accessors, and the opening
-// and closing of the window. A tool's window adds its own controls, fields and build.
-#include "console/MainMenuAccessors.h"
+// "Videos", the menu item accessors, and the opening and closing of the window. The window
+// is laid out from the tool's ToolWindowLayout; a tool's window adds its own controls
+// through the hooks, its handlers, its fields and its build.
 #include "framework/core/Menu.h"
 #include "framework/core/Window.h"
 #include "framework/core/controls/BevelButton.h"
@@ -14,8 +14,11 @@
 #include "framework/core/controls/PopupMenu.h"
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextField.h"
+#include "kit/MainMenuAccessors.h"
 #include "tools/common/ProjectRecordSet.h"
 #include "tools/common/ProjectRecordsFile.h"
+#include "tools/common/SharedControls.h"
+#include "tools/common/ToolWindowLayout.h"
 
 #include <memory>
 
@@ -23,8 +26,14 @@ class ToolMainWindow : public fw::Window,
                        public MainMenuAccessors<ToolMainWindow>,
                        public toolrecords::RecordControls {
   public:
-    ToolMainWindow(std::vector<toolrecords::RecordField> fields, fw::Text topName,
+    ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields, fw::Text topName,
                    std::vector<toolrecords::TopValue> topValues = {});
+
+    // The program's menu bar and the tool window's properties: the title, 788 wide and the
+    // layout's height, fixed, a close button only.
+    void Layout() override;
+    // The shared controls with the tool's own in between, then every handler.
+    void CreateControls() override;
 
     fw::Label* StaticText10() const { return Find<fw::Label>("StaticText10"); }
     fw::Label* Label01() const { return Find<fw::Label>("Label01"); }
@@ -59,6 +68,8 @@ class ToolMainWindow : public fw::Window,
     void UpRecordBtn_Action(fw::BevelButton& button);
     void ClearRecordBtn_Action(fw::PushButton& button);
     void VideosBtn_Action(fw::PushButton& button);
+    // The tool's build.
+    virtual void BuildBtn_Action(fw::PushButton& button) = 0;
 
     // InitOptions, ReadOptions, DefaultFirstRecord, EnableBtns.
     void Event_Open() override;
@@ -101,14 +112,10 @@ class ToolMainWindow : public fw::Window,
     void EnableMoveButtons(bool up, bool down) override;
 
   protected:
-    // The program's menu bar and the tool window's properties: the title, 788 wide and
-    // the given height, fixed, a close button only.
-    void LayoutToolWindow(const fw::Text& title, int height);
-    // The record popup and the "Default" check box at their places.
-    void AddRecordPopup(int left, int width, int tabIndex);
-    void AddDefaultCheckBox(int tabIndex);
-    // DownRecordBtn and UpRecordBtn with their arrow pictures, in that order.
-    void AddArrowButtons();
+    // Where the tool's own controls go in among the shared ones.
+    virtual tooldesign::ToolControlHooks ToolControls() = 0;
+    // The tool's own controls get their handlers.
+    virtual void BindToolHandlers() {}
     // The window of class W that the program keeps, made (and opened) on the first call.
     template <class W> static std::shared_ptr<W> SharedWindow() {
         static std::shared_ptr<W> window;
@@ -118,14 +125,21 @@ class ToolMainWindow : public fw::Window,
         }
         return window;
     }
-    // The record row, the source folder row and the common buttons get their handlers.
-    void BindSharedHandlers();
     // Runs a build's work with "Build" disabled: before is run first, then the rest under
     // the application's wait cursor. The cursor is cleared and "Build" enabled again
     // afterwards, also when the work raised an error.
     void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
 
   private:
+    // The shared controls up to "Clear Record" with the tool's own in between, then "->",
+    // "Videos" and the tool's last controls.
+    void _CreateControls0();
+    void _CreateControls1();
+    // The record row, the source folder row and the common buttons get their handlers.
+    void BindSharedHandlers();
+
+    ToolWindowLayout layout_;
+    tooldesign::ToolControlHooks hooks_;
     toolrecords::ProjectRecordSet records_;
     toolrecords::ProjectRecordsFile file_;
     bool closed_ = false;

@@ -3,6 +3,7 @@
 #include "framework/core/Application.h"
 #include "kit/KitModal.h"
 #include "kit/MessageModal.h"
+#include "tools/common/MessageFit.h"
 
 namespace ViewConst {
 
@@ -16,6 +17,7 @@ void ToolMessage(const fw::Text& text) {
     box->Btn3().Default = true;
     box->Btn3().SetVisible(true);
     MessageModalStartSize(*box, text);
+    FitMessageToText(*box, text);
     DoShowModal(*box);
     box->Close();
 }

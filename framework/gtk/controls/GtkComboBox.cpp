@@ -37,6 +37,12 @@ void ReportSelection(NativeControl& nc, int start, int length) {
     Of(nc).NativeSelectionChanged(start, length);
 }
 
+// The drop-down arrow takes no keyboard focus: the combo box is one Tab stop, its entry.
+void ArrowTakesNoFocus(GtkWidget* widget, gpointer) {
+    if (GTK_IS_BUTTON(widget)) gtk_widget_set_can_focus(widget, FALSE);
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), ArrowTakesNoFocus, nullptr);
+}
+
 class ComboBoxAdapter : public ControlAdapter {
   public:
     void Create(NativeControl& nc) const override {
@@ -45,6 +51,7 @@ class ComboBoxAdapter : public ControlAdapter {
         g_signal_connect(nc.outer, "changed", G_CALLBACK(OnComboChanged), &nc);
         g_signal_connect(nc.inner, "changed", G_CALLBACK(OnEntryChanged), &nc);
         WatchSelection(nc.inner, nc, ReportSelection);
+        gtk_container_forall(GTK_CONTAINER(nc.outer), ArrowTakesNoFocus, nullptr);
     }
 
     const char* FitCss() const override { return kFitCombo; }

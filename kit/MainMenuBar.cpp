@@ -1,4 +1,4 @@
-#include "console/MainMenuBar.h"
+#include "kit/MainMenuBar.h"
 #include "framework/core/SharedInstance.h"
 
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // The shared File and Edit menu bar of the console and of the builder tools.
-#include "console/MainMenuBar.h"
+#include "kit/MainMenuBar.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
