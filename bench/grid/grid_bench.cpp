@@ -6,7 +6,7 @@
 //           3,000 (its n(n-1)/2 comparisons, extrapolated to a million)
 //   frame   one Draw and paint of the visible cells of a 1,000,000 by 20 grid at the top,
 //           the middle and the end (with the grid control)
-#include "grid/GridStore.h"
+#include "grid/engine/GridStore.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "framework/core/Picture.h"
 #include "framework/core/Window.h"
 #include "framework/core/controls/ScrollBar.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/ZuGrid.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "grid/ExchangeSortOrder.h"
-#include "grid/GridStore.h"
+#include "grid/engine/ExchangeSortOrder.h"
+#include "grid/engine/GridStore.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>

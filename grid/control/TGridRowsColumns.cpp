@@ -1,8 +1,8 @@
 // Exchanging, showing, hiding and deleting rows and columns.
 #include "framework/core/Thread.h"
 #include "framework/core/controls/ScrollBar.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 
 void TGrid::SwitchRows(int64_t rowA, int64_t rowB, bool redraw) {
     SwitchRowsRange(rowA, rowB, 0, fColumnCount, redraw);

@@ -2,8 +2,8 @@
 #include "framework/core/Keyboard.h"
 #include "framework/core/controls/Canvas.h"
 #include "framework/core/controls/ScrollBar.h"
-#include "grid/GridNavigation.h"
-#include "grid/TGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/engine/GridNavigation.h"
 
 namespace {
 

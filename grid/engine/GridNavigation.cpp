@@ -1,4 +1,4 @@
-#include "grid/GridNavigation.h"
+#include "grid/engine/GridNavigation.h"
 
 #include "framework/core/Thread.h"
 
@@ -7,7 +7,7 @@ namespace grid {
 namespace {
 
 bool Editable(int64_t type) {
-    return type == 1 || type == 2 || type == 3;
+    return type == CellType::EditField || type == CellType::PopupMenu || type == CellType::ComboBox;
 }
 
 // One move of the search: along the visible indexes of `along`, wrapping into the next

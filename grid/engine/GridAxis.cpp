@@ -1,4 +1,4 @@
-#include "grid/GridAxis.h"
+#include "grid/engine/GridAxis.h"
 
 #include "framework/core/Thread.h"
 

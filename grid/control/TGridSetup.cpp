@@ -5,8 +5,8 @@
 #include "framework/core/controls/PopupMenu.h"
 #include "framework/core/controls/ScrollBar.h"
 #include "framework/core/controls/TextField.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 #include "view/ViewHelpers.h"
 
 void TGrid::IGrid(fw::ScrollBar* columnScrollBar, fw::ScrollBar* rowScrollBar, fw::Canvas* canvas,

@@ -2,8 +2,8 @@
 #include "framework/core/Thread.h"
 #include "framework/core/controls/Canvas.h"
 #include "framework/core/shapes/Group2D.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 #include "kit/KitGlobals.h"
 #include "view/TextBox.h"
 #include "view/ViewGlobals.h"
@@ -98,7 +98,7 @@ void TGrid::DrawBodyCell(int64_t column, int64_t row, int64_t top, int64_t left,
         background = fSelectedRowBackgroundColor;
     fPenColor = fFillColor = background;
     int64_t offset = 0;
-    if (fCellType(column, row) == 9) {
+    if (fCellType(column, row) == grid::CellType::PictureWithText) {
         const PicturePtr& picture = fCellPicture(column, row);
         if (picture) offset = std::min<int64_t>(picture->Width(), right - left) + 4;
     }

@@ -1,4 +1,4 @@
-#include "grid/GridRangeText.h"
+#include "grid/engine/GridRangeText.h"
 
 #include "framework/core/Thread.h"
 

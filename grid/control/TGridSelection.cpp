@@ -4,8 +4,8 @@
 #include "framework/core/controls/ComboBox.h"
 #include "framework/core/controls/PopupMenu.h"
 #include "framework/core/controls/TextField.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 #include "view/ViewHelpers.h"
 
 #include <algorithm>
@@ -35,8 +35,8 @@ void TGrid::SetSelection(int64_t x, int64_t y) {
         fZuGrid->DoHeaderRowClick(fSelectedColumn);
     if (fSelectedRow > 0 && fSelectedColumn == 0 && fZuGrid && x < fColumnWidth(0) && fFixedHeaderColumn)
         fZuGrid->DoHeaderColumnClick(fSelectedRow);
-    if (fSelectedRow > 0 && fSelectedColumn > 0 && fCellType(fSelectedColumn, fSelectedRow) == 3 &&
-        fComboboxOrEditField)
+    if (fSelectedRow > 0 && fSelectedColumn > 0 &&
+        fCellType(fSelectedColumn, fSelectedRow) == grid::CellType::ComboBox && fComboboxOrEditField)
         fComboboxOrEditFieldUseEdit = x < fSelectionRight - 20;
     if (fSelectedRow == 0 || fSelectedColumn == 0)
         fSelectedRow = fSelectedColumn = fSelectionTop = fSelectionLeft = fSelectionBottom = fSelectionRight =
@@ -109,13 +109,13 @@ void TGrid::ShowSelection() {
     const int64_t top = fCanvas->Top() + fSelectionTop, left = fCanvas->Left() + fSelectionLeft;
     const int64_t w = fSelectionRight - fSelectionLeft, h = fSelectionBottom - fSelectionTop;
     const int64_t type = fCellType(c, r);
-    if (type == 1 && fEditField) {
+    if (type == grid::CellType::EditField && fEditField) {
         const int64_t fieldHeight = fEditField->Height();
         fEditField->SetBounds(static_cast<int>(left),
                               static_cast<int>(top + 2 + std::max<int64_t>(0, (h - fieldHeight) / 2)),
                               static_cast<int>(w), fEditField->Height());
         OpenEditField(c, r);
-    } else if (type == 2 && fPopupMenu) {
+    } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
         fPopupMenu->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 2), static_cast<int>(w - 6),
                               static_cast<int>(h - 6));
         FillRows(*fPopupMenu, fCellChoices(c, r));
@@ -125,7 +125,8 @@ void TGrid::ShowSelection() {
         fPopupMenu->SetVisible(true);
         fPopupMenu->SetFocus();
         fControlHasFocus = true;
-    } else if (type == 3 && fComboBox && !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
+    } else if (type == grid::CellType::ComboBox && fComboBox &&
+               !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
         fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 3), static_cast<int>(w - 6),
                              static_cast<int>(h - 6));
         FillRows(*fComboBox, fCellChoices(c, r));
@@ -137,7 +138,7 @@ void TGrid::ShowSelection() {
         fComboBox->SetSelStart(fComboBox->SelLength());
         fComboBox->SetSelLength(0);
         fControlHasFocus = true;
-    } else if (type == 3 && fComboBox) {
+    } else if (type == grid::CellType::ComboBox && fComboBox) {
         if (!fEditField) throw fw::NilObjectException();
         fEditField->SetBounds(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
                               static_cast<int>(h));
@@ -152,17 +153,17 @@ void TGrid::SaveSelection() {
     const int64_t type = fCellType(c, r);
     fw::RectControl* editor = nullptr;
     fw::Text text;
-    if (type == 1 && fEditField) {
+    if (type == grid::CellType::EditField && fEditField) {
         editor = fEditField;
         text = fEditField->GetText();
-    } else if (type == 2 && fPopupMenu) {
+    } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
         editor = fPopupMenu;
         text = fPopupMenu->GetText();
-    } else if (type == 3 && fComboBox && fComboBox->Visible()) {
+    } else if (type == grid::CellType::ComboBox && fComboBox && fComboBox->Visible()) {
         editor = fComboBox;
         text = fComboBox->GetText();
-    } else if (type == 3 && fComboboxOrEditField && fComboboxOrEditFieldUseEdit && fEditField &&
-               fEditField->Visible()) {
+    } else if (type == grid::CellType::ComboBox && fComboboxOrEditField && fComboboxOrEditFieldUseEdit &&
+               fEditField && fEditField->Visible()) {
         // The text field that stands in for the combo box commits its text the same way.
         editor = fEditField;
         text = fEditField->GetText();
@@ -173,7 +174,7 @@ void TGrid::SaveSelection() {
         changed = !old.EqualsIgnoreCase(text);
         WriteValue(c, r, text);
         editor->SetVisible(false);
-        if (type == 3) Control().Draw();
+        if (type == grid::CellType::ComboBox) Control().Draw();
     }
     if (changed) Control().DoCellChanged(c, r);
     fControlHasFocus = false;

@@ -1,7 +1,7 @@
 // The mouse side of check-box lists, radio lists and sliders.
 #include "framework/core/Rounding.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 #include "kit/KitText.h"
 #include "view/ViewHelpers.h"
 
@@ -11,7 +11,7 @@ void TGrid::CheckboxRadioClick(int64_t x, int64_t y) {
     const int64_t c = fSelectedColumn, r = fSelectedRow;
     if (!fCellEnabled(c, r)) return;
     const int64_t type = fCellType(c, r);
-    if (type != 4 && type != 8) return;
+    if (type != grid::CellType::CheckboxList && type != grid::CellType::RadioList) return;
     const fw::Text old = ReadValue(c, r), choices = fCellChoices(c, r);
     // Items are measured in the cell's own text state, as they were drawn, and the walk
     // stops where the drawing stops: an item that is not drawn cannot be hit.
@@ -29,7 +29,7 @@ void TGrid::CheckboxRadioClick(int64_t x, int64_t y) {
         const fw::Text item = choices.NthField(",", i);
         const int64_t w = StringWidth(item);
         const bool itemHit = l < x && x < l + w + 24 && t < y && y < t + 18;
-        if (type == 8) {
+        if (type == grid::CellType::RadioList) {
             if (itemHit) chosen = i;
         } else {
             bool checked = ViewConst::FindField(work, ",", item) > 0;
@@ -50,7 +50,7 @@ void TGrid::CheckboxRadioClick(int64_t x, int64_t y) {
     fTextUnderline = underline;
     fTextSize = size;
     fTextFont = font;
-    if (type == 8) work = chosen > 0 ? choices.NthField(",", chosen) : old;
+    if (type == grid::CellType::RadioList) work = chosen > 0 ? choices.NthField(",", chosen) : old;
     WriteValue(c, r, work);
     if (!old.EqualsIgnoreCase(work)) Control().DoCellChanged(c, r);
     if (hit) Draw(false);
@@ -58,7 +58,7 @@ void TGrid::CheckboxRadioClick(int64_t x, int64_t y) {
 
 void TGrid::CheckSlider(int64_t x, int64_t y) {
     const int64_t c = fSelectedColumn, r = fSelectedRow;
-    if (!fCellEnabled(c, r) || fCellType(c, r) != 6) return;
+    if (!fCellEnabled(c, r) || fCellType(c, r) != grid::CellType::Slider) return;
     fEnableDraw = true;
     if (ViewConst::PtInRect(fSelectionTop, fSelectionLeft, fSelectionBottom, fSelectionRight, x, y)) {
         fMovingSlider = true;

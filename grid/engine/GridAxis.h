@@ -3,7 +3,7 @@
 // scroll bar's value, which index lies under a point, where an index lies on the canvas
 // and how many indexes fit a page. Hidden indexes take no room; index 0 is the header,
 // whose size counts before the body only while the header is shown.
-#include "grid/GridArray.h"
+#include "grid/engine/GridArray.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "grid/ExchangeSortOrder.h"
+#include "grid/engine/ExchangeSortOrder.h"
 
 #include <algorithm>
 #include <cstring>

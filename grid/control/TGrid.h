@@ -10,8 +10,8 @@
 // arrays, every index is out of bounds until IGrid sizes it. Main thread only.
 #include "framework/core/Guard.h"
 #include "framework/core/Thread.h"
-#include "grid/GridAxis.h"
-#include "grid/GridStore.h"
+#include "grid/engine/GridAxis.h"
+#include "grid/engine/GridStore.h"
 #include "view/TView.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // and progress bars.
 #include "framework/core/Picture.h"
 #include "framework/core/Rounding.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 #include "kit/KitText.h"
 #include "view/TextBox.h"
 #include "view/ViewHelpers.h"
@@ -32,7 +32,7 @@ void TGrid::DrawCell(int64_t row, int64_t column, int64_t top, int64_t left, int
     if (fZuGrid) fZuGrid->DoCellFormatText(column, row, value);
     const int64_t type = fCellType(column, row);
     const PicturePtr& picture = fCellPicture(column, row);
-    if (type == 5) {
+    if (type == grid::CellType::Picture) {
         if (!picture) return;
         if (fStretchPicturesToFit) {
             DrawPictureAt(picture, left, top, right - left, bottom - top);
@@ -48,7 +48,7 @@ void TGrid::DrawCell(int64_t row, int64_t column, int64_t top, int64_t left, int
         int64_t x = left, y = top;
         DrawAlignPicture(copy, x, y, right - left, bottom - top);
         DrawPictureAt(copy, x, y, w, h);
-    } else if (type == 9) {
+    } else if (type == grid::CellType::PictureWithText) {
         int64_t pw = 0;
         if (picture) {
             pw = std::min<int64_t>(picture->Width(), right - left - 4);
@@ -59,18 +59,18 @@ void TGrid::DrawCell(int64_t row, int64_t column, int64_t top, int64_t left, int
         const fw::Text text = LengthAdjustedName(value, right - left - pw - 12);
         ViewConst::TextBox(text, top + 4, left + pw + 8, bottom, right - 4, fCellTextJustify(column, row),
                            true);
-    } else if (type == 4 || type == 8) {
+    } else if (type == grid::CellType::CheckboxList || type == grid::CellType::RadioList) {
         int64_t itemTop = top, itemLeft = left;
         const fw::Text choices = fCellChoices(column, row);
         const int64_t items = choices.CountFields(",");
         for (int64_t i = 1; i <= items; ++i) {
             const fw::Text item = choices.NthField(",", i);
-            DrawCheckboxRadio(itemTop, itemLeft, bottom, right, type == 4,
+            DrawCheckboxRadio(itemTop, itemLeft, bottom, right, type == grid::CellType::CheckboxList,
                               ViewConst::FindField(value, ",", item) > 0, item);
         }
-    } else if (type == 6) {
+    } else if (type == grid::CellType::Slider) {
         DrawSlider(column, row, top, left, bottom, right);
-    } else if (type == 7) {
+    } else if (type == grid::CellType::ProgressBar) {
         DrawProgress(column, row, top, left, bottom, right);
     } else {
         const fw::Text text = LengthAdjustedName(value, right - left - 8);

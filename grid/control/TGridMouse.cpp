@@ -3,8 +3,8 @@
 #include "framework/core/System.h"
 #include "framework/core/Ticks.h"
 #include "framework/core/controls/Canvas.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 #include "view/ViewHelpers.h"
 
 #include <algorithm>

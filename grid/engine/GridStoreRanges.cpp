@@ -1,6 +1,6 @@
 // The store's own range clipboard text: the values of a rectangle of cells.
-#include "grid/GridRangeText.h"
-#include "grid/GridStore.h"
+#include "grid/engine/GridRangeText.h"
+#include "grid/engine/GridStore.h"
 
 #include "framework/core/Thread.h"
 

@@ -5,8 +5,9 @@
 // engine builds its selection, viewport and drawing on top of it.
 #include "framework/core/Color.h"
 #include "framework/core/Text.h"
-#include "grid/GridArray.h"
-#include "grid/PooledText.h"
+#include "grid/engine/CellType.h"
+#include "grid/engine/GridArray.h"
+#include "grid/engine/PooledText.h"
 
 #include <cstdint>
 #include <functional>

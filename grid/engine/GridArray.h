@@ -7,7 +7,7 @@
 // A table may read its rows through a row map shared by several tables (row r is stored
 // at map[r]), so that rearranging whole rows rewrites one map instead of every cell. The
 // map must cover every row; MaterializeRows stores the rows in map order again.
-#include "grid/GridErrors.h"
+#include "grid/engine/GridErrors.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Where Tab and the up and down keys take the selection: the next cell of type 1, 2 or 3
 // (edit field, popup menu, combo box) along the row or down the column, wrapping to the
 // next row (column) after the last, and never backwards past the first.
-#include "grid/GridStore.h"
+#include "grid/engine/GridStore.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // engine (before its Open event) every operation does nothing and every reading gives
 // the zero value of its type.
 #include "framework/core/controls/Canvas.h"
-#include "grid/TGrid.h"
+#include "grid/control/TGrid.h"
 
 #include <functional>
 #include <memory>

@@ -8,9 +8,9 @@
 #include "framework/core/controls/PopupMenu.h"
 #include "framework/core/controls/ScrollBar.h"
 #include "framework/core/controls/TextField.h"
-#include "grid/GridRangeText.h"
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
+#include "grid/engine/GridRangeText.h"
 #include "kit/KitGlobals.h"
 #include "view/ViewHelpers.h"
 
@@ -25,7 +25,7 @@ const char* const kRangeCountMismatch = "Number of values in clipboard does not 
 void TGrid::CellCopy(int64_t column, int64_t row) {
     fw::Clipboard clipboard;
     const fw::Text text = ReadValue(column, row);
-    if (fCellType(column, row) == 5) {
+    if (fCellType(column, row) == grid::CellType::Picture) {
         const PicturePtr& picture = fCellPicture(column, row);
         if (picture) clipboard.SetPictureData(picture->ToPNG());
     } else {
@@ -36,7 +36,7 @@ void TGrid::CellCopy(int64_t column, int64_t row) {
 
 void TGrid::CellPaste(int64_t column, int64_t row) {
     fw::Clipboard clipboard;
-    if (fCellType(column, row) == 5) {
+    if (fCellType(column, row) == grid::CellType::Picture) {
         fCellPicture(column, row) = fw::Picture::FromPNG(clipboard.PictureData());
         return;
     }
@@ -48,15 +48,15 @@ void TGrid::CellPaste(int64_t column, int64_t row) {
 void TGrid::PasteFollowUp(int64_t column, int64_t row, const fw::Text& text) {
     if (column != fSelectedColumn || row != fSelectedRow) return;
     switch (fCellType(column, row)) {
-    case 1:
+    case grid::CellType::EditField:
         if (!fEditField) throw fw::NilObjectException();
         fEditField->SetText(text);
         break;
-    case 2:
+    case grid::CellType::PopupMenu:
         if (!fPopupMenu) throw fw::NilObjectException();
         fPopupMenu->SetListIndex(static_cast<int>(ViewConst::IndexOfPopup(fPopupMenu, text)));
         break;
-    case 3:
+    case grid::CellType::ComboBox:
         if (!fComboBox) throw fw::NilObjectException();
         fComboBox->SetText(text);
         break;

@@ -1,4 +1,4 @@
-#include "grid/GridArray.h"
+#include "grid/engine/GridArray.h"
 
 namespace grid {
 

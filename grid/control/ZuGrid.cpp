@@ -1,4 +1,4 @@
-#include "grid/ZuGrid.h"
+#include "grid/control/ZuGrid.h"
 
 #include "view/ViewHelpers.h"
 

@@ -1,7 +1,7 @@
 // The store's two sorts: the exchange sort, and its O(n log n) equivalent for the
 // built-in comparison.
-#include "grid/ExchangeSortOrder.h"
-#include "grid/GridStore.h"
+#include "grid/engine/ExchangeSortOrder.h"
+#include "grid/engine/GridStore.h"
 
 #include "framework/core/Thread.h"
 

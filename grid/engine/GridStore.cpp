@@ -1,5 +1,5 @@
 // The cell store's sizing, defaults, exchanges, counts, searches and whole-row moves.
-#include "grid/GridStore.h"
+#include "grid/engine/GridStore.h"
 
 #include "framework/core/Thread.h"
 
@@ -88,7 +88,7 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
             fDefaultColumnTextSize(i) = style.textSize;
             fDefaultColumnTextJustify(i) = 1;
             fDefaultColumnBackgroundColor(i) = style.fillColor;
-            fDefaultColumnType(i) = 0;
+            fDefaultColumnType(i) = CellType::PlainText;
             fDefaultColumnEnabled(i) = true;
             fDefaultColumnExternalData(i) = false;
             fDefaultColumnLimitText(i) = 0;

@@ -1,6 +1,6 @@
 // Sorting rows and columns by their values, and finding a value.
-#include "grid/TGrid.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
 
 const TGrid::ValueComparison* TGrid::CustomComparison(ValueComparison& ask) {
     if (!fSortCustomEnabled) return nullptr;
