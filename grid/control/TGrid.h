@@ -193,13 +193,13 @@ class TGrid : public TView, public grid::GridStore {
     // Stores a hit into a cell index and its two edges; nothing for an axis without a hit.
     static void StoreHit(const grid::GridAxis::Hit& hit, int64_t& index, int64_t& low, int64_t& high);
     // Shows or hides one row or column (the flags, scroll bar and visible count of its axis).
-    void SetLineVisible(grid::GridLine<bool>& flags, int64_t index, bool visible, bool redraw,
+    void SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible, bool redraw,
                         fw::ScrollBar* bar);
     // Deletes count rows or columns from first on by moving the later ones up with switch.
     void DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
                      void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows);
     // After an exchange: the visible flags swap, the selection follows, and is laid out again.
-    void SwitchedLines(grid::GridLine<bool>& visible, int64_t& selected, int64_t a, int64_t b, bool redraw);
+    void SwitchedLines(grid::VisibleLine& visible, int64_t& selected, int64_t a, int64_t b, bool redraw);
     void FollowRearrangement(const std::vector<int64_t>& order, int64_t& selected);
     // The host's comparison while custom sorting is on, else none.
     const ValueComparison* CustomComparison(ValueComparison& ask);

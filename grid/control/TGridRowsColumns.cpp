@@ -29,8 +29,7 @@ void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRo
     SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
 }
 
-void TGrid::SwitchedLines(grid::GridLine<bool>& visible, int64_t& selected, int64_t a, int64_t b,
-                          bool redraw) {
+void TGrid::SwitchedLines(grid::VisibleLine& visible, int64_t& selected, int64_t a, int64_t b, bool redraw) {
     visible.Swap(a, b);
     if (selected == a)
         selected = b;
@@ -48,7 +47,7 @@ void TGrid::SetColumnVisible(int64_t column, bool visible, bool redraw) {
     SetLineVisible(fColumnVisible, column, visible, redraw, fColumnScrollBar);
 }
 
-void TGrid::SetLineVisible(grid::GridLine<bool>& flags, int64_t index, bool visible, bool redraw,
+void TGrid::SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible, bool redraw,
                            fw::ScrollBar* bar) {
     SaveSelection();
     if (fZuGrid && fSelectedRow != 0 && fSelectedColumn != 0)

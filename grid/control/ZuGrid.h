@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class ZuGrid : public fw::Canvas {
   public:
@@ -116,7 +117,7 @@ class ZuGrid : public fw::Canvas {
 
 #define ZU_CELL_PROPERTY(Name, Type)                                                                         \
     Type Cell##Name(int64_t c, int64_t r) const {                                                            \
-        return fGrid ? Type(fGrid->fCell##Name(c, r)) : Type();                                              \
+        return fGrid ? Type(std::as_const(*fGrid).fCell##Name(c, r)) : Type();                               \
     }                                                                                                        \
     void SetCell##Name(int64_t c, int64_t r, const Type& v) {                                                \
         if (fGrid) fGrid->fCell##Name(c, r) = v;                                                             \

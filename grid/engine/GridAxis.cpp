@@ -8,12 +8,8 @@ namespace grid {
 
 int64_t GridAxis::FirstShown(const int64_t* barValue) const {
     const int64_t n = barValue ? std::max<int64_t>(*barValue + 1, 1) : 1;
-    int64_t seen = 0;
-    for (int64_t i = 1; i <= count; ++i) {
-        if (visible(i) && ++seen == n) return i;
-        fw::YieldToNextThread();
-    }
-    return std::max<int64_t>(count, 0);
+    const int64_t index = visible.NthVisible(n);
+    return index == 0 || index > count ? std::max<int64_t>(count, 0) : index;
 }
 
 GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p) const {

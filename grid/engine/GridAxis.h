@@ -4,20 +4,22 @@
 // and how many indexes fit a page. Hidden indexes take no room; index 0 is the header,
 // whose size counts before the body only while the header is shown.
 #include "grid/engine/GridArray.h"
+#include "grid/engine/VisibleLine.h"
 
 #include <cstdint>
 
 namespace grid {
 
 struct GridAxis {
-    const GridLine<bool>& visible;
+    const VisibleLine& visible;
     const GridLine<int64_t>& sizes;
     int64_t count;
     bool headerShown;
 
     int64_t HeaderSize() const { return headerShown ? sizes(0) : 0; }
     // The (max(barValue + 1, 1))-th visible index of 1..count (the first without a bar);
-    // count when fewer are visible, 0 without indexes. Yields on every pass.
+    // count when fewer are visible, 0 without indexes. O(log n) through the visible
+    // line's prefix counts.
     int64_t FirstShown(const int64_t* barValue) const;
 
     struct Hit {

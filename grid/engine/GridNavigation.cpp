@@ -12,7 +12,7 @@ bool Editable(int64_t type) {
 
 // One move of the search: along the visible indexes of `along`, wrapping into the next
 // index of `across` (or back to 1 after the last).
-void Advance(const GridLine<bool>& visible, int64_t count, int64_t acrossCount, int64_t step, int64_t& along,
+void Advance(const VisibleLine& visible, int64_t count, int64_t acrossCount, int64_t step, int64_t& along,
              int64_t& across) {
     do {
         along += step;

@@ -52,8 +52,8 @@ template <class S, class F> void ForEachMovingProperty(S& s, F&& f) {
 }
 
 template <class T> void SwapElements(GridTable<T>& t, int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
-    T a = t(ca, ra);
-    t(ca, ra) = T(t(cb, rb));
+    T a = t(ca, ra).Get();
+    t(ca, ra) = T(t(cb, rb).Get());
     t(cb, rb) = a;
 }
 
@@ -75,8 +75,9 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
     if (columns != oldC) {
         fColumnCount = columns;
         ForEachProperty(*this, [&](auto&, auto& line) { line.Resize(columns); });
-        for (auto* line : {&fColumnWidthSizeable, &fColumnGridLine, &fColumnVisible, &fColumnShowSelection})
+        for (auto* line : {&fColumnWidthSizeable, &fColumnGridLine, &fColumnShowSelection})
             line->Resize(columns);
+        fColumnVisible.Resize(columns, true);
         fColumnWidth.Resize(columns);
         for (int64_t i = oldC + 1; i <= columns; ++i) {
             fDefaultColumnChoices(i) = "";
@@ -96,16 +97,18 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
             fColumnWidth(i) = fStandardColumnWidth;
             fColumnWidthSizeable(i) = false;
             fColumnGridLine(i) = fDefaultGridLine;
-            fColumnVisible(i) = true;
             fColumnShowSelection(i) = true;
             fw::YieldToNextThread();
         }
     }
     if (rows != oldR) {
         fRowCount = rows;
-        fRowHeight.Resize(rows);
-        for (auto* line : {&fRowHeightSizeable, &fRowGridLine, &fRowVisible})
-            line->Resize(rows);
+        // New rows take their initial values as the lines grow (the rows left behind by a
+        // deletion are set again below).
+        fRowHeight.Resize(rows, fStandardRowHeight);
+        fRowHeightSizeable.Resize(rows, false);
+        fRowGridLine.Resize(rows, fDefaultGridLine);
+        fRowVisible.Resize(rows, true);
         for (int64_t i = oldR + 1; i <= rows; ++i) {
             fRowHeight(i) = fStandardRowHeight;
             fRowHeightSizeable(i) = false;
@@ -127,18 +130,15 @@ void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {
     const int64_t col0 = std::max<int64_t>(0, std::min(column, fColumnCount + 1));
     const int64_t row0 = std::max<int64_t>(0, std::min(row, fRowCount + 1));
     // Every cell whose row is at least row0 or whose column is at least col0 takes its
-    // column's 17 defaults, each written once; a column's default is converted to the cell
-    // type once for all its cells.
+    // column's 17 defaults. A column's cells from a row on take one value, which the
+    // tables keep once for the column (no work per cell); the loop yields per column.
     for (int64_t c = 0; c <= fColumnCount; ++c) {
         const int64_t firstRow = c >= col0 ? 0 : row0;
         ForEachProperty(*this, [&](auto& table, auto& line) {
             using T = typename std::remove_reference_t<decltype(table)>::value_type;
-            const T value = T(line(c));
-            for (int64_t r = firstRow; r <= fRowCount; ++r)
-                table(c, r) = value;
+            table.Fill(c, firstRow, fRowCount, T(line(c)));
         });
-        for (int64_t r = firstRow; r <= fRowCount; ++r)
-            fw::YieldToNextThread();
+        fw::YieldToNextThread();
     }
 }
 
@@ -189,17 +189,11 @@ void GridStore::ExchangeColumnCells(int64_t columnA, int64_t columnB, int64_t fi
 }
 
 int64_t GridStore::VisibleColumnCount() const {
-    int64_t n = 0;
-    for (int64_t c = 1; c <= fColumnCount; ++c)
-        n += fColumnVisible(c) ? 1 : 0;
-    return n;
+    return fColumnVisible.CountVisible(fColumnCount);
 }
 
 int64_t GridStore::VisibleRowCount() const {
-    int64_t n = 0;
-    for (int64_t r = 1; r <= fRowCount; ++r)
-        n += fRowVisible(r) ? 1 : 0;
-    return n;
+    return fRowVisible.CountVisible(fRowCount);
 }
 
 int64_t GridStore::RowWithValue(int64_t column, const fw::Text& value, int64_t startRow) const {
@@ -223,43 +217,28 @@ int64_t GridStore::ColumnWithValue(int64_t row, const fw::Text& value, int64_t s
 }
 
 bool GridStore::BodyRowsHoldExternalData() const {
-    for (int64_t c = 0; c <= fColumnCount; ++c)
-        for (int64_t r = 1; r <= fRowCount; ++r)
-            if (fCellExternalData(c, r)) return true;
-    return false;
+    return fCellExternalData.Contains(0, fColumnCount, 1, fRowCount, true);
 }
 
 bool GridStore::BodyColumnsHoldExternalData() const {
-    for (int64_t c = 1; c <= fColumnCount; ++c)
-        for (int64_t r = 0; r <= fRowCount; ++r)
-            if (fCellExternalData(c, r)) return true;
-    return false;
+    return fCellExternalData.Contains(1, fColumnCount, 0, fRowCount, true);
 }
 
 void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     // Whole rows move by rewriting the row map; the cells stay where they are stored.
+    ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
     std::vector<int64_t> stored(order.size());
     for (size_t k = 0; k < order.size(); ++k)
         stored[k] = fRowMap[static_cast<size_t>(order[k])];
     for (size_t k = 0; k < order.size(); ++k)
         fRowMap[k + 1] = stored[k];
     fRowMapMoved = true;
-    std::vector<bool> visible;
-    visible.reserve(order.size());
-    for (int64_t source : order)
-        visible.push_back(fRowVisible(source));
-    for (size_t k = 0; k < order.size(); ++k)
-        fRowVisible(static_cast<int64_t>(k) + 1) = visible[k];
+    fRowVisible.Permute(order);
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
     ForEachProperty(*this, [&](auto& table, auto&) { table.PermuteColumns(order); });
-    std::vector<bool> visible;
-    visible.reserve(order.size());
-    for (int64_t source : order)
-        visible.push_back(fColumnVisible(source));
-    for (size_t k = 0; k < order.size(); ++k)
-        fColumnVisible(static_cast<int64_t>(k) + 1) = visible[k];
+    fColumnVisible.Permute(order);
 }
 
 } // namespace grid

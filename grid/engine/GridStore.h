@@ -7,7 +7,9 @@
 #include "framework/core/Text.h"
 #include "grid/engine/CellType.h"
 #include "grid/engine/GridArray.h"
+#include "grid/engine/GridTable.h"
 #include "grid/engine/PooledText.h"
+#include "grid/engine/VisibleLine.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,12 +42,14 @@ class GridStore {
     int64_t fRowCount = 0;
     int64_t fColumnCount = 0;
     GridLine<int64_t> fColumnWidth, fRowHeight;
-    GridLine<bool> fColumnVisible, fRowVisible, fColumnGridLine, fRowGridLine;
+    VisibleLine fColumnVisible, fRowVisible;
+    GridLine<bool> fColumnGridLine, fRowGridLine;
     GridLine<bool> fColumnWidthSizeable, fRowHeightSizeable, fColumnShowSelection;
     int64_t fStandardColumnWidth = 0, fStandardRowHeight = 0;
     bool fDefaultGridLine = false;
 
-    // Per-cell properties, indexed (column, row).
+    // Per-cell properties, indexed (column, row). A cell that holds what its column's
+    // default gave it costs no memory of its own (GridTable).
     GridTable<fw::Color> fCellBackgroundColor, fCellTextColor;
     GridTable<PooledText> fCellChoices, fCellTextFont; // few distinct texts: kept once each
     GridTable<fw::Text> fCellValue, fCellCustom;
