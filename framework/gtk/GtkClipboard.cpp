@@ -15,6 +15,11 @@ struct Served {
 
 const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "TEXT", "STRING", "text/plain"};
 
+// The content this program serves while it owns the clipboard; null otherwise. Its own text
+// is read back from here, exactly as it was put: the toolkit's text request turns CR and
+// CR LF into LF.
+const Served* gOwned = nullptr;
+
 void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
     auto* served = static_cast<Served*>(data);
     if (info >= served->byTarget.size()) return;
@@ -24,6 +29,7 @@ void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
 }
 
 void ClearFunc(GtkClipboard*, gpointer data) {
+    if (gOwned == data) gOwned = nullptr;
     delete static_cast<Served*>(data);
 }
 
@@ -102,6 +108,9 @@ std::optional<std::string> ClipboardData(const std::string& target) {
 
 std::optional<std::string> ClipboardText() {
     using R = std::optional<std::string>;
+    if (gOwned)
+        for (const auto& [target, bytes] : gOwned->byTarget)
+            if (target == kTextTargets[0]) return bytes;
     return WaitFor<R>([](Pending<R>* p) {
         gtk_clipboard_request_text(
             Board(),
@@ -132,6 +141,7 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
         delete served;
         return;
     }
+    gOwned = served;
     gtk_clipboard_set_can_store(Board(), nullptr, 0);
 }
 
