@@ -39,13 +39,19 @@ class CountTree {
     std::vector<int64_t> tree_;
 };
 
-// Final order of one group of equal keys. smallerBefore[k] counts the smaller keys ahead
-// of the group's k-th member; smallerTotal counts all smaller keys.
-std::vector<int64_t> GroupOrder(const std::vector<int64_t>& members,
-                                const std::vector<int64_t>& smallerBefore, int64_t smallerTotal) {
+// Scratch space of GroupOrder, kept across groups.
+struct GroupScratch {
+    std::vector<int64_t> insertAt, queue;
+};
+
+// Appends the final order of one group of equal keys. smallerBefore[k] counts the smaller
+// keys ahead of the group's k-th member; smallerTotal counts all smaller keys.
+void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
+                      int64_t smallerTotal, GroupScratch& scratch, std::vector<int64_t>& order) {
     const size_t t = members.size();
     // Where each member enters the rotating queue, and where the queue finally starts.
-    std::vector<int64_t> insertAt(t);
+    std::vector<int64_t>& insertAt = scratch.insertAt;
+    insertAt.resize(t);
     int64_t start = 0, previous = 0;
     for (size_t k = 0; k < t; ++k) {
         if (k > 0) start = (start + smallerBefore[k] - previous) % static_cast<int64_t>(k);
@@ -54,19 +60,27 @@ std::vector<int64_t> GroupOrder(const std::vector<int64_t>& members,
         ++start;
     }
     start = (start + smallerTotal - previous) % static_cast<int64_t>(t);
-    // Play the insertions backwards: the last one takes its slot among all t, each earlier
-    // one its slot among those still free.
-    CountTree free(t);
-    for (size_t i = 0; i < t; ++i)
-        free.Add(i, 1);
-    std::vector<int64_t> queue(t);
-    for (size_t k = t; k-- > 0;) {
-        const size_t slot = free.FindKth(insertAt[k] + 1);
-        queue[slot] = members[k];
-        free.Add(slot, -1);
+    std::vector<int64_t>& queue = scratch.queue;
+    if (t <= 64) {
+        // A small group: the insertions played as they happen.
+        queue.clear();
+        for (size_t k = 0; k < t; ++k)
+            queue.insert(queue.begin() + insertAt[k], members[k]);
+    } else {
+        // Play the insertions backwards: the last one takes its slot among all t, each
+        // earlier one its slot among those still free.
+        CountTree free(t);
+        for (size_t i = 0; i < t; ++i)
+            free.Add(i, 1);
+        queue.assign(t, 0);
+        for (size_t k = t; k-- > 0;) {
+            const size_t slot = free.FindKth(insertAt[k] + 1);
+            queue[slot] = members[k];
+            free.Add(slot, -1);
+        }
     }
-    std::rotate(queue.begin(), queue.begin() + start, queue.end());
-    return queue;
+    order.insert(order.end(), queue.begin() + start, queue.end());
+    order.insert(order.end(), queue.begin(), queue.begin() + start);
 }
 
 // A key with its first eight bytes as one number, which decides most comparisons
@@ -86,8 +100,8 @@ uint64_t KeyPrefix(std::string_view key) {
     return prefix;
 }
 
-// Indexes in key order, equal keys by index.
-std::vector<int64_t> IndexesByKey(const std::vector<std::string_view>& keys) {
+// The keys in key order, equal keys by index.
+std::vector<SortItem> ItemsByKey(const std::vector<std::string_view>& keys) {
     std::vector<SortItem> items(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         items[i] = SortItem{KeyPrefix(keys[i]), keys[i], static_cast<int64_t>(i)};
@@ -96,40 +110,39 @@ std::vector<int64_t> IndexesByKey(const std::vector<std::string_view>& keys) {
         const int c = a.key.compare(b.key);
         return c != 0 ? c < 0 : a.index < b.index;
     });
-    std::vector<int64_t> byKey(keys.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        byKey[i] = items[i].index;
-    return byKey;
+    return items;
 }
 
 } // namespace
 
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys) {
     const size_t n = keys.size();
-    const std::vector<int64_t> byKey = IndexesByKey(keys);
+    const std::vector<SortItem> items = ItemsByKey(keys);
     std::vector<int64_t> order;
     order.reserve(n);
     CountTree smaller(n);
     std::vector<int64_t> members, before;
+    GroupScratch scratch;
     for (size_t first = 0; first < n;) {
-        size_t last = first;
-        while (last < n && keys[byKey[last]] == keys[byKey[first]])
+        size_t last = first + 1;
+        while (last < n && items[last].prefix == items[first].prefix && items[last].key == items[first].key)
             ++last;
         if (last - first == 1) {
             // A key of its own: nothing to rotate.
-            order.push_back(byKey[first]);
-            smaller.Add(static_cast<size_t>(byKey[first]), 1);
+            order.push_back(items[first].index);
+            smaller.Add(static_cast<size_t>(items[first].index), 1);
             first = last;
             continue;
         }
-        members.assign(byKey.begin() + first, byKey.begin() + last);
+        members.clear();
+        for (size_t k = first; k < last; ++k)
+            members.push_back(items[k].index);
         before.resize(members.size());
         for (size_t k = 0; k < members.size(); ++k)
-            before[k] = smaller.Before(members[k]);
-        for (int64_t m : GroupOrder(members, before, static_cast<int64_t>(first)))
-            order.push_back(m);
+            before[k] = smaller.Before(static_cast<size_t>(members[k]));
+        AppendGroupOrder(members, before, static_cast<int64_t>(first), scratch, order);
         for (int64_t m : members)
-            smaller.Add(m, 1);
+            smaller.Add(static_cast<size_t>(m), 1);
         first = last;
     }
     return order;

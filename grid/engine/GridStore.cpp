@@ -4,6 +4,8 @@
 #include "framework/core/Thread.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace grid {
 
@@ -60,12 +62,17 @@ template <class T> void SwapElements(GridTable<T>& t, int64_t ca, int64_t ra, in
 } // namespace
 
 GridStore::GridStore() {
-    ForEachProperty(*this, [&](auto& table, auto&) { table.UseRowMap(&fRowMap); });
+    ForEachProperty(*this, [&](auto& table, auto&) {
+        table.UseRowMap(&fRowMap);
+        table.UseColumnMap(&fColumnMap);
+    });
 }
 
-void GridStore::MaterializeRowMap() {
+void GridStore::MaterializeMaps() {
     if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(fRowMap); });
-    fRowMapMoved = false;
+    if (fColumnMapMoved)
+        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeColumns(fColumnMap); });
+    fRowMapMoved = fColumnMapMoved = false;
 }
 
 bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
@@ -118,11 +125,12 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
         }
     }
     if (columns == oldC && rows == oldR) return false;
-    MaterializeRowMap();
+    MaterializeMaps();
     ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
-    fRowMap.resize(static_cast<size_t>(std::max<int64_t>(fRowCount + 1, 0)));
-    for (size_t r = 0; r < fRowMap.size(); ++r)
-        fRowMap[r] = static_cast<int64_t>(r);
+    for (auto [map, count] : {std::pair{&fRowMap, fRowCount}, std::pair{&fColumnMap, fColumnCount}}) {
+        map->resize(static_cast<size_t>(std::max<int64_t>(count + 1, 0)));
+        std::iota(map->begin(), map->end(), 0);
+    }
     return true;
 }
 
@@ -224,20 +232,29 @@ bool GridStore::BodyColumnsHoldExternalData() const {
     return fCellExternalData.Contains(1, fColumnCount, 0, fRowCount, true);
 }
 
+namespace {
+
+// Body line k (from 1) of a map takes what line order[k - 1] was stored at.
+void PermuteMap(std::vector<int64_t>& map, const std::vector<int64_t>& order) {
+    std::vector<int64_t> stored(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        stored[k] = map[static_cast<size_t>(order[k])];
+    std::copy(stored.begin(), stored.end(), map.begin() + 1);
+}
+
+} // namespace
+
 void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     // Whole rows move by rewriting the row map; the cells stay where they are stored.
     ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
-    std::vector<int64_t> stored(order.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        stored[k] = fRowMap[static_cast<size_t>(order[k])];
-    for (size_t k = 0; k < order.size(); ++k)
-        fRowMap[k + 1] = stored[k];
+    PermuteMap(fRowMap, order);
     fRowMapMoved = true;
     fRowVisible.Permute(order);
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
-    ForEachProperty(*this, [&](auto& table, auto&) { table.PermuteColumns(order); });
+    PermuteMap(fColumnMap, order);
+    fColumnMapMoved = true;
     fColumnVisible.Permute(order);
 }
 

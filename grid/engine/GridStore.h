@@ -126,12 +126,12 @@ class GridStore {
                         const fw::Text& values);
 
   private:
-    // Where each row's cells are stored (row r at fRowMap[r]); the identity until a sort
-    // rearranges whole rows. Every cell table reads through it.
-    std::vector<int64_t> fRowMap;
-    bool fRowMapMoved = false;
-    // Stores the rows in their map order again and makes the map the identity.
-    void MaterializeRowMap();
+    // Where each row's (column's) cells are stored (row r at fRowMap[r]); the identity
+    // until a sort rearranges whole rows (columns). Every cell table reads through them.
+    std::vector<int64_t> fRowMap, fColumnMap;
+    bool fRowMapMoved = false, fColumnMapMoved = false;
+    // Stores the rows and columns in their map order again and makes the maps the identity.
+    void MaterializeMaps();
 
   protected:
     // One exchange of the sorts: the cells of the two rows (columns), header column (row)

@@ -10,7 +10,8 @@
 // from row 0 or 1) turns it back into runs.
 //
 // Dense columns may be read through a row map shared by several tables (row r is stored
-// at map[r]), so that rearranging whole rows rewrites one map instead of every cell.
+// at map[r]), so that rearranging whole rows rewrites one map instead of every cell; the
+// columns likewise through a column map. Resize needs both maps materialized.
 // Runs always follow the rows themselves: PrepareRowPermutation makes dense every column
 // whose body rows are not all equal before the map moves. MaterializeRows stores the
 // dense rows in map order again.
@@ -125,7 +126,7 @@ template <class T> class GridTable {
         firstRow = std::max<int64_t>(firstRow, 0);
         lastRow = std::min(lastRow, lastRow_);
         if (firstRow > lastRow) return;
-        Column& column = columns_[static_cast<size_t>(c)];
+        Column& column = At(c);
         if (lastRow < lastRow_) {
             // Rows past the range keep theirs (rows left behind by a deletion).
             for (int64_t r = firstRow; r <= lastRow; ++r)
@@ -152,18 +153,24 @@ template <class T> class GridTable {
         firstRow = std::max<int64_t>(firstRow, 0);
         lastRow = std::min(lastRow, lastRow_);
         if (firstRow > lastRow) return false;
+        // The body columns as a whole are read in stored order (the column map only
+        // rearranges them), which keeps the walk sequential.
+        const bool allBody = firstColumn <= 1 && lastColumn >= LastColumn();
         for (int64_t c = std::max<int64_t>(firstColumn, 0); c <= std::min(lastColumn, LastColumn()); ++c) {
-            const Column& column = columns_[static_cast<size_t>(c)];
+            const Column& column = allBody ? columns_[static_cast<size_t>(c)] : At(c);
             if (Dense(column)) {
                 for (int64_t r = firstRow; r <= lastRow; ++r)
                     if (SameCellValue(T(column.extra->cells[Stored(r)]), value)) return true;
                 continue;
             }
-            const std::vector<Run> runs = Runs(column);
-            for (size_t k = 0; k < runs.size(); ++k)
-                if (runs[k].first <= lastRow && RunEnd(runs, k) >= firstRow &&
-                    SameCellValue(runs[k].value, value))
-                    return true;
+            // Run k covers rows from its first row to the next run's; run 0 is the column's first.
+            const size_t more = column.extra ? column.extra->runs.size() : 0;
+            for (size_t k = 0; k <= more; ++k) {
+                const int64_t from = k == 0 ? 0 : column.extra->runs[k - 1].first;
+                const int64_t to = k < more ? column.extra->runs[k].first - 1 : lastRow_;
+                const T& held = k == 0 ? column.first : column.extra->runs[k - 1].value;
+                if (from <= lastRow && to >= firstRow && SameCellValue(held, value)) return true;
+            }
         }
         return false;
     }
@@ -196,13 +203,14 @@ template <class T> class GridTable {
             cells.swap(moved);
         }
     }
-    // Moves whole columns: column k (from 1) takes the former column order[k - 1].
-    void PermuteColumns(const std::vector<int64_t>& order) {
+    void UseColumnMap(const std::vector<int64_t>* map) { columnMap_ = map; }
+    // Rewrites the columns so that column c holds what map[c] held.
+    void MaterializeColumns(const std::vector<int64_t>& map) {
         std::vector<Column> moved;
-        moved.reserve(order.size());
-        for (int64_t source : order)
-            moved.push_back(std::move(columns_[static_cast<size_t>(source)]));
-        std::move(moved.begin(), moved.end(), columns_.begin() + 1);
+        moved.reserve(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c)
+            moved.push_back(std::move(columns_[static_cast<size_t>(map[c])]));
+        columns_.swap(moved);
     }
 
     void Check(int64_t c, int64_t r) const {
@@ -229,6 +237,11 @@ template <class T> class GridTable {
     };
 
     static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
+    Column& At(int64_t c) { return columns_[StoredColumn(c)]; }
+    const Column& At(int64_t c) const { return columns_[StoredColumn(c)]; }
+    size_t StoredColumn(int64_t c) const {
+        return static_cast<size_t>(columnMap_ ? (*columnMap_)[static_cast<size_t>(c)] : c);
+    }
     size_t Stored(int64_t r) const {
         return static_cast<size_t>(rowMap_ ? (*rowMap_)[static_cast<size_t>(r)] : r);
     }
@@ -258,7 +271,7 @@ template <class T> class GridTable {
         return k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow_;
     }
     ConstRef Get(int64_t c, int64_t r) const {
-        const Column& column = columns_[static_cast<size_t>(c)];
+        const Column& column = At(c);
         if (!column.extra) return column.first;
         if (column.extra->dense) return column.extra->cells[Stored(r)];
         const std::vector<Run>& rest = column.extra->runs;
@@ -267,7 +280,7 @@ template <class T> class GridTable {
         return it == rest.begin() ? column.first : std::prev(it)->value;
     }
     void Set(int64_t c, int64_t r, T value) {
-        Column& column = columns_[static_cast<size_t>(c)];
+        Column& column = At(c);
         if (Dense(column)) {
             column.extra->cells[Stored(r)] = std::move(value);
             return;
@@ -316,6 +329,7 @@ template <class T> class GridTable {
     std::vector<Column> columns_;
     int64_t lastRow_ = -1;
     const std::vector<int64_t>* rowMap_ = nullptr;
+    const std::vector<int64_t>* columnMap_ = nullptr;
 };
 
 } // namespace grid
