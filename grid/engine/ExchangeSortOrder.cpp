@@ -91,6 +91,31 @@ struct SortItem {
     int64_t index;
 };
 
+// Keys of at most eight bytes are equal when their prefixes and lengths are: their bytes
+// need not be read again.
+bool SameKey(const SortItem& a, const SortItem& b) {
+    if (a.prefix != b.prefix || a.key.size() != b.key.size()) return false;
+    return a.key.size() <= 8 || a.key == b.key;
+}
+
+// The keys in key order, equal keys by index.
+std::vector<SortItem> ItemsByKey(const std::vector<std::string_view>& keys,
+                                 const std::vector<uint64_t>& prefixes) {
+    std::vector<SortItem> items(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        items[i] =
+            SortItem{prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i], keys[i], static_cast<int64_t>(i)};
+    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (SameKey(a, b)) return a.index < b.index;
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    return items;
+}
+
+} // namespace
+
 uint64_t KeyPrefix(std::string_view key) {
     unsigned char bytes[8] = {};
     std::memcpy(bytes, key.data(), std::min<size_t>(8, key.size()));
@@ -100,24 +125,10 @@ uint64_t KeyPrefix(std::string_view key) {
     return prefix;
 }
 
-// The keys in key order, equal keys by index.
-std::vector<SortItem> ItemsByKey(const std::vector<std::string_view>& keys) {
-    std::vector<SortItem> items(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        items[i] = SortItem{KeyPrefix(keys[i]), keys[i], static_cast<int64_t>(i)};
-    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.index < b.index;
-    });
-    return items;
-}
-
-} // namespace
-
-std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys) {
+std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
+                                       const std::vector<uint64_t>& prefixes) {
     const size_t n = keys.size();
-    const std::vector<SortItem> items = ItemsByKey(keys);
+    const std::vector<SortItem> items = ItemsByKey(keys, prefixes);
     std::vector<int64_t> order;
     order.reserve(n);
     CountTree smaller(n);
@@ -125,7 +136,7 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
     GroupScratch scratch;
     for (size_t first = 0; first < n;) {
         size_t last = first + 1;
-        while (last < n && items[last].prefix == items[first].prefix && items[last].key == items[first].key)
+        while (last < n && SameKey(items[last], items[first]))
             ++last;
         if (last - first == 1) {
             // A key of its own: nothing to rotate.

@@ -23,7 +23,13 @@
 namespace grid {
 
 // Keys compared byte by byte (the grid's text order). The result lists, for each final
-// position, the index of the key that ends there.
-std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys);
+// position, the index of the key that ends there. prefixes, when given, holds KeyPrefix of
+// each key (taken while the key was at hand, so that sorting seldom reads the keys again).
+std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
+                                       const std::vector<uint64_t>& prefixes = {});
+
+// A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
+// order are keys in order, and equal numbers need the keys' further bytes.
+uint64_t KeyPrefix(std::string_view key);
 
 } // namespace grid

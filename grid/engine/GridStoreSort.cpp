@@ -7,6 +7,7 @@
 
 #include <numeric>
 #include <string>
+#include <utility>
 
 namespace grid {
 
@@ -30,27 +31,34 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
     }
 }
 
-// Keys of positions 1..n as UTF-8 bytes; converted copies are kept in `converted`.
-template <class KeyAt>
-std::vector<std::string_view> Utf8Keys(int64_t n, KeyAt keyAt, std::vector<std::string>& converted) {
+// Keys of positions 1..n as UTF-8 bytes, in the order forEachKey gives them; converted
+// copies are kept in `converted`.
+// with their prefixes taken at once.
+struct Keys {
     std::vector<std::string_view> keys;
-    keys.reserve(static_cast<size_t>(n));
+    std::vector<uint64_t> prefixes;
+};
+template <class ForEachKey>
+Keys Utf8Keys(int64_t n, ForEachKey forEachKey, std::vector<std::string>& converted) {
+    Keys k;
+    k.keys.reserve(static_cast<size_t>(n));
+    k.prefixes.reserve(static_cast<size_t>(n));
     converted.reserve(static_cast<size_t>(n));
-    for (int64_t p = 1; p <= n; ++p) {
-        const fw::Text& value = keyAt(p);
+    forEachKey([&](const fw::Text& value) {
         if (value.GetEncoding() == fw::Encoding::UTF8) {
-            keys.push_back(value.Bytes());
+            k.keys.push_back(value.Bytes());
         } else {
             converted.push_back(value.ToUTF8());
-            keys.push_back(converted.back());
+            k.keys.push_back(converted.back());
         }
-    }
-    return keys;
+        k.prefixes.push_back(KeyPrefix(k.keys.back()));
+    });
+    return k;
 }
 
 // Source positions (from 1) for each final position, or empty when nothing moves.
-std::vector<int64_t> FastOrder(const std::vector<std::string_view>& keys) {
-    std::vector<int64_t> order = ExchangeSortOrder(keys);
+std::vector<int64_t> FastOrder(const Keys& keys) {
+    std::vector<int64_t> order = ExchangeSortOrder(keys.keys, keys.prefixes);
     bool moved = false;
     for (size_t k = 0; k < order.size(); ++k) {
         moved = moved || order[k] != static_cast<int64_t>(k);
@@ -69,21 +77,22 @@ int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
 
 // Either sort over positions 1..n: the exchanges when a host compares, when asked to, or
 // when an external-data cell would make values stay behind; otherwise the fast order.
-template <class KeyAt, class Exchange, class Rearrange>
-void SortPositions(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* custom, bool exchangesOnly,
-                   Exchange exchange, Rearrange rearrange) {
+template <class KeyAt, class ForEachKey, class Exchange, class Rearrange>
+void SortPositions(int64_t n, KeyAt keyAt, ForEachKey forEachKey, const GridStore::ValueComparison* custom,
+                   bool exchangesOnly, Exchange exchange, Rearrange rearrange) {
     if (custom || exchangesOnly || n < 2) {
         ExchangeSort(n, keyAt, custom, exchange);
         return;
     }
     std::vector<std::string> converted;
-    std::vector<int64_t> order = FastOrder(Utf8Keys(n, keyAt, converted));
+    std::vector<int64_t> order = FastOrder(Utf8Keys(n, forEachKey, converted));
     if (!order.empty()) rearrange(order);
 }
 
 void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
     SortPositions(
-        fRowCount, [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); }, custom,
+        fRowCount, [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); },
+        [&](auto take) { std::as_const(fCellValue).ForEachInColumn(column, 1, fRowCount, take); }, custom,
         fExchangeSortOnly || column < 0 || column > fColumnCount ||
             (fRowCount >= 2 && BodyRowsHoldExternalData()),
         [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
@@ -95,7 +104,8 @@ void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
 
 void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
     SortPositions(
-        fColumnCount, [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); }, custom,
+        fColumnCount, [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); },
+        [&](auto take) { std::as_const(fCellValue).ForEachInRow(row, 1, fColumnCount, take); }, custom,
         fExchangeSortOnly || row < 0 || row > fRowCount ||
             (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
         [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },

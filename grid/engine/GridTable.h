@@ -175,6 +175,29 @@ template <class T> class GridTable {
         return false;
     }
 
+    // Calls f with each cell of row r in columns first..last (of column c in rows
+    // first..last), in order; every index must lie inside the table. Through the maps a
+    // long line of cells lies at random in memory, so the cells a few steps ahead are
+    // requested early.
+    template <class F> void ForEachInRow(int64_t r, int64_t first, int64_t last, F&& f) const {
+        constexpr int64_t ahead = 8;
+        for (int64_t c = first; c <= last; ++c) {
+            if (c + 3 * ahead <= last) __builtin_prefetch(&At(c + 3 * ahead));
+            if (c + 2 * ahead <= last && At(c + 2 * ahead).extra)
+                __builtin_prefetch(At(c + 2 * ahead).extra.get());
+            if (c + ahead <= last) PrefetchCell(At(c + ahead), r);
+            f(Get(c, r));
+        }
+    }
+    template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
+        constexpr int64_t ahead = 16;
+        const Column& column = At(c);
+        for (int64_t r = first; r <= last; ++r) {
+            if (r + ahead <= last) PrefetchCell(column, r + ahead);
+            f(Get(c, r));
+        }
+    }
+
     // Columns stored cell by cell (for measuring the store).
     int64_t DenseColumnCount() const {
         return std::count_if(columns_.begin(), columns_.end(), [](const Column& c) { return Dense(c); });
@@ -237,6 +260,17 @@ template <class T> class GridTable {
     };
 
     static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
+    // Asks for the memory that holds row r of the column (runs: their array).
+    void PrefetchCell(const Column& column, int64_t r) const {
+        if (!column.extra) return;
+        if constexpr (!std::is_same_v<T, bool>) {
+            if (column.extra->dense) {
+                __builtin_prefetch(column.extra->cells.data() + Stored(r));
+                return;
+            }
+        }
+        __builtin_prefetch(column.extra->runs.data());
+    }
     Column& At(int64_t c) { return columns_[StoredColumn(c)]; }
     const Column& At(int64_t c) const { return columns_[StoredColumn(c)]; }
     size_t StoredColumn(int64_t c) const {
