@@ -1,4 +1,5 @@
 #include "grid/engine/ExchangeSortOrder.h"
+#include "grid/engine/PrefixCounts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,38 +7,6 @@
 namespace grid {
 
 namespace {
-
-// Fenwick tree of counts over positions 0..n-1.
-class CountTree {
-  public:
-    explicit CountTree(size_t n) : tree_(n + 1, 0) {}
-    void Add(size_t position, int64_t amount) {
-        for (size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
-            tree_[i] += amount;
-    }
-    // Sum over positions 0..position-1.
-    int64_t Before(size_t position) const {
-        int64_t sum = 0;
-        for (size_t i = position; i > 0; i -= i & (~i + 1))
-            sum += tree_[i];
-        return sum;
-    }
-    // The position holding the k-th count (k from 1), for a tree of zeros and ones.
-    size_t FindKth(int64_t k) const {
-        size_t position = 0, step = 1;
-        while (step * 2 < tree_.size())
-            step *= 2;
-        for (; step > 0; step /= 2)
-            if (position + step < tree_.size() && tree_[position + step] < k) {
-                position += step;
-                k -= tree_[position];
-            }
-        return position;
-    }
-
-  private:
-    std::vector<int64_t> tree_;
-};
 
 // Scratch space of GroupOrder, kept across groups.
 struct GroupScratch {
@@ -69,7 +38,7 @@ void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int
     } else {
         // Play the insertions backwards: the last one takes its slot among all t, each
         // earlier one its slot among those still free.
-        CountTree free(t);
+        PrefixCounts free(t);
         for (size_t i = 0; i < t; ++i)
             free.Add(i, 1);
         queue.assign(t, 0);
@@ -131,7 +100,7 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
     const std::vector<SortItem> items = ItemsByKey(keys, prefixes);
     std::vector<int64_t> order;
     order.reserve(n);
-    CountTree smaller(n);
+    PrefixCounts smaller(n);
     std::vector<int64_t> members, before;
     GroupScratch scratch;
     for (size_t first = 0; first < n;) {

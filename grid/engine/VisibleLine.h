@@ -4,6 +4,7 @@
 // write, exchange, rearrangement and resize. So the number of visible indexes up to a
 // count, and the n-th visible index, take O(log n) instead of a scan from index 1.
 #include "grid/engine/GridArray.h"
+#include "grid/engine/PrefixCounts.h"
 
 #include <cstdint>
 #include <vector>
@@ -57,12 +58,11 @@ class VisibleLine {
     void Check(int64_t i) const {
         if (!Holds(i)) ThrowOutOfBounds(i, static_cast<int64_t>(flags_.size()));
     }
-    void Rebuild();
     // Visible indexes among 0..i.
     int64_t Prefix(int64_t i) const;
 
     std::vector<uint8_t> flags_;
-    std::vector<int64_t> tree_; // Fenwick tree over flags_, 1-based
+    PrefixCounts counts_; // over flags_
 };
 
 } // namespace grid
