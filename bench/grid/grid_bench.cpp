@@ -1,40 +1,31 @@
-// Grid engine benchmarks, each with the reference it is judged by:
-//   size    SetSize of 1,000,000 rows by 20 columns with the column defaults on every cell,
-//           then a value in every cell: time, and memory per cell (resident size growth)
-//   sort    SortRowsByColumn and SortColumnsByRow at 1,000 / 100,000 / 1,000,000 rows
-//           (columns) with the built-in comparison, against the exchange sort at 1,000 and
-//           3,000 (its n(n-1)/2 comparisons, extrapolated to a million)
-//   frame   one Draw and paint of the visible cells of a 1,000,000 by 20 grid at the top,
-//           the middle and the end (with the grid control)
-#include "grid/GridStore.h"
+// Grid benchmarks, each against its reference in the same run (subject and reference
+// taken in turn, medians with ranges):
+//   memory  a 1,000,000 by 20 grid of short values with default properties: resident
+//           growth per body cell, against a plain array of the same 20,000,000 texts
+//   size    SetSize to 20 x 1,000,000 on a new grid, against building 20,000,000 empty
+//           texts in a plain array
+//   sort    SortRowsByColumn at 1,000,000 rows and SortColumnsByRow at 1,000,000 columns
+//           (keys with ties, built-in comparison), against std::stable_sort of an index
+//           by the same keys
+//   frame   one Draw and paint at the top, the middle and the end of 1,000,000 rows
+#include "bench/grid/PairedRuns.h"
+#include "grid/engine/GridStore.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <functional>
+#include <numeric>
 #include <random>
 #include <string>
-#include <unistd.h>
+#include <string_view>
+#include <vector>
 
-void RunFrameBench();
+void RunFrameBench(int rounds);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using gridbench::Seconds;
 
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
+constexpr int64_t kRows = 1000000, kColumns = 20;
 
 void SizeNew(grid::GridStore& s, int64_t columns, int64_t rows) {
     s.fStandardColumnWidth = 80;
@@ -44,71 +35,127 @@ void SizeNew(grid::GridStore& s, int64_t columns, int64_t rows) {
     s.ApplyColumnDefaults(0, 0);
 }
 
-void BenchSize() {
-    const int64_t rows = 1000000, columns = 20;
-    const long before = ResidentBytes();
-    grid::GridStore s;
-    const double size = Seconds([&] { SizeNew(s, columns, rows); });
-    const double fill = Seconds([&] {
-        for (int64_t c = 1; c <= columns; ++c)
-            for (int64_t r = 1; r <= rows; ++r)
-                s.fCellValue(c, r) = "v" + std::to_string(r % 9973);
-    });
-    const double cells = double(columns + 1) * double(rows + 1);
-    std::printf("size  1,000,000 x 20: SetSize %.2f s, fill %.2f s, %.0f bytes per cell (%.0f MB)\n", size,
-                fill, double(ResidentBytes() - before) / cells, double(ResidentBytes() - before) / 1e6);
+fw::Text ShortValue(int64_t r) {
+    return fw::Text("v" + std::to_string(r % 9973));
 }
 
-// Values with many ties: a key of 1..n/10 per row.
-void FillKeys(grid::GridStore& s, bool byRow, int64_t n, std::mt19937& random) {
-    for (int64_t i = 1; i <= n; ++i) {
-        const fw::Text key = "k" + std::to_string(random() % std::max<int64_t>(n / 10, 2));
-        if (byRow)
-            s.fCellValue(1, i) = key;
-        else
-            s.fCellValue(i, 1) = key;
+void BenchMemory() {
+    const double cells = double(kColumns) * double(kRows);
+    long before = gridbench::ResidentBytes();
+    long plain = 0;
+    {
+        std::vector<fw::Text> texts(static_cast<size_t>(kColumns * kRows));
+        for (int64_t c = 0; c < kColumns; ++c)
+            for (int64_t r = 0; r < kRows; ++r)
+                texts[static_cast<size_t>(c * kRows + r)] = ShortValue(r + 1);
+        plain = gridbench::ResidentBytes() - before;
     }
+    before = gridbench::ResidentBytes();
+    grid::GridStore s;
+    SizeNew(s, kColumns, kRows);
+    for (int64_t c = 1; c <= kColumns; ++c)
+        for (int64_t r = 1; r <= kRows; ++r)
+            s.fCellValue(c, r) = ShortValue(r);
+    const long grid = gridbench::ResidentBytes() - before;
+    std::printf("memory 1,000,000 x 20 short values: %.1f bytes a cell (%.0f MB) vs plain array of the texts "
+                "%.1f bytes (%.0f MB); target <= 48\n",
+                double(grid) / cells, double(grid) / 1e6, double(plain) / cells, double(plain) / 1e6);
 }
 
-double TimeSort(bool byRow, int64_t n, bool exchangesOnly) {
+void BenchSize(int rounds) {
+    gridbench::Pair pair;
+    for (int round = 0; round < rounds; ++round) {
+        double subject = 0, reference = 0;
+        auto grid = [&] {
+            auto s = std::make_unique<grid::GridStore>();
+            subject = Seconds([&] { SizeNew(*s, kColumns, kRows); });
+        };
+        auto plain = [&] {
+            std::unique_ptr<std::vector<fw::Text>> texts;
+            reference = Seconds([&] { texts = std::make_unique<std::vector<fw::Text>>(kColumns * kRows); });
+        };
+        if (round % 2) {
+            grid();
+            plain();
+        } else {
+            plain();
+            grid();
+        }
+        pair.Add(subject, reference);
+    }
+    gridbench::Print("size   SetSize 20 x 1,000,000", "20,000,000 empty texts", pair, 1.5);
+}
+
+// Keys with many ties: one of n/10 values.
+fw::Text RandomKey(std::mt19937& random, int64_t n) {
+    return fw::Text("k" + std::to_string(random() % static_cast<uint32_t>(std::max<int64_t>(n / 10, 2))));
+}
+
+// The reference: an index sorted by the keys with std::stable_sort.
+double StableSortIndex(const std::vector<std::string>& keys) {
+    std::vector<int64_t> index(keys.size());
+    return Seconds([&] {
+        std::iota(index.begin(), index.end(), 0);
+        std::stable_sort(index.begin(), index.end(), [&](int64_t a, int64_t b) {
+            return std::string_view(keys[static_cast<size_t>(a)]) <
+                   std::string_view(keys[static_cast<size_t>(b)]);
+        });
+    });
+}
+
+// Round k sorts by line k (a column of keys for rows, a row of keys for columns), whose
+// keys are random in whatever order the earlier rounds left.
+void BenchSort(bool byRow, int rounds) {
     std::mt19937 random(16);
     grid::GridStore s;
+    const int64_t n = 1000000;
     if (byRow)
-        SizeNew(s, 20, n);
+        SizeNew(s, kColumns, n);
     else
-        SizeNew(s, n, 2);
-    FillKeys(s, byRow, n, random);
-    s.fExchangeSortOnly = exchangesOnly;
-    return Seconds([&] {
-        if (byRow)
-            s.SortBodyRows(1, nullptr);
-        else
-            s.SortBodyColumns(1, nullptr);
-    });
-}
-
-void BenchSorts() {
-    for (bool byRow : {true, false}) {
-        const char* name = byRow ? "SortRowsByColumn" : "SortColumnsByRow";
-        const double ref1k = TimeSort(byRow, 1000, true), ref3k = TimeSort(byRow, 3000, true);
-        const double perPair = ref3k / (3000.0 * 2999.0 / 2.0);
-        std::printf("sort  %s exchange sort: 1,000 %.3f s, 3,000 %.2f s (a million: about %.0f hours)\n",
-                    name, ref1k, ref3k, perPair * 1e6 * (1e6 - 1) / 2 / 3600);
-        for (int64_t n : {1000, 100000, 1000000}) {
-            const double t = TimeSort(byRow, n, false);
-            std::printf("sort  %s %8lld: %.3f s", name, static_cast<long long>(n), t);
-            if (n == 1000) std::printf(" (exchange sort %.0f times longer)", ref1k / t);
-            std::printf("\n");
+        SizeNew(s, n, rounds);
+    for (int64_t line = 1; line <= rounds; ++line)
+        for (int64_t i = 1; i <= n; ++i)
+            (byRow ? s.fCellValue(line, i) : s.fCellValue(i, line)) = RandomKey(random, n);
+    gridbench::Pair pair;
+    for (int64_t line = 1; line <= rounds; ++line) {
+        std::vector<std::string> keys;
+        keys.reserve(static_cast<size_t>(n));
+        for (int64_t i = 1; i <= n; ++i)
+            keys.push_back(std::as_const(s).fCellValue(byRow ? line : i, byRow ? i : line).Bytes());
+        double subject = 0, reference = 0;
+        auto sort = [&] {
+            subject = Seconds([&] {
+                if (byRow)
+                    s.SortBodyRows(line, nullptr);
+                else
+                    s.SortBodyColumns(line, nullptr);
+            });
+        };
+        if (line % 2) {
+            sort();
+            reference = StableSortIndex(keys);
+        } else {
+            reference = StableSortIndex(keys);
+            sort();
         }
+        pair.Add(subject, reference);
     }
+    gridbench::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
+                           : "sort   SortColumnsByRow 1,000,000 columns",
+                     "stable_sort of an index", pair, 2.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
-    if (only.empty() || only == "size") BenchSize();
-    if (only.empty() || only == "sort") BenchSorts();
-    if (only.empty() || only == "frame") RunFrameBench();
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    if (only.empty() || only == "memory") BenchMemory();
+    if (only.empty() || only == "size") BenchSize(rounds);
+    if (only.empty() || only == "sort") {
+        BenchSort(true, rounds);
+        BenchSort(false, rounds);
+    }
+    if (only.empty() || only == "frame") RunFrameBench(rounds);
     return 0;
 }

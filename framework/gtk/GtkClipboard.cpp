@@ -15,6 +15,11 @@ struct Served {
 
 const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "TEXT", "STRING", "text/plain"};
 
+// The content this program serves while it owns the clipboard; null otherwise. Its own text
+// is read back from here, exactly as it was put: the toolkit's text request turns CR and
+// CR LF into LF.
+const Served* gOwned = nullptr;
+
 void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
     auto* served = static_cast<Served*>(data);
     if (info >= served->byTarget.size()) return;
@@ -24,6 +29,7 @@ void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
 }
 
 void ClearFunc(GtkClipboard*, gpointer data) {
+    if (gOwned == data) gOwned = nullptr;
     delete static_cast<Served*>(data);
 }
 
@@ -135,6 +141,9 @@ std::optional<std::string> ClipboardData(const std::string& target) {
 
 std::optional<std::string> ClipboardText() {
     using R = std::optional<std::string>;
+    if (gOwned)
+        for (const auto& [target, bytes] : gOwned->byTarget)
+            if (target == kTextTargets[0]) return bytes;
     return WaitFor<R>([](Pending<R>* p) {
         gtk_clipboard_request_text(
             Board(),
@@ -161,8 +170,11 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
         return;
     }
     if (!gtk_clipboard_set_with_data(Board(), entries.data(), guint(entries.size()), GetFunc, ClearFunc,
-                                     served))
+                                     served)) {
         delete served;
+        return;
+    }
+    gOwned = served;
 }
 
 void ClearClipboard() {

@@ -8,7 +8,7 @@
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextArea.h"
 #include "framework/core/controls/TextField.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/ZuGrid.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "grid/GridAxis.h"
-#include "grid/GridNavigation.h"
+#include "grid/engine/GridAxis.h"
+#include "grid/engine/GridNavigation.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "grid/GridRangeText.h"
+#include "grid/engine/GridRangeText.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "grid/ExchangeSortOrder.h"
-#include "grid/GridStore.h"
+#include "grid/engine/ExchangeSortOrder.h"
+#include "grid/engine/GridStore.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +99,22 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnInputsFullOfTies) {
             text.push_back(std::string(1, char('a' + random() % kinds)));
         std::vector<std::string_view> keys(text.begin(), text.end());
         ASSERT_EQ(grid::ExchangeSortOrder(keys), OrderByExchanges(keys)) << round;
+    }
+    // Keys around the eight bytes that the sort compares as one number: shared prefixes,
+    // zero bytes, and the same keys with their prefixes given.
+    const std::string kinds[] = {"",          std::string("a\0", 2), "a",       "abcdefgh",
+                                 "abcdefgh1", "abcdefgh2",           "abcdefg", std::string("abcdefg\0", 8)};
+    for (int round = 0; round < 3000; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 40)(random);
+        std::vector<std::string_view> keys;
+        std::vector<uint64_t> prefixes;
+        for (int k = 0; k < n; ++k) {
+            keys.push_back(kinds[random() % std::size(kinds)]);
+            prefixes.push_back(grid::KeyPrefix(keys.back()));
+        }
+        const std::vector<int64_t> expected = OrderByExchanges(keys);
+        ASSERT_EQ(grid::ExchangeSortOrder(keys), expected) << round;
+        ASSERT_EQ(grid::ExchangeSortOrder(keys, prefixes), expected) << round;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A cell store sized the way the grid engine sizes a new grid: counts of -1 first, so
 // that every column and row from 0 is new, then the column defaults on every cell.
-#include "grid/GridStore.h"
+#include "grid/engine/GridStore.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "grid/GridStore.h"
+#include "grid/engine/GridStore.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>

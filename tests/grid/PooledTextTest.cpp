@@ -1,4 +1,4 @@
-#include "grid/PooledText.h"
+#include "grid/engine/PooledText.h"
 
 #include <gtest/gtest.h>
 

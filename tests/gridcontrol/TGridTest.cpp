@@ -145,6 +145,52 @@ TEST_F(GridHostTest, RowsMoveWithTheirSelectionAndDeleteByExchanges) {
     EXPECT_EQ(g.fRowCount, rows);
 }
 
+// The first shown row and the visible count come from the prefix counts; they must agree
+// with a plain scan of the flags through hides, shows, deletions and new rows.
+TEST_F(GridHostTest, HiddenRowsAndColumnsAgreeWithAPlainCount) {
+    TGrid& g = Grid();
+    std::mt19937 random(11);
+    g.SetSize(4, 40);
+    for (int step = 0; step < 400; ++step) {
+        const int64_t rows = g.fRowCount, columns = g.fColumnCount;
+        switch (random() % 6) {
+        case 0:
+            g.RowDeleteRange(1 + random() % rows, 1 + random() % 3);
+            break;
+        case 1:
+            g.SetSize(columns + random() % 2, rows + random() % 4);
+            break;
+        case 2:
+            g.SetColumnVisible(1 + random() % columns, random() % 2, false);
+            break;
+        default:
+            g.SetRowVisible(1 + random() % rows, random() % 3 == 0, false);
+        }
+        int64_t shownColumns = 0;
+        std::vector<int64_t> nth; // the visible rows in order
+        for (int64_t r = 1; r <= g.fRowCount; ++r)
+            if (g.fRowVisible(r)) nth.push_back(r);
+        for (int64_t c = 1; c <= g.fColumnCount; ++c)
+            shownColumns += g.fColumnVisible(c) ? 1 : 0;
+        const int64_t shownRows = static_cast<int64_t>(nth.size());
+        ASSERT_EQ(g.VisibleRowCount(), shownRows) << step;
+        ASSERT_EQ(g.VisibleColumnCount(), shownColumns) << step;
+        ASSERT_EQ(host->RowBar().Maximum(), shownRows - 1) << step << ": the bar spans the visible rows";
+        for (int64_t value = -1; value <= shownRows; ++value) {
+            const int64_t n = std::max<int64_t>(value + 1, 1); // the n-th visible row comes first
+            const int64_t expected = n <= shownRows ? nth[size_t(n - 1)] : g.fRowCount;
+            ASSERT_EQ((grid::GridAxis{g.fRowVisible, g.fRowHeight, g.fRowCount, false}.FirstShown(&value)),
+                      expected)
+                << step << ", bar value " << value;
+        }
+    }
+    // Hiding every row leaves the row bar an empty range: maximum -1.
+    for (int64_t r = 1; r <= g.fRowCount; ++r)
+        g.SetRowVisible(r, false, false);
+    EXPECT_EQ(host->RowBar().Maximum(), -1);
+    EXPECT_EQ(host->RowBar().Value(), 0);
+}
+
 TEST_F(GridHostTest, FastSortKeepsTheSelectionWhereTheExchangesPutIt) {
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {

@@ -9,7 +9,7 @@
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/ScrollBar.h"
 #include "framework/core/controls/TextField.h"
-#include "grid/ZuGrid.h"
+#include "grid/control/ZuGrid.h"
 
 #include <string>
 #include <vector>

@@ -176,6 +176,26 @@ TEST_P(CodeChanges, ScrollBar) {
     EXPECT_EQ(s.Value(), 20);
 }
 
+TEST_P(CodeChanges, ScrollBarMaximumBelowTheMinimumEmptiesTheRange) {
+    auto& w = MakeWindow("Empty range");
+    auto& s = w.Add<fw::ScrollBar>(
+        "Bar", {.rect = {.left = 10, .top = 10, .width = 16, .height = 300}, .maximum = 50, .pageStep = 10});
+    int n = 0;
+    s.ValueChanged = [&](fw::ScrollBar&) { ++n; };
+    MaybeShow();
+    s.SetValue(7);
+    s.SetMaximum(-1);
+    EXPECT_EQ(s.Maximum(), -1) << "kept as set";
+    EXPECT_EQ(s.Value(), 0) << "the value goes to the minimum";
+    s.SetValue(3);
+    EXPECT_EQ(s.Value(), 0);
+    s.SetMaximum(9);
+    s.SetValue(3);
+    EXPECT_EQ(s.Maximum(), 9);
+    EXPECT_EQ(s.Value(), 3);
+    EXPECT_EQ(n, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShownOrNot, CodeChanges, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Shown" : "NotShown"; });
 

@@ -90,6 +90,18 @@ TEST_F(ClipboardTest, TextRoundTripsAndOtherProgramsSeeIt) {
     EXPECT_EQ(Xclip({"xclip", "-selection", "clipboard", "-o"}), "héllo clipboard");
 }
 
+TEST_F(ClipboardTest, OwnTextReadsBackWithItsLineBreaks) {
+    for (const std::string text : {"p\r\nq", "r\rs", "a\nb", "x\r\n\ry\n\r"}) {
+        {
+            fw::Clipboard c;
+            c.SetText(fw::Text(text));
+        }
+        fw::Clipboard c;
+        EXPECT_EQ(c.GetText().Bytes(), text);
+        EXPECT_EQ(Xclip({"xclip", "-selection", "clipboard", "-o"}), text) << "what other programs see";
+    }
+}
+
 TEST_F(ClipboardTest, RawDataTravelsUnderItsFixedTarget) {
     {
         fw::Clipboard c;

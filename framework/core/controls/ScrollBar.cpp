@@ -20,7 +20,7 @@ void ScrollBar::SetMinimum(int m) {
 }
 
 void ScrollBar::SetMaximum(int m) {
-    maximum_ = std::max(m, minimum_);
+    maximum_ = m;
     RangeChanged();
 }
 
@@ -40,7 +40,7 @@ void ScrollBar::RangeChanged() {
 }
 
 void ScrollBar::SetValue(int v) {
-    v = std::clamp(v, minimum_, maximum_);
+    v = std::clamp(v, minimum_, LargestValue());
     if (v == value_) return;
     value_ = v;
     Changed(Prop::Value);

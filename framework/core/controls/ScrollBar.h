@@ -3,6 +3,7 @@
 // (the largest value). ValueChanged fires before the changing call returns, for changes
 // made by code as well as by the user, once for each real change.
 #include "framework/core/Control.h"
+#include <algorithm>
 #include <functional>
 
 namespace fw {
@@ -23,8 +24,12 @@ class ScrollBar : public RectControl {
     int Value() const { return value_; }
     int LineStep() const { return lineStep_; }
     int PageStep() const { return pageStep_; }
+    // The largest value the bar takes: Maximum, or Minimum when the range is empty.
+    int LargestValue() const { return std::max(minimum_, maximum_); }
     // A value outside the range is brought into it; a range that no longer holds the
-    // value moves the value (and fires ValueChanged).
+    // value moves the value (and fires ValueChanged). A maximum below the minimum is kept
+    // as set and makes the range empty: the value stays at the minimum. A minimum above
+    // the maximum raises the maximum to it.
     void SetMinimum(int m);
     void SetMaximum(int m);
     void SetValue(int v);

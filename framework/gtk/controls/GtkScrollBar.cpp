@@ -1,5 +1,6 @@
-// Scroll bar: a GtkScrollbar whose adjustment runs from Minimum to Maximum + PageStep with a
-// page of PageStep, so its largest value is Maximum.
+// Scroll bar: a GtkScrollbar whose adjustment runs from Minimum to its largest value +
+// PageStep with a page of PageStep, so its largest value is Maximum (Minimum for an empty
+// range, whose thumb then fills the bar).
 #include "framework/core/Guard.h"
 #include "framework/core/controls/ScrollBar.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -37,7 +38,7 @@ class ScrollBarAdapter : public ControlAdapter {
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         if (p != RectControl::Prop::Style && p != RectControl::Prop::Value) return;
         ScrollBar& s = Of(nc);
-        gtk_adjustment_configure(Adjustment(nc), s.Value(), s.Minimum(), s.Maximum() + s.PageStep(),
+        gtk_adjustment_configure(Adjustment(nc), s.Value(), s.Minimum(), s.LargestValue() + s.PageStep(),
                                  s.LineStep(), s.PageStep(), s.PageStep());
     }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Paired timing for the grid benchmarks: a subject and its reference measured in turn,
+// round after round, reported as medians with their ranges and the per-round ratio.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gridbench {
+
+double Seconds(const std::function<void()>& work);
+
+struct Series {
+    std::vector<double> values;
+    double Median() const;
+    double Min() const;
+    double Max() const;
+};
+
+struct Pair {
+    Series subject, reference, ratio;
+    void Add(double subjectSeconds, double referenceSeconds);
+};
+
+// "name: subject 0.12 s (0.11-0.14), reference ... ratio 1.10 (1.02-1.21), target <= 2"
+void Print(const std::string& name, const std::string& referenceName, const Pair& pair, double target);
+
+// The process's resident size in bytes.
+long ResidentBytes();
+
+} // namespace gridbench

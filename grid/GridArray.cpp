@@ -1,9 +1,0 @@
-#include "grid/GridArray.h"
-
-namespace grid {
-
-void ThrowOutOfBounds(int64_t, int64_t) {
-    throw OutOfBoundsException();
-}
-
-} // namespace grid

@@ -1,0 +1,99 @@
+// Exchanging, showing, hiding and deleting rows and columns.
+#include "framework/core/Thread.h"
+#include "framework/core/controls/ScrollBar.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
+
+void TGrid::SwitchRows(int64_t rowA, int64_t rowB, bool redraw) {
+    SwitchRowsRange(rowA, rowB, 0, fColumnCount, redraw);
+}
+
+void TGrid::SwitchColumns(int64_t columnA, int64_t columnB, bool redraw) {
+    SwitchColumnsRange(columnA, columnB, 0, fRowCount, redraw);
+}
+
+void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int64_t lastColumn,
+                            bool redraw) {
+    // Both rows are checked first, so that a bad index fails before anything moves.
+    (void)fRowVisible(rowA);
+    (void)fRowVisible(rowB);
+    ExchangeRowCells(rowA, rowB, firstColumn, lastColumn);
+    SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
+}
+
+void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow,
+                               bool redraw) {
+    (void)fColumnVisible(columnA);
+    (void)fColumnVisible(columnB);
+    ExchangeColumnCells(columnA, columnB, firstRow, lastRow);
+    SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
+}
+
+void TGrid::SwitchedLines(grid::VisibleLine& visible, int64_t& selected, int64_t a, int64_t b, bool redraw) {
+    visible.Swap(a, b);
+    if (selected == a)
+        selected = b;
+    else if (selected == b)
+        selected = a;
+    GetSelection();
+    if (redraw) Draw(true);
+}
+
+void TGrid::SetRowVisible(int64_t row, bool visible, bool redraw) {
+    SetLineVisible(fRowVisible, row, visible, redraw, fRowScrollBar);
+}
+
+void TGrid::SetColumnVisible(int64_t column, bool visible, bool redraw) {
+    SetLineVisible(fColumnVisible, column, visible, redraw, fColumnScrollBar);
+}
+
+void TGrid::SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible, bool redraw,
+                           fw::ScrollBar* bar) {
+    SaveSelection();
+    if (fZuGrid && fSelectedRow != 0 && fSelectedColumn != 0)
+        fZuGrid->DoCellChanged(fSelectedColumn, fSelectedRow);
+    if (flags(index) == visible) return;
+    flags(index) = visible;
+    fInitializing = true;
+    if (bar) {
+        bar->SetMaximum(
+            static_cast<int>((&flags == &fRowVisible ? VisibleRowCount() : VisibleColumnCount()) - 1));
+        bar->SetValue(0);
+    }
+    fInitializing = false;
+    fSelectedRow = fSelectedColumn = 0;
+    SetPageStep();
+    if (redraw) Draw(true);
+}
+
+void TGrid::RowDelete(int64_t row) {
+    RowDeleteRange(row, 1);
+}
+
+void TGrid::ColumnDelete(int64_t column) {
+    ColumnDeleteRange(column, 1);
+}
+
+void TGrid::RowDeleteRange(int64_t firstRow, int64_t count) {
+    DeleteLines(firstRow, count, fRowCount, fSelectedRow, &TGrid::SwitchRows, fRowScrollBar, true);
+}
+
+void TGrid::ColumnDeleteRange(int64_t firstColumn, int64_t count) {
+    DeleteLines(firstColumn, count, fColumnCount, fSelectedColumn, &TGrid::SwitchColumns, fColumnScrollBar,
+                false);
+}
+
+void TGrid::DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
+                        void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows) {
+    // A negative count would grow the grid past its arrays: such a call is ignored.
+    if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
+    SaveSelection();
+    selected = 0;
+    for (int64_t j = first + count; j <= lineCount; ++j) {
+        (this->*switchLines)(j, j - count, false);
+        fw::YieldToNextThread();
+    }
+    lineCount -= count;
+    if (bar) bar->SetMaximum(static_cast<int>((rows ? VisibleRowCount() : VisibleColumnCount()) - 1));
+    Draw(true);
+}

@@ -1,0 +1,205 @@
+// Selecting one cell and editing it in place with the host's editor controls.
+#include "framework/core/System.h"
+#include "framework/core/controls/Canvas.h"
+#include "framework/core/controls/ComboBox.h"
+#include "framework/core/controls/PopupMenu.h"
+#include "framework/core/controls/TextField.h"
+#include "grid/control/TGrid.h"
+#include "grid/control/ZuGrid.h"
+#include "view/ViewHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+// The popup's (or combo box's) rows from the comma-separated choices.
+void FillRows(fw::PopupMenu& menu, const fw::Text& choices) {
+    menu.DeleteAllRows();
+    for (const fw::Text& row : choices.Split(",")) {
+        menu.AddRow(row);
+        fw::YieldToNextThread();
+    }
+}
+
+} // namespace
+
+void TGrid::SetSelection(int64_t x, int64_t y) {
+    fControlHasFocus = false;
+    fSelectedRow = 0;
+    fSelectedColumn = 0;
+    grid::GridAxis::Hit column, row;
+    HitCell(x, y, column, row);
+    StoreHit(column, fSelectedColumn, fSelectionLeft, fSelectionRight);
+    StoreHit(row, fSelectedRow, fSelectionTop, fSelectionBottom);
+    if (fSelectedRow == 0 && fSelectedColumn > 0 && fZuGrid && y < fRowHeight(0) && fFixedHeaderRow)
+        fZuGrid->DoHeaderRowClick(fSelectedColumn);
+    if (fSelectedRow > 0 && fSelectedColumn == 0 && fZuGrid && x < fColumnWidth(0) && fFixedHeaderColumn)
+        fZuGrid->DoHeaderColumnClick(fSelectedRow);
+    if (fSelectedRow > 0 && fSelectedColumn > 0 &&
+        fCellType(fSelectedColumn, fSelectedRow) == grid::CellType::ComboBox && fComboboxOrEditField)
+        fComboboxOrEditFieldUseEdit = x < fSelectionRight - 20;
+    if (fSelectedRow == 0 || fSelectedColumn == 0)
+        fSelectedRow = fSelectedColumn = fSelectionTop = fSelectionLeft = fSelectionBottom = fSelectionRight =
+            0;
+    CheckboxRadioClick(x, y);
+    ScrollSelectionIntoView();
+}
+
+void TGrid::HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row) {
+    int64_t firstRow = 0, firstColumn = 0;
+    TopRowLeftColumn(firstRow, firstColumn);
+    column = ColumnAxis().HitAt(firstColumn, x);
+    row = RowAxis().HitAt(firstRow, y);
+}
+
+void TGrid::StoreHit(const grid::GridAxis::Hit& hit, int64_t& index, int64_t& low, int64_t& high) {
+    if (hit.index <= 0) return;
+    index = hit.index;
+    low = hit.low;
+    high = hit.high;
+}
+
+void TGrid::GetSelection() {
+    if (fSelectedColumn <= 0 || fSelectedRow <= 0) {
+        fSelectedColumn = 0;
+        fSelectedRow = 0;
+        return;
+    }
+    int64_t firstRow = 0, firstColumn = 0;
+    TopRowLeftColumn(firstRow, firstColumn);
+    const grid::GridAxis::Hit column = ColumnAxis().SpanOf(firstColumn, fSelectedColumn);
+    const grid::GridAxis::Hit row = RowAxis().SpanOf(firstRow, fSelectedRow);
+    fSelectionLeft = column.low;
+    fSelectionRight = column.high;
+    fSelectionTop = row.low;
+    fSelectionBottom = row.high;
+}
+
+void TGrid::OpenEditField(int64_t column, int64_t row) {
+    fw::TextField& field = *fEditField;
+    field.SetText(ReadValue(column, row));
+    field.SetTextColor(fCellTextColor(column, row));
+    field.SetFont(fCellTextFont(column, row), static_cast<double>(fCellTextSize(column, row)),
+                  fCellTextBold(column, row), fCellTextItalic(column, row), fCellTextUnderline(column, row));
+    field.SetLimitText(static_cast<int>(fCellLimitText(column, row)));
+    switch (fCellTextJustify(column, row)) {
+    case -2:
+        field.SetAlignment(fw::RectControl::Align::Left);
+        break;
+    case 1:
+        field.SetAlignment(fw::RectControl::Align::Center);
+        break;
+    case -1:
+        field.SetAlignment(fw::RectControl::Align::Right);
+        break;
+    default:
+        break;
+    }
+    field.SetSelLength(1000000);
+    field.SetVisible(true);
+    field.SetFocus();
+    fControlHasFocus = true;
+}
+
+void TGrid::ShowSelection() {
+    fControlHasFocus = false;
+    const int64_t c = fSelectedColumn, r = fSelectedRow;
+    if (r <= 0 || c <= 0 || !fCellEnabled(c, r)) return;
+    if (!fCanvas) throw fw::NilObjectException();
+    const int64_t top = fCanvas->Top() + fSelectionTop, left = fCanvas->Left() + fSelectionLeft;
+    const int64_t w = fSelectionRight - fSelectionLeft, h = fSelectionBottom - fSelectionTop;
+    const int64_t type = fCellType(c, r);
+    if (type == grid::CellType::EditField && fEditField) {
+        const int64_t fieldHeight = fEditField->Height();
+        fEditField->SetBounds(static_cast<int>(left),
+                              static_cast<int>(top + 2 + std::max<int64_t>(0, (h - fieldHeight) / 2)),
+                              static_cast<int>(w), fEditField->Height());
+        OpenEditField(c, r);
+    } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
+        fPopupMenu->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 2), static_cast<int>(w - 6),
+                              static_cast<int>(h - 6));
+        FillRows(*fPopupMenu, fCellChoices(c, r));
+        fPopupMenu->SetListIndex(static_cast<int>(ViewConst::IndexOfPopup(fPopupMenu, ReadValue(c, r))));
+        fPopupMenu->SetFont(fCellTextFont(c, r), static_cast<double>(fCellTextSize(c, r)), fPopupMenu->Bold(),
+                            fPopupMenu->Italic(), fPopupMenu->Underline());
+        fPopupMenu->SetVisible(true);
+        fPopupMenu->SetFocus();
+        fControlHasFocus = true;
+    } else if (type == grid::CellType::ComboBox && fComboBox &&
+               !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
+        fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 3), static_cast<int>(w - 6),
+                             static_cast<int>(h - 6));
+        FillRows(*fComboBox, fCellChoices(c, r));
+        fComboBox->SetText(ReadValue(c, r));
+        fComboBox->SetFont(fCellTextFont(c, r), static_cast<double>(fCellTextSize(c, r)), fComboBox->Bold(),
+                           fComboBox->Italic(), fComboBox->Underline());
+        fComboBox->SetVisible(true);
+        fComboBox->SetFocus();
+        fComboBox->SetSelStart(fComboBox->SelLength());
+        fComboBox->SetSelLength(0);
+        fControlHasFocus = true;
+    } else if (type == grid::CellType::ComboBox && fComboBox) {
+        if (!fEditField) throw fw::NilObjectException();
+        fEditField->SetBounds(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+                              static_cast<int>(h));
+        OpenEditField(c, r);
+    }
+}
+
+void TGrid::SaveSelection() {
+    const int64_t c = fSelectedColumn, r = fSelectedRow;
+    if (!fControlHasFocus || r <= 0 || c <= 0) return;
+    if (!fCellEnabled(c, r)) return;
+    const int64_t type = fCellType(c, r);
+    fw::RectControl* editor = nullptr;
+    fw::Text text;
+    if (type == grid::CellType::EditField && fEditField) {
+        editor = fEditField;
+        text = fEditField->GetText();
+    } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
+        editor = fPopupMenu;
+        text = fPopupMenu->GetText();
+    } else if (type == grid::CellType::ComboBox && fComboBox && fComboBox->Visible()) {
+        editor = fComboBox;
+        text = fComboBox->GetText();
+    } else if (type == grid::CellType::ComboBox && fComboboxOrEditField && fComboboxOrEditFieldUseEdit &&
+               fEditField && fEditField->Visible()) {
+        // The text field that stands in for the combo box commits its text the same way.
+        editor = fEditField;
+        text = fEditField->GetText();
+    }
+    bool changed = false;
+    if (editor) {
+        const fw::Text old = ReadValue(c, r);
+        changed = !old.EqualsIgnoreCase(text);
+        WriteValue(c, r, text);
+        editor->SetVisible(false);
+        if (type == grid::CellType::ComboBox) Control().Draw();
+    }
+    if (changed) Control().DoCellChanged(c, r);
+    fControlHasFocus = false;
+}
+
+void TGrid::GotFocus() {
+    ShowSelection();
+    Draw(true);
+}
+
+void TGrid::LostFocus() {
+    SaveSelection();
+    Draw(true);
+    fw::SetMouseCursor(fw::Cursor::Default);
+}
+
+void TGrid::ControlChanged() {
+    SaveSelection();
+    Draw(true);
+    if (fZuGrid) fZuGrid->DoCellChanged(fSelectedColumn, fSelectedRow);
+}
+
+void TGrid::ComboboxChanged() {
+    if (!fComboboxOrEditField) return;
+    SaveSelection();
+    fComboboxOrEditFieldUseEdit = true;
+    ShowSelection();
+}

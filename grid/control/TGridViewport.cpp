@@ -1,0 +1,153 @@
+// Which part of the grid is shown, scrolling by rows and columns, and the keyboard.
+#include "framework/core/Keyboard.h"
+#include "framework/core/controls/Canvas.h"
+#include "framework/core/controls/ScrollBar.h"
+#include "grid/control/TGrid.h"
+#include "grid/engine/GridNavigation.h"
+
+namespace {
+
+int64_t BarValue(const fw::ScrollBar* bar, int64_t& value) {
+    if (bar) value = bar->Value();
+    return bar ? 1 : 0;
+}
+
+} // namespace
+
+void TGrid::TopRowLeftColumn(int64_t& topRow, int64_t& leftColumn) {
+    int64_t rowValue = 0, columnValue = 0;
+    topRow = RowAxis().FirstShown(BarValue(fRowScrollBar, rowValue) ? &rowValue : nullptr);
+    leftColumn = ColumnAxis().FirstShown(BarValue(fColumnScrollBar, columnValue) ? &columnValue : nullptr);
+}
+
+int64_t TGrid::VisibleColumnCount() {
+    return GridStore::VisibleColumnCount();
+}
+int64_t TGrid::VisibleRowCount() {
+    return GridStore::VisibleRowCount();
+}
+
+void TGrid::DeselectIfOutOfView() {
+    const int64_t hw = ColumnAxis().HeaderSize(), hh = RowAxis().HeaderSize();
+    const bool inside = hw <= fSelectionLeft && fSelectionRight <= CanvasWidth() && hh <= fSelectionTop &&
+                        fSelectionBottom <= CanvasHeight();
+    if (!inside) fSelectedColumn = fSelectedRow = 0;
+}
+
+// Moves a bar so that the selected row (column) comes first when its cell lies under the
+// header or past the canvas's far edge; the stored edges move under the header.
+static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, int64_t selected, int64_t header, int64_t canvasSize,
+                          int64_t& low, int64_t& high) {
+    if (!bar || (high > header && high <= canvasSize)) return false;
+    g.ShowSelection();
+    bar->SetValue(static_cast<int>(selected - 1));
+    const int64_t size = high - low;
+    low = header;
+    high = header + size;
+    return true;
+}
+
+void TGrid::ScrollSelectionIntoView() {
+    if (fSelectedRow == 0 || fSelectedColumn == 0) return;
+    const bool rowMoved = BringIntoView(*this, fRowScrollBar, fSelectedRow, RowAxis().HeaderSize(),
+                                        CanvasHeight(), fSelectionTop, fSelectionBottom);
+    const bool columnMoved =
+        BringIntoView(*this, fColumnScrollBar, fSelectedColumn, ColumnAxis().HeaderSize(), CanvasWidth(),
+                      fSelectionLeft, fSelectionRight);
+    if (!rowMoved && !columnMoved) return;
+    SetPageStep();
+    Draw(true);
+}
+
+void TGrid::ScrollbarXChanged() {
+    if (fInitializing) return;
+    SaveSelection();
+    GetSelection();
+    DeselectIfOutOfView();
+    SetPageStep();
+    Draw(true);
+    ShowSelection();
+}
+
+void TGrid::ScrollbarYChanged() {
+    TGrid::ScrollbarXChanged();
+}
+
+void TGrid::SetPageStep() {
+    if (!fAutosizePageStep) return;
+    int64_t topRow = 0, leftColumn = 0;
+    TopRowLeftColumn(topRow, leftColumn);
+    if (fRowScrollBar)
+        fRowScrollBar->SetPageStep(static_cast<int>(RowAxis().PageStep(topRow, fRowScrollBar->Height())));
+    if (fColumnScrollBar)
+        fColumnScrollBar->SetPageStep(
+            static_cast<int>(ColumnAxis().PageStep(leftColumn, fColumnScrollBar->Width())));
+}
+
+void TGrid::ResizeCanvas(int64_t width, int64_t height) {
+    if (!fCanvas) throw fw::NilObjectException();
+    const int dw = static_cast<int>(width - fCanvas->Width()),
+              dh = static_cast<int>(height - fCanvas->Height());
+    fCanvas->SetBounds(fCanvas->Left(), fCanvas->Top(), static_cast<int>(width), static_cast<int>(height));
+    if (fRowScrollBar)
+        fRowScrollBar->SetBounds(fRowScrollBar->Left() + dw, fRowScrollBar->Top(), fRowScrollBar->Width(),
+                                 static_cast<int>(height));
+    if (fColumnScrollBar)
+        fColumnScrollBar->SetBounds(fColumnScrollBar->Left(), fColumnScrollBar->Top() + dh,
+                                    fColumnScrollBar->Width() + dw, fColumnScrollBar->Height());
+    SetPicSize(fCanvas->Width(), fCanvas->Height());
+    ScrollSelectionIntoView();
+    SetPageStep();
+    Draw(true);
+    fSavedHeight = height;
+    fSavedWidth = width;
+}
+
+void TGrid::SizeMinimize() {
+    if (!fCanvas) throw fw::NilObjectException();
+    fCanvas->SetBounds(fCanvas->Left(), fCanvas->Top(), 1, 1);
+    if (fRowScrollBar) fRowScrollBar->SetBounds(1, fRowScrollBar->Top(), fRowScrollBar->Width(), 1);
+    if (fColumnScrollBar)
+        fColumnScrollBar->SetBounds(fColumnScrollBar->Left(), 1, 1, fColumnScrollBar->Height());
+    SetPicSize(fCanvas->Width(), fCanvas->Height());
+    Draw(true);
+}
+
+void TGrid::SizeRestore() {
+    if (!fCanvas) throw fw::NilObjectException();
+    const int w = static_cast<int>(fSavedWidth), h = static_cast<int>(fSavedHeight);
+    fCanvas->SetBounds(fCanvas->Left(), fCanvas->Top(), w, h);
+    if (fRowScrollBar)
+        fRowScrollBar->SetBounds(fCanvas->Left() + fCanvas->Width(), fRowScrollBar->Top(),
+                                 fRowScrollBar->Width(), h);
+    if (fColumnScrollBar)
+        fColumnScrollBar->SetBounds(fColumnScrollBar->Left(), fCanvas->Top() + fCanvas->Height(), w,
+                                    fColumnScrollBar->Height());
+    SetPicSize(fCanvas->Width(), fCanvas->Height());
+    ScrollSelectionIntoView();
+    SetPageStep();
+    Draw(true);
+}
+
+bool TGrid::KeyDown(const fw::Text& key) {
+    const uint32_t code = key.Asc();
+    if (code == fw::Key::Return || code == fw::Key::Enter) {
+        ControlChanged();
+        return true;
+    }
+    if (code != fw::Key::Tab && code != fw::Key::Down && code != fw::Key::Up) return false;
+    if (fSelectedColumn == 0 || fSelectedRow == 0) return false;
+    SaveSelection();
+    ControlChanged();
+    int64_t column = fSelectedColumn, row = fSelectedRow;
+    const int64_t step = code == fw::Key::Up ? -1 : 1;
+    if (grid::FindNextEditableCell(*this, fTabRight, step, column, row) == grid::NavigationResult::Ended)
+        column = row = 0;
+    fSelectedColumn = column;
+    fSelectedRow = row;
+    GetSelection();
+    ScrollSelectionIntoView();
+    Draw(true);
+    ShowSelection();
+    return true;
+}

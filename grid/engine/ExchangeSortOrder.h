@@ -1,0 +1,35 @@
+#pragma once
+// The order in which the grid's exchange sort leaves its rows, found in O(n log n).
+//
+// The exchange sort takes each position i in turn and, scanning j = i+1..n, exchanges
+// positions i and j whenever the key at j sorts strictly before the key now at i. Its
+// result is sorted; what needs care is the order of equal keys, which the exchanges
+// shuffle. Two facts give that order without making the exchanges:
+//  - The elements with keys up to some key v move among themselves exactly as the
+//    exchange sort of their own subsequence would move them: larger elements never
+//    decide whether a smaller one is exchanged.
+//  - Within that subsequence, the elements equal to v move only as a block: each pass
+//    takes out one smaller element; when the sequence then starts with a run of v's, the
+//    first of them moves behind the others of that run, and the run absorbs the v's up to
+//    the next smaller element.
+// So the v's end in the order of a rotating queue: start with the v's before the first
+// smaller element; for every smaller element rotate the queue by one and append the v's
+// that follow it. Counting the smaller elements between two v's with a Fenwick tree and
+// placing the queue's insertions offline makes the whole order O(n log n).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace grid {
+
+// Keys compared byte by byte (the grid's text order). The result lists, for each final
+// position, the index of the key that ends there. prefixes, when given, holds KeyPrefix of
+// each key (taken while the key was at hand, so that sorting seldom reads the keys again).
+std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
+                                       const std::vector<uint64_t>& prefixes = {});
+
+// A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
+// order are keys in order, and equal numbers need the keys' further bytes.
+uint64_t KeyPrefix(std::string_view key);
+
+} // namespace grid

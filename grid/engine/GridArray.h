@@ -1,0 +1,50 @@
+#pragma once
+// A checked per-column or per-row array of the grid's store, indexed 0..count. Resizing
+// keeps every element whose index lies inside both the old and the new bounds, at the same
+// index; new elements take the element type's empty value unless told otherwise. The
+// per-cell arrays are GridTable, the visible flags VisibleLine.
+#include "grid/engine/GridErrors.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace grid {
+
+[[noreturn]] void ThrowOutOfBounds(int64_t index, int64_t size);
+
+template <class T> class GridLine {
+  public:
+    // Highest index, -1 when the line is empty.
+    int64_t Last() const { return static_cast<int64_t>(items_.size()) - 1; }
+    bool Holds(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(items_.size()); }
+    // Elements 0..last, new ones taking `added`; a negative last empties the line.
+    void Resize(int64_t last, const T& added = T()) {
+        items_.resize(last < 0 ? 0 : static_cast<size_t>(last) + 1, added);
+    }
+
+    typename std::vector<T>::reference operator()(int64_t i) {
+        Check(i);
+        return items_[static_cast<size_t>(i)];
+    }
+    typename std::vector<T>::const_reference operator()(int64_t i) const {
+        Check(i);
+        return items_[static_cast<size_t>(i)];
+    }
+    void Swap(int64_t a, int64_t b) {
+        Check(a);
+        Check(b);
+        T first = items_[static_cast<size_t>(a)];
+        items_[static_cast<size_t>(a)] = T(items_[static_cast<size_t>(b)]);
+        items_[static_cast<size_t>(b)] = first;
+    }
+
+  private:
+    void Check(int64_t i) const {
+        if (!Holds(i)) ThrowOutOfBounds(i, static_cast<int64_t>(items_.size()));
+    }
+    std::vector<T> items_;
+};
+
+} // namespace grid

@@ -1,0 +1,261 @@
+// The cell store's sizing, defaults, exchanges, counts, searches and whole-row moves.
+#include "grid/engine/GridStore.h"
+
+#include "framework/core/Thread.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace grid {
+
+namespace {
+
+// Calls f(cell table, default line) for the 17 properties, in the order in which the
+// column defaults are applied.
+template <class S, class F> void ForEachProperty(S& s, F&& f) {
+    f(s.fCellBackgroundColor, s.fDefaultColumnBackgroundColor);
+    f(s.fCellChoices, s.fDefaultColumnChoices);
+    f(s.fCellPicture, s.fDefaultColumnPicture);
+    f(s.fCellTextBold, s.fDefaultColumnTextBold);
+    f(s.fCellTextColor, s.fDefaultColumnTextColor);
+    f(s.fCellTextFont, s.fDefaultColumnTextFont);
+    f(s.fCellTextItalic, s.fDefaultColumnTextItalic);
+    f(s.fCellTextUnderline, s.fDefaultColumnTextUnderline);
+    f(s.fCellTextMultiLine, s.fDefaultColumnTextMultiLine);
+    f(s.fCellTextSize, s.fDefaultColumnTextSize);
+    f(s.fCellTextJustify, s.fDefaultColumnTextJustify);
+    f(s.fCellType, s.fDefaultColumnType);
+    f(s.fCellValue, s.fDefaultColumnValue);
+    f(s.fCellEnabled, s.fDefaultColumnEnabled);
+    f(s.fCellLimitText, s.fDefaultColumnLimitText);
+    f(s.fCellCustom, s.fDefaultColumnCustom);
+    f(s.fCellExternalData, s.fDefaultColumnExternalData);
+}
+
+// The 16 properties that always move with their cell (the value has its own rule).
+template <class S, class F> void ForEachMovingProperty(S& s, F&& f) {
+    f(s.fCellType);
+    f(s.fCellBackgroundColor);
+    f(s.fCellTextColor);
+    f(s.fCellTextFont);
+    f(s.fCellTextSize);
+    f(s.fCellTextBold);
+    f(s.fCellTextItalic);
+    f(s.fCellTextUnderline);
+    f(s.fCellTextMultiLine);
+    f(s.fCellTextJustify);
+    f(s.fCellChoices);
+    f(s.fCellPicture);
+    f(s.fCellEnabled);
+    f(s.fCellLimitText);
+    f(s.fCellExternalData);
+    f(s.fCellCustom);
+}
+
+template <class T> void SwapElements(GridTable<T>& t, int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
+    T a = t(ca, ra).Get();
+    t(ca, ra) = T(t(cb, rb).Get());
+    t(cb, rb) = a;
+}
+
+} // namespace
+
+GridStore::GridStore() {
+    ForEachProperty(*this, [&](auto& table, auto&) {
+        table.UseRowMap(&fRowMap);
+        table.UseColumnMap(&fColumnMap);
+    });
+}
+
+void GridStore::MaterializeMaps() {
+    if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(fRowMap); });
+    if (fColumnMapMoved)
+        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeColumns(fColumnMap); });
+    fRowMapMoved = fColumnMapMoved = false;
+}
+
+bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
+    if (columns < 0) ThrowOutOfBounds(columns, 0);
+    if (rows < 0) ThrowOutOfBounds(rows, 0);
+    const int64_t oldC = fColumnCount, oldR = fRowCount;
+    if (columns != oldC) {
+        fColumnCount = columns;
+        ForEachProperty(*this, [&](auto&, auto& line) { line.Resize(columns); });
+        for (auto* line : {&fColumnWidthSizeable, &fColumnGridLine, &fColumnShowSelection})
+            line->Resize(columns);
+        fColumnVisible.Resize(columns, true);
+        fColumnWidth.Resize(columns);
+        for (int64_t i = oldC + 1; i <= columns; ++i) {
+            fDefaultColumnChoices(i) = "";
+            fDefaultColumnPicture(i) = nullptr;
+            fDefaultColumnTextBold(i) = fDefaultColumnTextItalic(i) = false;
+            fDefaultColumnTextUnderline(i) = fDefaultColumnTextMultiLine(i) = false;
+            fDefaultColumnTextFont(i) = style.textFont;
+            fDefaultColumnTextColor(i) = style.penColor;
+            fDefaultColumnTextSize(i) = style.textSize;
+            fDefaultColumnTextJustify(i) = 1;
+            fDefaultColumnBackgroundColor(i) = style.fillColor;
+            fDefaultColumnType(i) = CellType::PlainText;
+            fDefaultColumnEnabled(i) = true;
+            fDefaultColumnExternalData(i) = false;
+            fDefaultColumnLimitText(i) = 0;
+            fDefaultColumnCustom(i) = "";
+            fColumnWidth(i) = fStandardColumnWidth;
+            fColumnWidthSizeable(i) = false;
+            fColumnGridLine(i) = fDefaultGridLine;
+            fColumnShowSelection(i) = true;
+            fw::YieldToNextThread();
+        }
+    }
+    if (rows != oldR) {
+        fRowCount = rows;
+        // New rows take their initial values as the lines grow (the rows left behind by a
+        // deletion are set again below).
+        fRowHeight.Resize(rows, fStandardRowHeight);
+        fRowHeightSizeable.Resize(rows, false);
+        fRowGridLine.Resize(rows, fDefaultGridLine);
+        fRowVisible.Resize(rows, true);
+        for (int64_t i = oldR + 1; i <= rows; ++i) {
+            fRowHeight(i) = fStandardRowHeight;
+            fRowHeightSizeable(i) = false;
+            fRowGridLine(i) = fDefaultGridLine;
+            fRowVisible(i) = true;
+            fw::YieldToNextThread();
+        }
+    }
+    if (columns == oldC && rows == oldR) return false;
+    MaterializeMaps();
+    ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
+    for (auto [map, count] : {std::pair{&fRowMap, fRowCount}, std::pair{&fColumnMap, fColumnCount}}) {
+        map->resize(static_cast<size_t>(std::max<int64_t>(count + 1, 0)));
+        std::iota(map->begin(), map->end(), 0);
+    }
+    return true;
+}
+
+void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {
+    const int64_t col0 = std::max<int64_t>(0, std::min(column, fColumnCount + 1));
+    const int64_t row0 = std::max<int64_t>(0, std::min(row, fRowCount + 1));
+    // Every cell whose row is at least row0 or whose column is at least col0 takes its
+    // column's 17 defaults. A column's cells from a row on take one value, which the
+    // tables keep once for the column (no work per cell); the loop yields per column.
+    for (int64_t c = 0; c <= fColumnCount; ++c) {
+        const int64_t firstRow = c >= col0 ? 0 : row0;
+        ForEachProperty(*this, [&](auto& table, auto& line) {
+            using T = typename std::remove_reference_t<decltype(table)>::value_type;
+            table.Fill(c, firstRow, fRowCount, T(line(c)));
+        });
+        fw::YieldToNextThread();
+    }
+}
+
+void GridStore::CopyCellProperties(int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
+    // Both cells are checked before the first property is copied.
+    (void)fCellBackgroundColor(ca, ra);
+    (void)fCellBackgroundColor(cb, rb);
+    auto copy = [&](auto& table) { table(cb, rb) = table(ca, ra); };
+    copy(fCellBackgroundColor);
+    copy(fCellChoices);
+    copy(fCellEnabled);
+    copy(fCellPicture);
+    copy(fCellTextBold);
+    copy(fCellTextColor);
+    copy(fCellTextFont);
+    copy(fCellTextItalic);
+    copy(fCellTextJustify);
+    copy(fCellTextMultiLine);
+    copy(fCellTextSize);
+    copy(fCellTextUnderline);
+    copy(fCellType);
+    copy(fCellLimitText);
+    copy(fCellCustom);
+}
+
+void GridStore::ExchangeCells(int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
+    const bool externalA = fCellExternalData(ca, ra);
+    const bool externalB = fCellExternalData(cb, rb);
+    fw::Text valueA = fCellValue(ca, ra), valueB = fCellValue(cb, rb);
+    ForEachMovingProperty(*this, [&](auto& table) { SwapElements(table, ca, ra, cb, rb); });
+    // An external-data cell's stored value never moves; the place it moves to keeps its own.
+    if (!externalB) fCellValue(ca, ra) = std::move(valueB);
+    if (!externalA) fCellValue(cb, rb) = std::move(valueA);
+}
+
+void GridStore::ExchangeRowCells(int64_t rowA, int64_t rowB, int64_t firstColumn, int64_t lastColumn) {
+    for (int64_t c = firstColumn; c <= lastColumn; ++c) {
+        ExchangeCells(c, rowA, c, rowB);
+        fw::YieldToNextThread();
+    }
+}
+
+void GridStore::ExchangeColumnCells(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow) {
+    for (int64_t r = firstRow; r <= lastRow; ++r) {
+        ExchangeCells(columnA, r, columnB, r);
+        fw::YieldToNextThread();
+    }
+}
+
+int64_t GridStore::VisibleColumnCount() const {
+    return fColumnVisible.CountVisible(fColumnCount);
+}
+
+int64_t GridStore::VisibleRowCount() const {
+    return fRowVisible.CountVisible(fRowCount);
+}
+
+int64_t GridStore::RowWithValue(int64_t column, const fw::Text& value, int64_t startRow) const {
+    const int64_t s = std::max<int64_t>(startRow, 0);
+    if (column < 0 || column > fColumnCount) return 0;
+    for (int64_t r = s; r <= fRowCount; ++r) {
+        if (fCellValue(column, r).Bytes() == value.Bytes()) return r;
+        fw::YieldToNextThread();
+    }
+    return 0;
+}
+
+int64_t GridStore::ColumnWithValue(int64_t row, const fw::Text& value, int64_t startColumn) const {
+    const int64_t s = std::max<int64_t>(startColumn, 0);
+    if (row < 0 || row > fRowCount) return 0;
+    for (int64_t c = s; c <= fColumnCount; ++c) {
+        if (fCellValue(c, row).Bytes() == value.Bytes()) return c;
+        fw::YieldToNextThread();
+    }
+    return 0;
+}
+
+bool GridStore::BodyRowsHoldExternalData() const {
+    return fCellExternalData.Contains(0, fColumnCount, 1, fRowCount, true);
+}
+
+bool GridStore::BodyColumnsHoldExternalData() const {
+    return fCellExternalData.Contains(1, fColumnCount, 0, fRowCount, true);
+}
+
+namespace {
+
+// Body line k (from 1) of a map takes what line order[k - 1] was stored at.
+void PermuteMap(std::vector<int64_t>& map, const std::vector<int64_t>& order) {
+    std::vector<int64_t> stored(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        stored[k] = map[static_cast<size_t>(order[k])];
+    std::copy(stored.begin(), stored.end(), map.begin() + 1);
+}
+
+} // namespace
+
+void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
+    // Whole rows move by rewriting the row map; the cells stay where they are stored.
+    ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
+    PermuteMap(fRowMap, order);
+    fRowMapMoved = true;
+    fRowVisible.Permute(order);
+}
+
+void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
+    PermuteMap(fColumnMap, order);
+    fColumnMapMoved = true;
+    fColumnVisible.Permute(order);
+}
+
+} // namespace grid

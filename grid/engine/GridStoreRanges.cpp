@@ -1,0 +1,28 @@
+// The store's own range clipboard text: the values of a rectangle of cells.
+#include "grid/engine/GridRangeText.h"
+#include "grid/engine/GridStore.h"
+
+#include "framework/core/Thread.h"
+
+namespace grid {
+
+fw::Text GridStore::RangeValuesText(int64_t top, int64_t left, int64_t bottom, int64_t right,
+                                    const fw::Text& delimiter) const {
+    return RangeToText(CellRange{left, top, right, bottom}, delimiter, false, fw::Text(),
+                       [&](int64_t c, int64_t r) { return fCellValue(c, r); });
+}
+
+bool GridStore::PutRangeValues(int64_t top, int64_t left, int64_t bottom, int64_t right,
+                               const fw::Text& delimiter, const fw::Text& values) {
+    const std::vector<fw::Text> fields = SplitFields(values, delimiter);
+    if (static_cast<int64_t>(fields.size()) != (right - left + 1) * (bottom - top + 1)) return false;
+    size_t k = 0;
+    for (int64_t r = top; r <= bottom; ++r)
+        for (int64_t c = left; c <= right; ++c) {
+            fCellValue(c, r) = fields[k++];
+            fw::YieldToNextThread();
+        }
+    return true;
+}
+
+} // namespace grid

@@ -1,0 +1,128 @@
+// The store's two sorts: the exchange sort, and its O(n log n) equivalent for the
+// built-in comparison.
+#include "grid/engine/ExchangeSortOrder.h"
+#include "grid/engine/GridStore.h"
+
+#include "framework/core/Thread.h"
+
+#include <numeric>
+#include <string>
+#include <utility>
+
+namespace grid {
+
+namespace {
+
+// The exchange sort over positions 1..n: keyAt reads the value now at a position.
+template <class KeyAt, class Exchange>
+void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* custom, Exchange exchange) {
+    for (int64_t i = 1; i <= n - 1; ++i) {
+        fw::Text a = keyAt(i);
+        for (int64_t j = i + 1; j <= n; ++j) {
+            const fw::Text& b = keyAt(j);
+            const int64_t result = custom ? (*custom)(a, b) : GridStore::CompareValues(a, b);
+            if (result > 0) {
+                exchange(j, i);
+                a = keyAt(i);
+            }
+            fw::YieldToNextThread();
+        }
+        fw::YieldToNextThread();
+    }
+}
+
+// Keys of positions 1..n as UTF-8 bytes, in the order forEachKey gives them; converted
+// copies are kept in `converted`.
+// with their prefixes taken at once.
+struct Keys {
+    std::vector<std::string_view> keys;
+    std::vector<uint64_t> prefixes;
+};
+template <class ForEachKey>
+Keys Utf8Keys(int64_t n, ForEachKey forEachKey, std::vector<std::string>& converted) {
+    Keys k;
+    k.keys.reserve(static_cast<size_t>(n));
+    k.prefixes.reserve(static_cast<size_t>(n));
+    converted.reserve(static_cast<size_t>(n));
+    forEachKey([&](const fw::Text& value) {
+        if (value.GetEncoding() == fw::Encoding::UTF8) {
+            k.keys.push_back(value.Bytes());
+        } else {
+            converted.push_back(value.ToUTF8());
+            k.keys.push_back(converted.back());
+        }
+        k.prefixes.push_back(KeyPrefix(k.keys.back()));
+    });
+    return k;
+}
+
+// Source positions (from 1) for each final position, or empty when nothing moves.
+std::vector<int64_t> FastOrder(const Keys& keys) {
+    std::vector<int64_t> order = ExchangeSortOrder(keys.keys, keys.prefixes);
+    bool moved = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        moved = moved || order[k] != static_cast<int64_t>(k);
+        ++order[k];
+    }
+    return moved ? order : std::vector<int64_t>{};
+}
+
+} // namespace
+
+int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
+    const bool utf8 = a.GetEncoding() == fw::Encoding::UTF8 && b.GetEncoding() == fw::Encoding::UTF8;
+    const int c = utf8 ? a.Bytes().compare(b.Bytes()) : a.ToUTF8().compare(b.ToUTF8());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Either sort over positions 1..n: the exchanges when a host compares, when asked to, or
+// when an external-data cell would make values stay behind; otherwise the fast order.
+template <class KeyAt, class ForEachKey, class Exchange, class Rearrange>
+void SortPositions(int64_t n, KeyAt keyAt, ForEachKey forEachKey, const GridStore::ValueComparison* custom,
+                   bool exchangesOnly, Exchange exchange, Rearrange rearrange) {
+    if (custom || exchangesOnly || n < 2) {
+        ExchangeSort(n, keyAt, custom, exchange);
+        return;
+    }
+    std::vector<std::string> converted;
+    std::vector<int64_t> order = FastOrder(Utf8Keys(n, forEachKey, converted));
+    if (!order.empty()) rearrange(order);
+}
+
+void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
+    SortPositions(
+        fRowCount, [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); },
+        [&](auto take) { std::as_const(fCellValue).ForEachInColumn(column, 1, fRowCount, take); }, custom,
+        fExchangeSortOnly || column < 0 || column > fColumnCount ||
+            (fRowCount >= 2 && BodyRowsHoldExternalData()),
+        [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
+        [&](const std::vector<int64_t>& order) {
+            PermuteBodyRows(order);
+            BodyRowsRearranged(order);
+        });
+}
+
+void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
+    SortPositions(
+        fColumnCount, [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); },
+        [&](auto take) { std::as_const(fCellValue).ForEachInRow(row, 1, fColumnCount, take); }, custom,
+        fExchangeSortOnly || row < 0 || row > fRowCount ||
+            (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
+        [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },
+        [&](const std::vector<int64_t>& order) {
+            PermuteBodyColumns(order);
+            BodyColumnsRearranged(order);
+        });
+}
+
+void GridStore::ExchangeRowsForSort(int64_t rowA, int64_t rowB) {
+    ExchangeRowCells(rowA, rowB, 0, fColumnCount);
+    fRowVisible.Swap(rowA, rowB);
+}
+
+void GridStore::ExchangeColumnsForSort(int64_t columnA, int64_t columnB) {
+    ExchangeColumnCells(columnA, columnB, 0, fRowCount);
+    fColumnVisible.Swap(columnA, columnB);
+}
+
+} // namespace grid

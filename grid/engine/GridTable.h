@@ -1,0 +1,369 @@
+#pragma once
+// A per-cell array of the grid, indexed (column, row), 0..columns by 0..rows. Resizing
+// keeps every cell whose column and row lie inside both the old and the new bounds; new
+// cells take the element type's empty value.
+//
+// Most cells of a large grid hold what their column's default gave them, so a column is
+// kept as a few runs of equal cells (each run from its first row to the next run's) and
+// costs nothing per cell. A write that would need more than kMaxRuns runs stores the
+// column cell by cell ("dense") from then on; giving a whole column one value again (Fill
+// from row 0 or 1) turns it back into runs.
+//
+// Dense columns may be read through a row map shared by several tables (row r is stored
+// at map[r]), so that rearranging whole rows rewrites one map instead of every cell; the
+// columns likewise through a column map. Resize needs both maps materialized.
+// Runs always follow the rows themselves: PrepareRowPermutation makes dense every column
+// whose body rows are not all equal before the map moves. MaterializeRows stores the
+// dense rows in map order again.
+//
+// Reading through a non-const table gives a Cell, which reads as the element and writes
+// through the table.
+#include "framework/core/Text.h"
+#include "grid/engine/GridArray.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace grid {
+
+// Two cell values are the same when a reader could not tell them apart (texts: the same
+// bytes in the same encoding).
+template <class T> bool SameCellValue(const T& a, const T& b) {
+    return a == b;
+}
+inline bool SameCellValue(const fw::Text& a, const fw::Text& b) {
+    return a.GetEncoding() == b.GetEncoding() && a.Bytes() == b.Bytes();
+}
+
+template <class T> class GridTable {
+  public:
+    using value_type = T;
+    using ConstRef = typename std::vector<T>::const_reference;
+    static constexpr size_t kMaxRuns = 16;
+
+    class Cell {
+      public:
+        Cell(GridTable& table, int64_t c, int64_t r) : table_(table), c_(c), r_(r) {}
+        Cell(const Cell&) = default;
+        ConstRef Get() const { return table_.Get(c_, r_); }
+        operator ConstRef() const { return Get(); }
+        // Takes anything the element takes.
+        template <class U>
+        requires(!std::is_same_v<std::remove_cvref_t<U>, Cell>) && std::is_assignable_v<T&, U&&> Cell&
+                                                                   operator=(U&& v) {
+            T value;
+            value = std::forward<U>(v);
+            table_.Set(c_, r_, std::move(value));
+            return *this;
+        }
+        Cell& operator=(const Cell& other) { return *this = T(other.Get()); }
+        template <class U>
+        requires(!std::is_same_v<U, Cell>) friend bool operator==(const Cell& a, const U& b) {
+            return a.Get() == b;
+        }
+        // The text accessors of a text cell.
+        const std::string& Bytes() const requires requires(const T& t) { t.Bytes(); }
+        { return Get().Bytes(); }
+        bool IsEmpty() const requires requires(const T& t) { t.IsEmpty(); }
+        { return Get().IsEmpty(); }
+        // A pooled text reads as the text itself.
+        operator const fw::Text&() const requires requires(const T& t) { t.Text(); }
+        { return Get().Text(); }
+
+      private:
+        GridTable& table_;
+        int64_t c_, r_;
+    };
+
+    int64_t LastColumn() const { return static_cast<int64_t>(columns_.size()) - 1; }
+    int64_t LastRow() const { return lastRow_; }
+    bool Holds(int64_t c, int64_t r) const {
+        return c >= 0 && c < static_cast<int64_t>(columns_.size()) && r >= 0 && r <= lastRow_;
+    }
+
+    // Columns 0..lastColumn by rows 0..lastRow; dense columns must be in row order (the
+    // identity map).
+    void Resize(int64_t lastColumn, int64_t lastRow) {
+        const int64_t newLastRow = lastRow < 0 || lastColumn < 0 ? -1 : lastRow;
+        columns_.resize(lastColumn < 0 ? 0 : static_cast<size_t>(lastColumn) + 1);
+        for (Column& column : columns_) {
+            if (Dense(column)) {
+                column.extra->cells.resize(static_cast<size_t>(newLastRow + 1));
+            } else if (newLastRow < 0 || lastRow_ < 0) {
+                StoreRuns(column, {Run{0, T()}});
+            } else if (newLastRow < lastRow_ && column.extra) {
+                std::vector<Run> runs = Runs(column);
+                while (runs.size() > 1 && runs.back().first > newLastRow)
+                    runs.pop_back();
+                StoreRuns(column, std::move(runs));
+            } else if (newLastRow > lastRow_ && !SameCellValue(LastRun(column).value, T())) {
+                std::vector<Run> runs = Runs(column);
+                runs.push_back(Run{lastRow_ + 1, T()});
+                StoreRuns(column, std::move(runs));
+            }
+        }
+        lastRow_ = newLastRow;
+    }
+
+    ConstRef operator()(int64_t c, int64_t r) const {
+        Check(c, r);
+        return Get(c, r);
+    }
+    Cell operator()(int64_t c, int64_t r) {
+        Check(c, r);
+        return Cell(*this, c, r);
+    }
+
+    // Rows firstRow..lastRow of column c take the value; rows outside the table are left
+    // out (no bounds error).
+    void Fill(int64_t c, int64_t firstRow, int64_t lastRow, const T& value) {
+        firstRow = std::max<int64_t>(firstRow, 0);
+        lastRow = std::min(lastRow, lastRow_);
+        if (firstRow > lastRow) return;
+        Column& column = At(c);
+        if (lastRow < lastRow_) {
+            // Rows past the range keep theirs (rows left behind by a deletion).
+            for (int64_t r = firstRow; r <= lastRow; ++r)
+                Set(c, r, T(value));
+        } else if (firstRow == 0) {
+            column.first = value;
+            column.extra.reset();
+        } else if (Dense(column) && firstRow > 1) {
+            for (int64_t r = firstRow; r <= lastRow; ++r)
+                column.extra->cells[Stored(r)] = value;
+        } else {
+            std::vector<Run> runs = Runs(column);
+            while (runs.back().first >= firstRow)
+                runs.pop_back(); // a dense column gives its row 0 alone
+            if (!SameCellValue(runs.back().value, value)) runs.push_back(Run{firstRow, value});
+            StoreRuns(column, std::move(runs));
+        }
+    }
+
+    // True when some cell of columns firstColumn..lastColumn, rows firstRow..lastRow holds
+    // the value (the part of that rectangle inside the table).
+    bool Contains(int64_t firstColumn, int64_t lastColumn, int64_t firstRow, int64_t lastRow,
+                  const T& value) const {
+        firstRow = std::max<int64_t>(firstRow, 0);
+        lastRow = std::min(lastRow, lastRow_);
+        if (firstRow > lastRow) return false;
+        // The body columns as a whole are read in stored order (the column map only
+        // rearranges them), which keeps the walk sequential.
+        const bool allBody = firstColumn <= 1 && lastColumn >= LastColumn();
+        for (int64_t c = std::max<int64_t>(firstColumn, 0); c <= std::min(lastColumn, LastColumn()); ++c) {
+            const Column& column = allBody ? columns_[static_cast<size_t>(c)] : At(c);
+            if (Dense(column)) {
+                for (int64_t r = firstRow; r <= lastRow; ++r)
+                    if (SameCellValue(T(column.extra->cells[Stored(r)]), value)) return true;
+                continue;
+            }
+            // Run k covers rows from its first row to the next run's; run 0 is the column's first.
+            const size_t more = column.extra ? column.extra->runs.size() : 0;
+            for (size_t k = 0; k <= more; ++k) {
+                const int64_t from = k == 0 ? 0 : column.extra->runs[k - 1].first;
+                const int64_t to = k < more ? column.extra->runs[k].first - 1 : lastRow_;
+                const T& held = k == 0 ? column.first : column.extra->runs[k - 1].value;
+                if (from <= lastRow && to >= firstRow && SameCellValue(held, value)) return true;
+            }
+        }
+        return false;
+    }
+
+    // Calls f with each cell of row r in columns first..last (of column c in rows
+    // first..last), in order; every index must lie inside the table. Through the maps a
+    // long line of cells lies at random in memory, so the cells a few steps ahead are
+    // requested early.
+    template <class F> void ForEachInRow(int64_t r, int64_t first, int64_t last, F&& f) const {
+        constexpr int64_t ahead = 8;
+        for (int64_t c = first; c <= last; ++c) {
+            if (c + 3 * ahead <= last) __builtin_prefetch(&At(c + 3 * ahead));
+            if (c + 2 * ahead <= last && At(c + 2 * ahead).extra)
+                __builtin_prefetch(At(c + 2 * ahead).extra.get());
+            if (c + ahead <= last) PrefetchCell(At(c + ahead), r);
+            f(Get(c, r));
+        }
+    }
+    template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
+        constexpr int64_t ahead = 16;
+        const Column& column = At(c);
+        for (int64_t r = first; r <= last; ++r) {
+            if (r + ahead <= last) PrefetchCell(column, r + ahead);
+            f(Get(c, r));
+        }
+    }
+
+    // Columns stored cell by cell (for measuring the store).
+    int64_t DenseColumnCount() const {
+        return std::count_if(columns_.begin(), columns_.end(), [](const Column& c) { return Dense(c); });
+    }
+
+    void UseRowMap(const std::vector<int64_t>* map) { rowMap_ = map; }
+    // Before the row map rearranges the body rows: every column whose body rows differ
+    // is stored cell by cell, through the map as it is now.
+    void PrepareRowPermutation() {
+        for (Column& column : columns_) {
+            if (!column.extra || Dense(column)) continue;
+            const std::vector<Run>& rest = column.extra->runs;
+            if (rest.size() > 1 || rest[0].first != 1) MakeDense(column);
+        }
+    }
+    // Rewrites every dense column so that row r holds what map[r] held.
+    void MaterializeRows(const std::vector<int64_t>& map) {
+        std::vector<T> moved;
+        for (Column& column : columns_) {
+            if (!Dense(column)) continue;
+            std::vector<T>& cells = column.extra->cells;
+            moved.clear();
+            moved.reserve(cells.size());
+            for (size_t r = 0; r < cells.size(); ++r)
+                moved.push_back(std::move(cells[static_cast<size_t>(map[r])]));
+            cells.swap(moved);
+        }
+    }
+    void UseColumnMap(const std::vector<int64_t>* map) { columnMap_ = map; }
+    // Rewrites the columns so that column c holds what map[c] held.
+    void MaterializeColumns(const std::vector<int64_t>& map) {
+        std::vector<Column> moved;
+        moved.reserve(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c)
+            moved.push_back(std::move(columns_[static_cast<size_t>(map[c])]));
+        columns_.swap(moved);
+    }
+
+    void Check(int64_t c, int64_t r) const {
+        if (c < 0 || c >= static_cast<int64_t>(columns_.size())) ThrowOutOfBounds(c, LastColumn() + 1);
+        if (r < 0 || r > lastRow_) ThrowOutOfBounds(r, lastRow_ + 1);
+    }
+
+  private:
+    struct Run {
+        int64_t first;
+        T value;
+    };
+    // A column's cells beyond one run: the further runs (ascending first rows, no two
+    // neighbours equal), or, when dense, one cell per stored row.
+    struct Extra {
+        std::vector<Run> runs;
+        std::vector<T> cells;
+        bool dense = false;
+    };
+    // One run from row 0 costs no allocation: the common column of defaults.
+    struct Column {
+        T first{};
+        std::unique_ptr<Extra> extra;
+    };
+
+    static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
+    // Asks for the memory that holds row r of the column (runs: their array).
+    void PrefetchCell(const Column& column, int64_t r) const {
+        if (!column.extra) return;
+        if constexpr (!std::is_same_v<T, bool>) {
+            if (column.extra->dense) {
+                __builtin_prefetch(column.extra->cells.data() + Stored(r));
+                return;
+            }
+        }
+        __builtin_prefetch(column.extra->runs.data());
+    }
+    Column& At(int64_t c) { return columns_[StoredColumn(c)]; }
+    const Column& At(int64_t c) const { return columns_[StoredColumn(c)]; }
+    size_t StoredColumn(int64_t c) const {
+        return static_cast<size_t>(columnMap_ ? (*columnMap_)[static_cast<size_t>(c)] : c);
+    }
+    size_t Stored(int64_t r) const {
+        return static_cast<size_t>(rowMap_ ? (*rowMap_)[static_cast<size_t>(r)] : r);
+    }
+    // A runs column's runs, from row 0; a dense column gives its row 0 as one run.
+    std::vector<Run> Runs(const Column& column) const {
+        if (Dense(column)) return {Run{0, T(column.extra->cells[Stored(0)])}};
+        std::vector<Run> runs{Run{0, column.first}};
+        if (column.extra) runs.insert(runs.end(), column.extra->runs.begin(), column.extra->runs.end());
+        return runs;
+    }
+    const Run LastRun(const Column& column) const {
+        return column.extra ? column.extra->runs.back() : Run{0, column.first};
+    }
+    void StoreRuns(Column& column, std::vector<Run> runs) {
+        column.first = std::move(runs[0].value);
+        if (runs.size() == 1) {
+            column.extra.reset();
+            return;
+        }
+        if (!column.extra) column.extra = std::make_unique<Extra>();
+        column.extra->dense = false;
+        std::vector<T>().swap(column.extra->cells);
+        column.extra->runs.assign(std::make_move_iterator(runs.begin() + 1),
+                                  std::make_move_iterator(runs.end()));
+    }
+    int64_t RunEnd(const std::vector<Run>& runs, size_t k) const {
+        return k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow_;
+    }
+    ConstRef Get(int64_t c, int64_t r) const {
+        const Column& column = At(c);
+        if (!column.extra) return column.first;
+        if (column.extra->dense) return column.extra->cells[Stored(r)];
+        const std::vector<Run>& rest = column.extra->runs;
+        auto it = std::upper_bound(rest.begin(), rest.end(), r,
+                                   [](int64_t row, const Run& run) { return row < run.first; });
+        return it == rest.begin() ? column.first : std::prev(it)->value;
+    }
+    void Set(int64_t c, int64_t r, T value) {
+        Column& column = At(c);
+        if (Dense(column)) {
+            column.extra->cells[Stored(r)] = std::move(value);
+            return;
+        }
+        if (SameCellValue(T(Get(c, r)), value)) return;
+        std::vector<Run> runs = Runs(column);
+        if (runs.size() + 2 > kMaxRuns) {
+            MakeDense(column);
+            column.extra->cells[Stored(r)] = std::move(value);
+            return;
+        }
+        StoreRuns(column, SplitRun(runs, r, std::move(value)));
+    }
+    // Row r takes the value: its run splits around it, and equal neighbours join.
+    std::vector<Run> SplitRun(std::vector<Run>& runs, int64_t r, T value) const {
+        const size_t k = static_cast<size_t>(
+            std::upper_bound(runs.begin(), runs.end(), r,
+                             [](int64_t row, const Run& run) { return row < run.first; }) -
+            runs.begin() - 1);
+        std::vector<Run> out(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(k));
+        const Run old = runs[k];
+        const int64_t end = RunEnd(runs, k);
+        auto append = [&out](Run run) {
+            if (out.empty() || !SameCellValue(out.back().value, run.value)) out.push_back(std::move(run));
+        };
+        if (r > old.first) append(Run{old.first, old.value});
+        append(Run{r, std::move(value)});
+        if (r < end) append(Run{r + 1, old.value});
+        for (size_t i = k + 1; i < runs.size(); ++i)
+            append(std::move(runs[i]));
+        return out;
+    }
+    void MakeDense(Column& column) {
+        const std::vector<Run> runs = Runs(column);
+        std::vector<T> cells(static_cast<size_t>(lastRow_ + 1));
+        for (size_t k = 0; k < runs.size(); ++k)
+            for (int64_t r = runs[k].first; r <= RunEnd(runs, k); ++r)
+                cells[Stored(r)] = runs[k].value;
+        if (!column.extra) column.extra = std::make_unique<Extra>();
+        column.extra->cells = std::move(cells);
+        column.extra->runs.clear();
+        column.extra->dense = true;
+        column.first = T();
+    }
+
+    std::vector<Column> columns_;
+    int64_t lastRow_ = -1;
+    const std::vector<int64_t>* rowMap_ = nullptr;
+    const std::vector<int64_t>* columnMap_ = nullptr;
+};
+
+} // namespace grid

@@ -1,0 +1,54 @@
+#include "grid/engine/VisibleLine.h"
+
+#include <algorithm>
+
+namespace grid {
+
+void VisibleLine::Resize(int64_t last, bool added) {
+    const size_t size = last < 0 ? 0 : static_cast<size_t>(last) + 1;
+    if (size == flags_.size()) return;
+    flags_.resize(size, added ? 1 : 0);
+    counts_.Assign(flags_);
+}
+
+void VisibleLine::Permute(const std::vector<int64_t>& order) {
+    std::vector<uint8_t> moved;
+    moved.reserve(order.size());
+    for (int64_t source : order)
+        moved.push_back(flags_[static_cast<size_t>(source)]);
+    std::copy(moved.begin(), moved.end(), flags_.begin() + 1);
+    counts_.Assign(flags_);
+}
+
+void VisibleLine::Set(int64_t i, bool visible) {
+    if (Get(i) == visible) return;
+    flags_[static_cast<size_t>(i)] = visible ? 1 : 0;
+    counts_.Add(static_cast<size_t>(i), visible ? 1 : -1);
+}
+
+void VisibleLine::Swap(int64_t a, int64_t b) {
+    Check(a);
+    Check(b);
+    const bool first = Get(a);
+    Set(a, Get(b));
+    Set(b, first);
+}
+
+int64_t VisibleLine::Prefix(int64_t i) const {
+    if (i < 0) return 0;
+    return counts_.Before(static_cast<size_t>(std::min(i, Last())) + 1);
+}
+
+int64_t VisibleLine::CountVisible(int64_t count) const {
+    if (count < 1 || flags_.empty()) return 0;
+    return Prefix(count) - (flags_[0] ? 1 : 0);
+}
+
+int64_t VisibleLine::NthVisible(int64_t n) const {
+    if (n < 1 || flags_.empty()) return 0;
+    const int64_t k = n + (flags_[0] ? 1 : 0); // the k-th visible counting index 0
+    if (k > Prefix(Last())) return 0;
+    return static_cast<int64_t>(counts_.FindKth(k));
+}
+
+} // namespace grid

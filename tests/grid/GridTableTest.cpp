@@ -1,0 +1,189 @@
+// The per-cell tables against a plain array of arrays: reads, writes, fills, resizing and
+// whole-row and whole-column rearrangements through the shared maps, and what a column
+// costs while its cells hold few distinct values.
+#include "grid/engine/GridTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using grid::GridTable;
+
+// A table with its two maps, and the plain model it must match.
+struct TableAndModel {
+    GridTable<int64_t> table;
+    std::vector<int64_t> rowMap, columnMap;
+    std::vector<std::vector<int64_t>> model; // [column][row]
+
+    TableAndModel() {
+        table.UseRowMap(&rowMap);
+        table.UseColumnMap(&columnMap);
+    }
+    int64_t Columns() const { return static_cast<int64_t>(model.size()); }
+    int64_t Rows() const { return model.empty() ? 0 : static_cast<int64_t>(model[0].size()); }
+
+    void Resize(int64_t lastColumn, int64_t lastRow) {
+        table.MaterializeRows(rowMap);
+        table.MaterializeColumns(columnMap);
+        table.Resize(lastColumn, lastRow);
+        const int64_t rows = lastColumn < 0 || lastRow < 0 ? 0 : lastRow + 1;
+        model.resize(static_cast<size_t>(std::max<int64_t>(lastColumn + 1, 0)));
+        for (auto& column : model)
+            column.resize(static_cast<size_t>(rows), 0);
+        rowMap.resize(static_cast<size_t>(rows));
+        std::iota(rowMap.begin(), rowMap.end(), 0);
+        columnMap.resize(model.size());
+        std::iota(columnMap.begin(), columnMap.end(), 0);
+    }
+    // Body line k (from 1) takes the former line order[k - 1].
+    static void Permute(std::vector<int64_t>& map, const std::vector<int64_t>& order) {
+        std::vector<int64_t> stored;
+        for (int64_t source : order)
+            stored.push_back(map[static_cast<size_t>(source)]);
+        std::copy(stored.begin(), stored.end(), map.begin() + 1);
+    }
+    void PermuteRows(const std::vector<int64_t>& order) {
+        table.PrepareRowPermutation();
+        Permute(rowMap, order);
+        for (auto& column : model) {
+            std::vector<int64_t> moved;
+            for (int64_t source : order)
+                moved.push_back(column[static_cast<size_t>(source)]);
+            std::copy(moved.begin(), moved.end(), column.begin() + 1);
+        }
+    }
+    void PermuteColumns(const std::vector<int64_t>& order) {
+        Permute(columnMap, order);
+        std::vector<std::vector<int64_t>> moved;
+        for (int64_t source : order)
+            moved.push_back(model[static_cast<size_t>(source)]);
+        std::move(moved.begin(), moved.end(), model.begin() + 1);
+    }
+    void ExpectSame(const std::string& step) const {
+        const GridTable<int64_t>& t = table;
+        ASSERT_EQ(t.LastColumn(), Columns() - 1) << step;
+        for (int64_t c = 0; c < Columns(); ++c)
+            for (int64_t r = 0; r < Rows(); ++r)
+                ASSERT_EQ(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)])
+                    << step << " at (" << c << ", " << r << ")";
+    }
+};
+
+std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
+    std::vector<int64_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    std::shuffle(order.begin(), order.end(), random);
+    return order;
+}
+
+TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
+    std::mt19937 random(21);
+    bool sawDense = false, sawRuns = false;
+    for (int round = 0; round < 30; ++round) {
+        TableAndModel t;
+        t.Resize(3, 30);
+        for (int step = 0; step < 300; ++step) {
+            const int64_t columns = t.Columns(), rows = t.Rows();
+            const int64_t c = columns ? int64_t(random() % columns) : 0,
+                          r = rows ? int64_t(random() % rows) : 0;
+            // Few distinct values, so that runs split and join; now and then a new one.
+            const int64_t value = random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3);
+            std::string name;
+            switch (random() % 10) {
+            case 0:
+                name = "resize";
+                t.Resize(int64_t(random() % 6) - 1, int64_t(random() % 40) - 1);
+                break;
+            case 1:
+                if (rows > 2) {
+                    name = "rows rearranged";
+                    t.PermuteRows(Shuffled(rows - 1, random));
+                }
+                break;
+            case 2:
+                if (columns > 2) {
+                    name = "columns rearranged";
+                    t.PermuteColumns(Shuffled(columns - 1, random));
+                }
+                break;
+            case 3:
+            case 4:
+                if (columns && rows) {
+                    name = "fill";
+                    const int64_t first = int64_t(random() % (rows + 1)) - 1;
+                    const int64_t last = random() % 2 ? rows - 1 : int64_t(random() % rows);
+                    t.table.Fill(c, first, last, value);
+                    for (int64_t k = std::max<int64_t>(first, 0); k <= last; ++k)
+                        t.model[size_t(c)][size_t(k)] = value;
+                }
+                break;
+            default:
+                if (columns && rows) {
+                    name = "write";
+                    t.table(c, r) = value;
+                    t.model[size_t(c)][size_t(r)] = value;
+                }
+            }
+            t.ExpectSame(name + " in round " + std::to_string(round) + " step " + std::to_string(step));
+            if (::testing::Test::HasFatalFailure()) return;
+            sawDense = sawDense || t.table.DenseColumnCount() > 0;
+            sawRuns = sawRuns || t.table.DenseColumnCount() < t.Columns();
+        }
+    }
+    EXPECT_TRUE(sawDense && sawRuns) << "both ways of keeping a column took part";
+}
+
+TEST(GridTable, IndexesOutsideTheCountsRaiseOutOfBounds) {
+    GridTable<int64_t> t;
+    EXPECT_THROW((void)std::as_const(t)(0, 0), grid::OutOfBoundsException) << "a new table has no cells";
+    t.Resize(2, 3);
+    struct Case {
+        int64_t c, r;
+        bool inside;
+    };
+    for (const Case& k : {Case{0, 0, true}, Case{2, 3, true}, Case{-1, 0, false}, Case{3, 0, false},
+                          Case{0, -1, false}, Case{0, 4, false}}) {
+        if (k.inside) {
+            EXPECT_NO_THROW(t(k.c, k.r) = 5) << k.c << ", " << k.r;
+            EXPECT_EQ(std::as_const(t)(k.c, k.r), 5);
+        } else {
+            EXPECT_THROW(t(k.c, k.r) = 5, grid::OutOfBoundsException) << k.c << ", " << k.r;
+            EXPECT_THROW((void)std::as_const(t)(k.c, k.r), grid::OutOfBoundsException);
+        }
+    }
+}
+
+TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
+    GridTable<fw::Text> t;
+    t.Resize(4, 100000);
+    for (int64_t c = 0; c <= 4; ++c)
+        t.Fill(c, 0, 100000, "Monaco");
+    t(1, 0) = "header"; // a header cell of its own
+    t(2, 7) = "Monaco"; // a write of what the cell holds
+    for (int64_t r = 10; r < 10 + grid::GridTable<fw::Text>::kMaxRuns / 2 - 1; ++r)
+        t(3, r) = "other"; // one run of other values
+    EXPECT_EQ(t.DenseColumnCount(), 0);
+    EXPECT_EQ(std::as_const(t)(1, 0), fw::Text("header"));
+    EXPECT_EQ(std::as_const(t)(1, 1), fw::Text("Monaco"));
+    // A text in another encoding is another value, even with the same bytes.
+    t(4, 5) = fw::Text("Monaco", fw::Encoding::MacRoman);
+    EXPECT_EQ(std::as_const(t)(4, 5).GetEncoding(), fw::Encoding::MacRoman);
+    EXPECT_EQ(std::as_const(t)(4, 6).GetEncoding(), fw::Encoding::UTF8);
+    // Many different values make the column dense; the column's defaults from row 1 on
+    // give it back its runs, its header cell kept.
+    for (int64_t r = 1; r <= 100; ++r)
+        t(2, r) = "v" + std::to_string(r);
+    EXPECT_EQ(t.DenseColumnCount(), 1);
+    t(2, 0) = "title";
+    t.Fill(2, 1, 100000, "Monaco");
+    EXPECT_EQ(t.DenseColumnCount(), 0);
+    EXPECT_EQ(std::as_const(t)(2, 0), fw::Text("title"));
+    EXPECT_EQ(std::as_const(t)(2, 50), fw::Text("Monaco"));
+}
+
+} // namespace
