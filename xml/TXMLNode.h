@@ -23,6 +23,11 @@
 #include <string>
 #include <string_view>
 
+namespace xmldoc {
+struct ReadSteps;
+struct ReadResult;
+} // namespace xmldoc
+
 class TXMLNode {
   public:
     static constexpr int64_t kMaxAttributes = 26;
@@ -250,6 +255,10 @@ class TXMLNode {
     bool ParseStoredText();
     // Appends an element read by a file reader, putting names back when deflation is on.
     bool AdoptReadElement(const ZuXMLPtr& element);
+    // Reads the file through the stages the steps name and appends its top element; false
+    // (the tree as it was) when a stage fails or nothing was added.
+    bool ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
+                          xmldoc::ReadResult& result);
 
   private:
     // Takes the parts of the record the node stands for; nothing for a node that has its own.
