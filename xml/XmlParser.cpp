@@ -174,7 +174,7 @@ class AttributeCollector {
     }
 
     void StoreIn(XmlTree& tree, XmlRecord& record) const {
-        record.tag = tag_;
+        tree.SetTag(record, tag_);
         if (count_ == 0) return;
         record.attributes = tree.NewAttributes(count_);
         std::copy(Items(), Items() + count_, record.attributes);
@@ -199,7 +199,7 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
     record->hasTag = true;
     const size_t blank = FindByte(tagText, ' ', 0);
     if (blank == std::string_view::npos) {
-        record->tag = Raw(tagText);
+        tree.SetTag(*record, Raw(tagText));
         if (restOut) *restOut = tagText;
         return record;
     }
@@ -280,5 +280,5 @@ XmlRecord* XmlParser::TopElement() {
     const Token t = NextIn(s_, pos);
     if (t.kind != kOpenTag) return nullptr;
     XmlRecord* top = ReadTag(pos, t.text, 1);
-    return tooDeep_ ? nullptr : top;
+    return tooDeep_ || tree_->TooLarge() ? nullptr : top;
 }

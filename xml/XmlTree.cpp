@@ -1,6 +1,7 @@
 #include "xml/XmlTree.h"
 
 #include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,12 @@ XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move
     nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
 }
 
+XmlTree::~XmlTree() {
+    for (const XmlChildNodes& run : nodeRuns_)
+        for (size_t i = 0; i < run.count; ++i)
+            run.nodes[i].~ZuXML();
+}
+
 void* XmlTree::AllocateInNewBlock(size_t bytes) {
     const size_t size = std::max(bytes, nextBlock_);
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
@@ -37,6 +44,52 @@ XmlRecord* XmlTree::NewRecord(uint8_t kind) {
     auto* record = new (Allocate(sizeof(XmlRecord))) XmlRecord();
     record->kind = kind;
     return record;
+}
+
+void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
+    if (tag.size > UINT32_MAX) {
+        tooLarge_ = true;
+        return;
+    }
+    record.tagData = tag.data;
+    record.tagSize = static_cast<uint32_t>(tag.size);
+}
+
+void* XmlTree::AllocateShared(size_t bytes) {
+    std::lock_guard lock(lateAllocation_);
+    return Allocate(bytes);
+}
+
+void XmlTree::KeepNodes(ZuXML* nodes, size_t count) {
+    std::lock_guard lock(lateAllocation_);
+    nodeRuns_.push_back({count, nodes});
+}
+
+const XmlChildNodes& XmlTree::ChildNodesOf(const XmlRecord& record) {
+    if (record.childNodes) return *record.childNodes;
+    size_t count = 0;
+    for (const XmlRecord* child = record.firstChild; child; child = child->next)
+        ++count;
+    auto* list = new (AllocateShared(sizeof(XmlChildNodes))) XmlChildNodes{count, nullptr};
+    if (count > 0) {
+        // Made all at once: the memory is sized before the nodes exist, and the tree ends a run
+        // only once it is complete.
+        void* memory = AllocateShared(count * sizeof(ZuXML));
+        auto* nodes = static_cast<ZuXML*>(memory);
+        size_t i = 0;
+        for (const XmlRecord* child = record.firstChild; child; child = child->next)
+            new (nodes + i++) ZuXML(*this, child);
+        list->nodes = nodes;
+        KeepNodes(nodes, count);
+    }
+    record.childNodes = list;
+    return *list;
+}
+
+ZuXML* XmlTree::NodeFor(const XmlRecord* record) {
+    ZuXML* node = new (AllocateShared(sizeof(ZuXML))) ZuXML(*this, record);
+    KeepNodes(node, 1);
+    return node;
 }
 
 XmlRecordAttribute* XmlTree::NewAttributes(size_t count) {

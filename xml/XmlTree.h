@@ -5,8 +5,9 @@
 // sections joined, MacRoman converted to UTF-8). Records and decoded bytes come from large
 // blocks that all go at once with the tree.
 //
-// The nodes callers see (ZuXML) are made from records when they are first asked for, and keep
-// the tree alive while they refer to it.
+// The nodes callers see (ZuXML) are made from records when they are first asked for, all the
+// children of one element at once, in the tree's own blocks: a node lives as long as its tree,
+// and a pointer to it that a caller holds keeps the tree alive (it shares the tree's ownership).
 #include "framework/core/Text.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -28,29 +30,54 @@ struct XmlRecordAttribute {
     XmlSpan value;
 };
 
+class ZuXML;
+
+// The nodes made for the children of one record, in order.
+struct XmlChildNodes {
+    size_t count = 0;
+    ZuXML* nodes = nullptr;
+};
+
 // An element (kind 1, or 4 once it holds a CDATA section) or a comment (kind 3). An element's
-// first attribute is its tag, named "Name"; `attributes` holds those after it.
+// first attribute is its tag, named "Name"; `attributes` holds those after it. A record takes
+// 64 bytes: the tag's length is kept in 32 bits.
 struct XmlRecord {
-    XmlSpan tag;
     XmlSpan value;
+    const char* tagData = nullptr;
     XmlRecord* firstChild = nullptr;
     XmlRecord* next = nullptr; // the next sibling
     XmlRecordAttribute* attributes = nullptr;
+    // Made on first need by the node of this record, which alone uses it.
+    mutable XmlChildNodes* childNodes = nullptr;
+    uint32_t tagSize = 0;
     uint16_t attributeCount = 0; // after the tag
     uint8_t kind = 0;
     bool hasTag = false;
+
+    XmlSpan Tag() const { return {tagData, tagSize}; }
 };
 
-class XmlTree {
+class XmlTree : public std::enable_shared_from_this<XmlTree> {
   public:
     // The tree keeps the document text for as long as it lives.
     explicit XmlTree(std::shared_ptr<const fw::Text> document);
     XmlTree(const XmlTree&) = delete;
     XmlTree& operator=(const XmlTree&) = delete;
 
+    // Ends the nodes made in the tree's blocks.
+    ~XmlTree();
+
     const std::string& Document() const { return document_->Bytes(); }
 
     XmlRecord* NewRecord(uint8_t kind);
+    // Sets the record's tag; a tag of 4 GiB or more is not kept and marks the tree TooLarge.
+    void SetTag(XmlRecord& record, XmlSpan tag);
+    bool TooLarge() const { return tooLarge_; }
+    // The nodes for the record's children, made on first need.
+    const XmlChildNodes& ChildNodesOf(const XmlRecord& record);
+    // A node standing alone for a record (a parse's top element), or, without a record, a new
+    // empty node (as ZuXML::Init leaves it) in the tree's blocks.
+    ZuXML* NodeFor(const XmlRecord* record);
     XmlRecordAttribute* NewAttributes(size_t count);
     // A copy of the bytes kept with the tree, used as they are.
     XmlSpan Keep(std::string_view bytes);
@@ -71,6 +98,10 @@ class XmlTree {
     }
 
   private:
+    // Memory that nodes ask for after the parse, when nodes of the tree may be on other threads.
+    void* AllocateShared(size_t bytes);
+    void KeepNodes(ZuXML* nodes, size_t count);
+
     static constexpr size_t kAlignment = alignof(std::max_align_t);
     void* Allocate(size_t bytes) {
         bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
@@ -94,4 +125,8 @@ class XmlTree {
     std::byte* free_ = nullptr;
     size_t freeBytes_ = 0;
     size_t nextBlock_;
+    bool tooLarge_ = false;
+    std::mutex lateAllocation_;
+    // Every run of nodes made in the blocks, ended with the tree.
+    std::vector<XmlChildNodes> nodeRuns_;
 };
