@@ -62,12 +62,12 @@ TXMLNode::Parts& TXMLNode::TakeParts() const {
         if (record->hasTag) {
             parts->attributes.emplace_back("Name", tree_->Text(record->Tag(), scratch));
             for (size_t i = 0; i < record->attributeCount; ++i) {
-                const XmlRecordAttribute& a = record->attributes[i];
+                const XmlRecordAttribute& a = record->Attributes()[i];
                 parts->attributes.emplace_back(tree_->Text(a.name, scratch), tree_->Text(a.value, more));
             }
         }
         parts->value.assign(tree_->Text(record->value, scratch));
-        if (record->firstChild) parts->childRecord = record;
+        if (record->FirstChild()) parts->childRecord = record;
     }
     state_ = reinterpret_cast<uintptr_t>(parts.release()) | 1;
     return *OwnParts();
@@ -93,7 +93,7 @@ const XmlRecord* TXMLNode::ChildRecord() const {
         const Parts* parts = OwnParts();
         record = parts ? parts->childRecord : nullptr;
     }
-    return record && record->firstChild ? record : nullptr;
+    return record && record->FirstChild() ? record : nullptr;
 }
 
 bool TXMLNode::HasChildList() const {
@@ -132,7 +132,7 @@ void TXMLNode::InitNode(int64_t kind) {
 void TXMLNode::FreeNodes() {
     if (const XmlRecord* record = ChildRecord()) {
         // Children nobody has asked for have no nodes; those made may be held.
-        if (const XmlChildNodes* made = record->childNodes)
+        if (const XmlChildNodes* made = record->ChildNodes())
             for (size_t i = 0; i < made->count; ++i)
                 made->nodes[i].FreeNodes();
         TakeParts().childRecord = nullptr;
@@ -173,7 +173,7 @@ bool TXMLNode::FindAttribute(std::string_view name, std::string& value) const {
             return true;
         }
         for (size_t i = 0; i < record->attributeCount; ++i) {
-            const XmlRecordAttribute& a = record->attributes[i];
+            const XmlRecordAttribute& a = record->Attributes()[i];
             if (xmlbytes::EqualsIgnoreCase(tree_->Text(a.name, scratch), name)) {
                 const std::string_view text = tree_->Text(a.value, scratch);
                 value.assign(text.data(), text.size());
@@ -225,7 +225,7 @@ fw::Text TXMLNode::AttributeName(int64_t i) const {
     if (const XmlRecord* record = Record()) {
         if (i == 1) return FromUtf8("Name");
         std::string scratch;
-        return FromUtf8(std::string(tree_->Text(record->attributes[i - 2].name, scratch)));
+        return FromUtf8(std::string(tree_->Text(record->Attributes()[i - 2].name, scratch)));
     }
     return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].name));
 }
@@ -234,7 +234,7 @@ fw::Text TXMLNode::AttributeValue(int64_t i) const {
     if (i < 1 || i > AttributeCount()) return fw::Text();
     if (const XmlRecord* record = Record()) {
         std::string scratch;
-        const XmlSpan span = i == 1 ? record->Tag() : record->attributes[i - 2].value;
+        const XmlSpan span = i == 1 ? record->Tag() : record->Attributes()[i - 2].value;
         return FromUtf8(std::string(tree_->Text(span, scratch)));
     }
     return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].value));

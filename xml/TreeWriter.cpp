@@ -249,7 +249,7 @@ template <class Sink> class Writer {
 
     template <bool Converting>
     void RecordChildren(const XmlTree& tree, const XmlRecord& record, int64_t depth) {
-        if (const XmlChildNodes* made = record.childNodes) {
+        if (const XmlChildNodes* made = record.ChildNodes()) {
             for (size_t i = 0; i < made->count; ++i) {
                 const ZuXML& child = made->nodes[i];
                 if (const XmlRecord* childRecord = child.Record())
@@ -259,7 +259,7 @@ template <class Sink> class Writer {
             }
             return;
         }
-        for (const XmlRecord* child = record.firstChild; child; child = child->next)
+        for (const XmlRecord* child = record.FirstChild(); child; child = child->next)
             RecordNode<Converting>(tree, *child, child->kind, depth);
     }
 
@@ -273,12 +273,12 @@ template <class Sink> class Writer {
                 return span.View();
         };
         const Parts parts{kind, text(record.Tag(), tag), text(record.value, value),
-                          record.firstChild != nullptr};
+                          record.FirstChild() != nullptr};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
                 for (size_t k = 0; k < record.attributeCount; ++k) {
-                    const XmlRecordAttribute& a = record.attributes[k];
+                    const XmlRecordAttribute& a = record.Attributes()[k];
                     Attribute(text(a.name, name), text(a.value, attributeValue));
                 }
             },
