@@ -304,6 +304,18 @@ ZuXMLPtr TXMLNode::CreateChildNode(int64_t position, int64_t kind) {
 }
 
 bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
+    if (const XmlRecord* record = ChildRecord()) {
+        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        ++index;
+        if (index < 1 || index > static_cast<int64_t>(children.count)) return false;
+        ZuXML* next = &children.nodes[index - 1];
+        // A child of the same tree held before (the previous sibling) passes its hold on.
+        if (child && child->tree_ == tree_ && child.use_count() > 0)
+            child = ZuXMLPtr(std::move(child), next);
+        else
+            child = ZuXMLPtr(tree_->shared_from_this(), next);
+        return true;
+    }
     if (!HasChildList()) return false;
     ++index;
     if (index < 1 || index > ChildCount()) return false;

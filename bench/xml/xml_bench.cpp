@@ -1,7 +1,9 @@
 // XML library benchmarks, with pugixml as the reference measured in the same run on the same
 // 10 MB document shaped like the tools' options file. Both libraries run with the default
 // allocator, and they take turns (the order swapping every pair), so that a change in the
-// machine's load touches both. Each figure is the median of its runs with the range of the runs.
+// machine's load touches both. Times are the process's CPU time (user and kernel, page faults
+// included), which a busy machine's waits for a core do not stretch. Each figure is the median
+// of its runs with the range of the runs.
 //   parse        the document parsed from its text (ours: ReadFromString; pugixml: load_buffer)
 //   parse+visit  the same, then every element visited: its tag, its value and its "RecordName"
 //                attribute copied out, as a program reading its options does
@@ -20,10 +22,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
@@ -34,13 +36,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kMiB = 1024.0 * 1024.0;
 
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
+    const double start = CpuSeconds();
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return CpuSeconds() - start;
 }
 
 // The runs of one measure: median and range.
