@@ -1,5 +1,6 @@
 // TXMLNode: the node, its attributes, its children and its typed values.
 #include "xml/TXMLNode.h"
+#include "xml/TXMLNodeParts.h"
 
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
@@ -12,80 +13,191 @@ using xmlbytes::FromUtf8;
 using xmlbytes::ToUtf8;
 
 namespace {
-const NodeBytes kEmpty;
-} // namespace
 
-// --- Parts taken from a record -------------------------------------------------------------
+const AttributeList kNoAttributes;
 
-ZuXMLPtr TXMLNode::FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record) {
-    auto node = std::make_shared<ZuXML>();
-    node->fNodeType = record.kind;
-    node->tree_ = std::move(tree);
-    node->record_ = &record;
-    return node;
+// A list entry that refers to a node without holding it: a node of a tree refers so to the
+// nodes of its own tree, which live as long as the tree.
+ZuXMLPtr Unheld(ZuXML* node) {
+    return ZuXMLPtr(ZuXMLPtr(), node);
 }
 
-void TXMLNode::TakeRecord(bool withChildren) const {
-    const XmlRecord& record = *record_;
-    std::shared_ptr<XmlTree> tree = std::move(tree_);
-    record_ = nullptr;
-    std::string scratch, more;
-    if (record.hasTag) {
-        attributes_.emplace_back("Name", tree->Text(record.tag, scratch));
-        for (size_t i = 0; i < record.attributeCount; ++i) {
-            const XmlRecordAttribute& a = record.attributes[i];
-            attributes_.emplace_back(tree->Text(a.name, scratch), tree->Text(a.value, more));
+} // namespace
+
+// --- Nodes and their parts -----------------------------------------------------------------
+
+TXMLNode::TXMLNode(XmlTree& tree, const XmlRecord* record)
+    : fNodeType(record ? record->kind : 1), state_(reinterpret_cast<uintptr_t>(record)), tree_(&tree) {}
+
+TXMLNode::~TXMLNode() {
+    delete OwnParts();
+}
+
+ZuXMLPtr TXMLNode::FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record) {
+    ZuXML* node = tree->NodeFor(&record);
+    return ZuXMLPtr(std::move(tree), node);
+}
+
+ZuXMLPtr TXMLNode::Held(const ZuXMLPtr& entry) {
+    if (!entry || entry.use_count() > 0 || !entry->tree_) return entry;
+    return ZuXMLPtr(entry->tree_->shared_from_this(), entry.get());
+}
+
+ZuXMLPtr TXMLNode::Entry(ZuXMLPtr child) const {
+    // A list entry that held a node of the same tree would keep the tree alive from inside.
+    if (tree_ && child->tree_ == tree_) return Unheld(child.get());
+    return child;
+}
+
+ZuXMLPtr TXMLNode::NewChild() const {
+    if (!tree_) return std::make_shared<ZuXML>();
+    return ZuXMLPtr(tree_->shared_from_this(), tree_->NodeFor(nullptr));
+}
+
+TXMLNode::Parts& TXMLNode::TakeParts() const {
+    if (Parts* parts = OwnParts()) return *parts;
+    auto parts = std::make_unique<Parts>();
+    if (const XmlRecord* record = Record()) {
+        std::string scratch, more;
+        if (record->hasTag) {
+            parts->attributes.emplace_back("Name", tree_->Text(record->Tag(), scratch));
+            for (size_t i = 0; i < record->attributeCount; ++i) {
+                const XmlRecordAttribute& a = record->Attributes()[i];
+                parts->attributes.emplace_back(tree_->Text(a.name, scratch), tree_->Text(a.value, more));
+            }
         }
+        parts->value.assign(tree_->Text(record->value, scratch));
+        if (record->FirstChild()) parts->childRecord = record;
     }
-    fValue.assign(tree->Text(record.value, scratch));
-    if (!record.firstChild || !withChildren) return;
-    fNodeList = std::make_unique<TXMLNodeList>();
-    fNodeList->Init();
-    for (const XmlRecord* child = record.firstChild; child; child = child->next)
-        fNodeList->Append(FromRecord(tree, *child));
+    state_ = reinterpret_cast<uintptr_t>(parts.release()) | 1;
+    return *OwnParts();
+}
+
+TXMLNode::Parts& TXMLNode::TakeChildren() {
+    Parts& parts = TakeParts();
+    if (const XmlRecord* record = parts.childRecord) {
+        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        auto list = std::make_unique<TXMLNodeList>();
+        list->Preallocate(static_cast<int64_t>(children.count));
+        for (size_t i = 0; i < children.count; ++i)
+            list->Append(Unheld(&children.nodes[i]));
+        parts.list = std::move(list);
+        parts.childRecord = nullptr;
+    }
+    return parts;
+}
+
+const XmlRecord* TXMLNode::ChildRecord() const {
+    const XmlRecord* record = Record();
+    if (!record) {
+        const Parts* parts = OwnParts();
+        record = parts ? parts->childRecord : nullptr;
+    }
+    return record && record->FirstChild() ? record : nullptr;
+}
+
+bool TXMLNode::HasChildList() const {
+    if (ChildRecord()) return true;
+    const Parts* parts = OwnParts();
+    return parts && parts->list;
 }
 
 int64_t TXMLNode::ChildCount() const {
-    Own();
-    return fNodeList ? fNodeList->fNodeCount : 0;
+    if (const XmlRecord* record = ChildRecord())
+        return static_cast<int64_t>(tree_->ChildNodesOf(*record).count);
+    const Parts* parts = OwnParts();
+    return parts && parts->list ? parts->list->fNodeCount : 0;
+}
+
+std::span<const ZuXMLPtr> TXMLNode::ChildSpan() const {
+    const Parts* parts = OwnParts();
+    if (!parts || !parts->list) return {};
+    return {parts->list->fNodes.data(), static_cast<size_t>(parts->list->fNodeCount)};
 }
 
 // --- The node ------------------------------------------------------------------------------
 
 void TXMLNode::InitNode(int64_t kind) {
-    record_ = nullptr;
-    tree_.reset();
     fNodeType = kind;
-    attributes_.clear();
-    fNodeList.reset();
-    fValue.clear();
+    if (Parts* parts = OwnParts()) {
+        parts->attributes.clear();
+        parts->value.clear();
+        parts->childRecord = nullptr;
+        parts->list.reset();
+    } else {
+        state_ = 0;
+    }
 }
 
 void TXMLNode::FreeNodes() {
-    // Children nobody has asked for yet are dropped without making nodes of them.
-    if (record_) TakeRecord(false);
-    if (!fNodeList) return;
-    const int64_t count = fNodeList->fNodeCount;
+    if (const XmlRecord* record = ChildRecord()) {
+        // Children nobody has asked for have no nodes; those made may be held.
+        if (const XmlChildNodes* made = record->ChildNodes())
+            for (size_t i = 0; i < made->count; ++i)
+                made->nodes[i].FreeNodes();
+        TakeParts().childRecord = nullptr;
+        return;
+    }
+    Parts* parts = OwnParts();
+    if (!parts || !parts->list) return;
+    const int64_t count = parts->list->fNodeCount;
     for (int64_t i = 0; i < count; ++i)
-        if (auto& child = fNodeList->fNodes[static_cast<size_t>(i)]) child->FreeNodes();
-    fNodeList.reset();
+        if (auto& child = parts->list->fNodes[static_cast<size_t>(i)]) child->FreeNodes();
+    parts->list.reset();
 }
 
 // --- Attributes ----------------------------------------------------------------------------
 
-const NodeBytes* TXMLNode::FindAttribute(std::string_view name) const {
-    Own();
-    for (size_t i = 0; i < attributes_.size(); ++i)
-        if (xmlbytes::EqualsIgnoreCase(attributes_[i].name, name)) return &attributes_[i].value;
-    return nullptr;
+const AttributeList& TXMLNode::Attributes() const {
+    if (Record()) return TakeParts().attributes;
+    const Parts* parts = OwnParts();
+    return parts ? parts->attributes : kNoAttributes;
+}
+
+AttributeList& TXMLNode::MutableAttributes() {
+    return TakeParts().attributes;
+}
+
+int64_t TXMLNode::AttributeCount() const {
+    if (const XmlRecord* record = Record()) return record->hasTag ? 1 + record->attributeCount : 0;
+    return static_cast<int64_t>(Attributes().size());
+}
+
+bool TXMLNode::FindAttribute(std::string_view name, std::string& value) const {
+    if (const XmlRecord* record = Record()) {
+        if (!record->hasTag) return false;
+        std::string scratch;
+        if (xmlbytes::EqualsIgnoreCase(name, "Name")) {
+            const std::string_view tag = tree_->Text(record->Tag(), scratch);
+            value.assign(tag.data(), tag.size());
+            return true;
+        }
+        for (size_t i = 0; i < record->attributeCount; ++i) {
+            const XmlRecordAttribute& a = record->Attributes()[i];
+            if (xmlbytes::EqualsIgnoreCase(tree_->Text(a.name, scratch), name)) {
+                const std::string_view text = tree_->Text(a.value, scratch);
+                value.assign(text.data(), text.size());
+                return true;
+            }
+        }
+        return false;
+    }
+    const AttributeList& attributes = Attributes();
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        if (xmlbytes::EqualsIgnoreCase(attributes[i].name, name)) {
+            value = attributes[i].value;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TXMLNode::SetAttributeBytes(std::string_view name, std::string_view value) {
-    Own();
+    AttributeList& attributes = TakeParts().attributes;
     try {
-        for (size_t i = 0; i < attributes_.size(); ++i) {
-            if (xmlbytes::EqualsIgnoreCase(attributes_[i].name, name)) {
-                attributes_[i].value.assign(value);
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            if (xmlbytes::EqualsIgnoreCase(attributes[i].name, name)) {
+                attributes[i].value.assign(value);
                 return;
             }
         }
@@ -93,7 +205,7 @@ void TXMLNode::SetAttributeBytes(std::string_view name, std::string_view value) 
             xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
             return;
         }
-        attributes_.emplace_back(name, value);
+        attributes.emplace_back(name, value);
     } catch (const std::exception&) {
         xmlbytes::ReportError("SetAttribute Exception");
     }
@@ -104,98 +216,136 @@ void TXMLNode::SetAttribute(const fw::Text& name, const fw::Text& value) {
 }
 
 fw::Text TXMLNode::GetAttribute(const fw::Text& name) const {
-    const NodeBytes* value = FindAttribute(ToUtf8(name));
-    return value ? FromUtf8(std::string(*value)) : fw::Text();
+    std::string value;
+    return FindAttribute(ToUtf8(name), value) ? FromUtf8(std::move(value)) : fw::Text();
 }
 
 fw::Text TXMLNode::AttributeName(int64_t i) const {
-    Own();
-    return (i >= 1 && i <= AttributeCount())
-               ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].name))
-               : fw::Text();
+    if (i < 1 || i > AttributeCount()) return fw::Text();
+    if (const XmlRecord* record = Record()) {
+        if (i == 1) return FromUtf8("Name");
+        std::string scratch;
+        return FromUtf8(std::string(tree_->Text(record->Attributes()[i - 2].name, scratch)));
+    }
+    return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].name));
 }
 
 fw::Text TXMLNode::AttributeValue(int64_t i) const {
-    Own();
-    return (i >= 1 && i <= AttributeCount())
-               ? FromUtf8(std::string(attributes_[static_cast<size_t>(i - 1)].value))
-               : fw::Text();
+    if (i < 1 || i > AttributeCount()) return fw::Text();
+    if (const XmlRecord* record = Record()) {
+        std::string scratch;
+        const XmlSpan span = i == 1 ? record->Tag() : record->Attributes()[i - 2].value;
+        return FromUtf8(std::string(tree_->Text(span, scratch)));
+    }
+    return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].value));
 }
 
-const NodeBytes& TXMLNode::FoundTagBytes() const {
-    const NodeBytes* tag = FindAttribute("Name");
-    return tag ? *tag : kEmpty;
+std::string_view TXMLNode::TagView(std::string& scratch) const {
+    if (const XmlRecord* record = Record()) return record->hasTag ? tree_->Text(record->Tag(), scratch) : "";
+    const AttributeList& attributes = Attributes();
+    // The tag is nearly always the first attribute, under this very name.
+    if (!attributes.empty() && std::string_view(attributes[0].name) == "Name") return attributes[0].value;
+    return FindAttribute("Name", scratch) ? std::string_view(scratch) : std::string_view();
+}
+
+std::string_view TXMLNode::ValueView(std::string& scratch) const {
+    if (const XmlRecord* record = Record()) return tree_->Text(record->value, scratch);
+    const Parts* parts = OwnParts();
+    return parts ? std::string_view(parts->value) : std::string_view();
+}
+
+void TXMLNode::SetValueBytes(std::string_view value) {
+    TakeParts().value.assign(value);
 }
 
 // --- Children ------------------------------------------------------------------------------
 
 bool TXMLNode::InsertChildNode(int64_t position, ZuXMLPtr child) {
     if (!child || position < 0 || position > ChildCount() + 1) return false;
-    if (!fNodeList) {
-        fNodeList = std::make_unique<TXMLNodeList>();
-        fNodeList->Init();
+    Parts& parts = TakeChildren();
+    child = Entry(std::move(child));
+    if (!parts.list) {
+        parts.list = std::make_unique<TXMLNodeList>();
+        parts.list->Init();
     }
-    if (position == 0 || position == fNodeList->fNodeCount + 1) {
-        fNodeList->Append(std::move(child));
+    TXMLNodeList& list = *parts.list;
+    if (position == 0 || position == list.fNodeCount + 1) {
+        list.Append(std::move(child));
         return true;
     }
-    fNodeList->Grow();
-    auto& nodes = fNodeList->fNodes;
-    const int64_t count = fNodeList->fNodeCount;
+    list.Grow();
+    auto& nodes = list.fNodes;
+    const int64_t count = list.fNodeCount;
     for (int64_t i = count; i >= position; --i)
         nodes[static_cast<size_t>(i)] = std::move(nodes[static_cast<size_t>(i - 1)]);
     nodes[static_cast<size_t>(position - 1)] = std::move(child);
-    ++fNodeList->fNodeCount;
+    ++list.fNodeCount;
     return true;
 }
 
 bool TXMLNode::DeleteChildNodeAt(int64_t position) {
-    Own();
-    if (!fNodeList || position < 1 || position > fNodeList->fNodeCount) return false;
-    auto& nodes = fNodeList->fNodes;
-    const int64_t count = fNodeList->fNodeCount;
+    if (position < 1 || position > ChildCount()) return false;
+    Parts& parts = TakeChildren();
+    auto& nodes = parts.list->fNodes;
+    const int64_t count = parts.list->fNodeCount;
     for (int64_t i = position; i < count; ++i)
         nodes[static_cast<size_t>(i - 1)] = std::move(nodes[static_cast<size_t>(i)]);
     nodes[static_cast<size_t>(count - 1)].reset();
-    if (--fNodeList->fNodeCount == 0) fNodeList.reset();
+    if (--parts.list->fNodeCount == 0) parts.list.reset();
     return true;
 }
 
 ZuXMLPtr TXMLNode::CreateChildNode(int64_t position, int64_t kind) {
     if (position < 0 || position > ChildCount() + 1) return nullptr;
-    auto child = std::make_shared<ZuXML>();
+    ZuXMLPtr child = NewChild();
     child->InitNode(kind);
     InsertChildNode(position, child);
     return child;
 }
 
 bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
-    Own();
-    if (!fNodeList) return false;
+    if (const XmlRecord* record = ChildRecord()) {
+        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        ++index;
+        if (index < 1 || index > static_cast<int64_t>(children.count)) return false;
+        ZuXML* next = &children.nodes[index - 1];
+        // A child of the same tree held before (the previous sibling) passes its hold on.
+        if (child && child->tree_ == tree_ && child.use_count() > 0)
+            child = ZuXMLPtr(std::move(child), next);
+        else
+            child = ZuXMLPtr(tree_->shared_from_this(), next);
+        return true;
+    }
+    if (!HasChildList()) return false;
     ++index;
-    if (index < 1 || index > fNodeList->fNodeCount) return false;
-    child = fNodeList->fNodes[static_cast<size_t>(index - 1)];
+    if (index < 1 || index > ChildCount()) return false;
+    child = ChildAt(index);
     return true;
 }
 
 void TXMLNode::PreallocateNodeList(int64_t count) {
     if (count <= 0) return;
-    Own();
+    Parts& parts = TakeChildren();
     auto list = std::make_unique<TXMLNodeList>();
     list->Preallocate(count);
-    fNodeList = std::move(list);
+    parts.list = std::move(list);
 }
 
 ZuXMLPtr TXMLNode::ChildAt(int64_t position) const {
-    Own();
-    if (!fNodeList || position < 1 || position > fNodeList->fNodeCount) return nullptr;
-    return fNodeList->fNodes[static_cast<size_t>(position - 1)];
+    if (const XmlRecord* record = ChildRecord()) {
+        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        if (position < 1 || position > static_cast<int64_t>(children.count)) return nullptr;
+        return ZuXMLPtr(tree_->shared_from_this(), &children.nodes[position - 1]);
+    }
+    const Parts* parts = OwnParts();
+    if (!parts || !parts->list || position < 1 || position > parts->list->fNodeCount) return nullptr;
+    return Held(parts->list->fNodes[static_cast<size_t>(position - 1)]);
 }
 
 // --- Values --------------------------------------------------------------------------------
 
 ZuXMLPtr TXMLNode::CreateValueChild(int64_t kind, const fw::Text& name) {
-    auto child = std::make_shared<ZuXML>();
+    ZuXMLPtr child = NewChild();
     child->InitNode(kind);
     InsertChildNode(0, child);
     child->SetAttribute("Name", name);
@@ -205,20 +355,21 @@ ZuXMLPtr TXMLNode::CreateValueChild(int64_t kind, const fw::Text& name) {
 void TXMLNode::CreateChildNodeNameValue(const fw::Text& name, const fw::Text& value) {
     std::string bytes = ToUtf8(value);
     ZuXMLPtr child = CreateValueChild(1, name);
-    child->fValue = xmlbytes::HasSpecialCharacters(bytes) ? xmlbytes::WrapCdata(bytes) : std::move(bytes);
+    child->TakeParts().value =
+        xmlbytes::HasSpecialCharacters(bytes) ? xmlbytes::WrapCdata(bytes) : std::move(bytes);
 }
 
 void TXMLNode::CreateChildCDATANodeNameValue(const fw::Text& name, const fw::Text& value) {
     if (value.IsEmpty()) return;
-    CreateValueChild(4, name)->fValue = ToUtf8(value);
+    CreateValueChild(4, name)->TakeParts().value = ToUtf8(value);
 }
 
 void TXMLNode::CreateChildNodeNameIntValue(const fw::Text& name, int64_t value) {
-    CreateValueChild(1, name)->fValue = GlobalsZu::Int2Str(value).Bytes();
+    CreateValueChild(1, name)->TakeParts().value = GlobalsZu::Int2Str(value).Bytes();
 }
 
 void TXMLNode::CreateChildNodeNameBoolValue(const fw::Text& name, bool value) {
-    CreateValueChild(1, name)->fValue = ViewConst::TrueOrFalse(value).Bytes();
+    CreateValueChild(1, name)->TakeParts().value = ViewConst::TrueOrFalse(value).Bytes();
 }
 
 void TXMLNode::CreateChildNodeNamePointValue(const fw::Text& name, int64_t h, int64_t v) {
@@ -237,27 +388,26 @@ void TXMLNode::CreateChildNodenameRectValue(const fw::Text& name, int64_t top, i
 }
 
 void TXMLNode::CreateChildNodeNameBigIntValue(const fw::Text& name, double value) {
-    CreateValueChild(1, name)->fValue = GlobalsZu::Int2Str(xmlbytes::TruncateToInt64(value)).Bytes();
+    CreateValueChild(1, name)->TakeParts().value =
+        GlobalsZu::Int2Str(xmlbytes::TruncateToInt64(value)).Bytes();
 }
 
 fw::Text TXMLNode::GetValue() const {
-    Own();
-    return FromUtf8(std::string(fValue));
+    std::string scratch;
+    return FromUtf8(std::string(ValueView(scratch)));
 }
 
 void TXMLNode::SetValue(const fw::Text& value) {
-    Own();
-    fValue.assign(ToUtf8(value));
+    TakeParts().value.assign(ToUtf8(value));
 }
 
 int64_t TXMLNode::GetIntValue() const {
-    Own();
-    return xmlbytes::TruncateToInt64(fw::Val(FromUtf8(std::string(fValue))));
+    return xmlbytes::TruncateToInt64(GetBigIntValue());
 }
 
 bool TXMLNode::GetBoolValue() const {
-    Own();
-    return xmlbytes::EqualsIgnoreCase(fValue, "true");
+    std::string scratch;
+    return xmlbytes::EqualsIgnoreCase(ValueView(scratch), "true");
 }
 
 void TXMLNode::GetPointValue(int64_t& h, int64_t& v) const {
@@ -273,19 +423,19 @@ void TXMLNode::GetRectValue(int64_t& top, int64_t& left, int64_t& bottom, int64_
 }
 
 double TXMLNode::GetBigIntValue() const {
-    Own();
-    return fw::Val(FromUtf8(std::string(fValue)));
+    return fw::Val(GetValue());
 }
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {
-    node.Own();
     auto copy = std::make_shared<ZuXML>();
     copy->fNodeType = node.fNodeType;
-    copy->attributes_ = node.attributes_;
-    copy->fValue = node.fValue;
-    if (node.fNodeList) {
-        copy->fNodeList = std::make_unique<TXMLNodeList>();
-        copy->fNodeList->Init();
+    Parts& parts = copy->TakeParts();
+    parts.attributes = node.Attributes();
+    std::string scratch;
+    parts.value.assign(node.ValueView(scratch));
+    if (node.HasChildList()) {
+        parts.list = std::make_unique<TXMLNodeList>();
+        parts.list->Init();
         for (int64_t i = 1; i <= node.ChildCount(); ++i)
             if (ZuXMLPtr child = node.ChildAt(i)) copy->InsertChildNode(0, CloneTree(*child));
     }

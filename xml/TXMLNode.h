@@ -8,12 +8,15 @@
 //
 // Texts go in and out as fw::Text; the tree keeps them as UTF-8 bytes.
 //
-// A parsed node stands for a compact record of its document (XmlTree) until its parts are first
-// asked for, also through const calls: like any node, it belongs to one thread at a time.
+// A parsed node reads its parts from a compact record of its document (XmlTree) until it is
+// changed; it is made in the tree's own blocks, and a ZuXMLPtr to it shares the tree's
+// ownership. Reading a tree makes no memory of its own per node. Nodes of one tree may take
+// their parts on different threads; a node and its subtree belong to one thread at a time.
 #include "framework/core/BinaryStream.h"
 #include "framework/core/FolderItem.h"
 #include "framework/core/Text.h"
 #include "xml/AttributeList.h"
+#include "xml/LazyText.h"
 #include "xml/TXMLNodeList.h"
 #include "xml/XmlTree.h"
 
@@ -23,6 +26,11 @@
 #include <string>
 #include <string_view>
 
+namespace xmldoc {
+struct ReadSteps;
+struct ReadResult;
+} // namespace xmldoc
+
 class TXMLNode {
   public:
     static constexpr int64_t kMaxAttributes = 26;
@@ -30,7 +38,9 @@ class TXMLNode {
     static constexpr int64_t kMaxDepth = 1000;
 
     TXMLNode() = default;
-    virtual ~TXMLNode() = default;
+    // A node made in the tree's blocks for a record, or without a record an empty element.
+    TXMLNode(XmlTree& tree, const XmlRecord* record);
+    virtual ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
     TXMLNode& operator=(const TXMLNode&) = delete;
 
@@ -38,24 +48,24 @@ class TXMLNode {
     int64_t fNodeType = 0;
 
   private:
-    // The parts that walks over the tree read come first, so that they share cache lines. A node
-    // made from a record takes its parts on first use (Own), also through const calls.
-    mutable const XmlRecord* record_ = nullptr;
-    mutable std::unique_ptr<TXMLNodeList> fNodeList;
-    mutable AttributeList attributes_;
-    mutable NodeBytes fValue;
+    struct Parts;
+    // The record the node reads from while it has no parts of its own, or (low bit set) its
+    // own parts. A node made by code has parts from its first change on.
+    mutable uintptr_t state_ = 0;
+    // The tree whose blocks hold the node; null for a node made on its own.
+    XmlTree* tree_ = nullptr;
 
   public:
     // Password of the enciphered file envelope; empty means plain files.
-    fw::Text fPassword;
+    LazyText fPassword;
     // When set, the file reader keeps only the 7-bit characters of the file's text.
     bool fStripNonAscii = false;
 
     // --- Parse state: the text of the last read into this node and its length in bytes ------
-    // (kept apart, since only a document root ever reads; the tree parsed from the text shares
-    // its buffer)
+    // (kept with the node's own parts, since only a document root ever reads; the tree parsed
+    // from the text shares its buffer)
     const std::string& ParsedText() const;
-    int64_t ParsedLength() const { return parse_ ? parse_->length : 0; }
+    int64_t ParsedLength() const;
     void SetParsedText(std::string text, int64_t length);
     void SetParsedLength(int64_t length);
     // The text as it is (the length becomes 0 until a parse).
@@ -87,7 +97,7 @@ class TXMLNode {
     void FreeNodes();
     void SetAttribute(const fw::Text& name, const fw::Text& value);
     fw::Text GetAttribute(const fw::Text& name) const;
-    int64_t AttributeCount() const { return static_cast<int64_t>(Attributes().size()); }
+    int64_t AttributeCount() const;
     // Attribute i (1-based); the empty text outside 1 to AttributeCount().
     fw::Text AttributeName(int64_t i) const;
     fw::Text AttributeValue(int64_t i) const;
@@ -103,7 +113,7 @@ class TXMLNode {
     bool IterateChildren(int64_t& index, ZuXMLPtr& child) const;
     // Replaces the child list by an empty one sized for count children (count > 0).
     void PreallocateNodeList(int64_t count);
-    bool HasChildList() const { return record_ ? record_->firstChild != nullptr : fNodeList != nullptr; }
+    bool HasChildList() const;
     int64_t ChildCount() const;
     ZuXMLPtr ChildAt(int64_t position) const; // null outside 1 to ChildCount()
 
@@ -199,44 +209,33 @@ class TXMLNode {
 
     // --- For the library's own parts --------------------------------------------------------
     using Attribute = XmlAttribute;
-    const AttributeList& Attributes() const {
-        Own();
-        return attributes_;
-    }
-    const NodeBytes& ValueBytes() const {
-        Own();
-        return fValue;
-    }
+    // The node's attributes, the tag first (a parsed node takes them as its own parts).
+    const AttributeList& Attributes() const;
+    AttributeList& MutableAttributes();
+    // The tag (the value of the attribute "Name", empty when there is none) and the value as
+    // UTF-8: views of the node's parts or its record, or of scratch where bytes were converted.
+    std::string_view TagView(std::string& scratch) const;
+    std::string_view ValueView(std::string& scratch) const;
     // SetAttribute on UTF-8 bytes.
     void SetAttributeBytes(std::string_view name, std::string_view value);
-    void SetValueBytes(std::string_view value) {
-        Own();
-        fValue.assign(value);
-    }
-    void AppendValueBytes(std::string_view more) {
-        Own();
-        fValue.append(more);
-    }
-    // A node standing for a parsed record: it takes the record's parts (and makes nodes for its
-    // children) only when they are first asked for.
+    void SetValueBytes(std::string_view value);
+    // A node standing for a parsed record of the tree.
     static ZuXMLPtr FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record);
-    // The record the node still stands for with its tree, null once the node holds its own parts.
-    const XmlRecord* Record() const { return record_; }
-    const XmlTree* Tree() const { return tree_.get(); }
-    // The children in order (an entry may be null).
-    std::span<const ZuXMLPtr> ChildSpan() const {
-        Own();
-        if (!fNodeList) return {};
-        return {fNodeList->fNodes.data(), static_cast<size_t>(fNodeList->fNodeCount)};
+    // The record the node reads all its parts from; null once it has parts of its own.
+    const XmlRecord* Record() const {
+        return (state_ & 1) ? nullptr : reinterpret_cast<const XmlRecord*>(state_);
     }
-    // The tag: the value of the attribute "Name", empty when there is none.
-    const NodeBytes& TagBytes() const {
-        Own();
-        // The tag is nearly always the first attribute, under this very name.
-        if (!attributes_.empty() && std::string_view(attributes_[0].name) == "Name")
-            return attributes_[0].value;
-        return FoundTagBytes();
-    }
+    // The record whose children are still the node's children; null when the node holds its
+    // own child list (ChildSpan) or has no children.
+    const XmlRecord* ChildRecord() const;
+    const XmlTree* Tree() const { return tree_; }
+    // Where the node's own parts lie (for reading ahead), null when it has none.
+    const void* PartsAddress() const { return OwnParts(); }
+    // The node's own child list in order (an entry may be null); empty for children that are
+    // still a record's.
+    std::span<const ZuXMLPtr> ChildSpan() const;
+    // A holder of the node in a list: the same node, holding it for a caller.
+    static ZuXMLPtr Held(const ZuXMLPtr& entry);
     // The text of the top element and its subtree, built into one buffer sized ahead (through
     // WriteNodes for a class that replaces it).
     std::string BuildText(const TXMLNode& top);
@@ -244,30 +243,33 @@ class TXMLNode {
     static ZuXMLPtr CloneTree(const TXMLNode& node);
 
   protected:
+    // A new node for this node's children: in the same tree's blocks for a node of a tree.
+    ZuXMLPtr NewChild() const;
     // The first child, the document's top element; null when there is none.
     ZuXMLPtr TopElement() const { return ChildAt(1); }
     // Parses the parsed text and appends its first top element; false when nothing was appended.
     bool ParseStoredText();
     // Appends an element read by a file reader, putting names back when deflation is on.
     bool AdoptReadElement(const ZuXMLPtr& element);
+    // Reads the file through the stages the steps name and appends its top element; false
+    // (the tree as it was) when a stage fails or nothing was added.
+    bool ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
+                          xmldoc::ReadResult& result);
 
   private:
-    // Takes the parts of the record the node stands for; nothing for a node that has its own.
-    void Own() const {
-        if (record_) TakeRecord(true);
+    Parts* OwnParts() const {
+        return (state_ & 1) ? reinterpret_cast<Parts*>(state_ & ~uintptr_t{1}) : nullptr;
     }
-    // The record's attributes and value, and nodes for its children when asked for.
-    void TakeRecord(bool withChildren) const;
+    // The node's own parts, taken from its record first when it still reads from one.
+    Parts& TakeParts() const;
+    // The node's own child list (made from its record's children first).
+    Parts& TakeChildren();
+    // The entry a list of this node keeps for the child (see InsertChildNode).
+    ZuXMLPtr Entry(ZuXMLPtr child) const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
-    const NodeBytes* FindAttribute(std::string_view name) const;
-    const NodeBytes& FoundTagBytes() const;
+    // The value of the attribute (letter case ignored) as UTF-8; false when there is none.
+    bool FindAttribute(std::string_view name, std::string& value) const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
-
-    struct ParseState {
-        std::shared_ptr<const fw::Text> text;
-        int64_t length = 0;
-    };
-    // The tree the record belongs to.
-    mutable std::shared_ptr<XmlTree> tree_;
-    std::unique_ptr<ParseState> parse_;
+    struct ParseState;
+    ParseState& Parse();
 };

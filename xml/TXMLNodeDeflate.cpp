@@ -57,13 +57,13 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
 }
 
 void TXMLNode::DeflateNames(TXMLNode& node) {
-    const auto& attributes = node.Attributes();
+    AttributeList& attributes = node.MutableAttributes();
     // The tag slot takes a table entry even when the node has no tag (a comment).
     const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
     const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
-    if (!attributes.empty()) node.attributes_[0].value = tagCode.Bytes();
+    if (!attributes.empty()) attributes[0].value = tagCode.Bytes();
     for (size_t i = 1; i < attributes.size(); ++i)
-        node.attributes_[i].name =
+        attributes[i].name =
             DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(std::string(attributes[i].name)))).Bytes();
     const int64_t count = node.ChildCount();
     for (int64_t i = 1; i <= count; ++i)
@@ -110,15 +110,15 @@ void TXMLNode::InflateNamesStart(fw::Text& text) {
 
 bool TXMLNode::InflateNames(TXMLNode& node) {
     const auto& table = GlobalsZu::gXmlName;
-    node.Own();
+    AttributeList& attributes = node.MutableAttributes();
     auto lookup = [&](const NodeBytes& tag, NodeBytes& name) {
         const int64_t index = DeflateTagToInt(fw::Text(std::string(tag)));
         if (index < 0 || index >= static_cast<int64_t>(table.size())) return false;
         name.assign(table[static_cast<size_t>(index)].Bytes());
         return true;
     };
-    for (size_t i = 0; i < node.attributes_.size(); ++i) {
-        Attribute& a = node.attributes_[i];
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        Attribute& a = attributes[i];
         if (!lookup(i == 0 ? a.value : a.name, i == 0 ? a.value : a.name)) return false;
     }
     const int64_t count = node.ChildCount();

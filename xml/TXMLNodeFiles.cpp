@@ -1,12 +1,12 @@
 // TXMLNode: document files with line-end modes, and path-based files.
 //
-// Reading: the file's bytes, the 7-bit filter (fStripNonAscii), the password envelope
-// (fPassword), line ends to CR, REPEAT lines, the name table (deflated form), the prolog, the
-// parse. A read that fails at any stage leaves the tree as it was.
+// Reading goes through ReadDocumentFile (TXMLNodeRead.cpp): the file reader takes every stage,
+// the path-based reader turns LF into CR and leaves REPEAT lines and names as they are.
 //
 // Writing: the document text (deflation hooks), line ends, the envelope, then the file is
 // replaced through a temporary file, so a failed write leaves the old file in place.
 #include "xml/DocumentFile.h"
+#include "xml/DocumentRead.h"
 #include "xml/LineEnds.h"
 #include "xml/PasswordEnvelope.h"
 #include "xml/TXMLNode.h"
@@ -46,21 +46,12 @@ bool TXMLNode::ReadEncryptedStr(fw::Text& text) {
 }
 
 bool TXMLNode::ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFound) {
-    std::string text;
-    if (!file || !xmldoc::ReadFileBytes(*file, text)) return false;
-    if (fStripNonAscii) text = xmlbytes::StripNonAscii7Bit(text);
-    if (!fPassword.IsEmpty() && !xmldoc::OpenEnvelopeOrComplain(text, fPassword)) return false;
-    xmlbytes::LineEnd found;
-    text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
-    lineEndFound = fw::Text(xmlbytes::LineEndName(found));
-    fw::Text prepared = fw::Text::FromBytes(std::move(text));
-    if (!DuplicatesExpand(prepared)) return false;
-    InflateNamesStart(prepared);
-    // The file's bytes become the parsed text; they are copied only when a prolog goes.
-    if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0)
-        prepared = fw::Text::FromBytes(prepared.Bytes().substr(start));
-    SetParsedText(std::move(prepared));
-    return ParseStoredText();
+    xmldoc::ReadSteps steps;
+    steps.stripNonAscii = true;
+    xmldoc::ReadResult result;
+    const bool read = ReadDocumentFile(file, steps, result);
+    if (!result.lineEnd.empty()) lineEndFound = fw::Text(result.lineEnd);
+    return read;
 }
 
 bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileType,
@@ -89,10 +80,10 @@ bool TXMLNode::ReadXMLRW(const fw::Text& path, bool readWrite) {
     if (!file) return false;
     // The file is only read; asking for read-write access still requires a writable file.
     if (readWrite && !file->IsWriteable()) return false;
-    std::string text;
-    if (!xmldoc::ReadFileBytes(*file, text)) return false;
-    if (!fPassword.IsEmpty() && !xmldoc::OpenEnvelopeOrComplain(text, fPassword)) return false;
-    xmlbytes::ReplaceByte(text, '\n', '\r');
-    xmldoc::SkipProlog(text);
-    return ReadNodes(fw::Text::FromBytes(std::move(text)));
+    xmldoc::ReadSteps steps;
+    steps.lineEnds = xmldoc::LineEnds::LFToCR;
+    steps.expandDuplicates = false;
+    steps.inflateNames = false;
+    xmldoc::ReadResult result;
+    return ReadDocumentFile(file, steps, result);
 }

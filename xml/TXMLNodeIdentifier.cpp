@@ -32,8 +32,9 @@ bool StepToElement(Walk& walk, const fw::Text& name) {
     if (wanted.empty()) return false;
     int64_t index = 0;
     ZuXMLPtr child;
+    std::string scratch;
     while (walk.parent->IterateChildren(index, child)) {
-        if (wanted == "*" || xmlbytes::EqualsIgnoreCase(child->TagBytes(), wanted)) {
+        if (wanted == "*" || xmlbytes::EqualsIgnoreCase(child->TagView(scratch), wanted)) {
             walk.held = child;
             walk.current = child.get();
             return true;

@@ -1,5 +1,6 @@
 // TXMLNode: the parser steps over the parsed text (1-based positions) and the parse entry points.
 #include "xml/TXMLNode.h"
+#include "xml/TXMLNodeParts.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/XmlParser.h"
@@ -65,9 +66,10 @@ void TXMLNode::GetStrInside(int64_t& position, fw::Text& token, int64_t& kind) {
 ZuXMLPtr TXMLNode::DoTag(int64_t& position, fw::Text& tagText) {
     // The tree reads the first ParsedLength() bytes of the parsed text.
     const std::string_view text = ParseText(ParsedText(), ParsedLength());
-    const bool whole = parse_ && parse_->text && text.size() == ParsedText().size();
+    const ParseState* state = OwnParts() ? OwnParts()->parse.get() : nullptr;
+    const bool whole = state && state->text && text.size() == ParsedText().size();
     auto tree = std::make_shared<XmlTree>(
-        whole ? parse_->text : std::make_shared<const fw::Text>(fw::Text::FromBytes(std::string(text))));
+        whole ? state->text : std::make_shared<const fw::Text>(fw::Text::FromBytes(std::string(text))));
     XmlParser parser(*tree);
     size_t pos = Offset(position);
     const XmlRecord* element = parser.Element(pos, tree->KeepRaw(tagText.Bytes()).View(), 1);
@@ -95,26 +97,37 @@ bool TXMLNode::GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value)
     return found;
 }
 
+TXMLNode::ParseState& TXMLNode::Parse() {
+    Parts& parts = TakeParts();
+    if (!parts.parse) parts.parse = std::make_unique<ParseState>();
+    return *parts.parse;
+}
+
 const std::string& TXMLNode::ParsedText() const {
     static const std::string none;
-    return parse_ && parse_->text ? parse_->text->Bytes() : none;
+    const Parts* parts = OwnParts();
+    return parts && parts->parse && parts->parse->text ? parts->parse->text->Bytes() : none;
+}
+
+int64_t TXMLNode::ParsedLength() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse ? parts->parse->length : 0;
 }
 
 void TXMLNode::SetParsedText(std::string text, int64_t length) {
-    if (!parse_) parse_ = std::make_unique<ParseState>();
-    parse_->text = std::make_shared<const fw::Text>(fw::Text::FromBytes(std::move(text)));
-    parse_->length = length;
+    ParseState& state = Parse();
+    state.text = std::make_shared<const fw::Text>(fw::Text::FromBytes(std::move(text)));
+    state.length = length;
 }
 
 void TXMLNode::SetParsedText(fw::Text text) {
-    if (!parse_) parse_ = std::make_unique<ParseState>();
-    parse_->text = std::make_shared<const fw::Text>(std::move(text));
-    parse_->length = 0;
+    ParseState& state = Parse();
+    state.text = std::make_shared<const fw::Text>(std::move(text));
+    state.length = 0;
 }
 
 void TXMLNode::SetParsedLength(int64_t length) {
-    if (!parse_) parse_ = std::make_unique<ParseState>();
-    parse_->length = length;
+    Parse().length = length;
 }
 
 bool TXMLNode::ReadNodes(fw::Text text) {
@@ -122,18 +135,20 @@ bool TXMLNode::ReadNodes(fw::Text text) {
         SetParsedLength(0);
         return false;
     }
-    if (!parse_) parse_ = std::make_unique<ParseState>();
-    parse_->length = text.LenB();
-    parse_->text = std::make_shared<const fw::Text>(std::move(text));
-    auto tree = std::make_shared<XmlTree>(parse_->text);
+    ParseState& state = Parse();
+    state.length = text.LenB();
+    state.text = std::make_shared<const fw::Text>(std::move(text));
+    auto tree = std::make_shared<XmlTree>(state.text);
     const XmlRecord* top = XmlParser(*tree).TopElement();
     return top && InsertChildNode(0, FromRecord(std::move(tree), *top));
 }
 
 bool TXMLNode::ParseStoredText() {
-    if (!parse_ || !parse_->text || parse_->text->IsEmpty()) return false;
-    parse_->length = parse_->text->LenB();
-    auto tree = std::make_shared<XmlTree>(parse_->text);
+    const Parts* parts = OwnParts();
+    if (!parts || !parts->parse || !parts->parse->text || parts->parse->text->IsEmpty()) return false;
+    ParseState& state = *parts->parse;
+    state.length = state.text->LenB();
+    auto tree = std::make_shared<XmlTree>(state.text);
     const XmlRecord* top = XmlParser(*tree).TopElement();
     return top && AdoptReadElement(FromRecord(std::move(tree), *top));
 }

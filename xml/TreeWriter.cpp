@@ -172,11 +172,9 @@ void Prefetch(const TXMLNode* node) {
     __builtin_prefetch(bytes + 128);
 }
 
-// Brings a node's value and child list into the cache ahead of their use.
+// Brings a node's own parts into the cache ahead of their use.
 void PrefetchParts(const TXMLNode& node) {
-    if (node.Record()) return;
-    __builtin_prefetch(node.ValueBytes().data());
-    __builtin_prefetch(node.ChildSpan().data());
+    if (const void* parts = node.PartsAddress()) __builtin_prefetch(parts);
 }
 
 // One node's parts, from a node or from a record.
@@ -196,14 +194,11 @@ template <class Sink> class Writer {
 
     void Node(const TXMLNode& node, int64_t depth) {
         if (const XmlRecord* record = node.Record(); record && !hook_) {
-            // Most documents are UTF-8 throughout: then no part needs looking at for converting.
-            if (node.Tree()->NeedsConverting())
-                RecordNode<true>(*node.Tree(), *record, node.fNodeType, depth);
-            else
-                RecordNode<false>(*node.Tree(), *record, node.fNodeType, depth);
+            RecordNode(*node.Tree(), *record, node.fNodeType, depth);
             return;
         }
-        const Parts parts{node.fNodeType, node.TagBytes(), node.ValueBytes(), node.HasChildList()};
+        std::string tag, value; // for a parsed node's bytes read as MacRoman
+        const Parts parts{node.fNodeType, node.TagView(tag), node.ValueView(value), node.HasChildList()};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
@@ -212,6 +207,16 @@ template <class Sink> class Writer {
                     Attribute(attributes[k].name, attributes[k].value);
             },
             [&](int64_t childDepth) {
+                if (hook_) {
+                    const int64_t count = node.ChildCount();
+                    for (int64_t i = 1; i <= count; ++i)
+                        if (ZuXMLPtr child = node.ChildAt(i)) out_.Put((*hook_)(*child, childDepth));
+                    return;
+                }
+                if (const XmlRecord* record = node.ChildRecord()) {
+                    RecordChildren(*node.Tree(), *record, childDepth);
+                    return;
+                }
                 const auto children = node.ChildSpan();
                 for (size_t i = 0; i < children.size(); ++i) {
                     const ZuXMLPtr& child = children[i];
@@ -219,16 +224,45 @@ template <class Sink> class Writer {
                     // parts of the next one, while this one is written.
                     if (i + 2 < children.size() && children[i + 2]) Prefetch(children[i + 2].get());
                     if (i + 1 < children.size() && children[i + 1]) PrefetchParts(*children[i + 1]);
-                    if (!child) continue;
-                    if (hook_)
-                        out_.Put((*hook_)(*child, childDepth));
-                    else
-                        Node(*child, childDepth);
+                    if (child) Node(*child, childDepth);
                 }
             });
     }
 
   private:
+    void RecordNode(const XmlTree& tree, const XmlRecord& record, int64_t kind, int64_t depth) {
+        // Most documents are UTF-8 throughout: then no part needs looking at for converting.
+        if (tree.NeedsConverting())
+            RecordNode<true>(tree, record, kind, depth);
+        else
+            RecordNode<false>(tree, record, kind, depth);
+    }
+
+    // The children of a record: nodes where they were made (they may have changed), else the
+    // records themselves.
+    void RecordChildren(const XmlTree& tree, const XmlRecord& record, int64_t depth) {
+        if (tree.NeedsConverting())
+            RecordChildren<true>(tree, record, depth);
+        else
+            RecordChildren<false>(tree, record, depth);
+    }
+
+    template <bool Converting>
+    void RecordChildren(const XmlTree& tree, const XmlRecord& record, int64_t depth) {
+        if (const XmlChildNodes* made = record.ChildNodes()) {
+            for (size_t i = 0; i < made->count; ++i) {
+                const ZuXML& child = made->nodes[i];
+                if (const XmlRecord* childRecord = child.Record())
+                    RecordNode<Converting>(tree, *childRecord, child.fNodeType, depth);
+                else
+                    Node(child, depth);
+            }
+            return;
+        }
+        for (const XmlRecord* child = record.FirstChild(); child; child = child->next)
+            RecordNode<Converting>(tree, *child, child->kind, depth);
+    }
+
     template <bool Converting>
     void RecordNode(const XmlTree& tree, const XmlRecord& record, int64_t kind, int64_t depth) {
         std::string tag, value, name, attributeValue; // for bytes read as MacRoman
@@ -238,20 +272,17 @@ template <class Sink> class Writer {
             else
                 return span.View();
         };
-        const Parts parts{kind, text(record.tag, tag), text(record.value, value),
-                          record.firstChild != nullptr};
+        const Parts parts{kind, text(record.Tag(), tag), text(record.value, value),
+                          record.FirstChild() != nullptr};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
                 for (size_t k = 0; k < record.attributeCount; ++k) {
-                    const XmlRecordAttribute& a = record.attributes[k];
+                    const XmlRecordAttribute& a = record.Attributes()[k];
                     Attribute(text(a.name, name), text(a.value, attributeValue));
                 }
             },
-            [&](int64_t childDepth) {
-                for (const XmlRecord* child = record.firstChild; child; child = child->next)
-                    RecordNode<Converting>(tree, *child, child->kind, childDepth);
-            });
+            [&](int64_t childDepth) { RecordChildren<Converting>(tree, record, childDepth); });
     }
 
     [[gnu::always_inline]] void Attribute(std::string_view name, std::string_view value) {

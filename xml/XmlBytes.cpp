@@ -109,14 +109,27 @@ std::string ContentBytes(const fw::Text& text) {
     }
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (IsAscii(a) && IsAscii(b)) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-        return true;
-    }
+namespace {
+// The comparison of the suite's folding rule, for texts beyond 7 bits.
+bool Folded(std::string_view a, std::string_view b) {
     return fw::Text::Compare(FromUtf8(AsUtf8(a)), FromUtf8(AsUtf8(b))) == 0;
+}
+} // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() == b.size()) {
+        // One pass while both are 7-bit: most names are.
+        size_t i = 0;
+        for (; i < a.size(); ++i) {
+            if (static_cast<unsigned char>(a[i]) >= 0x80 || static_cast<unsigned char>(b[i]) >= 0x80) break;
+            if (LowerAscii(a[i]) != LowerAscii(b[i]))
+                return IsAscii(a.substr(i)) && IsAscii(b.substr(i)) ? false : Folded(a, b);
+        }
+        if (i == a.size()) return true;
+    } else if (IsAscii(a) && IsAscii(b)) {
+        return false;
+    }
+    return Folded(a, b);
 }
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {

@@ -173,12 +173,13 @@ class AttributeCollector {
         new (&Items()[count_++]) XmlRecordAttribute{name, value};
     }
 
-    void StoreIn(XmlTree& tree, XmlRecord& record) const {
-        record.tag = tag_;
-        if (count_ == 0) return;
-        record.attributes = tree.NewAttributes(count_);
-        std::copy(Items(), Items() + count_, record.attributes);
-        record.attributeCount = static_cast<uint16_t>(count_);
+    // The element's record, with its tag and its attributes.
+    XmlRecord* Record(XmlTree& tree) const {
+        XmlRecord* record = tree.NewRecord(1, count_);
+        record->hasTag = true;
+        tree.SetTag(*record, tag_);
+        std::copy(Items(), Items() + count_, record->Attributes());
+        return record;
     }
 
   private:
@@ -195,11 +196,11 @@ class AttributeCollector {
 } // namespace
 
 XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut) {
-    XmlRecord* record = tree.NewRecord(1);
-    record->hasTag = true;
     const size_t blank = FindByte(tagText, ' ', 0);
     if (blank == std::string_view::npos) {
-        record->tag = Raw(tagText);
+        XmlRecord* record = tree.NewRecord(1);
+        record->hasTag = true;
+        tree.SetTag(*record, Raw(tagText));
         if (restOut) *restOut = tagText;
         return record;
     }
@@ -212,7 +213,7 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
                                       ? Raw(value)
                                       : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
     }
-    attributes.StoreIn(tree, *record);
+    XmlRecord* record = attributes.Record(tree);
     if (restOut) *restOut = rest;
     return record;
 }
@@ -231,10 +232,13 @@ XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t dep
         pos = s_.size();
         return node;
     }
-    XmlRecord** last = &node->firstChild; // where the next child goes
+    XmlRecord* last = nullptr; // the last child so far
     auto append = [&](XmlRecord* child) {
-        *last = child;
-        last = &child->next;
+        if (last)
+            last->next = child;
+        else
+            node->SetFirstChild(child);
+        last = child;
     };
     size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
     for (;;) {
@@ -280,5 +284,5 @@ XmlRecord* XmlParser::TopElement() {
     const Token t = NextIn(s_, pos);
     if (t.kind != kOpenTag) return nullptr;
     XmlRecord* top = ReadTag(pos, t.text, 1);
-    return tooDeep_ ? nullptr : top;
+    return tooDeep_ || tree_->TooLarge() ? nullptr : top;
 }

@@ -1,6 +1,7 @@
 #include "xml/XmlTree.h"
 
 #include "xml/XmlBytes.h"
+#include "xml/ZuXML.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +25,30 @@ XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move
     nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
 }
 
+XmlTree::~XmlTree() {
+    for (const Standalone& made : standalone_) {
+        if (made.record) EndChildNodes(*made.record);
+        made.node->~ZuXML();
+    }
+}
+
+void XmlTree::EndChildNodes(const XmlRecord& record) {
+    // Only a child that has a node can have nodes below it.
+    const XmlChildNodes* made = record.ChildNodes();
+    if (!made) return;
+    for (const XmlRecord* child = made->firstChild; child; child = child->next)
+        EndChildNodes(*child);
+    for (size_t i = 0; i < made->count; ++i)
+        made->nodes[i].~ZuXML();
+}
+
 void* XmlTree::AllocateInNewBlock(size_t bytes) {
-    const size_t size = std::max(bytes, nextBlock_);
+    if (bytes >= nextBlock_ / 2) {
+        // A large piece takes a block of its own, and the free end of the current block stays.
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        return blocks_.back().get();
+    }
+    const size_t size = nextBlock_;
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     free_ = blocks_.back().get() + bytes;
     freeBytes_ = size - bytes;
@@ -33,17 +56,57 @@ void* XmlTree::AllocateInNewBlock(size_t bytes) {
     return blocks_.back().get();
 }
 
-XmlRecord* XmlTree::NewRecord(uint8_t kind) {
-    auto* record = new (Allocate(sizeof(XmlRecord))) XmlRecord();
+XmlRecord* XmlTree::NewRecord(uint8_t kind, size_t attributeCount) {
+    static_assert(sizeof(XmlRecord) % alignof(XmlRecordAttribute) == 0);
+    auto* record =
+        new (Allocate(sizeof(XmlRecord) + attributeCount * sizeof(XmlRecordAttribute))) XmlRecord();
     record->kind = kind;
+    record->attributeCount = static_cast<uint16_t>(attributeCount);
+    for (size_t i = 0; i < attributeCount; ++i)
+        new (record->Attributes() + i) XmlRecordAttribute();
     return record;
 }
 
-XmlRecordAttribute* XmlTree::NewAttributes(size_t count) {
-    auto* attributes = static_cast<XmlRecordAttribute*>(Allocate(count * sizeof(XmlRecordAttribute)));
-    for (size_t i = 0; i < count; ++i)
-        new (attributes + i) XmlRecordAttribute();
-    return attributes;
+void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
+    if (tag.size > UINT32_MAX) {
+        tooLarge_ = true;
+        return;
+    }
+    record.tagData = tag.data;
+    record.tagSize = static_cast<uint32_t>(tag.size);
+}
+
+void* XmlTree::AllocateShared(size_t bytes) {
+    std::lock_guard lock(lateAllocation_);
+    return Allocate(bytes);
+}
+
+const XmlChildNodes& XmlTree::ChildNodesOf(const XmlRecord& record) {
+    if (XmlChildNodes* made = record.ChildNodes()) return *made;
+    const XmlRecord* first = record.FirstChild();
+    size_t count = 0;
+    for (const XmlRecord* child = first; child; child = child->next)
+        ++count;
+    auto* list = new (AllocateShared(sizeof(XmlChildNodes))) XmlChildNodes{count, nullptr, first};
+    if (count > 0) {
+        // Made all at once: the memory is sized before the nodes exist, and the tree ends a run
+        // only once it is complete.
+        void* memory = AllocateShared(count * sizeof(ZuXML));
+        auto* nodes = static_cast<ZuXML*>(memory);
+        size_t i = 0;
+        for (const XmlRecord* child = first; child; child = child->next)
+            new (nodes + i++) ZuXML(*this, child);
+        list->nodes = nodes;
+    }
+    record.SetChildNodes(list);
+    return *list;
+}
+
+ZuXML* XmlTree::NodeFor(const XmlRecord* record) {
+    ZuXML* node = new (AllocateShared(sizeof(ZuXML))) ZuXML(*this, record);
+    std::lock_guard lock(lateAllocation_);
+    standalone_.push_back({node, record});
+    return node;
 }
 
 XmlSpan XmlTree::Keep(std::string_view bytes) {

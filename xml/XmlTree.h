@@ -5,8 +5,9 @@
 // sections joined, MacRoman converted to UTF-8). Records and decoded bytes come from large
 // blocks that all go at once with the tree.
 //
-// The nodes callers see (ZuXML) are made from records when they are first asked for, and keep
-// the tree alive while they refer to it.
+// The nodes callers see (ZuXML) are made from records when they are first asked for, all the
+// children of one element at once, in the tree's own blocks: a node lives as long as its tree,
+// and a pointer to it that a caller holds keeps the tree alive (it shares the tree's ownership).
 #include "framework/core/Text.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -28,30 +30,72 @@ struct XmlRecordAttribute {
     XmlSpan value;
 };
 
+class ZuXML;
+struct XmlRecord;
+
+// The nodes made for the children of one record, in order, and the first child's record.
+struct XmlChildNodes {
+    size_t count = 0;
+    ZuXML* nodes = nullptr;
+    const XmlRecord* firstChild = nullptr;
+};
+
 // An element (kind 1, or 4 once it holds a CDATA section) or a comment (kind 3). An element's
-// first attribute is its tag, named "Name"; `attributes` holds those after it.
+// first attribute is its tag, named "Name"; the attributes after it lie right after the record
+// in the tree's block. A record takes 48 bytes: the tag's length is kept in 32 bits, and once
+// the nodes for its children are made, the record refers to them in place of its first child.
 struct XmlRecord {
-    XmlSpan tag;
     XmlSpan value;
-    XmlRecord* firstChild = nullptr;
+    const char* tagData = nullptr;
     XmlRecord* next = nullptr; // the next sibling
-    XmlRecordAttribute* attributes = nullptr;
+    uint32_t tagSize = 0;
     uint16_t attributeCount = 0; // after the tag
     uint8_t kind = 0;
     bool hasTag = false;
+
+    XmlSpan Tag() const { return {tagData, tagSize}; }
+    const XmlRecordAttribute* Attributes() const {
+        return reinterpret_cast<const XmlRecordAttribute*>(this + 1);
+    }
+    XmlRecordAttribute* Attributes() { return reinterpret_cast<XmlRecordAttribute*>(this + 1); }
+    const XmlRecord* FirstChild() const {
+        if (const XmlChildNodes* made = ChildNodes()) return made->firstChild;
+        return reinterpret_cast<const XmlRecord*>(children_);
+    }
+    void SetFirstChild(XmlRecord* child) { children_ = reinterpret_cast<uintptr_t>(child); }
+    // The nodes made for the children (by the record's node, which alone uses them), or null.
+    XmlChildNodes* ChildNodes() const {
+        return (children_ & 1) ? reinterpret_cast<XmlChildNodes*>(children_ & ~uintptr_t{1}) : nullptr;
+    }
+    void SetChildNodes(XmlChildNodes* made) const { children_ = reinterpret_cast<uintptr_t>(made) | 1; }
+
+  private:
+    // The first child's record, or (low bit set) the nodes made for the children.
+    mutable uintptr_t children_ = 0;
 };
 
-class XmlTree {
+class XmlTree : public std::enable_shared_from_this<XmlTree> {
   public:
     // The tree keeps the document text for as long as it lives.
     explicit XmlTree(std::shared_ptr<const fw::Text> document);
     XmlTree(const XmlTree&) = delete;
     XmlTree& operator=(const XmlTree&) = delete;
 
+    // Ends the nodes made in the tree's blocks.
+    ~XmlTree();
+
     const std::string& Document() const { return document_->Bytes(); }
 
-    XmlRecord* NewRecord(uint8_t kind);
-    XmlRecordAttribute* NewAttributes(size_t count);
+    // A record with room for its attributes after the tag.
+    XmlRecord* NewRecord(uint8_t kind, size_t attributeCount = 0);
+    // Sets the record's tag; a tag of 4 GiB or more is not kept and marks the tree TooLarge.
+    void SetTag(XmlRecord& record, XmlSpan tag);
+    bool TooLarge() const { return tooLarge_; }
+    // The nodes for the record's children, made on first need.
+    const XmlChildNodes& ChildNodesOf(const XmlRecord& record);
+    // A node standing alone for a record (a parse's top element), or, without a record, a new
+    // empty node (as ZuXML::Init leaves it) in the tree's blocks.
+    ZuXML* NodeFor(const XmlRecord* record);
     // A copy of the bytes kept with the tree, used as they are.
     XmlSpan Keep(std::string_view bytes);
     // A copy of the bytes kept with the tree, read like the document's own bytes (see Text).
@@ -71,6 +115,11 @@ class XmlTree {
     }
 
   private:
+    // Memory that nodes ask for after the parse, when nodes of the tree may be on other threads.
+    void* AllocateShared(size_t bytes);
+    // Ends the nodes made for the record's children and below them.
+    static void EndChildNodes(const XmlRecord& record);
+
     static constexpr size_t kAlignment = alignof(std::max_align_t);
     void* Allocate(size_t bytes) {
         bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
@@ -94,4 +143,13 @@ class XmlTree {
     std::byte* free_ = nullptr;
     size_t freeBytes_ = 0;
     size_t nextBlock_;
+    bool tooLarge_ = false;
+    std::mutex lateAllocation_;
+    // The nodes made on their own, with the records they were made for: the nodes made for
+    // children are reached from these records and ended with the tree.
+    struct Standalone {
+        ZuXML* node;
+        const XmlRecord* record;
+    };
+    std::vector<Standalone> standalone_;
 };

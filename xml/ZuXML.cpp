@@ -19,7 +19,7 @@ bool ZuXML::WriteToFileSafe(const fw::FolderItemPtr& file, const fw::Text& fileT
 }
 
 ZuXMLPtr ZuXML::AddNode() {
-    auto child = std::make_shared<ZuXML>();
+    ZuXMLPtr child = NewChild();
     child->Init();
     InsertChildNode(0, child);
     return child;

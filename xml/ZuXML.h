@@ -8,6 +8,8 @@
 
 class ZuXML : public TXMLNode {
   public:
+    using TXMLNode::TXMLNode;
+
     bool ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFound) override;
     bool WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileType,
                      const fw::Text& lineEndMode) override;

@@ -1,27 +1,31 @@
 // XML library benchmarks, with pugixml as the reference measured in the same run on the same
-// 10 MB document shaped like the tools' options file. Every figure is the median of several runs.
-//   parse warm  the document parsed from memory again and again, freed memory kept by the
-//               allocator (throughput, ratio to pugixml)
-//   parse cold  a fresh process that reads the document file and parses it, as a tool reads its
-//               options file (ours: ReadFromFile; pugixml: load_file)
-//   write       the tree built by code written to text (pugixml's built through its own calls,
-//               to the same elements, attributes and values), and the tree as read from the
-//               document (against pugixml's parsed tree); both libraries write to memory
-//   memory      bytes the parsed document takes per element (document bytes included), and the
-//               peak memory of the cold process
-//   options     a 200-record options file built, written, released and read back (ms)
+// 10 MB document shaped like the tools' options file. Both libraries run with the default
+// allocator, and they take turns (the order swapping every pair), so that a change in the
+// machine's load touches both. Times are the process's CPU time (user and kernel, page faults
+// included), which a busy machine's waits for a core do not stretch. Each figure is the median
+// of its runs with the range of the runs.
+//   parse        the document parsed from its text (ours: ReadFromString; pugixml: load_buffer)
+//   parse+visit  the same, then every element visited: its tag, its value and its "RecordName"
+//                attribute copied out, as a program reading its options does
+//   write        the document as built by code written to text in memory (pugixml's built
+//                through its own calls to the same elements, attributes and values)
+// Each warm in the process (run after run) and cold in fresh processes (one run each; the
+// parses read the document file: ReadFromFile against load_file).
+//   memory       bytes per element the parsed and visited document takes (document included),
+//                and the peak memory of the fresh process that parses and visits
+//   options      a 200-record options file built, written, released and read back (ms)
 //
-// Run without arguments. "--cold ours|pugixml <file>" is the fresh process's own part.
+// Run without arguments. "--cold <task> ours|pugixml <file>" is the fresh process's own part.
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
@@ -32,26 +36,57 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
 double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
+    const double start = CpuSeconds();
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return CpuSeconds() - start;
 }
 
-// Median of the runs, in seconds.
-double Measure(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(Seconds(work));
-    return Median(times);
+// The runs of one measure: median and range.
+struct Runs {
+    std::vector<double> values;
+    double Median() const {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    double Min() const { return *std::min_element(values.begin(), values.end()); }
+    double Max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+// Paired runs of the two libraries: their times and the ratio of each pair (pugixml's time over
+// ours: above 1 means ours is faster).
+struct Pairs {
+    Runs ours, pugi, ratio;
+    void Add(double oursSeconds, double pugiSeconds) {
+        ours.values.push_back(oursSeconds);
+        pugi.values.push_back(pugiSeconds);
+        ratio.values.push_back(pugiSeconds / oursSeconds);
+    }
+};
+
+Pairs Paired(int runs, const std::function<double()>& ours, const std::function<double()>& pugi) {
+    Pairs pairs;
+    for (int i = 0; i < runs; ++i) {
+        double a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = ours();
+            b = pugi();
+        } else {
+            b = pugi();
+            a = ours();
+        }
+        pairs.Add(a, b);
+    }
+    return pairs;
 }
 
 void AddRecord(const ZuXMLPtr& records, int n) {
@@ -103,14 +138,36 @@ void PugiOptionsDocument(pugi::xml_document& doc, int records) {
     }
 }
 
-std::shared_ptr<ZuXML> DocumentOfSize(size_t bytes, std::string& text) {
+int RecordsForSize(size_t bytes) {
     int records = 1000;
     for (;;) {
-        auto doc = OptionsDocument(records);
-        text = doc->WriteToString().Bytes();
-        if (text.size() >= bytes) return doc;
-        records = static_cast<int>(records * (static_cast<double>(bytes) / text.size()) * 1.01) + 1;
+        const size_t size = OptionsDocument(records)->WriteToString().LenB();
+        if (size >= bytes) return records;
+        records = static_cast<int>(records * (static_cast<double>(bytes) / size) * 1.01) + 1;
     }
+}
+
+// The visit: every element's tag, value and "RecordName" attribute, copied out as texts.
+size_t VisitOurs(const TXMLNode& node) {
+    size_t bytes = 0;
+    int64_t index = 0;
+    ZuXMLPtr child;
+    while (node.IterateChildren(index, child)) {
+        if (child->fNodeType == 3) continue;
+        bytes += child->GetAttribute("Name").LenB() + child->GetValue().LenB() +
+                 child->GetAttribute("RecordName").LenB() + VisitOurs(*child);
+    }
+    return bytes;
+}
+
+size_t VisitPugi(const pugi::xml_node& node) {
+    size_t bytes = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        bytes += std::string(child.name()).size() + std::string(child.child_value()).size() +
+                 std::string(child.attribute("RecordName").value()).size() + VisitPugi(child);
+    }
+    return bytes;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -136,23 +193,48 @@ size_t PeakKiB() {
     return kib;
 }
 
-// The fresh process: reads and parses the file, then prints the seconds it took and its peak
-// memory in KiB.
-int ColdChild(const std::string& library, const std::string& path) {
+// The fresh process: one task, timed, then prints the seconds it took and its peak memory in KiB.
+int ColdChild(const std::string& task, const std::string& library, const std::string& path, int records) {
     RecordingXmlReporter quiet;
-    ZuXML root;
-    pugi::xml_document doc;
-    bool ok = false;
-    const double seconds = Seconds([&] {
-        if (library == "pugixml") {
-            ok = static_cast<bool>(doc.load_file(path.c_str()));
-        } else {
-            root.Init();
-            fw::Text found;
-            ok = root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found);
-        }
-    });
-    if (!ok) return 1;
+    const bool pugixml = library == "pugixml";
+    double seconds = 0;
+    size_t visited = 0;
+    if (task == "write") {
+        std::shared_ptr<ZuXML> doc;
+        pugi::xml_document pdoc;
+        if (pugixml)
+            PugiOptionsDocument(pdoc, records);
+        else
+            doc = OptionsDocument(records);
+        size_t written = 0;
+        seconds = Seconds([&] {
+            if (pugixml) {
+                StringWriter w;
+                pdoc.save(w);
+                written = w.out.size();
+            } else {
+                written = doc->WriteToString().LenB();
+            }
+        });
+        if (written == 0) return 1;
+    } else {
+        const bool visit = task == "visit";
+        ZuXML root;
+        pugi::xml_document doc;
+        bool ok = false;
+        seconds = Seconds([&] {
+            if (pugixml) {
+                ok = static_cast<bool>(doc.load_file(path.c_str()));
+                if (ok && visit) visited = VisitPugi(doc);
+            } else {
+                root.Init();
+                fw::Text found;
+                ok = root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found);
+                if (ok && visit) visited = VisitOurs(root);
+            }
+        });
+        if (!ok || (visit && visited == 0)) return 1;
+    }
     std::printf("%.9f %zu\n", seconds, PeakKiB());
     return 0;
 }
@@ -162,16 +244,18 @@ struct ColdRun {
     double peakMiB = 0;
 };
 
-ColdRun RunColdChild(const std::string& self, const std::string& library, const std::string& path) {
+ColdRun RunColdChild(const std::string& self, const std::string& task, const std::string& library,
+                     const std::string& path, int records) {
     int fds[2];
     if (pipe(fds) != 0) std::abort();
+    const std::string count = std::to_string(records);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execl(self.c_str(), self.c_str(), "--cold", library.c_str(), path.c_str(),
-              static_cast<char*>(nullptr));
+        execl(self.c_str(), self.c_str(), "--cold", task.c_str(), library.c_str(), path.c_str(),
+              count.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -187,19 +271,24 @@ ColdRun RunColdChild(const std::string& self, const std::string& library, const 
     return run;
 }
 
-// Medians over fresh processes, the two libraries taking turns.
-void Cold(const std::string& self, const std::string& path, int children, ColdRun& ours, ColdRun& pugi) {
-    std::vector<double> oursTimes, pugiTimes, oursPeaks, pugiPeaks;
+// Fresh processes, the two libraries taking turns; the peaks of each library's processes.
+Pairs Cold(const std::string& self, const std::string& task, const std::string& path, int records,
+           int children, Runs& oursPeak, Runs& pugiPeak) {
+    Pairs pairs;
     for (int i = 0; i < children; ++i) {
-        const ColdRun a = RunColdChild(self, "suitexml", path);
-        const ColdRun b = RunColdChild(self, "pugixml", path);
-        oursTimes.push_back(a.seconds);
-        oursPeaks.push_back(a.peakMiB);
-        pugiTimes.push_back(b.seconds);
-        pugiPeaks.push_back(b.peakMiB);
+        ColdRun a, b;
+        if (i % 2 == 0) {
+            a = RunColdChild(self, task, "ours", path, records);
+            b = RunColdChild(self, task, "pugixml", path, records);
+        } else {
+            b = RunColdChild(self, task, "pugixml", path, records);
+            a = RunColdChild(self, task, "ours", path, records);
+        }
+        pairs.Add(a.seconds, b.seconds);
+        oursPeak.values.push_back(a.peakMiB);
+        pugiPeak.values.push_back(b.peakMiB);
     }
-    ours = {Median(oursTimes), Median(oursPeaks)};
-    pugi = {Median(pugiTimes), Median(pugiPeaks)};
+    return pairs;
 }
 
 size_t CountElements(const pugi::xml_node& node) {
@@ -209,41 +298,48 @@ size_t CountElements(const pugi::xml_node& node) {
     return count;
 }
 
-size_t CountNodes(const pugi::xml_node& node) {
-    size_t count = 0;
-    for (pugi::xml_node child : node.children())
-        count += 1 + CountNodes(child);
-    return count;
-}
-
-// Bytes the parse of the text leaves allocated, the copy of the text it parses included.
-size_t ParsedBytes(const std::string& text, bool pugixml) {
+// Bytes the parse and the visit of the text leave allocated, the copy of the text included.
+size_t ParsedAndVisitedBytes(const std::string& text, bool pugixml) {
     const size_t before = AllocatedBytes();
     size_t after = 0;
     if (pugixml) {
         pugi::xml_document doc;
         doc.load_buffer(text.data(), text.size());
+        VisitPugi(doc);
         after = AllocatedBytes();
     } else {
         ZuXML root;
         root.Init();
         root.ReadFromString(fw::Text::FromBytes(text));
+        VisitOurs(root);
         after = AllocatedBytes();
     }
     return after - before;
 }
 
+void Line(const char* what, const Pairs& p, size_t bytes) {
+    std::printf("%-18s ours %6.2f ms [%6.2f-%6.2f] %5.0f MB/s, pugixml %6.2f ms [%6.2f-%6.2f] %5.0f MB/s, "
+                "ratio %.2f [%.2f-%.2f]\n",
+                what, p.ours.Median() * 1e3, p.ours.Min() * 1e3, p.ours.Max() * 1e3,
+                bytes / kMiB / p.ours.Median(), p.pugi.Median() * 1e3, p.pugi.Min() * 1e3, p.pugi.Max() * 1e3,
+                bytes / kMiB / p.pugi.Median(), p.ratio.Median(), p.ratio.Min(), p.ratio.Max());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--cold") == 0) return ColdChild(argv[2], argv[3]);
+    if (argc == 6 && std::strcmp(argv[1], "--cold") == 0)
+        return ColdChild(argv[2], argv[3], argv[4], std::atoi(argv[5]));
 
     RecordingXmlReporter quiet;
     constexpr size_t kTarget = 10u << 20;
-    std::string text;
-    auto doc = DocumentOfSize(kTarget, text);
-    std::printf("document: %.1f MB, %lld records\n", text.size() / kMiB,
-                static_cast<long long>(doc->ChildAt(1)->ChildAt(2)->ChildCount()));
+    const int records = RecordsForSize(kTarget);
+    auto doc = OptionsDocument(records);
+    const std::string text = doc->WriteToString().Bytes();
+    pugi::xml_document built;
+    PugiOptionsDocument(built, records);
+    std::printf("document: %.1f MB, %d records (ratio: pugixml's time over ours, above 1 ours is faster)\n",
+                text.size() / kMiB, records);
 
     const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml").string();
     std::filesystem::create_directories(folder);
@@ -251,95 +347,88 @@ int main(int argc, char** argv) {
     fw::FolderItemPtr documentFile = fw::FolderItem::FromPath(fw::Text(documentPath));
     if (!doc->WriteToFile(documentFile, "text", "Macintosh")) std::abort();
 
-    auto ratioLine = [&](const char* what, double ours, double pugi, size_t bytes) {
-        std::printf(
-            "%-10s suitexml %6.0f MB/s (%6.2f ms), pugixml %6.0f MB/s (%6.2f ms), ratio %.2f of pugixml\n",
-            what, bytes / kMiB / ours, ours * 1e3, bytes / kMiB / pugi, pugi * 1e3, pugi / ours);
-    };
-
-    ColdRun oursCold, pugiCold;
-    Cold(std::filesystem::read_symlink("/proc/self/exe").string(), documentPath, 9, oursCold, pugiCold);
-
-    // Warm: freed memory stays with the allocator, so repeated runs measure the parsers and not
-    // the kernel handing out fresh pages (the same for both libraries).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    const int runs = 15;
-    const double oursWarm = Measure(runs, [&] {
-        ZuXML root;
-        root.Init();
-        if (!root.ReadFromString(fw::Text::FromBytes(text))) std::abort();
-    });
-    const double pugiWarm = Measure(runs, [&] {
-        pugi::xml_document d;
-        if (!d.load_buffer(text.data(), text.size())) std::abort();
-    });
-
-    const int records = static_cast<int>(doc->ChildAt(1)->ChildAt(2)->ChildCount());
-    pugi::xml_document built;
-    PugiOptionsDocument(built, records);
-    pugi::xml_document pdoc;
-    pdoc.load_buffer(text.data(), text.size());
-    auto pugiWriteOf = [&](const pugi::xml_document& from, size_t& bytes) {
-        return Measure(runs, [&] {
-            StringWriter w;
-            from.save(w);
-            bytes = w.out.size();
+    const int runs = 15, children = 9;
+    auto parseOurs = [&](bool visit) {
+        return Seconds([&] {
+            ZuXML root;
+            root.Init();
+            if (!root.ReadFromString(fw::Text::FromBytes(text))) std::abort();
+            if (visit && VisitOurs(root) == 0) std::abort();
         });
     };
-
-    // The two libraries take turns, so that a change in the machine's load touches both.
-    size_t written = 0, pugiWritten = 0;
-    std::vector<double> oursWrites, pugiWrites;
-    for (int round = 0; round < 3; ++round) {
-        oursWrites.push_back(Measure(runs, [&] { written = doc->WriteToString().LenB(); }));
-        pugiWrites.push_back(pugiWriteOf(built, pugiWritten));
-    }
-    const double oursWrite = Median(oursWrites), pugiWrite = Median(pugiWrites);
-    size_t pugiParsedWritten = 0;
-    const double pugiParsedWrite = pugiWriteOf(pdoc, pugiParsedWritten);
-
-    // The same document as read from its text (ours written from its records), against pugixml's
-    // parsed document.
-    ZuXML parsed;
-    parsed.Init();
-    parsed.ReadFromString(fw::Text::FromBytes(text));
-    size_t parsedWritten = 0;
-    const double oursParsedWrite = Measure(runs, [&] { parsedWritten = parsed.WriteToString().LenB(); });
-
-    ratioLine("parse warm", oursWarm, pugiWarm, text.size());
-    ratioLine("parse cold", oursCold.seconds, pugiCold.seconds, text.size());
-    auto writeLine = [&](const char* what, double ours, size_t oursBytes, double pugi, size_t pugiBytes) {
-        std::printf(
-            "%-10s suitexml %6.0f MB/s (%6.2f ms), pugixml %6.0f MB/s (%6.2f ms), ratio %.2f of pugixml\n",
-            what, oursBytes / kMiB / ours, ours * 1e3, pugiBytes / kMiB / pugi, pugi * 1e3,
-            (oursBytes / ours) / (pugiBytes / pugi));
+    auto parsePugi = [&](bool visit) {
+        return Seconds([&] {
+            pugi::xml_document d;
+            if (!d.load_buffer(text.data(), text.size())) std::abort();
+            if (visit && VisitPugi(d) == 0) std::abort();
+        });
     };
-    writeLine("write", oursWrite, written, pugiWrite, pugiWritten);
-    writeLine("write read", oursParsedWrite, parsedWritten, pugiParsedWrite, pugiParsedWritten);
+    size_t written = 0, pugiWritten = 0;
+    const Pairs parse = Paired(
+        runs, [&] { return parseOurs(false); }, [&] { return parsePugi(false); });
+    const Pairs visit = Paired(
+        runs, [&] { return parseOurs(true); }, [&] { return parsePugi(true); });
+    const Pairs write = Paired(
+        runs, [&] { return Seconds([&] { written = doc->WriteToString().LenB(); }); },
+        [&] {
+            return Seconds([&] {
+                StringWriter w;
+                built.save(w);
+                pugiWritten = w.out.size();
+            });
+        });
+    if (written != pugiWritten)
+        std::printf("(written sizes differ: ours %zu, pugixml %zu bytes)\n", written, pugiWritten);
 
-    const size_t elements = CountElements(pdoc);
-    const size_t oursBytes = ParsedBytes(text, false), pugiBytes = ParsedBytes(text, true);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    Runs parsePeakOurs, parsePeakPugi, visitPeakOurs, visitPeakPugi, writePeakOurs, writePeakPugi;
+    const Pairs parseCold =
+        Cold(self, "parse", documentPath, records, children, parsePeakOurs, parsePeakPugi);
+    const Pairs visitCold =
+        Cold(self, "visit", documentPath, records, children, visitPeakOurs, visitPeakPugi);
+    const Pairs writeCold =
+        Cold(self, "write", documentPath, records, children, writePeakOurs, writePeakPugi);
+
+    Line("parse warm", parse, text.size());
+    Line("parse+visit warm", visit, text.size());
+    Line("write warm", write, text.size());
+    Line("parse cold", parseCold, text.size());
+    Line("parse+visit cold", visitCold, text.size());
+    Line("write cold", writeCold, text.size());
+
+    const size_t elements = CountElements(built);
+    const size_t oursBytes = ParsedAndVisitedBytes(text, false),
+                 pugiBytes = ParsedAndVisitedBytes(text, true);
     std::printf(
-        "memory     %zu elements (pugixml: %zu nodes with the text nodes); bytes per element, document "
-        "included: suitexml %.0f, pugixml %.0f\n",
-        elements, CountNodes(pdoc), static_cast<double>(oursBytes) / elements,
-        static_cast<double>(pugiBytes) / elements);
-    std::printf("           peak memory of the cold process: suitexml %.1f MiB, pugixml %.1f MiB\n",
-                oursCold.peakMiB, pugiCold.peakMiB);
+        "memory             %zu elements; bytes per element after parse and visit, document included: "
+        "ours %.0f, pugixml %.0f\n",
+        elements, static_cast<double>(oursBytes) / elements, static_cast<double>(pugiBytes) / elements);
+    auto peakLine = [](const char* what, const Runs& ours, const Runs& pugi) {
+        std::printf(
+            "                   peak of the cold %s process: ours %.1f MiB [%.1f-%.1f], pugixml %.1f MiB "
+            "[%.1f-%.1f]\n",
+            what, ours.Median(), ours.Min(), ours.Max(), pugi.Median(), pugi.Min(), pugi.Max());
+    };
+    peakLine("parse", parsePeakOurs, parsePeakPugi);
+    peakLine("parse+visit", visitPeakOurs, visitPeakPugi);
 
     fw::FolderItemPtr file = fw::FolderItem::FromPath(fw::Text(folder + "/Sarnfold.ini"));
-    const double options = Measure(51, [&] {
-        auto options = OptionsDocument(200);
-        if (!options->WriteToFile(file, "text", "Linux")) std::abort();
-        options->FreeNodes();
-        ZuXML back;
-        back.Init();
-        fw::Text found;
-        if (!back.ReadFromFile(file, found)) std::abort();
-    });
-    std::printf("options    200 records (%lld bytes) built, written, read back in %.2f ms\n",
-                static_cast<long long>(file->Length()), options * 1e3);
+    Runs options;
+    for (int i = 0; i < 51; ++i) {
+        options.values.push_back(Seconds([&] {
+            auto options = OptionsDocument(200);
+            if (!options->WriteToFile(file, "text", "Linux")) std::abort();
+            options->FreeNodes();
+            ZuXML back;
+            back.Init();
+            fw::Text found;
+            if (!back.ReadFromFile(file, found)) std::abort();
+        }));
+    }
+    std::printf(
+        "options            200 records (%lld bytes) built, written, read back in %.2f ms [%.2f-%.2f]\n",
+        static_cast<long long>(file->Length()), options.Median() * 1e3, options.Min() * 1e3,
+        options.Max() * 1e3);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -93,3 +93,79 @@ TEST_F(ParsedTree, FreeNodesKeepsTheNodesOwnParts) {
     root->FreeNodes();
     EXPECT_EQ(root->ChildCount(), 0);
 }
+
+namespace {
+
+// Every node below the node, in document order, as the walk gives them.
+void Walk(const TXMLNode& node, std::vector<ZuXMLPtr>& out) {
+    int64_t index = 0;
+    ZuXMLPtr child;
+    while (node.IterateChildren(index, child)) {
+        out.push_back(child);
+        Walk(*child, out);
+    }
+}
+
+} // namespace
+
+TEST_F(ParsedTree, TwoWalksMeetTheSameNodesWithTheEditsMadeThroughHeldNodes) {
+    auto root = Parse(kDocument);
+    std::vector<ZuXMLPtr> first;
+    Walk(*root, first);
+    ASSERT_EQ(first.size(), 13u); // the top, DesktopDropRecord, Records, 2 records of 1 + 4
+    std::vector<const ZuXML*> nodes;
+    std::vector<std::string> values;
+    for (size_t i = 0; i < first.size(); ++i) {
+        nodes.push_back(first[i].get());
+        values.push_back(Value(first[i]));
+        // Every second leaf changes its value (an element with children writes no value), every
+        // fourth node its attribute; half the held nodes are then let go of, so edits must
+        // outlive their holder.
+        if (i % 2 == 1 && first[i]->ChildCount() == 0) {
+            values.back() = "changed " + std::to_string(i);
+            first[i]->SetValue(fw::Text(values.back()));
+        }
+        if (i % 4 == 0) first[i]->SetAttribute("Mark", fw::Text(std::to_string(i)));
+        if (i % 3 == 0) first[i].reset();
+    }
+    // A record moves to the front of its own list; the tree keeps no hold on itself for it.
+    ZuXMLPtr records = At(*root, {1, 2});
+    ZuXMLPtr second = records->ChildAt(2);
+    ASSERT_TRUE(records->DeleteChildNodeAt(2));
+    ASSERT_TRUE(records->InsertChildNode(1, second));
+
+    std::vector<ZuXMLPtr> again;
+    Walk(*root, again);
+    ASSERT_EQ(again.size(), first.size());
+    // The walk order after the move: top, DesktopDropRecord, Records, then the two records swapped.
+    std::vector<size_t> order = {0, 1, 2};
+    for (size_t i = 8; i < 13; ++i)
+        order.push_back(i);
+    for (size_t i = 3; i < 8; ++i)
+        order.push_back(i);
+    for (size_t k = 0; k < again.size(); ++k) {
+        const size_t i = order[k];
+        EXPECT_EQ(again[k].get(), nodes[i]) << k;
+        EXPECT_EQ(Value(again[k]), values[i]) << k;
+        EXPECT_EQ(again[k]->GetAttribute("Mark").Bytes(), i % 4 == 0 ? std::to_string(i) : "") << k;
+        if (first[i]) EXPECT_EQ(first[i], again[k]);
+    }
+
+    // The text holds the edits; read back, it gives the same values in the same order.
+    std::vector<ZuXMLPtr> reread;
+    Walk(*Parse(Written(root)), reread);
+    ASSERT_EQ(reread.size(), again.size());
+    for (size_t k = 0; k < again.size(); ++k)
+        EXPECT_EQ(Value(reread[k]), Value(again[k])) << k;
+
+    // A held node keeps its document alive after the root has gone.
+    ZuXMLPtr kept = again.back();
+    const std::string keptValue = Value(kept);
+    root.reset();
+    again.clear();
+    first.clear();
+    records.reset();
+    second.reset();
+    EXPECT_EQ(Value(kept), keptValue);
+    EXPECT_EQ(kept->ChildCount(), 0);
+}

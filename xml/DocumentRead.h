@@ -1,0 +1,44 @@
+#pragma once
+// What a document file reader does with the file's bytes before the parse. Every reader runs
+// the same stages in the same order; the readers differ only in which stages they take.
+#include <optional>
+#include <string>
+
+namespace xmldoc {
+
+enum class Envelope {
+    Password,        // the password envelope, opened with the node's password
+    ResourcePassword // the fast cipher, else the envelope with the node's password, then the fallback
+};
+
+enum class LineEnds {
+    Keep,  // as they are in the file
+    ToCR,  // every style to CR, the style found reported
+    LFToCR // each LF becomes a CR
+};
+
+struct ReadSteps {
+    // The file is "<count>=" followed by the document part and the resource.
+    bool resourceForm = false;
+    // The 7-bit filter, taken when the node asks for it.
+    bool stripNonAscii = false;
+    Envelope envelope = Envelope::Password;
+    LineEnds lineEnds = LineEnds::ToCR;
+    bool expandDuplicates = true;
+    // The deflated form's name table comes off the text and the names go back into the element.
+    bool inflateNames = true;
+    bool skipProlog = true;
+    // When set, only the span from "<tag>" to "</tag>" is parsed, when both are found.
+    std::optional<std::string> onlyElement;
+};
+
+struct ReadResult {
+    // The file's bytes were read (the later stages may still have failed).
+    bool fileRead = false;
+    // "Unix", "Windows" or "Macintosh" (LineEnds::ToCR only).
+    std::string lineEnd;
+    // The text after the document part (resourceForm only).
+    std::string resource;
+};
+
+} // namespace xmldoc

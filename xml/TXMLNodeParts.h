@@ -1,0 +1,19 @@
+#pragma once
+// What a node holds of its own (TXMLNode's private parts), for the library's sources that use
+// them directly.
+#include "xml/TXMLNode.h"
+
+struct TXMLNode::ParseState {
+    std::shared_ptr<const fw::Text> text;
+    int64_t length = 0;
+};
+
+struct TXMLNode::Parts {
+    AttributeList attributes;
+    NodeBytes value;
+    // The record whose children are still the node's children; null once the node holds its
+    // own list (or has no children).
+    const XmlRecord* childRecord = nullptr;
+    std::unique_ptr<TXMLNodeList> list;
+    std::unique_ptr<ParseState> parse;
+};

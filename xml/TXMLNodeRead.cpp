@@ -1,0 +1,96 @@
+// TXMLNode: the one pipeline of the document file readers.
+//
+// The file's bytes, the document part of the resource form, the 7-bit filter, the password
+// envelope (or the fast cipher), line ends, REPEAT lines, the name table of the deflated form,
+// the span of one element, the prolog, the parse. A read that fails at any stage leaves the tree
+// as it was.
+#include "xml/DocumentFile.h"
+#include "xml/DocumentRead.h"
+#include "xml/FastCipher.h"
+#include "xml/LineEnds.h"
+#include "xml/PasswordEnvelope.h"
+#include "xml/TXMLNode.h"
+#include "xml/ValueText.h"
+#include "xml/XmlBytes.h"
+#include "xml/XmlReporter.h"
+#include "xml/XmlSettings.h"
+
+#include <algorithm>
+
+namespace {
+
+// Splits the file into its document part and its resource; a file without "=" is all resource.
+void SplitResourceFile(std::string& file, std::string& resource) {
+    const size_t eq = file.find('=');
+    if (eq == std::string::npos) {
+        resource = std::move(file);
+        file.clear();
+        return;
+    }
+    const int64_t stated = xmlbytes::TruncateToInt64(fw::Val(fw::Text::FromBytes(file.substr(0, eq))));
+    const size_t available = file.size() - eq - 1;
+    const size_t n = static_cast<size_t>(std::clamp<int64_t>(stated, 0, static_cast<int64_t>(available)));
+    resource = file.substr(eq + 1 + n);
+    file = file.substr(eq + 1, n);
+}
+
+// The resource form's document part: fast-cipher output, or an envelope opened with the
+// document's own password first and then with the library's fallback password.
+bool OpenResourceDocument(std::string& text, const fw::Text& password) {
+    if (xmlbytes::FastDecryptBytes(text)) return true;
+    auto result = xmlbytes::OpenEnvelope(text, password);
+    const fw::Text fallback = GlobalsZu::FallbackResourcePassword();
+    if (result == xmlbytes::EnvelopeResult::Refused && !(fallback == password))
+        result = xmlbytes::OpenEnvelope(text, fallback);
+    if (result != xmlbytes::EnvelopeResult::Refused) return true;
+    xmlbytes::ReportError(xmlbytes::kWrongPasswordMessage);
+    return false;
+}
+
+// Keeps the span from "<tag>" to "</tag>" when both are there.
+void KeepElementSpan(std::string& text, const std::string& tag) {
+    const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+    const size_t p1 = xmlbytes::FindIgnoreCase(text, open);
+    const size_t p2 = xmlbytes::FindIgnoreCase(text, close);
+    if (p1 != xmlbytes::npos && p2 != xmlbytes::npos && p2 >= 2 && p2 >= p1)
+        text = text.substr(p1, p2 + close.size() - p1);
+}
+
+} // namespace
+
+bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
+                                xmldoc::ReadResult& result) {
+    std::string text;
+    if (!file || !xmldoc::ReadFileBytes(*file, text)) return false;
+    result.fileRead = true;
+    if (steps.resourceForm) SplitResourceFile(text, result.resource);
+    if (steps.stripNonAscii && fStripNonAscii) text = xmlbytes::StripNonAscii7Bit(text);
+    if (!fPassword.IsEmpty()) {
+        const bool opened = steps.envelope == xmldoc::Envelope::ResourcePassword
+                                ? OpenResourceDocument(text, fPassword)
+                                : xmldoc::OpenEnvelopeOrComplain(text, fPassword);
+        if (!opened) return false;
+    }
+    if (steps.lineEnds == xmldoc::LineEnds::ToCR) {
+        xmlbytes::LineEnd found;
+        text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
+        result.lineEnd = xmlbytes::LineEndName(found);
+    } else if (steps.lineEnds == xmldoc::LineEnds::LFToCR) {
+        xmlbytes::ReplaceByte(text, '\n', '\r');
+    }
+    fw::Text prepared = fw::Text::FromBytes(std::move(text));
+    if (steps.expandDuplicates && !DuplicatesExpand(prepared)) return false;
+    if (steps.inflateNames) InflateNamesStart(prepared);
+    if (steps.onlyElement) {
+        std::string bytes = prepared.Bytes();
+        KeepElementSpan(bytes, *steps.onlyElement);
+        prepared = fw::Text::FromBytes(std::move(bytes));
+    }
+    // The file's bytes become the parsed text; they are copied only when a prolog goes.
+    if (steps.skipProlog)
+        if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0)
+            prepared = fw::Text::FromBytes(prepared.Bytes().substr(start));
+    if (!steps.inflateNames) return ReadNodes(std::move(prepared));
+    SetParsedText(std::move(prepared));
+    return ParseStoredText();
+}
