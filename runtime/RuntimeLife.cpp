@@ -5,16 +5,23 @@
 
 namespace {
 
-// Marks a scan as running for its length, and as over on every way out.
+// Marks a scan as running for its length, and as over on every way out; then runs what
+// was put off until the scan's end.
 class ScanHold {
   public:
-    explicit ScanHold(bool& flag) : flag_(flag) { flag_ = true; }
-    ~ScanHold() { flag_ = false; }
+    ScanHold(bool& flag, std::function<void()> after) : flag_(flag), after_(std::move(after)) {
+        flag_ = true;
+    }
+    ~ScanHold() {
+        flag_ = false;
+        after_();
+    }
     ScanHold(const ScanHold&) = delete;
     ScanHold& operator=(const ScanHold&) = delete;
 
   private:
     bool& flag_;
+    std::function<void()> after_;
 };
 
 void QuitRuntime() {
@@ -74,11 +81,21 @@ void RuntimeLife::StartPolling(const fw::Text& path) {
 
 void RuntimeLife::ScanCarriers() {
     if (!scan_ || scanning_) return;
-    ScanHold hold(scanning_);
+    ScanHold hold(scanning_, [this] {
+        if (!quitAfterScan_) return;
+        quitAfterScan_ = false;
+        finishedTimer_.SetMode(fw::Timer::Mode::Single);
+    });
     scan_();
 }
 
+// A request still in flight (a scan waiting for the web, say) is answered first: the
+// finished timer starts again once that scan is over.
 void RuntimeLife::FinishedTimer_Action(fw::Timer&) {
+    if (scanning_) {
+        quitAfterScan_ = true;
+        return;
+    }
     ViewConst::DebugConsole("Finished Timer - Quit");
     QuitRuntime();
 }

@@ -21,7 +21,8 @@ class RuntimeLife {
     // The process's one life, made (with its timers running) on first use.
     static RuntimeLife& Shared();
 
-    // Quits the runtime 100 ms after an answer that ends the run.
+    // Quits the runtime 100 ms after an answer that ends the run, or, when it fires while a
+    // scan runs, 100 ms after that scan.
     fw::Timer& FinishedTimer() { return finishedTimer_; }
     // Every 200 ms: one carrier scan while keep-running is set; otherwise it stops itself.
     fw::Timer& AppleEventTimer() { return appleEventTimer_; }
@@ -84,6 +85,7 @@ class RuntimeLife {
     bool polling_ = false;
     fw::Text pollPath_;
     bool scanning_ = false;
+    bool quitAfterScan_ = false;
 };
 
 namespace Security {
