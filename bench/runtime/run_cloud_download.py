@@ -47,12 +47,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def peak_kib(args, env):
-    """Runs the command; returns (exit code, its maximum resident size in KiB, seconds)."""
+    """Runs the command under GNU time; returns (exit code, its maximum resident size in KiB,
+    seconds). (The resource usage of a child of this process would count this process's own
+    resident size, forked before the exec; time's is small.)"""
     started = time.perf_counter()
-    proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return proc.returncode, usage.ru_maxrss, time.perf_counter() - started
+    run = subprocess.run(["/usr/bin/time", "-f", "peak %M", *args], env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, timeout=600)
+    took = time.perf_counter() - started
+    peak = int(run.stderr.decode().strip().splitlines()[-1].split()[1])
+    return run.returncode, peak, took
 
 
 def summary(values, unit):

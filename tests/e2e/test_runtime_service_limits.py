@@ -59,7 +59,8 @@ def high_water_kib(pid):
 
 def run_measured(rt, args, limit=120.0):
     """Runs the runtime to its end under a 1 GiB address-space cap, reading its peak resident
-    memory from /proc while it runs (and from its resource usage at the end)."""
+    memory (VmHWM) from /proc while it runs. (The resource usage that wait4 reports would count
+    the resident size of this test's own process, forked before the exec.)"""
     errors = tempfile.TemporaryFile()
     command = ["/bin/sh", "-c", 'ulimit -v %d && exec "$0" "$@"' % ADDRESS_SPACE_KIB, rt.exe, *args]
     started = time.time()
@@ -77,7 +78,7 @@ def run_measured(rt, args, limit=120.0):
         time.sleep(0.02)
     proc.returncode = os.waitstatus_to_exitcode(status)
     errors.seek(0)
-    return Measured(proc.returncode, max(peak, usage.ru_maxrss), time.time() - started,
+    return Measured(proc.returncode, peak, time.time() - started,
                     errors.read().decode("utf-8", "replace"))
 
 
