@@ -8,6 +8,20 @@ namespace {
 
 constexpr int kLogFileMode = 0600; // the log can hold requests: readable by its owner only
 
+void WriteLogLine(const fw::Text& message) {
+    if (!gDebugConsole) return;
+    try {
+        if (fw::FolderItemPtr file = DebugLogFile()) {
+            if (fw::TextOutputStreamPtr out = fw::TextOutputStream::Append(*file, kLogFileMode)) {
+                out->WriteLine(message);
+                out->Close();
+            }
+        }
+    } catch (...) {
+        // A log line that cannot be written is dropped; logging never stops the caller.
+    }
+}
+
 } // namespace
 
 fw::FolderItemPtr DebugLogFile() {
@@ -20,19 +34,13 @@ fw::FolderItemPtr DebugLogFile() {
 }
 
 void DebugConsole(const fw::Text& message) {
-    if (gDebugConsole) {
-        try {
-            if (fw::FolderItemPtr file = DebugLogFile()) {
-                if (fw::TextOutputStreamPtr out = fw::TextOutputStream::Append(*file, kLogFileMode)) {
-                    out->WriteLine(message);
-                    out->Close();
-                }
-            }
-        } catch (...) {
-            // A log line that cannot be written is dropped; logging never stops the caller.
-        }
-    }
+    WriteLogLine(message);
     gDebugStr = message;
+}
+
+void DebugConsole(fw::Text&& message) {
+    WriteLogLine(message);
+    gDebugStr = std::move(message);
 }
 
 } // namespace ViewConst

@@ -27,16 +27,18 @@ std::string FormEncode(const fw::Text& text) {
 
 } // namespace
 
-fw::Text HttpPostNew(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds) {
-    return KitHttpClient::Request(url, formData, timeoutSeconds).body;
+fw::Text HttpPostNew(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds,
+                     int64_t maxBodyBytes) {
+    return KitHttpClient::Request(url, formData, timeoutSeconds, {.maxBodyBytes = maxBodyBytes}).body;
 }
 
-fw::Text HttpGet(const fw::Text& url, int64_t timeoutSeconds) {
-    return HttpPostNew(url, fw::Text(), timeoutSeconds);
+fw::Text HttpGet(const fw::Text& url, int64_t timeoutSeconds, int64_t maxBodyBytes) {
+    return HttpPostNew(url, fw::Text(), timeoutSeconds, maxBodyBytes);
 }
 
-fw::Text HttpPost(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds) {
-    return HttpPostNew(url, formData, timeoutSeconds);
+fw::Text HttpPost(const fw::Text& url, const fw::Text& formData, int64_t timeoutSeconds,
+                  int64_t maxBodyBytes) {
+    return HttpPostNew(url, formData, timeoutSeconds, maxBodyBytes);
 }
 
 void PostDataAppend(fw::Text& formData, const fw::Text& name, const fw::Text& value) {

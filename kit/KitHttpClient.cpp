@@ -3,12 +3,16 @@
 #include "kit/THttpProgress.h"
 #include "kit/TZuHttpThread.h"
 
-KitHttpResult KitHttpClient::Request(const fw::Text& url, const fw::Text& postData, int64_t timeoutSeconds) {
+KitHttpResult KitHttpClient::Request(const fw::Text& url, const fw::Text& postData, int64_t timeoutSeconds,
+                                     const KitHttpOptions& options) {
     auto thread = std::make_shared<TZuHttpThread>();
     thread->fURL = url;
     thread->Priority = 100;
     thread->fPost = postData;
+    thread->fTimeout = timeoutSeconds;
     thread->fZuHttp = std::make_shared<TZuHttp>();
+    thread->fZuHttp->SetMaxContentLength(options.maxBodyBytes);
+    thread->fZuHttp->SetContentSink(options.sink);
     thread->Start();
 
     std::shared_ptr<THttpProgress> wait = THttpProgress::Create();
@@ -19,8 +23,11 @@ KitHttpResult KitHttpClient::Request(const fw::Text& url, const fw::Text& postDa
     wait->fZuHttp = thread->fZuHttp;
     wait->ShowModalUnseen();
 
-    const TZuHttp& http = *thread->fZuHttp;
-    KitHttpResult result{http.fResponse, http.fDone ? http.fStatus : 0};
+    TZuHttp& http = *thread->fZuHttp;
+    // A request still on its way when the wait ended is stopped: its answer is never read.
+    if (!http.fDone) http.Cancel();
+    KitHttpResult result{std::move(http.fResponse), http.fDone ? http.fStatus : 0, http.fDone};
+    http.fResponse = fw::Text();
     wait->Close(); // the spent wait window is not needed again
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The wait window of a blocking request. It is never put on screen: its modal show runs
-// the event loop without a native window (no display is needed), and its one-second
-// timer ends the show once the request is done or the timeout has passed.
+// the event loop without a native window (no display is needed) until the request's
+// answer or error has been handled, or until its one-second timer finds the timeout
+// passed.
 #include "framework/core/Timer.h"
 #include "framework/core/Window.h"
 #include "kit/TZuHttp.h"
@@ -23,10 +24,17 @@ class THttpProgress : public fw::Window {
     fw::Timer& SecondTimer() { return *secondTimer_; }
     virtual void SecondTimer_Action(fw::Timer& timer);
 
-    // The modal show: runs the event loop until the timer hides the window.
+    // The modal show: runs the event loop until the request is done or the timer ended
+    // the wait; the window is then hidden and its timer off.
     void ShowModalUnseen();
 
   private:
+    bool RequestDone() const { return !fZuHttp || fZuHttp->fDone; }
+    // The timeout, counted in ticks and on the clock (a busy event loop stretches ticks).
+    bool TimedOut() const;
+    void EndWait();
+
     fw::Timer* secondTimer_ = nullptr; // owned by the window
     bool waiting_ = false;
+    int64_t startedMicroseconds_ = 0;
 };

@@ -3,7 +3,7 @@
 #include "framework/core/BinaryStream.h"
 
 TZuHttp::TZuHttp() {
-    PageReceived = [this](fw::HTTPSocket&, const fw::Text& url, int status, const std::string& content) {
+    PageReceived = [this](fw::HTTPSocket&, const fw::Text& url, int status, std::string& content) {
         Event_PageReceived(url, status, content);
     };
     Error = [this](fw::HTTPSocket&, int errorCode, const fw::Text& message) {
@@ -11,7 +11,7 @@ TZuHttp::TZuHttp() {
     };
 }
 
-void TZuHttp::Event_PageReceived(const fw::Text&, int status, const std::string& content) {
+void TZuHttp::Event_PageReceived(const fw::Text&, int status, std::string& content) {
     // Any status is an answer: its body is the result.
     fStatus = status;
     try {
@@ -22,7 +22,7 @@ void TZuHttp::Event_PageReceived(const fw::Text&, int status, const std::string&
     fDone = true;
 }
 
-void TZuHttp::StoreBody(const std::string& content) {
+void TZuHttp::StoreBody(std::string& content) {
     if (fFileDownload && fFile) {
         fw::BinaryStreamPtr out = fw::BinaryStream::Create(*fFile);
         if (!out || !out->Write(fw::Text::FromBytes(content)))
@@ -32,7 +32,7 @@ void TZuHttp::StoreBody(const std::string& content) {
         fResponse = fw::Text();
         return;
     }
-    fResponse = fw::Text::FromBytes(content);
+    fResponse = fw::Text::FromBytes(std::move(content));
 }
 
 void TZuHttp::Event_Error(int, const fw::Text&) {

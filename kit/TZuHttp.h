@@ -19,9 +19,10 @@ class TZuHttp : public fw::HTTPSocket {
     int64_t fFileLen = 0;
     int fStatus = 0; // HTTP status of the answer; 0 until one came
 
-    virtual void Event_PageReceived(const fw::Text& url, int status, const std::string& content);
+    // The body is taken over, not copied.
+    virtual void Event_PageReceived(const fw::Text& url, int status, std::string& content);
     virtual void Event_Error(int errorCode, const fw::Text& message);
 
   private:
-    void StoreBody(const std::string& content);
+    void StoreBody(std::string& content);
 };

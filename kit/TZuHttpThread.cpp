@@ -1,5 +1,8 @@
 #include "kit/TZuHttpThread.h"
 
+#include <algorithm>
+#include <limits>
+
 void TZuHttpThread::Event_Run() {
     if (!fZuHttp) return;
     fZuHttp->fDone = false;
@@ -9,7 +12,7 @@ void TZuHttpThread::Event_Run() {
     try {
         Send();
     } catch (...) {
-        // A request that cannot be sent ends the wait at the next tick with an empty text.
+        // A request that cannot be sent ends the wait at once with an empty text.
         fZuHttp->fResponse = fw::Text();
         fZuHttp->fDone = true;
     }
@@ -21,5 +24,6 @@ void TZuHttpThread::Send() {
     if (!fPost.IsEmpty())
         fZuHttp->SetRequestContent(fPost.Bytes(), fw::Text("application/x-www-form-urlencoded"));
     fZuHttp->SetRequestHeader(fw::Text("User-Agent"), fw::Text("Ternvale"));
-    fZuHttp->Send(fPost.IsEmpty() ? fw::Text("GET") : fw::Text("POST"), url);
+    const int timeout = static_cast<int>(std::clamp<int64_t>(fTimeout, 1, std::numeric_limits<int>::max()));
+    fZuHttp->Send(fPost.IsEmpty() ? fw::Text("GET") : fw::Text("POST"), url, timeout);
 }

@@ -2,6 +2,7 @@
 #include "framework/core/Guard.h"
 #include "kit/KitGlobals.h"
 #include "runtime/CarrierAnswer.h"
+#include "runtime/CarrierScan.h"
 #include "runtime/CommandLine.h"
 #include "runtime/RuntimeLife.h"
 #include "runtime/ShutdownWindow.h"
@@ -21,11 +22,12 @@ App& App::Instance() {
 
 void App::Event_Open() {
     GlobalsZu::ZuAppInit();
-    // Made and hidden before the loop runs, so the window never opens the display.
-    ShutdownWindow::Shared()->HideIt();
+    // The life's timers start here; the window is made and hidden before the loop runs,
+    // so that it never opens the display.
     RuntimeLife& life = RuntimeLife::Shared();
+    ShutdownWindow::Shared()->HideIt();
     life.Reset();
-    life.AllowScans();
+    life.AllowScans([] { CarrierScan().Run(); });
     CheckCommandLineParms();
     CheckClipboardOrControlFile();
     life.SetClosingQuits(true);

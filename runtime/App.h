@@ -1,6 +1,6 @@
 #pragma once
 // The runtime's application object: start-up and the carrier scans.
-// Its life state (keep running, scans, poll mode) is kept by RuntimeLife.
+// Its life (timers, keep running, scans, poll mode) is kept by RuntimeLife.
 #include "framework/core/Application.h"
 #include "framework/core/Text.h"
 #include <memory>

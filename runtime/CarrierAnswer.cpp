@@ -1,7 +1,6 @@
 #include "runtime/CarrierAnswer.h"
 #include "runtime/Commands.h"
 #include "runtime/RuntimeLife.h"
-#include "runtime/ShutdownWindow.h"
 
 void CarrierAnswer::Carry(const fw::Text& request, const Delivery& deliver, Closing closing) {
     Carry([&request] { return Commands::DoValidation(request); }, deliver, closing);
@@ -20,8 +19,7 @@ fw::Text CarrierAnswer::Enveloped(const fw::Text& reply) {
 void CarrierAnswer::Close(Closing closing) {
     RuntimeLife& life = RuntimeLife::Shared();
     if (closing == Closing::UnlessKeepRunning && life.KeepRunning()) return;
-    life.MarkFinishing();
-    ShutdownWindow::Shared()->FinishedTimer().SetMode(fw::Timer::Mode::Single);
+    life.FinishAfterAnswer();
     Security::MyProcessToTop();
 }
 
@@ -35,5 +33,5 @@ fw::Text CarrierAnswer::AfterEnvelope(const fw::Text& text, const char* envelope
 }
 
 void CarrierAnswer::RequestArrived() {
-    ShutdownWindow::Shared()->NoActivityTimer().SetMode(fw::Timer::Mode::Off);
+    RuntimeLife::Shared().RequestArrived();
 }

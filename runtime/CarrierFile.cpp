@@ -1,6 +1,7 @@
 #include "runtime/CarrierFile.h"
 #include "kit/KitDebugLog.h"
 #include "kit/TicketChannel.h"
+#include "runtime/ProblemReport.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,19 +31,24 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPl
     options.keepMode = false;
     options.durable = false; // the peer reads the reply at once; no need to wait for the disk
     options.noLinkInPath = place == ReplyPlace::Channel;
-    // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8.
-    const std::string bytes = text.GetEncoding() == fw::Encoding::None ? text.Bytes() : text.ToUTF8();
-    if (fw::ReplaceFileContents(path, bytes, options)) return true;
+    options.trustedLinksOnly = place == ReplyPlace::Requested;
+    // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8
+    // (converted only when it is not UTF-8 already, so that a long reply is not copied).
+    const bool asItIs = text.GetEncoding() == fw::Encoding::None ||
+                        (text.GetEncoding() == fw::Encoding::UTF8 && text.IsValid());
+    std::string converted;
+    if (!asItIs) converted = text.ToUTF8();
+    if (fw::ReplaceFileContents(path, asItIs ? text.Bytes() : converted, options)) return true;
     const int error = errno;
-    ReportLostReply(path,
-                    error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : std::strerror(error));
+    const std::string reason = place == ReplyPlace::Requested ? WriteFailureReason(path, error)
+                               : error == ELOOP               ? fw::RefusalText(fw::ReadRefusal::LinkInPath)
+                                                              : std::strerror(error);
+    ReportLostReply(path, reason.c_str());
     return false;
 }
 
 void CarrierFile::ReportLostReply(const fw::Text& path, const char* reason) {
-    const std::string message = path.ToUTF8() + ": " + reason;
-    std::fprintf(stderr, "TernvaleRT: %s\n", message.c_str());
-    ViewConst::DebugConsole(fw::Text(message));
+    ReportProblem(fw::Text(path.ToUTF8() + ": " + reason));
 }
 
 bool CarrierFile::PollPathAcceptable(const fw::Text& path) {

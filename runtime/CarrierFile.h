@@ -18,7 +18,8 @@ class CarrierFile {
     static fw::Text ReadLocal(const fw::Text& path);
     // Where a reply goes: a file of the channel (the shared control file, the poll file),
     // whose folders may hold no symbolic link, or a path its requester named (the command
-    // line's response file, the local control file).
+    // line's response file, the local control file), whose folders may be reached through
+    // a link unless it is another user's link in a sticky folder open to every user.
     enum class ReplyPlace { Channel, Requested };
     // Replaces the file with the text (UTF-8) as a new file of mode 0600, renamed into place
     // (not synced to disk: the peer reads it at once). A reply that cannot be written is

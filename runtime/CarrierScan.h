@@ -8,7 +8,7 @@
 
 class CarrierScan {
   public:
-    // The scan itself; the caller holds the scan flag (App::CheckClipboardOrControlFile).
+    // The scan itself; the caller holds the scan flag (RuntimeLife::ScanCarriers).
     void Run();
 
     // "ternvalecontrol.txt" in the runtime's folder.

@@ -1,9 +1,12 @@
 #include "runtime/CommandsLogMask.h"
 
-#include "runtime/CommandsRequest.h"
 #include "kit/KitText.h"
+#include "kit/TicketChannel.h"
+#include "runtime/CommandsRequest.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 namespace Commands {
@@ -11,16 +14,40 @@ namespace {
 
 // A fixed length, so that the log does not tell how long a secret is.
 const fw::Text kMask("********");
-const fw::Text kDebugPrefix("DEBUG;");
+const fw::Text kDebug("DEBUG");
 const fw::Text kMarker("Encrypt");
+const fw::Text kSeparator(";");
 
 struct SecretField {
     const char* keyword;
-    int64_t field;
+    size_t field; // counted from the keyword, which is field 1
 };
 
 constexpr SecretField kSecretFields[] = {
     {"EMAILREAD", 5}, {"CLOUDSHARING", 3}, {"CLOUDDOWNLOAD", 3}, {"CLOUDUPLOAD", 3}, {"CLOUDDELETE", 3},
+};
+constexpr size_t kPostFormField = 3;
+constexpr std::array<const char*, 5> kSecretFormNames{"pswd", "password", "passwd", "pass", "pwd"};
+
+// The request's fields as the dispatcher splits them, and where its keyword stands.
+struct LoggedRequest {
+    std::vector<fw::Text> fields;
+    size_t keyword = 0;
+
+    explicit LoggedRequest(const fw::Text& request) {
+        const RequestFields split(request);
+        for (int64_t i = 1; i <= split.Count(); ++i)
+            fields.push_back(split.Field(i));
+        while (keyword + 1 < fields.size() && fields[keyword].Trim().EqualsIgnoreCase(kDebug))
+            ++keyword;
+    }
+    fw::Text Keyword() const { return fields[keyword].Trim().Upper(); }
+    bool Is(const char* word) const { return Keyword() == fw::Text(word); }
+    // Field n counted from the keyword; null beyond the last.
+    fw::Text* Field(size_t n) { return keyword + n - 1 < fields.size() ? &fields[keyword + n - 1] : nullptr; }
+    fw::Text Joined(size_t from, size_t to) const {
+        return fw::Text::Join(std::vector<fw::Text>(fields.begin() + from, fields.begin() + to), kSeparator);
+    }
 };
 
 // "Encrypt", three characters of key length, then the key masked, then the rest.
@@ -30,23 +57,70 @@ fw::Text MaskCarriedKey(const fw::Text& body) {
     return body.Left(10) + kMask + body.Mid(11 + n);
 }
 
-fw::Text MaskPasswordField(const fw::Text& body) {
-    const RequestFields fields(body);
-    for (const SecretField& secret : kSecretFields) {
-        if (!fields.Keyword().EqualsIgnoreCase(fw::Text(secret.keyword))) continue;
-        if (fields.Field(secret.field).IsEmpty()) return body;
-        std::vector<fw::Text> parts;
-        for (int64_t i = 1; i <= fields.Count(); ++i)
-            parts.push_back(i == secret.field ? kMask : fields.Field(i));
-        return fw::Text::Join(parts, fw::Text(";"));
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A form field's name as the receiver reads it: "+" as a blank, "%XX" as its byte.
+std::string DecodedName(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '+') {
+            out += ' ';
+        } else if (name[i] == '%' && i + 2 < name.size() && HexValue(name[i + 1]) >= 0 &&
+                   HexValue(name[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(name[i + 1]) * 16 + HexValue(name[i + 2]));
+            i += 2;
+        } else {
+            out += name[i];
+        }
     }
-    return body;
+    return out;
+}
+
+bool SecretFormName(const std::string& name) {
+    const fw::Text decoded(DecodedName(name));
+    return std::any_of(kSecretFormNames.begin(), kSecretFormNames.end(),
+                       [&](const char* secret) { return decoded.EqualsIgnoreCase(fw::Text(secret)); });
+}
+
+// Form data with the values of its password fields masked.
+fw::Text MaskFormPasswords(const fw::Text& form) {
+    std::vector<fw::Text> pairs = form.Split(fw::Text("&"));
+    bool masked = false;
+    for (fw::Text& pair : pairs) {
+        const size_t equals = pair.Bytes().find('=');
+        if (equals == std::string::npos || equals + 1 == pair.Bytes().size()) continue;
+        if (!SecretFormName(pair.Bytes().substr(0, equals))) continue;
+        pair = fw::Text(pair.Bytes().substr(0, equals + 1), pair.GetEncoding()) + kMask;
+        masked = true;
+    }
+    return masked ? fw::Text::Join(pairs, fw::Text("&")) : form;
+}
+
+fw::Text MaskPasswordFields(LoggedRequest& request) {
+    for (const SecretField& secret : kSecretFields) {
+        if (!request.Is(secret.keyword)) continue;
+        fw::Text* field = request.Field(secret.field);
+        if (field && !field->IsEmpty()) *field = kMask;
+    }
+    if (request.Is("HTTPPOST")) {
+        if (fw::Text* form = request.Field(kPostFormField)) *form = MaskFormPasswords(*form);
+    }
+    return request.Joined(0, request.fields.size());
+}
+
+bool IsMailRequest(const fw::Text& request) {
+    return LoggedRequest(request).Is("EMAILREAD");
 }
 
 } // namespace
 
 fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply) {
-    if (!RequestFields(request).Keyword().EqualsIgnoreCase(fw::Text("EMAILREAD"))) return reply;
+    if (!IsMailRequest(request)) return reply;
     for (const char* word : {"SUCCESS", "ERROR", "FAILED"}) {
         const fw::Text status(word);
         if (reply == status) return reply; // a bare status word carries no mail
@@ -55,12 +129,23 @@ fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply) {
     return kMask;
 }
 
+fw::Text ResponseLogLine(const fw::Text& request, const fw::Text& reply) {
+    fw::Text line(TicketChannel::kResponse);
+    if (IsMailRequest(request))
+        line += ResponseForLog(request, reply);
+    else
+        line += reply;
+    return line;
+}
+
 fw::Text RequestForLog(const fw::Text& request) {
-    const bool prefixed = request.Left(kDebugPrefix.Length()).EqualsIgnoreCase(kDebugPrefix);
-    const fw::Text prefix = prefixed ? request.Left(kDebugPrefix.Length()) : fw::Text();
-    const fw::Text body = prefixed ? request.Mid(kDebugPrefix.Length() + 1) : request;
-    if (body.Left(kMarker.Length()).EqualsIgnoreCase(kMarker)) return prefix + MaskCarriedKey(body);
-    return prefix + MaskPasswordField(body);
+    LoggedRequest logged(request);
+    if (logged.fields[logged.keyword].Left(kMarker.Length()).EqualsIgnoreCase(kMarker)) {
+        const fw::Text prefix =
+            logged.keyword == 0 ? fw::Text() : logged.Joined(0, logged.keyword) + kSeparator;
+        return prefix + MaskCarriedKey(logged.Joined(logged.keyword, logged.fields.size()));
+    }
+    return MaskPasswordFields(logged);
 }
 
 } // namespace Commands

@@ -4,12 +4,17 @@
 
 namespace Commands {
 
-// Masks, after an optional "DEBUG;" prefix, the scrambled key of a key-carrying request,
-// the password (field 5) of "EMAILREAD" and the password (field 3) of the cloud keywords.
-// Everything else stays as it came.
+// Splits the request at ";" as the dispatcher does and finds its keyword behind any number
+// of "DEBUG" fields (blanks around a field and letter case do not count), then masks the
+// scrambled key of a key-carrying request, the password (field 5) of "EMAILREAD", the
+// password (field 3) of the cloud keywords, and the values of the form fields named pswd,
+// password, passwd, pass or pwd in the form data of "HTTPPOST" (fields counted from the
+// keyword). Everything else stays as it came.
 fw::Text RequestForLog(const fw::Text& request);
 // The reply as the debug log shows it: a mailbox reply keeps only its status word, so that
 // mail contents stay out of the log; other replies stay as they are.
 fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply);
+// "RESPONSE:" and the reply as the log shows it, made with a single copy of the reply.
+fw::Text ResponseLogLine(const fw::Text& request, const fw::Text& reply);
 
 } // namespace Commands

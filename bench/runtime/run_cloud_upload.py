@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """CLOUDUPLOAD of a 20 MB file through the staged TernvaleRT to a cloud stand-in on
-127.0.0.1, against curl posting the same hexadecimal parts to the same server.
+127.0.0.1, against curl posting the same requests (the index, "uploadstart", the same
+hexadecimal parts and "uploaddone") to the same server in one process.
 
-The runtime's time per part is the time from the arrival of one part's request at the
-server to the arrival of the next (the runtime's work between parts included). The kit's
-HTTP client ends every wait at a one-second tick, so a part never takes less than a second;
-the figure to compare with curl is the time above that floor. curl's time per part is the
-wall time of one curl process posting one part's exact form body.
+The runtime's figure is the wall time of the whole command-line request (start, file read,
+hexadecimal form, every request, reply file written, exit); curl's is the wall time of one
+curl process sending the same bodies one after another. The two take turns, ROUNDS times;
+the figures are medians with their ranges, and the ratio is runtime / curl (target <= 2.0).
 
-Run under Xvfb (re-runs itself under xvfb-run when no display is set)."""
+Runs without a display (the runtime needs none for this request)."""
 import os
 import shutil
 import statistics
@@ -21,8 +21,8 @@ import http.server
 import urllib.parse
 
 BUILD = os.environ.get("SUITE_BUILD", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build"))
-FILE_BYTES = 20 * 1024 * 1024
-FLOOR_SECONDS = 1.0
+FILE_BYTES = 20 * 1000 * 1000
+ROUNDS = 5
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -35,12 +35,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply("SUCCESS-T1" if "cmd=uploadstart" in self.path else "ERROR")
 
     def do_POST(self):
-        arrived = time.perf_counter()
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         command = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query).get("cmd", [""])[0]
-        if command == "uploadpart":
-            fields = urllib.parse.parse_qs(body.decode("ascii"))
-            self.server.parts.append((arrived, fields["data"][0]))
+        if command == "uploadpart" and self.server.keep:
+            self.server.parts.append(urllib.parse.parse_qs(body.decode("ascii"))["data"][0])
         self.reply({"index": "WRITE~10~100~", "uploadpart": "SUCCESS", "uploaddone": "SUCCESS"}.get(command, "?"))
 
     def reply(self, text):
@@ -51,13 +49,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
 
+def summary(values):
+    return "%.2f s (%.2f-%.2f)" % (statistics.median(values), min(values), max(values))
+
+
 def main():
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", sys.executable] + sys.argv)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.parts = []
+    server.parts, server.keep = [], True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = "http://127.0.0.1:%d" % server.server_address[1]
+    url = base + "/vamblet_cloud/cloudsharing.php?cmd="
 
     root = tempfile.mkdtemp(prefix="bench-cloud-")
     try:
@@ -72,40 +73,54 @@ def main():
         with open(path, "wb") as f:
             f.write(data)
         env = dict(os.environ, HOME=root, NO_AT_BRIDGE="1")
+        env.pop("DISPLAY", None)
         reply_path = os.path.join(root, "reply.txt")
-        started = time.perf_counter()
-        subprocess.run([os.path.join(folder, "TernvaleRT"), reply_path, "CLOUDUPLOAD;id;pw;" + path], env=env,
-                       check=True, timeout=600)
-        total = time.perf_counter() - started
-        with open(reply_path) as f:
-            reply = f.read()
-        parts = server.parts[:]
-        if reply != "SUCCESS" or bytes.fromhex("".join(p[1] for p in parts)) != data:
-            sys.exit("the upload did not arrive whole (reply %r)" % reply)
-        gaps = [b[0] - a[0] for a, b in zip(parts, parts[1:])]
 
-        curl_times = []
-        body_path = os.path.join(root, "part.txt")
-        for number, (_, digits) in enumerate(parts, 1):
+        def runtime_upload():
+            started = time.perf_counter()
+            subprocess.run([os.path.join(folder, "TernvaleRT"), reply_path, "CLOUDUPLOAD;id;pw;" + path], env=env,
+                           check=True, timeout=600)
+            return time.perf_counter() - started
+
+        # One run to check the upload and to learn the parts curl will send.
+        runtime_upload()
+        with open(reply_path) as f:
+            if f.read() != "SUCCESS" or bytes.fromhex("".join(server.parts)) != data:
+                sys.exit("the upload did not arrive whole")
+        server.keep = False
+        bodies = ["cloudid=id&pswd=pw"] + ["cloudid=id&time=T1&part=%d&data=%s&pswd=pw" % (i + 1, p)
+                                           for i, p in enumerate(server.parts)]
+        bodies.append("cloudid=id&time=T1&parts=%d&name=upload.zip&pswd=pw" % len(server.parts))
+        commands = ["index"] + ["uploadpart"] * len(server.parts) + ["uploaddone"]
+        args = ["curl", "-s", "-o", "/dev/null", url + "uploadstart"]
+        for number, (command, body) in enumerate(zip(commands, bodies)):
+            body_path = os.path.join(root, "body%d.txt" % number)
             with open(body_path, "w") as f:
-                f.write("cloudid=id&time=T1&part=%d&data=%s&pswd=pw" % (number, digits))
-            t = time.perf_counter()
-            subprocess.run(["curl", "-s", "-o", "/dev/null", "-H", "Expect:", "-H",
-                            "Content-Type: application/x-www-form-urlencoded", "--data-binary", "@" + body_path,
-                            base + "/vamblet_cloud/cloudsharing.php?cmd=uploadpart"], check=True, timeout=60)
-            curl_times.append(time.perf_counter() - t)
+                f.write(body)
+            args += ["--next", "-s", "-o", "/dev/null", "-H", "Expect:", "-H",
+                     "Content-Type: application/x-www-form-urlencoded", "--data-binary", "@" + body_path,
+                     url + command]
+
+        def curl_upload():
+            started = time.perf_counter()
+            subprocess.run(args, check=True, timeout=600)
+            return time.perf_counter() - started
+
+        runtimes, curls, ratios = [], [], []
+        for _ in range(ROUNDS):
+            r, c = runtime_upload(), curl_upload()
+            runtimes.append(r)
+            curls.append(c)
+            ratios.append(r / c)
     finally:
         server.shutdown()
         shutil.rmtree(root, ignore_errors=True)
 
-    runtime_part = statistics.median(gaps)
-    curl_part = statistics.median(curl_times)
-    above = runtime_part - FLOOR_SECONDS
-    print("file: %d bytes in %d parts; whole CLOUDUPLOAD %.2f s" % (FILE_BYTES, len(parts), total))
-    print("runtime per part (median of %d): %.1f ms, %.1f ms above the one-second floor"
-          % (len(gaps), runtime_part * 1000, above * 1000))
-    print("curl per part (median of %d): %.1f ms" % (len(curl_times), curl_part * 1000))
-    print("ratio above-floor / curl: %.2f (target <= 1.2)" % (above / curl_part))
+    print("file: %d bytes in %d parts; %d rounds taken in turns" % (FILE_BYTES, len(bodies) - 2, ROUNDS))
+    print("runtime CLOUDUPLOAD: %s" % summary(runtimes))
+    print("curl, same requests: %s" % summary(curls))
+    print("ratio runtime / curl: median %.2f (%.2f-%.2f), target <= 2.0"
+          % (statistics.median(ratios), min(ratios), max(ratios)))
 
 
 if __name__ == "__main__":

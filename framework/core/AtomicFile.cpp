@@ -93,15 +93,15 @@ bool NoUnnamedFiles(int error) {
 
 } // namespace
 
-AtomicFile::AtomicFile(std::string targetPath, bool noLinkInPath)
-    : target_(std::move(targetPath)), noLinkInPath_(noLinkInPath) {}
+AtomicFile::AtomicFile(std::string targetPath, FolderLinks folderLinks)
+    : target_(std::move(targetPath)), folderLinks_(folderLinks) {}
 
 AtomicFile::~AtomicFile() {
     Discard();
 }
 
 bool AtomicFile::Open() {
-    folder_ = OpenParentFolder(target_, noLinkInPath_, name_);
+    folder_ = OpenParentFolder(target_, folderLinks_, name_);
     if (folder_ < 0) return false;
     if (name_.empty() || name_ == "." || name_ == "..") {
         errno = EISDIR;

@@ -6,6 +6,8 @@
 // (created exclusively, never through a link) is written instead and removed when the
 // write is dropped. The target is untouched until the rename. Internal to the framework
 // core.
+#include "framework/core/NoLinkPath.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,9 @@ namespace fw {
 
 class AtomicFile {
   public:
-    // With noLinkInPath, no folder on the target's path may be a symbolic link (ELOOP).
-    explicit AtomicFile(std::string targetPath, bool noLinkInPath = false);
+    // The folders on the target's path are reached through links as the rule allows (ELOOP
+    // for a refused link).
+    explicit AtomicFile(std::string targetPath, FolderLinks folderLinks = FolderLinks::Follow);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -36,7 +39,7 @@ class AtomicFile {
     bool GiveTemporaryName();
     void Discard();
     std::string target_;
-    bool noLinkInPath_;
+    FolderLinks folderLinks_;
     std::string name_; // the target's name in its folder
     std::string temp_; // the temporary name, once the file has one
     int folder_ = -1;  // the target's folder (O_PATH)

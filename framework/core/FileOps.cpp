@@ -66,18 +66,58 @@ ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
 
 } // namespace
 
-bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options) {
+FileReplacement::FileReplacement(const Text& path, ReplaceOptions options)
+    : mode_(options.mode), durable_(options.durable) {
     const std::string target = NativePathBytes(path);
-    if (target.empty() || target.find('\0') != std::string::npos) {
+    struct stat st {};
+    if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        mode_ = static_cast<int>(st.st_mode & 07777);
+    const FolderLinks links = options.noLinkInPath       ? FolderLinks::Refuse
+                              : options.trustedLinksOnly ? FolderLinks::TrustedOnly
+                                                         : FolderLinks::Follow;
+    if (!target.empty() && target.find('\0') == std::string::npos)
+        file_ = std::make_unique<AtomicFile>(target, links);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+bool FileReplacement::Open() {
+    if (!file_) {
         errno = EINVAL;
         return false;
     }
-    int mode = options.mode;
-    struct stat st {};
-    if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        mode = static_cast<int>(st.st_mode & 07777);
-    AtomicFile file(target, options.noLinkInPath);
-    return file.Open() && file.Write(bytes) && file.Commit(mode, options.durable);
+    if (file_->Open()) return true;
+    file_.reset();
+    return false;
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+    if (!file_) {
+        errno = EBADF;
+        return false;
+    }
+    if (file_->Write(bytes)) return true;
+    file_.reset();
+    return false;
+}
+
+bool FileReplacement::Commit() {
+    if (!file_) {
+        errno = EBADF;
+        return false;
+    }
+    const bool committed = file_->Commit(mode_, durable_);
+    file_.reset();
+    return committed;
+}
+
+bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options) {
+    FileReplacement file(path, options);
+    return file.Open() && file.Write(bytes) && file.Commit();
+}
+
+std::string UntrustedFolderLink(const Text& path) {
+    return UntrustedFolderLink(NativePathBytes(path));
 }
 
 bool RemoveFile(const Text& path, bool noLinkInPath) {
@@ -87,7 +127,8 @@ bool RemoveFile(const Text& path, bool noLinkInPath) {
         return false;
     }
     std::string name;
-    Descriptor folder(OpenParentFolder(native, noLinkInPath, name));
+    Descriptor folder(
+        OpenParentFolder(native, noLinkInPath ? FolderLinks::Refuse : FolderLinks::Follow, name));
     if (folder.Get() < 0) return errno == ENOENT;
     if (name.empty()) {
         errno = EISDIR;

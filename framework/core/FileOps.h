@@ -1,10 +1,14 @@
 #pragma once
 // Whole-file helpers shared by every program: atomic replacement and careful reading.
 #include "framework/core/Text.h"
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace fw {
+
+class AtomicFile;
 
 struct ReplaceOptions {
     int mode = 0644;           // permission bits of the new file (umask not applied)
@@ -12,6 +16,10 @@ struct ReplaceOptions {
     bool durable = true;       // sync the data and the folder to disk (a reply that its
                                // reader takes at once may skip it: no crash-safety needed)
     bool noLinkInPath = false; // fail (ELOOP) when a folder on the path is a symbolic link
+    // Fail (ELOOP) when a folder on the path is reached through another user's link in a
+    // sticky folder that every user may write; other links are followed (see
+    // UntrustedFolderLink).
+    bool trustedLinksOnly = false;
 };
 
 // Writes bytes to a new unnamed file in the target's folder and renames it over the
@@ -19,6 +27,30 @@ struct ReplaceOptions {
 // in place when anything fails. False (with errno kept) on failure; a missing folder
 // writes nothing.
 bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options = {});
+
+// The same replacement written piece by piece: Open, any number of Writes, then Commit.
+// Dropped before its Commit, it leaves the target as it was. Each step returns false with
+// errno set on failure; a failed step leaves nothing to commit.
+class FileReplacement {
+  public:
+    FileReplacement(const Text& path, ReplaceOptions options = {});
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    bool Open();
+    bool Write(std::string_view bytes);
+    bool Commit();
+
+  private:
+    std::unique_ptr<AtomicFile> file_;
+    int mode_;
+    bool durable_;
+};
+
+// The first link on the path's folders that ReplaceOptions::trustedLinksOnly refuses (the
+// path up to and including it); empty when there is none. For reporting a refusal.
+std::string UntrustedFolderLink(const Text& path);
 
 // Removes the file's entry (a link itself, never its target; not a folder). With
 // noLinkInPath, no folder of the path may be a symbolic link (ELOOP). False with errno on

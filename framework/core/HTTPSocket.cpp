@@ -29,7 +29,7 @@ struct HTTPSocket::Shared {
         busy = false;
     }
 
-    void Deliver(unsigned answered, const Text& url, const HttpResponse& response) {
+    void Deliver(unsigned answered, const Text& url, HttpResponse& response) {
         if (!owner || answered != generation) return;
         busy = false;
         cancel.reset();
@@ -119,6 +119,10 @@ bool HTTPSocket::IsBusy() const {
     return shared_->busy;
 }
 
+void HTTPSocket::Cancel() {
+    shared_->Abandon();
+}
+
 void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     shared_->Abandon(); // an answer still on its way for this socket is no longer wanted
     HttpRequest request;
@@ -130,13 +134,15 @@ void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     if (!mime_.empty() && !typed) request.headers.emplace_back("Content-Type", mime_);
     request.body = body_;
     request.timeoutSeconds = std::max(0, timeoutSeconds);
+    request.maxBodyBytes = maxContent_;
+    request.sink = sink_;
 
     shared_->busy = true;
     shared_->cancel = std::make_shared<std::atomic<bool>>(false);
     lastStatus_ = 0;
     const unsigned generation = ++shared_->generation;
     std::weak_ptr<Shared> weak = shared_;
-    auto done = [weak, generation, url](const HttpResponse& response) {
+    auto done = [weak, generation, url](HttpResponse response) {
         if (auto shared = weak.lock()) shared->Deliver(generation, url, response);
     };
 
@@ -149,7 +155,7 @@ void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
         return;
     }
     if (failure.errorMessage.empty()) failure.errorMessage = "HTTP support is not available (libfwhttp.so)";
-    RunSoon([done, failure] { done(failure); }); // events always come from the main loop
+    RunSoon([done, failure]() mutable { done(std::move(failure)); }); // events always come from the main loop
 }
 
 } // namespace fw

@@ -2,7 +2,9 @@
 // Asynchronous HTTP. Requests run off the main thread (libcurl, loaded on first use);
 // results come back through the main loop. Redirects are followed; TLS certificates and
 // host names are verified. Dropping the socket while its answer is on the way is safe:
-// the answer is then discarded, and so is the answer of a request that a new Send replaced.
+// the transfer stops and the answer is discarded, and so is the answer of a request that a
+// new Send replaced.
+#include "framework/core/HttpBackend.h"
 #include "framework/core/Text.h"
 #include <functional>
 #include <memory>
@@ -21,12 +23,22 @@ class HTTPSocket {
     void SetRequestHeader(const Text& name, const Text& value);
     void SetRequestContent(const std::string& body, const Text& mimeType);
     void ClearRequestHeaders();
+    // The most body bytes an answer may bring; a longer body ends the transfer at once and
+    // is reported through Error (HttpBodyTooLarge). -1 (the default): no limit.
+    void SetMaxContentLength(int64_t bytes) { maxContent_ = bytes; }
+    // Hands the bodies of the following requests to the sink as they arrive, on the
+    // transfer's own thread, instead of collecting them (PageReceived then gets an empty
+    // content). Null: collect again.
+    void SetContentSink(std::shared_ptr<HttpBodySink> sink) { sink_ = std::move(sink); }
     // Starts the request; the events below report the outcome on the main thread.
-    // timeoutSeconds 0: no limit of the socket's own.
+    // timeoutSeconds 0: no limit of the socket's own; else it bounds the whole exchange.
     void Send(const Text& method, const Text& url, int timeoutSeconds = 0);
     bool IsBusy() const;
+    // Stops the request on its way: the transfer ends and no event reports it.
+    void Cancel();
 
-    std::function<void(HTTPSocket&, const Text& url, int status, const std::string& content)> PageReceived;
+    // The handler may take the content (move from it): nothing reads it afterwards.
+    std::function<void(HTTPSocket&, const Text& url, int status, std::string& content)> PageReceived;
     // errorCode: the HTTP library's error number (the connection refused, a timeout, a
     // certificate that does not verify, ...); -1 when HTTP support is not available; -2
     // when the request cannot be sent as given (a line break in a header, a NUL in the URL).
@@ -40,6 +52,8 @@ class HTTPSocket {
     std::vector<std::pair<std::string, std::string>> headers_;
     std::string body_;
     std::string mime_;
+    int64_t maxContent_ = -1;
+    std::shared_ptr<HttpBodySink> sink_;
     int lastStatus_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // "libfwhttp.so" beside the core; its one C entry function (HttpBackendEntryName) returns
 // the process-wide backend object. The core holds no HTTP library code of its own.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,12 +12,23 @@
 
 namespace fw {
 
+// Takes a response body piece by piece as it arrives, on the transfer's own thread (never
+// the main thread), in place of collecting it: it may touch nothing but its own state.
+// Returning false ends the transfer at once, and the request then fails.
+class HttpBodySink {
+  public:
+    virtual ~HttpBodySink() = default;
+    virtual bool Take(const char* data, size_t size) = 0;
+};
+
 struct HttpRequest {
     std::string method; // "GET", "POST", "HEAD", or any other token
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;       // sent for every method but GET and HEAD
-    int timeoutSeconds = 0; // 0: no limit of the request's own
+    std::string body;                   // sent for every method but GET and HEAD
+    int timeoutSeconds = 0;             // 0: no limit of the request's own; else the whole exchange
+    int64_t maxBodyBytes = -1;          // a longer body ends the transfer as an error; -1: none
+    std::shared_ptr<HttpBodySink> sink; // takes the body instead of HttpResponse::body
 };
 
 struct HttpResponse {
@@ -26,6 +38,9 @@ struct HttpResponse {
     int errorCode = 0; // the HTTP library's error number when not received
     std::string errorMessage;
 };
+
+// The error number of a body longer than the request's limit.
+inline constexpr int HttpBodyTooLarge = 63;
 
 // Set to true to abandon a request; its answer is then never delivered.
 using HttpCancelFlag = std::shared_ptr<std::atomic<bool>>;

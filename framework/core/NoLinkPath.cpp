@@ -1,17 +1,22 @@
-// Component-by-component opening of a path that follows no symbolic link.
+// Component-by-component opening of a path that follows only the symbolic links its rule
+// allows.
 #include "framework/core/NoLinkPath.h"
 
 #include <cerrno>
+#include <climits>
+#include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fw {
 namespace {
 
-std::vector<std::string> Components(const std::string& path) {
-    std::vector<std::string> parts;
+// As many links as the system itself expands in one path.
+constexpr int kMostLinks = 40;
+
+std::deque<std::string> Components(const std::string& path) {
+    std::deque<std::string> parts;
     size_t start = 0;
     for (;;) {
         const size_t slash = path.find('/', start);
@@ -29,56 +34,106 @@ void CloseKeepingError(int fd) {
     errno = saved;
 }
 
-// The next folder below `folder`, opened as the entry itself (never the target of a link).
-int StepInto(int folder, const std::string& component, bool* linkInFolders) {
-    const int next = openat(folder, component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0) return -1;
-    struct stat st {};
-    if (fstat(next, &st) != 0) {
-        CloseKeepingError(next);
-        return -1;
-    }
-    if (S_ISDIR(st.st_mode)) return next;
-    close(next);
-    if (S_ISLNK(st.st_mode)) {
-        if (linkInFolders) *linkInFolders = true;
-        errno = ELOOP;
-    } else {
-        errno = ENOTDIR;
-    }
-    return -1;
-}
-
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace
+int OpenStart(bool absolute) {
+    return open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
 
-int OpenParentFolder(const std::string& path, bool noLinks, std::string& name, bool* linkInFolders) {
-    if (linkInFolders) *linkInFolders = false;
-    const size_t slash = path.rfind('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!noLinks) return open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+// A link in this folder may be followed: the folder is not a sticky one that every user
+// may write, or the link is this user's, root's or the folder owner's.
+bool TrustedLink(int folder, const struct stat& link) {
+    struct stat st {};
+    if (fstat(folder, &st) != 0) return false;
+    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == st.st_uid;
+}
 
-    int folder = open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::vector<std::string> parts = Components(path);
-    parts.pop_back(); // the last component is the name
-    for (const std::string& part : parts) {
-        if (folder < 0) return -1;
+// The link's target, read through its O_PATH descriptor; false with errno on failure.
+bool ReadLink(int link, std::string& target) {
+    char buf[PATH_MAX];
+    const ssize_t n = readlinkat(link, "", buf, sizeof buf);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) >= sizeof buf) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    target.assign(buf, static_cast<size_t>(n));
+    return true;
+}
+
+// Walks the path's folders (every component but the last) one entry at a time, each
+// opened as the entry itself; a link is followed only when the rule allows it. Returns
+// the last folder (O_PATH) or -1 with errno; a refused link gives ELOOP, sets *refused and
+// leaves in refusedAt the path walked up to and including it.
+int WalkFolders(const std::string& path, FolderLinks rule, bool* refused, std::string* refusedAt) {
+    std::deque<std::string> pending = Components(path);
+    pending.pop_back(); // the last component is the name
+    int folder = OpenStart(path.starts_with('/'));
+    std::string walked = path.starts_with('/') ? "" : ".";
+    int expansions = 0;
+    while (folder >= 0 && !pending.empty()) {
+        const std::string part = pending.front();
+        pending.pop_front();
         if (part.empty() || part == ".") continue;
-        const int next = StepInto(folder, part, linkInFolders);
-        CloseKeepingError(folder);
-        folder = next;
+        const int next = openat(folder, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (next < 0 || fstat(next, &st) != 0) {
+            if (next >= 0) CloseKeepingError(next);
+            CloseKeepingError(folder);
+            return -1;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            close(folder);
+            folder = next;
+            walked += "/" + part;
+            continue;
+        }
+        std::string target;
+        const bool link = S_ISLNK(st.st_mode);
+        const bool allowed = link && rule == FolderLinks::TrustedOnly && TrustedLink(folder, st);
+        if (!allowed || ++expansions > kMostLinks || !ReadLink(next, target)) {
+            if (link && !allowed) {
+                if (refused) *refused = true;
+                if (refusedAt) *refusedAt = walked + "/" + part;
+            }
+            if (!link)
+                errno = ENOTDIR;
+            else if (!allowed || expansions > kMostLinks)
+                errno = ELOOP;
+            CloseKeepingError(next);
+            CloseKeepingError(folder);
+            return -1;
+        }
+        close(next);
+        std::deque<std::string> expanded = Components(target);
+        pending.insert(pending.begin(), expanded.begin(), expanded.end());
+        if (target.starts_with('/')) {
+            close(folder);
+            folder = OpenStart(true);
+            walked.clear();
+        }
     }
     return folder;
 }
 
+} // namespace
+
+int OpenParentFolder(const std::string& path, FolderLinks rule, std::string& name, bool* linkRefused) {
+    if (linkRefused) *linkRefused = false;
+    const size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (rule == FolderLinks::Follow) return open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return WalkFolders(path, rule, linkRefused, nullptr);
+}
+
 int OpenWithoutLinks(const std::string& path, int flags, mode_t mode, bool* linkInFolders) {
     std::string name;
-    const int folder = OpenParentFolder(path, true, name, linkInFolders);
+    const int folder = OpenParentFolder(path, FolderLinks::Refuse, name, linkInFolders);
     if (folder < 0) return -1;
     const int fd = openat(folder, name.empty() ? "." : name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
     CloseKeepingError(folder);
@@ -90,6 +145,14 @@ int OpenWithoutLinks(const std::string& path, int flags, mode_t mode, bool* link
         return -1;
     }
     return fd;
+}
+
+std::string UntrustedFolderLink(const std::string& path) {
+    bool refused = false;
+    std::string at;
+    const int folder = WalkFolders(path, FolderLinks::TrustedOnly, &refused, &at);
+    if (folder >= 0) close(folder);
+    return refused ? at : std::string();
 }
 
 } // namespace fw

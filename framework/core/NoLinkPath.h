@@ -1,6 +1,5 @@
 #pragma once
-// Opening a path without following a symbolic link in any of its components: the path
-// is walked one folder at a time from the root (or the working folder), each folder
+// Opening a path one folder at a time from the root (or the working folder), each folder
 // opened with O_NOFOLLOW and checked on its descriptor, so that no folder on the way can
 // be swapped for a link between the check and the use. Internal to the framework core.
 #include <string>
@@ -8,15 +7,29 @@
 
 namespace fw {
 
+// How the folders of a path may be reached through symbolic links.
+enum class FolderLinks {
+    Follow,      // as the system resolves the path
+    Refuse,      // no link at all (ELOOP)
+    TrustedOnly, // a link inside a sticky folder that every user may write is followed only
+                 // when it belongs to this user, to root or to the folder's owner; another
+                 // user's link there fails with ELOOP (the kernel's protected_symlinks rule,
+                 // kept whatever the system's setting)
+};
+
 // The folder that holds the path's last component, opened with O_PATH, and that
-// component's name (empty when the path ends in "/"). With noLinks, a link in any folder
-// of the path fails with ELOOP and sets linkInFolders; without, the folder is opened as
-// the system resolves it. -1 with errno on failure.
-int OpenParentFolder(const std::string& path, bool noLinks, std::string& name, bool* linkInFolders = nullptr);
+// component's name (empty when the path ends in "/"). A link refused by the rule fails
+// with ELOOP and sets linkRefused. -1 with errno on failure.
+int OpenParentFolder(const std::string& path, FolderLinks rule, std::string& name,
+                     bool* linkRefused = nullptr);
 
 // Opens the path with the flags (O_NOFOLLOW added) after walking its folders without
 // following a link. A link in a folder fails with ELOOP and sets linkInFolders; a link as
 // the last component fails with ELOOP (or, with O_PATH, is refused the same way).
 int OpenWithoutLinks(const std::string& path, int flags, mode_t mode = 0, bool* linkInFolders = nullptr);
+
+// The first link on the path's folders that FolderLinks::TrustedOnly refuses, as the path
+// up to and including it; empty when there is none.
+std::string UntrustedFolderLink(const std::string& path);
 
 } // namespace fw

@@ -30,7 +30,8 @@ class Text {
     bool IsEmpty() const { return bytes_.empty(); }
 
     // Re-tag without touching the bytes.
-    Text DefineEncoding(Encoding enc) const { return Text(bytes_, enc); }
+    Text DefineEncoding(Encoding enc) const& { return Text(bytes_, enc); }
+    Text DefineEncoding(Encoding enc) && { return Text(std::move(bytes_), enc); }
     // Convert the characters to another encoding. Characters the target cannot hold
     // become '?'. From None the bytes are taken as they are (re-tagged).
     Text ConvertEncoding(Encoding enc) const;
@@ -65,7 +66,7 @@ class Text {
 
     Text Upper() const;
     Text Lower() const;
-    Text Trim() const;  // blanks, tabs, CR, LF at both ends
+    Text Trim() const; // blanks, tabs, CR, LF at both ends
     Text LTrim() const;
     Text RTrim() const;
     // Case-insensitive replacement of the first / every occurrence.
@@ -76,14 +77,16 @@ class Text {
 
     // Fields separated by a delimiter (case-insensitive match of the delimiter).
     int64_t CountFields(const Text& delimiter) const;
-    Text NthField(const Text& delimiter, int64_t n) const;  // n from 1, "" past the end
-    std::vector<Text> Split(const Text& delimiter) const;   // empty delimiter: one per character
+    Text NthField(const Text& delimiter, int64_t n) const; // n from 1, "" past the end
+    std::vector<Text> Split(const Text& delimiter) const;  // empty delimiter: one per character
     static Text Join(const std::vector<Text>& parts, const Text& delimiter);
 
     // Concatenation: equal tags append bytes; otherwise both become UTF-8
     // (an empty side takes the other's tag; None joins byte-wise under the other tag).
     Text operator+(const Text& other) const;
     Text& operator+=(const Text& other);
+    // Makes room for this many bytes in all, so that appending up to them copies nothing.
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
 
     // Case-insensitive comparison under the suite's one folding rule.
     static int Compare(const Text& a, const Text& b);

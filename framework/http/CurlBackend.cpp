@@ -49,8 +49,20 @@ void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel,
                           std::function<void(HttpResponse)> done) {
     try {
         std::thread worker([request = std::move(request), cancel, done]() mutable {
-            HttpResponse response = PerformTransfer(request, *cancel);
-            if (!cancel->load()) HandToMainLoop(std::move(done), std::move(response), cancel);
+            HttpResponse response;
+            try {
+                response = PerformTransfer(request, *cancel);
+            } catch (const std::exception& e) {
+                // Out of memory, most likely: the request fails, the process goes on.
+                response = HttpResponse();
+                response.errorCode = CURLE_OUT_OF_MEMORY;
+                response.errorMessage = e.what();
+            }
+            try {
+                if (!cancel->load()) HandToMainLoop(std::move(done), std::move(response), cancel);
+            } catch (...) {
+                // Nothing can be handed over: the waiting code ends at its timeout.
+            }
         });
         worker.detach();
     } catch (const std::exception& e) {

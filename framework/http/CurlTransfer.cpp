@@ -3,10 +3,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
+#include <new>
+#include <string>
 
 namespace fw {
 namespace {
+
+static_assert(HttpBodyTooLarge == CURLE_FILESIZE_EXCEEDED);
 
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -17,9 +22,57 @@ struct ListDeleter {
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
-size_t Collect(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// Where the body goes while it arrives: into the response, or to the request's sink, never
+// beyond the request's limit.
+struct BodyIntake {
+    CURL* curl;
+    const HttpRequest& request;
+    std::string& body;
+    int64_t received = 0;
+    bool tooLarge = false;
+};
+
+// Room for the body: the announced length at once when there is one, else doubling, but
+// never past the limit, so that a body near the limit is held in no more than the limit's
+// bytes. (A string asked for less than twice its room takes twice anyway: growing past
+// half the limit therefore moves into a new string of exactly the limit.)
+void MakeRoom(BodyIntake& intake, size_t more) {
+    std::string& body = intake.body;
+    const size_t needed = body.size() + more;
+    if (needed <= body.capacity()) return;
+    const int64_t limit = intake.request.maxBodyBytes;
+    curl_off_t announced = -1;
+    if (body.empty()) curl_easy_getinfo(intake.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    size_t room = std::max(needed, announced > 0 ? static_cast<size_t>(announced) : body.capacity() * 2);
+    if (limit >= 0) room = std::min(room, std::max(needed, static_cast<size_t>(limit)));
+    if (room >= body.capacity() * 2) {
+        body.reserve(room);
+        return;
+    }
+    std::string grown;
+    grown.reserve(room);
+    grown.append(body);
+    body.swap(grown);
+}
+
+// Returning less than it was given ends the transfer (CURLE_WRITE_ERROR).
+size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
+    auto& intake = *static_cast<BodyIntake*>(intakePointer);
+    const size_t bytes = size * count;
+    const int64_t limit = intake.request.maxBodyBytes;
+    intake.received += static_cast<int64_t>(bytes);
+    if (limit >= 0 && intake.received > limit) {
+        intake.tooLarge = true;
+        return 0;
+    }
+    if (intake.request.sink) return intake.request.sink->Take(data, bytes) ? bytes : 0;
+    try {
+        MakeRoom(intake, bytes);
+        intake.body.append(data, bytes);
+    } catch (const std::bad_alloc&) {
+        return 0; // no memory for the body: the transfer fails instead of the process
+    }
+    return bytes;
 }
 
 int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -82,8 +135,12 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    BodyIntake intake{c, request, response.body};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &intake);
+    // A length announced beyond the limit fails before any of the body is read.
+    if (request.maxBodyBytes >= 0)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
@@ -99,6 +156,13 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
         return response;
     }
     response.body.clear();
+    response.body.shrink_to_fit();
+    if (intake.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.errorCode = HttpBodyTooLarge;
+        response.errorMessage =
+            "The response body is longer than " + std::to_string(request.maxBodyBytes) + " bytes";
+        return response;
+    }
     response.errorCode = static_cast<int>(code);
     response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
     return response;

@@ -1,14 +1,15 @@
 // Copying a file of the cloud folder to a local path.
 #include "runtime/services/NetworkServices.h"
 
-#include "framework/core/FileOps.h"
-#include "kit/KitFiles.h"
-#include "kit/KitHex.h"
 #include "kit/KitPaths.h"
+#include "runtime/ProblemReport.h"
 #include "runtime/services/CloudService.h"
+#include "runtime/services/DownloadedFile.h"
+#include "runtime/services/ReplyLimits.h"
+#include "runtime/services/ServiceHosts.h"
 
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -16,7 +17,6 @@ namespace Commands {
 namespace {
 
 constexpr int64_t kDownloadTimeoutSeconds = 60;
-const fw::Text kSuccessMark("SUCCESS-");
 
 // The process's file-creation mask, read without changing it (other threads may be
 // creating files); the usual 022 when it cannot be read.
@@ -29,45 +29,34 @@ mode_t CurrentUmask() {
     return 022;
 }
 
-// The bytes of two hexadecimal digits (either case) each; nothing for an odd length or a
-// character that is no digit.
-std::optional<fw::Text> DecodeHex(const fw::Text& digits) {
-    std::string upper = digits.Bytes();
-    if (upper.size() % 2 != 0) return std::nullopt;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return std::nullopt;
-    }
-    return ViewConst::StringFromHexString(fw::Text::FromBytes(std::move(upper)));
-}
-
-// Replaces whatever is at the path (a link included, never written through) with a new
-// file of the bytes, through a temporary file and a rename, so a failed write keeps the
-// old file. Readable and writable as the umask allows, never by others.
-bool WriteDownloadedFile(const fw::Text& path, const fw::Text& bytes) {
-    if (!ViewConst::DirectoryExists(ViewConst::ExtractFilePath(path))) return false;
-    fw::ReplaceOptions options;
-    options.mode = static_cast<int>(0666 & ~CurrentUmask() & ~static_cast<mode_t>(S_IWOTH));
-    options.keepMode = false;
-    return fw::ReplaceFileContents(path, bytes.Bytes(), options);
+// Readable and writable as the umask allows, never writable by others.
+int NewFileMode() {
+    return static_cast<int>(0666 & ~CurrentUmask() & ~static_cast<mode_t>(S_IWOTH));
 }
 
 } // namespace
 
+// The reply's digits go straight into a new file beside the target, which replaces
+// whatever is at the path (a link included, never written through) only once the whole
+// reply was good; any failure keeps the old file.
 fw::Text DoCloudDownload(const fw::Text& cloudID, const fw::Text& password, const fw::Text& localPath) {
     CloudFolderIndex index;
     if (!CloudIndex(cloudID, password, index)) return index.failure;
     if (index.suspended) return fw::Text("FAILED-SUSPENDED");
-    const fw::Text reply =
-        CloudPost("download",
-                  {{"cloudid", cloudID}, {"pswd", password}, {"name", ViewConst::ExtractFileName(localPath)}},
-                  kDownloadTimeoutSeconds);
-    if (StartsWithWord(reply, kSuccessMark)) {
-        const std::optional<fw::Text> bytes = DecodeHex(reply.MidB(kSuccessMark.LenB() + 1));
-        if (!bytes || !WriteDownloadedFile(localPath, *bytes)) return fw::Text("FAILED");
-        return fw::Text("SUCCESS");
-    }
-    if (StartsWithWord(reply, fw::Text("NOTFOUND"))) return fw::Text("FAILED-NOTFOUND");
+    auto file = std::make_shared<DownloadedFile>(localPath, NewFileMode(),
+                                                 ServiceHosts::CloudDownloadMaxBytes(), ReplyLimits::kShort);
+    const KitHttpResult result = CloudPostInto(
+        "download",
+        {{"cloudid", cloudID}, {"pswd", password}, {"name", ViewConst::ExtractFileName(localPath)}},
+        kDownloadTimeoutSeconds, file);
+    // A transfer still on its way when the wait ended may yet touch the file: leave it be.
+    if (!result.ended) return fw::Text("FAILED");
+    const bool written = result.status != 0 && file->IsFile() && file->Finish();
+    if (!file->Problem().empty()) ReportProblem(fw::Text(file->Problem()));
+    if (written) return fw::Text("SUCCESS");
+    if (result.status != 0 && !file->IsFile() &&
+        StartsWithWord(fw::Text::FromBytes(file->OtherReply()), fw::Text("NOTFOUND")))
+        return fw::Text("FAILED-NOTFOUND");
     return fw::Text("FAILED");
 }
 

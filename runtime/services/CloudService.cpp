@@ -2,6 +2,7 @@
 
 #include "kit/KitHttp.h"
 #include "kit/KitText.h"
+#include "runtime/services/ReplyLimits.h"
 #include "runtime/services/ServiceHosts.h"
 
 #include <algorithm>
@@ -18,17 +19,28 @@ fw::Text CloudURL(const char* command) {
            fw::Text(command);
 }
 
-} // namespace
-
-fw::Text CloudPost(const char* command, CloudForm fields, int64_t timeoutSeconds) {
+fw::Text Form(CloudForm fields) {
     fw::Text form;
     for (const auto& [name, value] : fields)
         GlobalsZu::PostDataAppend(form, fw::Text(name), value);
-    return GlobalsZu::HttpPost(CloudURL(command), form, timeoutSeconds);
+    return form;
 }
 
-fw::Text CloudGet(const char* command, int64_t timeoutSeconds) {
-    return GlobalsZu::HttpGet(CloudURL(command), timeoutSeconds);
+} // namespace
+
+fw::Text CloudPost(const char* command, CloudForm fields, int64_t timeoutSeconds, int64_t maxReplyBytes) {
+    return GlobalsZu::HttpPost(CloudURL(command), Form(fields), timeoutSeconds, maxReplyBytes);
+}
+
+KitHttpResult CloudPostInto(const char* command, CloudForm fields, int64_t timeoutSeconds,
+                            std::shared_ptr<fw::HttpBodySink> sink) {
+    // The sink bounds what it keeps and writes.
+    return KitHttpClient::Request(CloudURL(command), Form(fields), timeoutSeconds,
+                                  {.maxBodyBytes = -1, .sink = std::move(sink)});
+}
+
+fw::Text CloudGet(const char* command, int64_t timeoutSeconds, int64_t maxReplyBytes) {
+    return GlobalsZu::HttpGet(CloudURL(command), timeoutSeconds, maxReplyBytes);
 }
 
 bool StartsWithWord(const fw::Text& text, const fw::Text& word) {
@@ -54,8 +66,8 @@ bool ReadCloudIndex(const fw::Text& reply, CloudFolderIndex& index) {
 }
 
 bool CloudIndex(const fw::Text& cloudID, const fw::Text& password, CloudFolderIndex& index) {
-    const fw::Text reply =
-        CloudPost("index", {{"cloudid", cloudID}, {"pswd", password}}, kIndexTimeoutSeconds);
+    const fw::Text reply = CloudPost("index", {{"cloudid", cloudID}, {"pswd", password}},
+                                     kIndexTimeoutSeconds, ReplyLimits::kChannel);
     return ReadCloudIndex(reply, index);
 }
 

@@ -2,6 +2,7 @@
 #include "runtime/services/NetworkServices.h"
 
 #include "runtime/services/CloudService.h"
+#include "runtime/services/ReplyLimits.h"
 
 namespace Commands {
 namespace {
@@ -18,9 +19,16 @@ fw::Text RightsWord(const CloudFolderIndex& index) {
 fw::Text DoCloudSharing(const fw::Text& cloudID, const fw::Text& password) {
     CloudFolderIndex index;
     if (!CloudIndex(cloudID, password, index)) return index.failure;
+    // Built in place: the file list may be long, and no copy of it is made on the way.
     const fw::Text comma(",");
-    return fw::Text("SUCCESS,") + fw::Str(index.fileCount) + comma + fw::Str(index.fileLimit) + comma +
-           fw::Str(index.sizeLimit) + comma + index.fileList + comma + RightsWord(index);
+    fw::Text answer("SUCCESS,");
+    answer += fw::Str(index.fileCount) + comma + fw::Str(index.fileLimit) + comma + fw::Str(index.sizeLimit) +
+              comma;
+    answer.Reserve(answer.Bytes().size() + index.fileList.Bytes().size() + 16);
+    answer += index.fileList;
+    index.fileList = fw::Text();
+    answer += comma + RightsWord(index);
+    return answer;
 }
 
 fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const fw::Text& cloudFileName) {
@@ -29,8 +37,9 @@ fw::Text DoCloudDelete(const fw::Text& cloudID, const fw::Text& password, const 
     if (index.suspended) return fw::Text("FAILED-SUSPENDED");
     if (!index.writeRight) return fw::Text("FAILED-NOWRITE");
     // The password goes too, so that the service can check the caller.
-    const fw::Text reply = CloudPost(
-        "delete", {{"cloudid", cloudID}, {"name", cloudFileName}, {"pswd", password}}, kDeleteTimeoutSeconds);
+    const fw::Text reply =
+        CloudPost("delete", {{"cloudid", cloudID}, {"name", cloudFileName}, {"pswd", password}},
+                  kDeleteTimeoutSeconds, ReplyLimits::kShort);
     return reply.IsEmpty() ? fw::Text("FAILED") : reply;
 }
 

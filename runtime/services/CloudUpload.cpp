@@ -6,6 +6,7 @@
 #include "kit/KitHex.h"
 #include "kit/KitPaths.h"
 #include "runtime/services/CloudService.h"
+#include "runtime/services/ReplyLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +59,7 @@ std::vector<std::pair<size_t, size_t>> PartRanges(size_t length) {
 
 fw::Text UploadInParts(const fw::Text& cloudID, const fw::Text& password, const fw::Text& name,
                        const fw::Text& hex) {
-    const fw::Text start = CloudGet("uploadstart", kStartTimeoutSeconds);
+    const fw::Text start = CloudGet("uploadstart", kStartTimeoutSeconds, ReplyLimits::kShort);
     if (!StartsWithWord(start, kSuccessMark)) return fw::Text("FAILED");
     const fw::Text token = start.MidB(kSuccessMark.LenB() + 1);
     const auto ranges = PartRanges(static_cast<size_t>(hex.LenB()));
@@ -70,7 +71,7 @@ fw::Text UploadInParts(const fw::Text& cloudID, const fw::Text& password, const 
                                           {"part", fw::Str(static_cast<int64_t>(i + 1))},
                                           {"data", data},
                                           {"pswd", password}},
-                                         kUploadTimeoutSeconds);
+                                         kUploadTimeoutSeconds, ReplyLimits::kShort);
         if (!reply.EqualsIgnoreCase(kSuccess)) return fw::Text("FAILED");
     }
     const fw::Text done = CloudPost("uploaddone",
@@ -79,7 +80,7 @@ fw::Text UploadInParts(const fw::Text& cloudID, const fw::Text& password, const 
                                      {"parts", fw::Str(static_cast<int64_t>(ranges.size()))},
                                      {"name", name},
                                      {"pswd", password}},
-                                    kUploadTimeoutSeconds);
+                                    kUploadTimeoutSeconds, ReplyLimits::kShort);
     return done.EqualsIgnoreCase(kSuccess) ? done : fw::Text("FAILED");
 }
 
@@ -91,7 +92,7 @@ fw::Text DoCloudUploadFile(const fw::Text& cloudID, const fw::Text& password, co
     if (static_cast<size_t>(data.LenB()) < kPartLength) {
         return FailedIfEmpty(
             CloudPost("upload", {{"cloudid", cloudID}, {"pswd", password}, {"name", name}, {"data", data}},
-                      kUploadTimeoutSeconds));
+                      kUploadTimeoutSeconds, ReplyLimits::kShort));
     }
     return UploadInParts(cloudID, password, name, data);
 }

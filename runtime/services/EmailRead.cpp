@@ -2,6 +2,7 @@
 #include "runtime/services/NetworkServices.h"
 
 #include "kit/KitHttp.h"
+#include "runtime/services/ReplyLimits.h"
 #include "runtime/services/ServiceHosts.h"
 
 #include <vector>
@@ -15,29 +16,36 @@ const fw::Text kSuccess("SUCCESS");
 const fw::Text kError("ERROR");
 const fw::Text kPartMark("|&!");
 
-// The six answer fields joined by the separator (always five separators).
-fw::Text Answer(const fw::Text& status, const fw::Text& message, const std::vector<fw::Text>& parts,
+// The six answer fields joined by the separator (always five separators), built in place.
+fw::Text Answer(const fw::Text& status, const fw::Text& message, std::vector<fw::Text> parts,
                 const fw::Text& separator) {
-    std::vector<fw::Text> fields{status, message};
-    for (int64_t i = 0; i < kMailParts; ++i)
-        fields.push_back(i < static_cast<int64_t>(parts.size()) ? parts[static_cast<size_t>(i)] : fw::Text());
-    fw::Text answer = fields.front();
-    for (size_t i = 1; i < fields.size(); ++i)
-        answer += separator + fields[i];
+    parts.resize(kMailParts);
+    size_t bytes = status.Bytes().size() + message.Bytes().size() + kMailParts * separator.Bytes().size() + 1;
+    for (const fw::Text& part : parts)
+        bytes += part.Bytes().size();
+    fw::Text answer = status;
+    answer.Reserve(bytes);
+    answer += separator;
+    answer += message;
+    for (fw::Text& part : parts) {
+        answer += separator;
+        answer += part;
+        part = fw::Text(); // each part is let go as soon as it is in the answer
+    }
     return answer;
 }
 
-// The text split at every part mark, up to the fourth part (the rest is dropped).
-std::vector<fw::Text> MailParts(const fw::Text& rest) {
+// The reply from byte `from` (counted from 1) split at every part mark, up to the fourth
+// part (the rest is dropped).
+std::vector<fw::Text> MailParts(const fw::Text& reply, int64_t from) {
     std::vector<fw::Text> parts;
-    int64_t from = 1;
     while (static_cast<int64_t>(parts.size()) < kMailParts) {
-        const int64_t at = rest.InStrB(kPartMark, from);
+        const int64_t at = reply.InStrB(kPartMark, from);
         if (at == 0) {
-            parts.push_back(rest.MidB(from));
+            parts.push_back(reply.MidB(from));
             break;
         }
-        parts.push_back(rest.MidB(from, at - from));
+        parts.push_back(reply.MidB(from, at - from));
         from = at + kPartMark.LenB();
     }
     return parts;
@@ -56,14 +64,21 @@ fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text&
     GlobalsZu::PostDataAppend(form, fw::Text("type"), type);
     GlobalsZu::PostDataAppend(form, fw::Text("ssl"), ssl);
     GlobalsZu::PostDataAppend(form, fw::Text("format"), format);
-    const fw::Text reply = GlobalsZu::HttpPost(ServiceHosts::WebServiceHost() + fw::Text("/email_read.php"),
-                                               form, kEmailTimeoutSeconds)
-                               .DefineEncoding(fw::Encoding::UTF8);
+    fw::Text reply = GlobalsZu::HttpPost(ServiceHosts::WebServiceHost() + fw::Text("/email_read.php"), form,
+                                         kEmailTimeoutSeconds, ReplyLimits::kChannel)
+                         .DefineEncoding(fw::Encoding::UTF8);
 
-    if (reply.Left(kSuccess.Length()).EqualsIgnoreCase(kSuccess))
-        return Answer(kSuccess, fw::Text(), MailParts(reply.Mid(kSuccess.Length() + 1)), separator);
-    if (reply.Left(kError.Length()).EqualsIgnoreCase(kError))
-        return Answer(kError, reply.Mid(kError.Length() + 2), {}, separator);
+    if (reply.Left(kSuccess.Length()).EqualsIgnoreCase(kSuccess)) {
+        // The parts start right behind the status word's bytes.
+        std::vector<fw::Text> parts = MailParts(reply, reply.Left(kSuccess.Length()).LenB() + 1);
+        reply = fw::Text();
+        return Answer(kSuccess, fw::Text(), std::move(parts), separator);
+    }
+    if (reply.Left(kError.Length()).EqualsIgnoreCase(kError)) {
+        const fw::Text message = reply.Mid(kError.Length() + 2);
+        reply = fw::Text();
+        return Answer(kError, message, {}, separator);
+    }
     return Answer(fw::Text("FAILED"), fw::Text(), {}, separator);
 }
 

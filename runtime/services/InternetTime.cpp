@@ -6,6 +6,7 @@
 #include "framework/core/Random.h"
 #include "kit/KitGlobals.h"
 #include "kit/KitHttp.h"
+#include "runtime/services/ReplyLimits.h"
 #include "runtime/services/ServiceHosts.h"
 #include "runtime/services/TimeCheckCode.h"
 
@@ -38,8 +39,9 @@ double OffsetSeconds() {
 
 int64_t GetInternetTime(int64_t timeoutSeconds) {
     const fw::Text key = fw::Str(DrawKey());
-    const fw::Text reply = GlobalsZu::HttpGet(
-        ServiceHosts::WebServiceHost() + fw::Text("/gettime.php?key=") + key, timeoutSeconds);
+    const fw::Text reply =
+        GlobalsZu::HttpGet(ServiceHosts::WebServiceHost() + fw::Text("/gettime.php?key=") + key,
+                           timeoutSeconds, ReplyLimits::kShort);
     if (reply.IsEmpty()) return 0;
     const fw::Text secondsText = reply.Mid(kCheckLength + 1);
     const fw::Text expected = TimeCheckCode(ServiceHosts::TimeServiceSecret(), key, secondsText);

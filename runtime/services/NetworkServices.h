@@ -14,8 +14,9 @@ fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text&
 // Shows the feedback form modally (or opens the URL, or nothing, as the action says).
 void DoFeedback(const fw::Text& title, const fw::Text& action, const fw::Text& url, const fw::Text& email,
                 const fw::Text& fieldNames, const fw::Text& sn);
-// The values of the wanted names (separated by ";") from the document's "Settings.data".
-fw::Text DoSettingsFields(const fw::Text& names);
+// The values of the wanted names (separated by ";") from "Settings.data" in the folder of
+// the document path; the empty text when there is no document path.
+fw::Text DoSettingsFields(const fw::Text& documentPath, const fw::Text& names);
 // Cloud file sharing.
 fw::Text DoCloudSharing(const fw::Text& cloudID, const fw::Text& password);
 fw::Text DoCloudDownload(const fw::Text& cloudID, const fw::Text& password, const fw::Text& localPath);

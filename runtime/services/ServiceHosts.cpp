@@ -2,10 +2,14 @@
 
 #include "framework/core/Settings.h"
 
+#include <algorithm>
+#include <string>
+
 namespace ServiceHosts {
 namespace {
 
 constexpr const char* kVendorHost = "https://www.brackwell.example";
+constexpr int64_t kDefaultDownloadBytes = int64_t(1) << 30;
 
 // The setting trimmed, with any trailing "/" dropped so that request paths can follow.
 fw::Text HostSetting(const std::string& key) {
@@ -27,6 +31,14 @@ fw::Text CloudServiceHost() {
 
 fw::Text TimeServiceSecret() {
     return fw::Settings::Program().Get("TimeServiceSecret", fw::Text("Brackwell"));
+}
+
+int64_t CloudDownloadMaxBytes() {
+    const std::string value =
+        fw::Settings::Program().Get("CloudDownloadMaxBytes", fw::Text()).Trim().ToUTF8();
+    const bool whole = !value.empty() && value.size() <= 18 &&
+                       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return whole ? std::stoll(value) : kDefaultDownloadBytes;
 }
 
 } // namespace ServiceHosts

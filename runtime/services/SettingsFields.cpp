@@ -3,7 +3,6 @@
 
 #include "kit/KitFiles.h"
 #include "kit/KitPaths.h"
-#include "runtime/App.h"
 
 #include <vector>
 
@@ -34,12 +33,10 @@ std::vector<Entry> Entries(const fw::Text& content) {
 
 } // namespace
 
-fw::Text DoSettingsFields(const fw::Text& names) {
-    App* app = App::InstanceIfAny();
-    if (!app || app->fXLSMEncryptedPath.IsEmpty()) return fw::Text();
+fw::Text DoSettingsFields(const fw::Text& documentPath, const fw::Text& names) {
+    if (documentPath.IsEmpty()) return fw::Text();
     fw::Text content;
-    ViewConst::DataFileRead(ViewConst::ExtractFilePath(app->fXLSMEncryptedPath) + fw::Text("Settings.data"),
-                            content);
+    ViewConst::DataFileRead(ViewConst::ExtractFilePath(documentPath) + fw::Text("Settings.data"), content);
     const std::vector<Entry> entries = Entries(content);
 
     fw::Text answer;

@@ -7,6 +7,7 @@
 #include "kit/KitHttp.h"
 #include "kit/KitModal.h"
 #include "runtime/services/FeedbackPost.h"
+#include "runtime/services/ReplyLimits.h"
 #include "runtime/services/WebPageUrl.h"
 
 namespace {
@@ -160,6 +161,6 @@ void TProductFeedback::Post(const fw::Text& url, const fw::Text& action, const f
     MyZuGrid().SaveSelection();
     const fw::Text body = FeedbackPost::Body(action, email, FieldValues(rows),
                                              FeedbackPost::OneLine(FeedbackEdit().GetText()), sn);
-    const fw::Text reply = GlobalsZu::HttpPost(url, body, kPostTimeoutSeconds);
+    const fw::Text reply = GlobalsZu::HttpPost(url, body, kPostTimeoutSeconds, ReplyLimits::kShort);
     fw::MsgBox(reply == fw::Text("SUCCESS") ? kSent : kFailed);
 }

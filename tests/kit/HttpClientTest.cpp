@@ -1,9 +1,9 @@
 // The blocking HTTP client against a local server.
 #include "framework/core/EventLoop.h"
+#include "framework/core/Ticks.h"
 #include "kit/KitHttp.h"
 #include "kit/KitHttpClient.h"
 #include "tests/kit/LocalHttpServer.h"
-#include "framework/core/Ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,21 @@ TEST_F(KitHttp, ALateAnswerChangesNoResult) {
     fw::RunLater(2500, [&waited] { waited = true; });
     fw::RunLoopUntil([&waited] { return waited; });
     EXPECT_EQ(GlobalsZu::HttpGet(Url("/echo"), 10).Bytes(), "GET|Ternvale||");
+}
+
+TEST_F(KitHttp, ABodyOverItsLimitFailsAsATransfer) {
+    const std::string body = "GET|Ternvale||"; // what /echo answers
+    const auto limited = [&](int64_t limit) {
+        return KitHttpClient::Request(Url("/echo"), Text(), 10, {.maxBodyBytes = limit});
+    };
+    const KitHttpResult whole = limited(static_cast<int64_t>(body.size()));
+    EXPECT_EQ(whole.body.Bytes(), body);
+    EXPECT_EQ(whole.status, 200);
+    const KitHttpResult cut = limited(static_cast<int64_t>(body.size()) - 1);
+    EXPECT_TRUE(cut.body.IsEmpty());
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_TRUE(cut.ended);
+    EXPECT_TRUE(GlobalsZu::HttpGet(Url("/bytes"), 10, 3).IsEmpty());
 }
 
 TEST(KitFormData, JoinsPairsWithAmpersands) {

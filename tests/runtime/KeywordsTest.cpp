@@ -13,20 +13,20 @@ fw::Text Ask(const char* request) {
 }
 
 TEST(Keywords, RunUntilQuitKeepsRunningAndScansUntilTheEnd) {
-    RuntimeLife::Shared().SetKeepRunning(false);
-    auto window = ShutdownWindow::Shared();
-    window->ClipOrControlScannerTimer().SetMode(fw::Timer::Mode::Off);
+    RuntimeLife& life = RuntimeLife::Shared();
+    life.SetKeepRunning(false);
+    life.ClipOrControlScannerTimer().SetMode(fw::Timer::Mode::Off);
 
     EXPECT_EQ(Ask("RUNUNTILQUIT;ignored"), fw::Text("Done"));
-    EXPECT_TRUE(RuntimeLife::Shared().KeepRunning());
-    EXPECT_EQ(window->ClipOrControlScannerTimer().RunMode(), fw::Timer::Mode::Multiple);
-    EXPECT_EQ(window->ClipOrControlScannerTimer().Period(), 1000);
+    EXPECT_TRUE(life.KeepRunning());
+    EXPECT_EQ(life.ClipOrControlScannerTimer().RunMode(), fw::Timer::Mode::Multiple);
+    EXPECT_EQ(life.ClipOrControlScannerTimer().Period(), 1000);
 
     EXPECT_EQ(Ask("quit"), fw::Text("Done"));
-    EXPECT_FALSE(RuntimeLife::Shared().KeepRunning());
-    EXPECT_EQ(window->ClipOrControlScannerTimer().RunMode(), fw::Timer::Mode::Multiple)
+    EXPECT_FALSE(life.KeepRunning());
+    EXPECT_EQ(life.ClipOrControlScannerTimer().RunMode(), fw::Timer::Mode::Multiple)
         << "QUIT leaves the scanner running";
-    window->ClipOrControlScannerTimer().SetMode(fw::Timer::Mode::Off);
+    life.ClipOrControlScannerTimer().SetMode(fw::Timer::Mode::Off);
 }
 
 struct TitleCase {

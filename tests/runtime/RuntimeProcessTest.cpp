@@ -1,33 +1,36 @@
-// The runtime's control window as it is made, and its menu bar.
+// The runtime's control window and its life's timers as they are made, and its menu bar.
 #include "framework/core/EventLoop.h"
 #include "runtime/MenuBar1.h"
+#include "runtime/RuntimeLife.h"
 #include "runtime/ShutdownWindow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(RuntimeProcess, ControlWindowIsMadeWithItsFourTimers) {
+TEST(RuntimeProcess, ControlWindowAndLifeAreMadeWithTheFourTimers) {
     auto window = std::make_shared<ShutdownWindow>();
     window->Build();
     EXPECT_EQ(window->Title(), fw::Text("Software License"));
     EXPECT_EQ(window->Width(), 302);
     EXPECT_EQ(window->Height(), 90);
     EXPECT_FALSE(window->Resizable);
+    RuntimeLife life;
     struct Expected {
+        const char* name;
         fw::Timer& timer;
         int period;
         fw::Timer::Mode mode;
     };
     const Expected timers[] = {
-        {window->FinishedTimer(), 100, fw::Timer::Mode::Off},
-        {window->AppleEventTimer(), 200, fw::Timer::Mode::Multiple},
-        {window->NoActivityTimer(), 120000, fw::Timer::Mode::Single},
-        {window->ClipOrControlScannerTimer(), 1000, fw::Timer::Mode::Off},
+        {"FinishedTimer", life.FinishedTimer(), 100, fw::Timer::Mode::Off},
+        {"AppleEventTimer", life.AppleEventTimer(), 200, fw::Timer::Mode::Multiple},
+        {"NoActivityTimer", life.NoActivityTimer(), 120000, fw::Timer::Mode::Single},
+        {"ClipOrControlScannerTimer", life.ClipOrControlScannerTimer(), 1000, fw::Timer::Mode::Off},
     };
     for (const auto& t : timers) {
-        EXPECT_EQ(t.timer.Period(), t.period) << t.timer.Name().ToUTF8();
-        EXPECT_EQ(t.timer.RunMode(), t.mode) << t.timer.Name().ToUTF8();
+        EXPECT_EQ(t.timer.Period(), t.period) << t.name;
+        EXPECT_EQ(t.timer.RunMode(), t.mode) << t.name;
     }
     for (const auto& t : timers)
         t.timer.SetMode(fw::Timer::Mode::Off);
@@ -44,8 +47,6 @@ TEST(RuntimeProcess, HiddenControlWindowNeverReachesTheDisplay) {
     EXPECT_FALSE(window->Visible());
     EXPECT_EQ(window->Left(), -1000);
     EXPECT_EQ(window->Top(), -1000);
-    window->NoActivityTimer().SetMode(fw::Timer::Mode::Off);
-    window->AppleEventTimer().SetMode(fw::Timer::Mode::Off);
 }
 
 TEST(RuntimeProcess, MenuBarHasFileEditAndAnEmptyMenu) {

@@ -25,4 +25,28 @@ TEST(ServiceLogMask, MailRepliesKeepOnlyTheirStatusWord) {
             << c.request;
 }
 
+// Masked by parsing the request as the dispatcher splits it, whatever its shape.
+TEST(ServiceLogMask, PasswordsAreMaskedInEveryRequestShape) {
+    const struct {
+        const char* request;
+        const char* logged;
+    } cases[] = {
+        {"EMAILREAD ;h;1;u;secret;t;s;f;~", "EMAILREAD ;h;1;u;********;t;s;f;~"},
+        {"DEBUG;DEBUG;EMAILREAD;h;1;u;secret;t;s;f;~", "DEBUG;DEBUG;EMAILREAD;h;1;u;********;t;s;f;~"},
+        {"debug; Debug ;eMailRead;h;1;u;secret;t;s;f;~", "debug; Debug ;eMailRead;h;1;u;********;t;s;f;~"},
+        {"DEBUG;DEBUG;cloudDownload;id;secret;/f", "DEBUG;DEBUG;cloudDownload;id;********;/f"},
+        {" CLOUDSHARING ;id;secret", " CLOUDSHARING ;id;********"},
+        {"DEBUG;DEBUG;Encrypt003abcXYZ", "DEBUG;DEBUG;Encrypt003********XYZ"},
+        {"HTTPPOST;http://h/x;user=bob&pswd=secret&Password=two;5",
+         "HTTPPOST;http://h/x;user=bob&pswd=********&Password=********;5"},
+        {"httppost;u;passwd=a&PASS=b&pwd=c&p%61ss=d&keep=e&pwd=;5",
+         "httppost;u;passwd=********&PASS=********&pwd=********&p%61ss=********&keep=e&pwd=;5"},
+        {"DEBUG;HTTPPOST;u;a=1&password=x", "DEBUG;HTTPPOST;u;a=1&password=********"},
+        {"HTTPGET;http://h/?pswd=visible;5", "HTTPGET;http://h/?pswd=visible;5"},
+        {"ECHO;DEBUG;EMAILREAD;h;1;u;p", "ECHO;DEBUG;EMAILREAD;h;1;u;p"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Commands::RequestForLog(fw::Text(c.request)), fw::Text(c.logged)) << c.request;
+}
+
 } // namespace

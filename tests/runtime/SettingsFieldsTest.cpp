@@ -43,7 +43,8 @@ TEST_F(SettingsFields, AnswersTheValuesInTheOrderAsked) {
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Commands::DoSettingsFields(fw::Text(c.names)), fw::Text(c.answer)) << c.names;
+        EXPECT_EQ(Commands::DoSettingsFields(app_.fXLSMEncryptedPath, fw::Text(c.names)), fw::Text(c.answer))
+            << c.names;
 }
 
 TEST_F(SettingsFields, ThroughTheDispatcherTheNamesFollowTheKeyword) {
@@ -54,10 +55,10 @@ TEST_F(SettingsFields, ThroughTheDispatcherTheNamesFollowTheKeyword) {
 
 TEST_F(SettingsFields, MissingFileGivesEmptyValuesAndEmptyPathGivesNothing) {
     app_.fXLSMEncryptedPath = fw::Text(folder_ / "Book.xlsm");
-    EXPECT_EQ(Commands::DoSettingsFields(fw::Text("a;b;c")), fw::Text(";;"));
+    EXPECT_EQ(Commands::DoSettingsFields(app_.fXLSMEncryptedPath, fw::Text("a;b;c")), fw::Text(";;"));
     app_.fXLSMEncryptedPath = fw::Text();
     folder_.Write("Settings.data", "a=1");
-    EXPECT_EQ(Commands::DoSettingsFields(fw::Text("a;b;c")), fw::Text());
+    EXPECT_EQ(Commands::DoSettingsFields(app_.fXLSMEncryptedPath, fw::Text("a;b;c")), fw::Text());
 }
 
 } // namespace

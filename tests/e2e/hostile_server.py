@@ -1,0 +1,118 @@
+"""A hostile stand-in for the runtime's service hosts on 127.0.0.1. The first folder of a
+request's path names the attack and the second the cloud command it hits ("all": every
+request); the rest is the path the runtime asked for. So one server can be every host of
+several runtimes at once, their settings naming the attack:
+
+  /endless/...    200, no length, a body that never ends
+  /huge/...       200 with a length of 200 MB, and as much of it as the reader takes
+  /drip/...       200 with a short length, then one byte every 0.3 s
+  /slowhead/...   the status line and headers one byte a second
+  /full/...       a whole body of FULL_BYTES bytes (the most a channel reply may carry, less a
+                  little)
+  /slow/...       the page "the slow page" after two seconds
+  /good/...       the cloud's ordinary answers (see CLOUD_ANSWERS)
+
+Cloud commands other than the one under attack get their ordinary answer, so that each
+cloud keyword reaches the request it is tested on. The server never writes more than the
+reader takes: a runtime that stops reading ends the attack."""
+import http.server
+import threading
+import time
+import urllib.parse
+
+HUGE_BYTES = 200 * 1000 * 1000
+FULL_BYTES = 16 * 1024 * 1024 - 64
+CHUNK = 64 * 1024
+CLOUD_ANSWERS = {"index": b"WRITE~10~5~|a.pdf", "upload": b"SUCCESS-UPLOADED", "delete": b"DELETED",
+                 "download": b"SUCCESS-414243"}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.route()
+
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        self.route()
+
+    def route(self):
+        url = urllib.parse.urlparse(self.path)
+        parts = url.path.split("/", 3) + ["", "", ""]
+        attack, target = parts[1], parts[2]
+        command = urllib.parse.parse_qs(url.query).get("cmd", [""])[0]
+        if attack == "good" or command and target not in ("all", command):
+            return self.whole(CLOUD_ANSWERS.get(command, b"ERROR"))
+        fill = b"41" if command == "download" else b"A"
+        start = b"SUCCESS-" if command == "download" else b""
+        try:
+            if attack == "endless":
+                self.head(None)
+                self.stream(start, fill, None)
+            elif attack == "huge":
+                self.head(HUGE_BYTES)
+                self.stream(start, fill, HUGE_BYTES)
+            elif attack == "drip":
+                self.head(1000)
+                for _ in range(1000):
+                    self.wfile.write(b"A")
+                    self.wfile.flush()
+                    time.sleep(0.3)
+            elif attack == "slowhead":
+                for byte in b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-Slow: " + b"s" * 1000:
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+                    time.sleep(1.0)
+            elif attack == "full":
+                self.whole(b"SUCCESS" + b"M" * (FULL_BYTES - 7) if "email" in url.path
+                           else (b"READ~9~9~|" + b"x" * (FULL_BYTES - 10)) if command else b"P" * FULL_BYTES)
+            elif attack == "slow":
+                time.sleep(2.0)
+                self.whole(b"the slow page")
+            else:
+                self.whole(b"no such attack", 404)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the runtime stopped reading: the attack is over
+
+    def head(self, length):
+        self.send_response(200)
+        if length is None:
+            self.send_header("Connection", "close")
+        else:
+            self.send_header("Content-Length", str(length))
+        self.end_headers()
+
+    def stream(self, start, fill, length):
+        sent = len(start)
+        self.wfile.write(start)
+        block = fill * (CHUNK // len(fill))
+        while length is None or sent < length:
+            piece = block if length is None else block[:length - sent]
+            self.wfile.write(piece)
+            sent += len(piece)
+
+    def whole(self, body, status=200):
+        self.send_response(status)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+class HostileServer:
+    def __init__(self):
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd.daemon_threads = True
+        self.base = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def host(self, attack, command="all"):
+        """A service host whose requests get the attack (a cloud host: only the command)."""
+        return "%s/%s/%s" % (self.base, attack, command)
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
