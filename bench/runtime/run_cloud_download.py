@@ -13,7 +13,8 @@ import tempfile
 import threading
 import time
 
-BUILD = os.environ.get("SUITE_BUILD", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build"))
+from staged_runtime import copy_runtime
+
 FILE_BYTES = 50 * 1000 * 1000
 ROUNDS = 5
 PATTERN = bytes(range(256))
@@ -68,15 +69,7 @@ def main():
     base = "http://127.0.0.1:%d" % server.server_address[1]
     root = tempfile.mkdtemp(prefix="bench-download-")
     try:
-        folder = os.path.join(root, "TernvaleRT")
-        shutil.copytree(os.path.join(BUILD, "stage", "TernvaleRT"), folder, symlinks=True)
-        with open(os.path.join(folder, "TernvaleRT.conf"), "w") as f:
-            f.write("CloudServiceHost=%s\n" % base)
-        with open(os.path.join(folder, "SharedTicketPath.data"), "w") as f:
-            f.write(root)
-        env = dict(os.environ, HOME=root, NO_AT_BRIDGE="1")
-        env.pop("DISPLAY", None)
-        exe = os.path.join(folder, "TernvaleRT")
+        exe, env = copy_runtime(root, base)
         target = os.path.join(root, "big.bin")
         reply = os.path.join(root, "reply.txt")
         downloads, echoes, seconds = [], [], []

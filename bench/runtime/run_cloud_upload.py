@@ -20,7 +20,8 @@ import time
 import http.server
 import urllib.parse
 
-BUILD = os.environ.get("SUITE_BUILD", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build"))
+from staged_runtime import copy_runtime
+
 FILE_BYTES = 20 * 1000 * 1000
 ROUNDS = 5
 
@@ -62,23 +63,16 @@ def main():
 
     root = tempfile.mkdtemp(prefix="bench-cloud-")
     try:
-        folder = os.path.join(root, "TernvaleRT")
-        shutil.copytree(os.path.join(BUILD, "stage", "TernvaleRT"), folder, symlinks=True)
-        with open(os.path.join(folder, "TernvaleRT.conf"), "w") as f:
-            f.write("CloudServiceHost=%s\n" % base)
-        with open(os.path.join(folder, "SharedTicketPath.data"), "w") as f:
-            f.write(root)
+        exe, env = copy_runtime(root, base)
         data = os.urandom(FILE_BYTES)
         path = os.path.join(root, "upload.zip")
         with open(path, "wb") as f:
             f.write(data)
-        env = dict(os.environ, HOME=root, NO_AT_BRIDGE="1")
-        env.pop("DISPLAY", None)
         reply_path = os.path.join(root, "reply.txt")
 
         def runtime_upload():
             started = time.perf_counter()
-            subprocess.run([os.path.join(folder, "TernvaleRT"), reply_path, "CLOUDUPLOAD;id;pw;" + path], env=env,
+            subprocess.run([exe, reply_path, "CLOUDUPLOAD;id;pw;" + path], env=env,
                            check=True, timeout=600)
             return time.perf_counter() - started
 
