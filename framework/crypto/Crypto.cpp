@@ -2,7 +2,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <climits>
@@ -54,17 +53,6 @@ std::string RandomBytes(size_t count) {
     if (count > 0 && RAND_bytes(Bytes(out), static_cast<int>(count)) != 1)
         throw std::runtime_error("the random source failed");
     return out;
-}
-
-std::string HmacSha256(const std::string& key, const std::string& message) {
-    CheckLength(key.size());
-    std::string code(EVP_MAX_MD_SIZE, '\0');
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), Bytes(message), message.size(),
-              Bytes(code), &length))
-        throw std::runtime_error("HMAC-SHA-256 failed");
-    code.resize(length);
-    return code;
 }
 
 std::string DeriveKey(const std::string& password, const std::string& salt, uint32_t iterations,

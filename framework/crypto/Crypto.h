@@ -1,7 +1,6 @@
 #pragma once
-// Small cryptography toolkit over libcrypto: random bytes, message authentication
-// (HMAC-SHA-256), password-based key derivation (PBKDF2-HMAC-SHA-256) and authenticated
-// encryption (AES-256-GCM).
+// Small cryptography toolkit over libcrypto: random bytes, password-based key derivation
+// (PBKDF2-HMAC-SHA-256) and authenticated encryption (AES-256-GCM).
 // Code outside the framework uses these functions and never includes OpenSSL headers.
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +16,6 @@ constexpr size_t kTagBytes = 16;   // GCM authentication tag
 // Bytes from the system's cryptographic random source; throws std::runtime_error when
 // the source fails (never returns weak bytes).
 std::string RandomBytes(size_t count);
-
-// HMAC-SHA-256 of the message keyed with the key: the 32 raw bytes of the code. Throws
-// std::runtime_error when libcrypto fails.
-std::string HmacSha256(const std::string& key, const std::string& message);
 
 // PBKDF2-HMAC-SHA-256 of the password bytes with the salt; keyBytes long.
 // Throws std::runtime_error when libcrypto fails or iterations is below 1.
