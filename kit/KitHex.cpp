@@ -20,6 +20,13 @@ fw::Text ByteToHex(int64_t n) {
     return NibbleToChar(n / 16) + NibbleToChar(n % 16);
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 int64_t HexToByte(const fw::Text& text) {
     if (text.Length() < 2) return 0;
     auto value = [](uint32_t code) -> int64_t {

@@ -16,6 +16,9 @@ fw::Text ByteToHex(int64_t n);
 // 0 for a text of fewer than two characters.
 int64_t HexToByte(const fw::Text& text);
 
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+int HexDigitValue(char c);
+
 // Byte buffers; count is limited to what the buffers hold.
 void MemoryBlockByteToHex(const fw::MemoryBlock& source, fw::MemoryBlock& target, int64_t count);
 void MemoryBlockHexToByte(const fw::MemoryBlock& digits, fw::MemoryBlock& target, int64_t count);

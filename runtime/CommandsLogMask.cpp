@@ -1,5 +1,6 @@
 #include "runtime/CommandsLogMask.h"
 
+#include "kit/KitHex.h"
 #include "kit/KitText.h"
 #include "kit/TicketChannel.h"
 #include "runtime/CommandsRequest.h"
@@ -57,22 +58,16 @@ fw::Text MaskCarriedKey(const fw::Text& body) {
     return body.Left(10) + kMask + body.Mid(11 + n);
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // A form field's name as the receiver reads it: "+" as a blank, "%XX" as its byte.
 std::string DecodedName(const std::string& name) {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '+') {
             out += ' ';
-        } else if (name[i] == '%' && i + 2 < name.size() && HexValue(name[i + 1]) >= 0 &&
-                   HexValue(name[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(name[i + 1]) * 16 + HexValue(name[i + 2]));
+        } else if (name[i] == '%' && i + 2 < name.size() && ViewConst::HexDigitValue(name[i + 1]) >= 0 &&
+                   ViewConst::HexDigitValue(name[i + 2]) >= 0) {
+            out += static_cast<char>(ViewConst::HexDigitValue(name[i + 1]) * 16 +
+                                     ViewConst::HexDigitValue(name[i + 2]));
             i += 2;
         } else {
             out += name[i];

@@ -1,5 +1,6 @@
 #include "runtime/services/DownloadedFile.h"
 
+#include "kit/KitHex.h"
 #include "runtime/ProblemReport.h"
 
 #include <algorithm>
@@ -10,23 +11,6 @@ namespace {
 
 const std::string kSuccessMark = "SUCCESS-";
 constexpr size_t kWriteChunk = 256 * 1024;
-
-// The value of a hexadecimal digit of either case, or -1.
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool SameLetters(const std::string& text, const std::string& mark) {
-    if (text.size() != mark.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != mark[i]) return false;
-    }
-    return true;
-}
 
 fw::ReplaceOptions FileOptions(int mode) {
     fw::ReplaceOptions options;
@@ -63,7 +47,7 @@ bool DownloadedFile::TakeHead(const char* data, size_t size) {
     const size_t wanted = std::min(size, kSuccessMark.size() - head_.size());
     head_.append(data, wanted);
     if (head_.size() < kSuccessMark.size()) return true;
-    if (!SameLetters(head_, kSuccessMark)) {
+    if (!fw::Text::FromBytes(head_).EqualsIgnoreCase(fw::Text(kSuccessMark))) {
         state_ = State::Other;
         return Take(data + wanted, size - wanted);
     }
@@ -75,7 +59,7 @@ bool DownloadedFile::TakeHead(const char* data, size_t size) {
 
 bool DownloadedFile::TakeDigits(const char* data, size_t size) {
     for (size_t i = 0; i < size; ++i) {
-        const int value = DigitValue(data[i]);
+        const int value = ViewConst::HexDigitValue(data[i]);
         if (value < 0) return Fail(std::string());
         if (high_ < 0) {
             high_ = value;
