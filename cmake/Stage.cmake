@@ -1,6 +1,6 @@
 # suite_program(<target> <Program> [PLUGINS lib...] [BACKENDS lib...])
 # Builds <target> as build/stage/<Program>/<Program>, with the framework library and the
-# named plug-ins and backends copied into "build/stage/<Program>/<Program> Libs".
+# named plug-ins and backends copied into "build/stage/<Program>/<Program> Libs" after it links.
 function(suite_program target program)
   cmake_parse_arguments(SP "" "" "LIBS" ${ARGN})
   set(stage "${SUITE_STAGE_DIR}/${program}")
@@ -15,6 +15,9 @@ function(suite_program target program)
   foreach(lib fwcore fwx11clip ${SP_LIBS})
     list(APPEND copy_cmds COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${lib}>" "${libs}/")
     add_dependencies(${target} ${lib})
+    # The program relinks whenever one of its libraries does, so that the copies beside it
+    # never go stale when only a plug-in changed.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${lib}>)
   endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory "${libs}"

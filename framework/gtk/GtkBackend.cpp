@@ -53,10 +53,23 @@ class GtkDisplayBackend : public DisplayBackend {
     }
 };
 
+// A display server can hang up on a connection the moment it accepts it (a busy virtual X
+// server does so now and then, before the handshake); the next connection gets through. So the
+// display is tried a few times, a little longer apart each time, before the program goes on
+// without one. Only the connection is retried: the toolkit's set-up runs once.
+bool OpenDisplay() {
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        if (gtk_init_check(nullptr, nullptr)) return true;
+        if (attempt == kAttempts) return false;
+        g_usleep(50000UL << (attempt - 1));  // 50, 100, 200 ms
+    }
+}
+
 } // namespace fw::gtkb
 
 extern "C" __attribute__((visibility("default"))) fw::DisplayBackend* fw_display_backend_create() {
-    if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    if (!fw::gtkb::OpenDisplay()) return nullptr;
     static fw::gtkb::GtkDisplayBackend backend;
     return &backend;
 }

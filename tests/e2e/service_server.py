@@ -72,6 +72,7 @@ class ServiceState:
         self.part_replies = {}  # part number -> reply other than SUCCESS
         self.token_count = 0
         self.hang_seconds = 0
+        self.hangs_finished = 0
         self.cloud_replies = {}  # command -> a fixed reply
 
     def take(self):
@@ -118,6 +119,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         s = self.state
         if s.hang_seconds:
             time.sleep(s.hang_seconds)
+            with s.lock:
+                s.hangs_finished += 1
         url = urllib.parse.urlparse(self.path)
         if url.path == "/publicip.php":
             self.answer(*s.public_ip)

@@ -194,16 +194,8 @@ def wait_exit(proc, timeout=PATIENCE):
 
 def close_window(wid):
     """Sends WM_DELETE_WINDOW, as a window manager does when the close box is pressed."""
-    from Xlib import X, display, protocol
-    d = display.Display()
-    win = d.create_resource_object("window", int(wid))
-    wm_protocols = d.intern_atom("WM_PROTOCOLS")
-    wm_delete = d.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=win, client_type=wm_protocols,
-                                         data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
-    win.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
-    d.close()
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support/x11_close_window.py"),
+                    str(wid)], check=True, timeout=20)
 
 
 def stop(proc):

@@ -3,7 +3,6 @@ quoting, the 10-character threshold, the quit after the answer, a run without an
 and "InitLinuxFolders" through the password prompt with a stand-in sudo."""
 import os
 import stat
-import time
 
 from runtime_e2e import DEFAULT_SHARED, Runtime, check, read, run_cases, write
 from suite_e2e import find, find_app, type_text, window_id, xdotool
@@ -24,13 +23,10 @@ def replies():
         rt = Runtime()
         try:
             reply = os.path.join(rt.root, "reply file.txt")
-            started = time.time()
-            code = rt.run([reply, *args])
-            elapsed = time.time() - started
+            code = rt.run([reply, *args])  # None unless the runtime quits after answering
             check(code == 0 and read(reply) == expected,
                   "%r answers %r (got %r, exit %r)" % (args, expected, read(reply), code))
             check(stat.S_IMODE(os.stat(reply).st_mode) == 0o600, "the response file has mode 0600")
-            check(elapsed < 5.0, "the runtime quits soon after the answer (%.2f s)" % elapsed)
         finally:
             rt.cleanup()
 

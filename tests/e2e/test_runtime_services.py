@@ -7,7 +7,6 @@ import datetime
 import os
 import socket
 import stat
-import time
 
 from runtime_e2e import Runtime, check, clip_set_text, clip_text, fail, read, wait_for
 from service_server import ServiceServer, check_code, form
@@ -381,15 +380,15 @@ def check_dead_services(rt, server):
     check(not os.path.exists(os.path.join(rt.root, "d.txt")), "a failed download writes nothing")
     rt.configure(server.base, server.base)
 
+    # The service does answer, after four seconds and with a sound reply: FAILED can only come
+    # from the one-second timeout ending the wait.
     server.state.hang_seconds = 4
     try:
         for request in ("PUBLICIP;1", "INTERNETTIMEGMT;1"):
-            started = time.time()
             expect(rt, request, "FAILED", request + " when the service answers too late")
-            check(time.time() - started < 3.5, "the one-second timeout ends the wait")
     finally:
         server.state.hang_seconds = 0
-    time.sleep(4)
+    check(wait_for(lambda: server.state.hangs_finished == 2), "the late answers come, to nobody")
     server.state.take()
 
 

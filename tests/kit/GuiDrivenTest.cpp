@@ -111,7 +111,7 @@ TEST_F(KitGui, PasswordPromptClosedByItsCloseBoxIsCancelled) {
     Drive(*prompt,
           "id=$(xdotool search --sync --onlyvisible --name '^Linux Administrator Password$' | head -1) && "
           "/usr/bin/python3 '" +
-              Helper("x11_close_window.py") + "' \"$id\"",
+              SourcePath("tests/support/x11_close_window.py") + "' \"$id\"",
           [&] { ViewConst::DoShowModal(*prompt); });
     EXPECT_TRUE(prompt->fBtnName.IsEmpty());
     EXPECT_TRUE(prompt->IsClosed());

@@ -33,7 +33,7 @@ def main():
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = x11.XOpenDisplay(None)
     if not display:
@@ -46,7 +46,10 @@ def main():
     event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
     event.xclient.data[1] = 0  # CurrentTime
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
+    # XSync waits until the server has carried the request out. Hanging up right after a mere
+    # flush can lose it: a server that sees the connection closed before it has read the
+    # request drops it, and on a busy machine it often looks that late.
+    x11.XSync(display, 0)
     x11.XCloseDisplay(display)
 
 
