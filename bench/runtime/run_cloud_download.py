@@ -3,48 +3,22 @@
 staged TernvaleRT from a cloud stand-in on 127.0.0.1 (target under 64 MiB), beside the peak of
 the same runtime answering "ECHO;x" (its floor). Peaks are the processes' maximum resident
 sizes; ROUNDS runs each, taken in turns; medians with ranges. Runs without a display."""
-import http.server
 import os
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from staged_runtime import copy_runtime
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/support"))
+from big_download_server import big_download_server  # noqa: E402
+
 FILE_BYTES = 50 * 1000 * 1000
 ROUNDS = 5
 PATTERN = bytes(range(256))
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def do_POST(self):
-        self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        if "cmd=download" not in self.path:
-            body = b"READ~10~100~|big.bin"
-            self.send_response(200)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-            return
-        self.send_response(200)
-        self.send_header("Content-Length", str(8 + 2 * FILE_BYTES))
-        self.end_headers()
-        block = (PATTERN * 256).hex().upper().encode()
-        self.wfile.write(b"SUCCESS-")
-        left = 2 * FILE_BYTES
-        while left:
-            piece = block[:left]
-            self.wfile.write(piece)
-            left -= len(piece)
 
 
 def peak_kib(args, env):
@@ -64,9 +38,7 @@ def summary(values, unit):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = "http://127.0.0.1:%d" % server.server_address[1]
+    server, base = big_download_server(FILE_BYTES, PATTERN.hex().upper().encode(), b"READ~10~100~|big.bin")
     root = tempfile.mkdtemp(prefix="bench-download-")
     try:
         exe, env = copy_runtime(root, base)

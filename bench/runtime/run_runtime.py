@@ -22,6 +22,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../startup"))
 from run_startup import first_frame_ms, wall_ms  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/support"))
+from peak_memory import high_water_kib  # noqa: E402
+
 BUILD = os.environ.get("SUITE_BUILD", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../build"))
 RUNS = int(os.environ.get("BENCH_RUNS", "21"))
 REQUESTS = int(os.environ.get("BENCH_REQUESTS", "30"))
@@ -110,17 +113,6 @@ def runtime_pid(time_pid):
         return time_pid
 
 
-def hwm_kib(pid):
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
-
-
 def command_line_once(copy, display, memory=False):
     """Milliseconds from exec to the reply file; with memory, also the resident size at the
     reply and the run's peak (then started through /usr/bin/time, which is not timed)."""
@@ -134,7 +126,7 @@ def command_line_once(copy, display, memory=False):
     proc = subprocess.Popen(prefix + [copy.exe, reply, "ECHO;x"], env=env(display), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     done = watch.wait("reply.txt")
-    at_reply = hwm_kib(runtime_pid(proc.pid) if memory else proc.pid)
+    at_reply = high_water_kib(runtime_pid(proc.pid) if memory else proc.pid)
     proc.wait()
     watch.close()
     with open(reply) as f:

@@ -10,17 +10,23 @@ import concurrent.futures
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 from hostile_server import FULL_BYTES, HostileServer
 from runtime_e2e import Runtime, check, fail, read, run_cases, write
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from big_download_server import big_download_server  # noqa: E402
+from peak_memory import high_water_kib  # noqa: E402
+
 PEAK_LIMIT_KIB = 64 * 1024
 ADDRESS_SPACE_KIB = 1024 * 1024
 DOWNLOAD_LIMIT = 4 * 1024 * 1024
 BIG_FILE = 24 * 1024 * 1024
 QUICK = 3  # the timeout of the keywords that take one
+DIGITS = b"0123456789abcdef"  # a big download's file: the bytes 01 23 45 67 89 AB CD EF over and over
 
 # (keyword, request, answer of a failed transfer, timeout in seconds, cloud command attacked)
 KEYWORDS = [
@@ -44,17 +50,6 @@ TIMED_KEYWORDS = ("HTTPGET", "HTTPPOST", "PUBLICIP", "INTERNETTIMEGMT", "EMAILRE
 class Measured:
     def __init__(self, code, peak_kib, seconds, stderr):
         self.code, self.peak_kib, self.seconds, self.stderr = code, peak_kib, seconds, stderr
-
-
-def high_water_kib(pid):
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except (FileNotFoundError, ProcessLookupError):
-        pass
-    return 0
 
 
 def run_measured(rt, args, limit=120.0):
@@ -157,49 +152,8 @@ def bodies_up_to_the_limit():
         server.close()
 
 
-def big_download_server(file_bytes):
-    """A cloud host whose download is "SUCCESS-" and the hexadecimal digits of a file of the
-    size (the bytes 01 23 45 67 89 AB CD EF over and over)."""
-    import http.server
-    import threading
-
-    class Handler(http.server.BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-
-        def log_message(self, *args):
-            pass
-
-        def do_POST(self):
-            self.rfile.read(int(self.headers.get("Content-Length", "0")))
-            if "cmd=download" not in self.path:
-                body = b"READ~10~5~|big.bin"
-                self.send_response(200)
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-                return
-            self.send_response(200)
-            self.send_header("Content-Length", str(8 + 2 * file_bytes))
-            self.end_headers()
-            block = b"0123456789abcdef" * 8192
-            try:
-                self.wfile.write(b"SUCCESS-")
-                left = 2 * file_bytes
-                while left:
-                    piece = block[:left]
-                    self.wfile.write(piece)
-                    left -= len(piece)
-            except (BrokenPipeError, ConnectionResetError):
-                pass
-
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    httpd.daemon_threads = True
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    return httpd, "http://127.0.0.1:%d" % httpd.server_address[1]
-
-
 def large_and_refused_downloads():
-    httpd, base = big_download_server(BIG_FILE)
+    httpd, base = big_download_server(BIG_FILE, DIGITS)
     try:
         rt = LimitRuntime(base, base, download_limit=1 << 30)
         try:
@@ -235,7 +189,7 @@ def full_file_system():
     if os.geteuid() != 0:
         print("skip: mounting a tmpfs needs root", flush=True)
         return
-    httpd, base = big_download_server(2 * 1024 * 1024)
+    httpd, base = big_download_server(2 * 1024 * 1024, DIGITS)
     rt = LimitRuntime(base, base)
     small = os.path.join(rt.root, "small")
     os.mkdir(small)
