@@ -83,9 +83,11 @@ def walk(node, depth=0):
         yield from walk(node.getChildAtIndex(i), depth + 1)
 
 
-def find(root, role=None, name=None, description=None, timeout=PATIENCE / 2, showing=None):
+def find(root, role=None, name=None, description=None, timeout=PATIENCE / 2, showing=None, focused=None):
     def look():
         for node in walk(root):
+            if focused is not None and node.getState().contains(pyatspi.STATE_FOCUSED) != focused:
+                continue
             if role is not None and node.getRoleName() != role:
                 continue
             if name is not None and node.name != name:

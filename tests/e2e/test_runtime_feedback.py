@@ -12,7 +12,7 @@ import time
 
 from runtime_e2e import Runtime, check, fail, read, run_cases, wait_for, wait_for_file, write
 from service_server import Handler, ServiceServer, form
-from suite_e2e import PATIENCE, click, find, find_app, type_text, window_id, xdotool
+from suite_e2e import PATIENCE, click, find, find_app, type_into, type_text, window_id, xdotool
 
 TITLE = "Product Feedback"
 FEEDBACK_PATH = "/feedback.php"
@@ -109,7 +109,13 @@ def edit_value_cell(wid, row, text):
     """Clicks the value cell of the row (names 200 wide, values 360, rows 24 high, the grid
     at 20, 20) and types into the editor the grid puts over it."""
     click_at(wid, 20 + 200 + 180, 20 + 24 * (row - 1) + 12)
-    type_text(wid, text)
+    if text.isascii():
+        type_text(wid, text)
+        return
+    # Characters that no key has are typed one by one, each once the editor shows the one before.
+    editor = find(find_app("TernvaleRT"), role="text", showing=True, focused=True)
+    check(editor is not None, "the grid's editor has the keyboard")
+    type_into(wid, editor, text)
 
 
 def type_free_text(wid, rows, lines):
