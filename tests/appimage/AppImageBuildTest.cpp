@@ -5,6 +5,7 @@
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
 #include "tests/support/ShownMessages.h"
+#include "tests/support/SpecialEntries.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
 
@@ -129,6 +130,37 @@ TEST_F(AppImageBuildTest, AnAppDirInsideTheSourceIsLeftOutOfTheCopy) {
     EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
     ASSERT_TRUE(Build()) << "a second build replaces it again";
     EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
+}
+
+// The copy stores what links lead to, so a looping link cannot be held as the source holds
+// it: like every entry the copy would pass over, it stops the build and is named.
+TEST_F(AppImageBuildTest, EntriesTheCopyCannotReproduceStopTheBuildAndAreNamed) {
+    for (const SpecialCase& c : kSpecialCases) {
+        for (const std::string& name : {"lib/" + std::string(c.name), "." + std::string(c.name)}) {
+            AppImageWorkspace w;
+            RecordingModalPresenter presenter;
+            const std::string path = w.source + "/" + name;
+            MakeSpecialEntry(c.kind, path);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(AppImageBuild(w.project).Run()) << name;
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{"Cannot Create bin folder."})
+                << name;
+            EXPECT_NE(err.find("Cannot Create bin folder: "), std::string::npos) << err;
+            EXPECT_NE(err.find(path + c.says), std::string::npos) << err;
+            EXPECT_FALSE(fs::exists(w.log)) << "appimagetool does not run";
+        }
+    }
+}
+
+TEST_F(AppImageBuildTest, HiddenEntriesAndLinksAreCopiedWhole) {
+    tmp.Write("src $x 'q'/.settings", "s");
+    tmp.Write("elsewhere.txt", "e");
+    fs::create_symlink(tmp / "elsewhere.txt", source + "/lib/linked.txt");
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/.settings"), "s");
+    EXPECT_FALSE(fs::is_symlink(appDir + "/usr/bin/lib/linked.txt"));
+    EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/lib/linked.txt"), "e");
 }
 
 TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {

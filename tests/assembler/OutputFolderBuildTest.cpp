@@ -4,9 +4,10 @@
 #include "tools/assembler/OutputFolderBuild.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/support/ShownMessages.h"
+#include "tests/support/SpecialEntries.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
-#include "tools/assembler/SourceTreeCheck.h"
+#include "tools/common/SourceTreeCheck.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,6 +35,16 @@ std::set<std::string> ZipEntries(const std::string& archive) {
     }
     if (pipe) pclose(pipe);
     return names;
+}
+
+// Every path under the folder, relative to it, with its size for files.
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string size = e.is_regular_file() ? " " + std::to_string(e.file_size()) : "";
+        paths.insert(fs::relative(e.path(), folder).string() + size);
+    }
+    return paths;
 }
 
 int Mode(const std::string& path) {
@@ -144,6 +155,44 @@ TEST_F(OutputFolderBuildTest, AFolderLinkLoopOrAnUnreadableEntryStopsTheBuildAnd
     }
 }
 
+TEST_F(OutputFolderBuildTest, EntriesZipWouldNotStoreStopTheBuildAndAreNamed) {
+    for (const SpecialCase& c : kSpecialCases) {
+        Workspace t;
+        const std::string path = t.source_ + "/sub/" + c.name;
+        MakeSpecialEntry(c.kind, path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.Build()) << c.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Source Compression Failed"})
+            << c.name;
+        EXPECT_NE(err.find("Source Compression Failed: "), std::string::npos) << err;
+        EXPECT_NE(err.find(path + c.says), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2")) << c.name;
+    }
+}
+
+TEST_F(OutputFolderBuildTest, HiddenTopLevelEntriesStayOutUnchecked) {
+    for (const SpecialCase& c : kSpecialCases)
+        MakeSpecialEntry(c.kind, source_ + "/." + c.name);
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Success"});
+    EXPECT_EQ(ZipEntries(app_ + "/Skellet Libs/SkelletData2"),
+              (std::set<std::string>{"-dash", "main.txt", "sub/", "sub/.hidden-dir/", "sub/.hidden-dir/f"}));
+}
+
+TEST_F(OutputFolderBuildTest, AnApplicationNamedDotOrDotDotWritesNothing) {
+    for (const char* application : {"/apps/..", "/apps/.", "/apps/../", "/apps/.//", "..", ".", "/", "//"}) {
+        Workspace t;
+        const std::set<std::string> before = Listing(t.tmp_.Path());
+        EXPECT_FALSE(t.Build(application)) << application;
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Cannot Write Output"})
+            << application;
+        EXPECT_EQ(Listing(t.tmp_.Path()), before) << application;
+    }
+    EXPECT_TRUE(Build("/apps/..."));
+    EXPECT_TRUE(fs::exists(output_ + "/.../Skellet Libs/SkelletData2")) << "\"...\" is a name like any other";
+}
+
 // Entries that the user who builds cannot read, seen as an unprivileged user (root reads
 // everything): the check runs in a child process that gives up root first.
 TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
@@ -160,7 +209,8 @@ TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
         const pid_t child = fork();
         if (child == 0) {
             if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
-            const std::string problem = assembler::SourceTreeProblem(source_);
+            const std::string problem =
+                toolparts::SourceTreeProblem(source_, toolparts::TopLevelHidden::LeftOut);
             _exit(problem.find(path) != std::string::npos ? 0 : 1);
         }
         int status = 0;
@@ -168,7 +218,8 @@ TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.entry;
         fs::permissions(path, fs::perms::all);
     }
-    EXPECT_EQ(assembler::SourceTreeProblem(source_), "") << "a readable tree";
+    EXPECT_EQ(toolparts::SourceTreeProblem(source_, toolparts::TopLevelHidden::LeftOut), "")
+        << "a readable tree";
 }
 
 TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {

@@ -1,13 +1,14 @@
 """Galdeck from its stage with a fresh HOME: a record filled and built with the stand-in
 appimagetool (the AppDir byte for byte, the AppImage and the command line the tool got,
-desktop-file-validate on the entry), a help text, the appimagetool picker cancelled (its
-message, then the download page through a stand-in xdg-open), and the options file."""
+desktop-file-validate on the entry), source entries the AppDir copy cannot reproduce, a help
+text, the appimagetool picker cancelled (its message, then the download page through a
+stand-in xdg-open), and the options file."""
 import os
 import shutil
 import subprocess
 
 from suite_e2e import check, fail, find_all, wait_until
-from tools_e2e import mode, mouse_click, read, tool_test
+from tools_e2e import check_special_entries_refused, mode, mouse_click, read, tool_test
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
 DOWNLOAD_PAGE = "http://127.0.0.1:9/appimagetool"
@@ -95,6 +96,8 @@ def main():
         tool.press_with_mouse("BuildBtn")
         tool.expect_message("Build Completed")
         check_appdir(fields, sandbox)
+        check_special_entries_refused(tool, os.path.join(fields["SourceFolderEdit"], "lib"),
+                                      "Cannot Create bin folder.")
 
         mouse_click(tool.control("SourceHelp"))
         tool.expect_message("Source Folder\n\nSelect a folder containing the main executable plus all supporting "

@@ -1,14 +1,15 @@
 """Sarnfold from its stage with a fresh HOME: a record filled and built into an output
 folder (template, zipped source, runtime with its permission bits), "Success", the options
 file's exact shape after closing, the record after a restart, what "Videos", "Show
-Database" and "->" open, and a build with a runtime folder missing."""
+Database" and "->" open, a build with a runtime folder missing, source entries zip would not
+store whole, and application names that would lead out of the output folder."""
 import os
 import subprocess
 
 import pyatspi
 
 from suite_e2e import check
-from tools_e2e import mode, mouse_click, tool_test
+from tools_e2e import check_special_entries_refused, listing, mode, mouse_click, tool_test
 
 FIELDS = ("SourceFolderEdit", "ApplicationEdit", "OutputFolderEdit")
 
@@ -61,6 +62,32 @@ def check_options_file(sandbox, source):
     check(data.endswith(b"</Records>\r</Sarnfold>\r"), "it ends with the end tags")
 
 
+def check_source_refusals(tool, source):
+    """Entries zip would leave out stop the build; hidden top-level ones are not zip's to see."""
+    check_special_entries_refused(tool, os.path.join(source, "sub"), "Source Compression Failed")
+    hidden = os.path.join(source, ".pipe")
+    os.mkfifo(hidden)
+    tool.press_with_mouse("BuildBtn")
+    tool.expect_message("Success")
+    os.remove(hidden)
+
+
+def check_names_leading_out(tool, sandbox, app_file, output):
+    """An Application path ending in ".." or "." writes nothing, in the output folder or
+    beside it."""
+    parent = sandbox.folder("parent")
+    inner = sandbox.folder("parent", "out")
+    tool.set_text("OutputFolderEdit", inner)
+    for application in (inner + "/..", inner + "/.", inner + "/../"):
+        before = listing(parent)
+        tool.set_text("ApplicationEdit", application)
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message("Cannot Write Output")
+        check(listing(parent) == before, "%s leaves the output folder's parent as it was" % application)
+    tool.set_text("ApplicationEdit", app_file)
+    tool.set_text("OutputFolderEdit", output)
+
+
 def main():
     with tool_test("Sarnfold", settings=["VideosPage=http://127.0.0.1:9/videos"]) as sandbox:
         stage_folder = os.path.dirname(sandbox.path)
@@ -76,6 +103,8 @@ def main():
         tool.press_with_mouse("BuildBtn")
         tool.expect_message("Success")
         check_output(output, stage_folder)
+        check_source_refusals(tool, source)
+        check_names_leading_out(tool, sandbox, app_file, output)
 
         tool.press("VideosBtn")
         check(sandbox.opened(1)[-1:] == ["http://127.0.0.1:9/videos"], "Videos opens the videos page")

@@ -1,9 +1,12 @@
 """Helpers for the builder tools' end-to-end tests: a fresh HOME, a stand-in xdg-open that
 records what it is asked to open, the staged tool copied into it, the main window's
-controls, and the tools' message box."""
+controls, the tools' message box and standard error, and source entries that no build may
+take over in part."""
 import contextlib
 import os
+import select
 import shutil
+import socket
 import stat
 import tempfile
 import time
@@ -21,6 +24,45 @@ def mode(path):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def listing(folder):
+    """Every path under the folder, relative to it, with the size of each file."""
+    paths = []
+    for top, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(top, name)
+            size = os.lstat(path).st_size if name in files else None
+            paths.append((os.path.relpath(path, folder), size))
+    return sorted(paths, key=repr)
+
+
+def make_socket(path):
+    with socket.socket(socket.AF_UNIX) as s:
+        s.bind(path)  # the socket's file stays when it is closed
+
+
+# Source entries that a build cannot take whole: each is made, built over, and removed again.
+SPECIAL_ENTRIES = (
+    ("a FIFO", "pipe", os.mkfifo),
+    ("a socket", "sock", make_socket),
+    ("a link to a device", "null", lambda path: os.symlink("/dev/null", path)),
+    ("a dangling link", "gone", lambda path: os.symlink("nothing-there", path)),
+    ("a looping folder link", "again", lambda path: os.symlink(".", path)),
+)
+
+
+def check_special_entries_refused(tool, folder, message):
+    """Builds once with each special entry in the folder: the build shows the message alone
+    and names the entry on standard error."""
+    for what, name, make in SPECIAL_ENTRIES:
+        path = os.path.join(folder, name)
+        make(path)
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message(message)
+        check(wait_until(lambda: '"%s"' % path in tool.stderr_text()) is not None,
+              "%s is named on standard error (got %r)" % (what, tool.stderr_text()[-300:]))
+        os.remove(path)
 
 
 class Sandbox:
@@ -97,6 +139,17 @@ class ToolWindow(ProgramWindow):
 
     def __init__(self, program, path, sandbox):
         super().__init__(program, path, env=sandbox.env())
+        self.err = b""
+
+    def stderr_text(self):
+        """What the tool has written on standard error so far, read without waiting."""
+        fd = self.proc.stderr.fileno()
+        while select.select([fd], [], [], 0)[0]:
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                break
+            self.err += chunk
+        return self.err.decode(errors="replace")
 
     def check_content_size(self, width, height):
         content = find(self.frame, description="content")

@@ -12,6 +12,7 @@
 #include "tools/appimage/AppImageFields.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
+#include "tools/common/SourceTreeCheck.h"
 #include "tools/common/ToolMessage.h"
 
 #include <exception>
@@ -80,11 +81,17 @@ bool AppImageBuild::WriteExecutable(const fw::Text& path, const fw::Text& text) 
 bool AppImageBuild::MakeAppDir() {
     const fw::Text appDir = AppDirPath();
     if (!MakeFolders(appDir)) return Fail("Error Creating AppDir folder.");
-    // An AppDir inside the source folder is not copied into itself.
+    // The copy stores what links lead to and passes over what it cannot reproduce (a
+    // dangling or looping link, an unreadable entry, a FIFO, a socket, a device): such a
+    // source stops the build here, named on standard error, instead of giving an AppDir
+    // with entries missing. An AppDir inside the source folder is not copied into itself.
+    const char* const binFailure = "Cannot Create bin folder.";
     FolderCopier copier;
     copier.PassOver(appDir);
-    if (!ViewConst::DirectoryExists(p_.source) || !copier.Copy(p_.source, appDir + "/usr/bin"))
-        return Fail("Cannot Create bin folder.");
+    if (!ViewConst::DirectoryExists(p_.source) ||
+        !toolparts::SourceTreeWhole(p_.source, toolparts::TopLevelHidden::Walked, binFailure) ||
+        !copier.Copy(p_.source, appDir + "/usr/bin"))
+        return Fail(binFailure);
     const fw::Text iconName = ViewConst::ExtractFileName(p_.applicationIcon);
     if (!ViewConst::CopyFile(p_.applicationIcon, appDir + "/" + iconName)) return Fail("Cannot copy icon.");
     bool ok = true;

@@ -2,6 +2,7 @@
 
 #include "kit/KitFiles.h"
 #include "kit/KitText.h"
+#include "tools/common/FileNameExt.h"
 #include "tools/common/ToolMessage.h"
 
 #include <exception>
@@ -12,11 +13,6 @@ namespace {
 bool HasLineBreak(const fw::Text& text) {
     const std::string& b = text.Bytes();
     return b.find('\n') != std::string::npos || b.find('\r') != std::string::npos;
-}
-
-// A name that is not one file name: it would lead out of the folder it is put in.
-bool IsNoFileName(const fw::Text& name) {
-    return name.Bytes().find('/') != std::string::npos || name == fw::Text(".") || name == fw::Text("..");
 }
 
 const char* FirstFailure(const AppImageProject& p) {
@@ -30,13 +26,13 @@ const char* FirstFailure(const AppImageProject& p) {
         {HasLineBreak(p.executable) || !ViewConst::FileExists(p.executable), "Executable File Missing"},
         {p.output.IsEmpty(), "Output Folder Path Empty"},
         {!ViewConst::DirectoryExists(p.output), "Output Folder Missing"},
-        {p.applicationName.IsEmpty() || IsNoFileName(p.applicationName) || HasLineBreak(p.applicationName),
+        {!toolparts::IsOneFileName(p.applicationName) || HasLineBreak(p.applicationName),
          "Invalid Application Name"},
         {p.category.IsEmpty() || HasLineBreak(p.category), "Invalid Category"},
         {p.applicationIcon.IsEmpty(), "Application Icon Path Empty"},
         {HasLineBreak(p.applicationIcon) || !ViewConst::FileExists(p.applicationIcon),
          "Application Icon File Missing"},
-        {p.appImageName.IsEmpty() || IsNoFileName(p.appImageName), "Invalid AppImage Name"},
+        {!toolparts::IsOneFileName(p.appImageName), "Invalid AppImage Name"},
         {ViewConst::Pos(".AppImage", p.appImageName) == 0,
          "AppImage Name should include the file extension .AppImage"},
         {p.appImageTool.IsEmpty(), "AppImageTool Undefined"},

@@ -4,11 +4,10 @@
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
 #include "kit/KitPaths.h"
-#include "tools/assembler/SourceTreeCheck.h"
+#include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
+#include "tools/common/SourceTreeCheck.h"
 #include "tools/common/ToolMessage.h"
-
-#include <cstdio>
 
 namespace assembler {
 namespace {
@@ -16,7 +15,7 @@ namespace {
 // The shell only changes folder and expands "*"; both paths arrive as its positional
 // parameters, so nothing in them is parsed. "--" keeps entries that begin with "-" from
 // being read as options. Links are followed and their targets' content stored; the tree is
-// checked for folder-link loops and unreadable entries first.
+// checked first for entries zip would leave out or never finish reading.
 constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
 
 // A folder copy that fails also when the source folder is missing (the kit's copy counts
@@ -35,14 +34,19 @@ fw::Text AbsolutePath(const fw::Text& path) {
 OutputFolderBuild::OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output,
                                      fw::Text assemblerFolder)
     : source_(std::move(source)), application_(std::move(application)), output_(std::move(output)),
-      assemblerFolder_(std::move(assemblerFolder)) {
-    // A trailing "/" names the same application folder, not the output folder itself.
-    while (application_.LenB() > 1 && application_.Right(1) == fw::Text("/"))
-        ViewConst::DropTrailingPathSeparator(application_);
+      assemblerFolder_(std::move(assemblerFolder)) {}
+
+fw::Text OutputFolderBuild::ApplicationName() const {
+    // A trailing "/" names the same application, not the folder that holds it.
+    fw::Text path = application_;
+    while (path.LenB() > 1 && path.Right(1) == fw::Text("/"))
+        ViewConst::DropTrailingPathSeparator(path);
+    const fw::Text name = ViewConst::ExtractFileName(path);
+    return toolparts::IsOneFileName(name) ? name : fw::Text();
 }
 
 fw::Text OutputFolderBuild::ApplicationFolder() const {
-    return output_ + "/" + ViewConst::ExtractFileName(application_);
+    return output_ + "/" + ApplicationName();
 }
 
 bool OutputFolderBuild::Fail(const char* message) const {
@@ -53,11 +57,8 @@ bool OutputFolderBuild::Fail(const char* message) const {
 bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile) {
     const fw::Text source = AbsolutePath(sourceFolder), zip = AbsolutePath(zipFile);
     if (source.IsEmpty() || zip.IsEmpty()) return false;
-    const std::string problem = SourceTreeProblem(source.ToUTF8());
-    if (!problem.empty()) {
-        std::fprintf(stderr, "Source Compression Failed: %s\n", problem.c_str());
+    if (!toolparts::SourceTreeWhole(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed"))
         return false;
-    }
     const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zip});
     return result.started && result.exitCode == 0;
 }
@@ -78,8 +79,8 @@ bool OutputFolderBuild::CopyRuntime() const {
 bool OutputFolderBuild::Run() {
     const fw::Text templateFolder = assemblerFolder_ + "Skellet";
     if (!ViewConst::DirectoryExists(templateFolder)) return Fail("Skellet Folder Missing");
-    if (ViewConst::ExtractFileName(application_).IsEmpty() ||
-        !CopyWholeFolder(templateFolder, ApplicationFolder()))
+    // Without a name the application folder would be the output folder or its parent.
+    if (ApplicationName().IsEmpty() || !CopyWholeFolder(templateFolder, ApplicationFolder()))
         return Fail("Cannot Write Output");
     const fw::Text archive = ArchivePath(), pending = archive + ".zip";
     // An archive left by an earlier build would otherwise be updated, not replaced.

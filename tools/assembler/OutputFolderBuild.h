@@ -18,6 +18,9 @@ class OutputFolderBuild {
     // step succeeded.
     bool Run();
 
+    // The application path's last component, a trailing "/" left off; empty when that is
+    // no file name ("", "." or ".."). The application folder is the output folder, "/" and it.
+    fw::Text ApplicationName() const;
     fw::Text ApplicationFolder() const;
     fw::Text LibsFolder() const { return ApplicationFolder() + "/Skellet Libs"; }
     fw::Text ArchivePath() const { return LibsFolder() + "/SkelletData2"; }

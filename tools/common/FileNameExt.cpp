@@ -14,3 +14,12 @@ fw::Text CarbonOrCocoaPath(fw::Text path) {
 }
 
 } // namespace ViewConst
+
+namespace toolparts {
+
+bool IsOneFileName(const fw::Text& name) {
+    return !name.IsEmpty() && name.Bytes().find('/') == std::string::npos && name != fw::Text(".") &&
+           name != fw::Text("..");
+}
+
+} // namespace toolparts

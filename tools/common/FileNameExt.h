@@ -1,5 +1,6 @@
 #pragma once
-// Path texts of the builder tools: extension replacement and the path-form hook.
+// Path texts of the builder tools: extension replacement, the path-form hook and the test
+// for a name that stays inside the folder it is put in.
 #include "framework/core/Text.h"
 
 namespace ViewConst {
@@ -13,3 +14,11 @@ fw::Text ChangeFileExt(fw::Text path, fw::Text ext);
 fw::Text CarbonOrCocoaPath(fw::Text path);
 
 } // namespace ViewConst
+
+namespace toolparts {
+
+// True for a name that names one entry inside a folder: not empty, no "/", and neither "."
+// nor "..", which would name the folder itself or its parent.
+bool IsOneFileName(const fw::Text& name);
+
+} // namespace toolparts

@@ -1,6 +1,7 @@
-#include "tools/assembler/SourceTreeCheck.h"
+#include "tools/common/SourceTreeCheck.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace assembler {
+namespace toolparts {
 namespace {
 
 struct FolderId {
@@ -22,8 +23,24 @@ std::string Unreadable(const std::string& path, int error) {
     return "cannot read \"" + path + "\": " + std::strerror(error);
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "no file";
+}
+
+// An entry that is neither a folder nor a regular file, reached directly or through a link.
+std::string NoContent(const std::string& path, mode_t followed) {
+    struct stat own {};
+    const bool link = lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    return (link ? "the link \"" + path + "\" leads to " : "\"" + path + "\" is ") + KindOf(followed);
+}
+
 class TreeWalk {
   public:
+    explicit TreeWalk(TopLevelHidden hidden) : hidden_(hidden) {}
+
     std::string Folder(const std::string& path, const struct stat& st, bool topLevel) {
         const FolderId id{st.st_dev, st.st_ino};
         for (const FolderId& open : open_)
@@ -40,7 +57,8 @@ class TreeWalk {
                 break;
             }
             const std::string name = entry->d_name;
-            if (name == "." || name == ".." || (topLevel && name[0] == '.')) continue;
+            if (name == "." || name == "..") continue;
+            if (topLevel && name[0] == '.' && hidden_ == TopLevelHidden::LeftOut) continue;
             problem = Entry(path + "/" + name);
         }
         open_.pop_back();
@@ -52,23 +70,32 @@ class TreeWalk {
         struct stat st {};
         if (stat(path.c_str(), &st) != 0) return Unreadable(path, errno);
         if (S_ISDIR(st.st_mode)) return Folder(path, st, false);
-        if (!S_ISREG(st.st_mode)) return "";
+        if (!S_ISREG(st.st_mode)) return NoContent(path, st.st_mode);
         const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return Unreadable(path, errno);
         close(fd);
         return "";
     }
 
+    TopLevelHidden hidden_;
     std::vector<FolderId> open_; // the folders from the source down to the one being read
 };
 
 } // namespace
 
-std::string SourceTreeProblem(const std::string& folder) {
+std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden) {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) return Unreadable(folder, errno);
     if (!S_ISDIR(st.st_mode)) return "\"" + folder + "\" is not a folder";
-    return TreeWalk().Folder(folder, st, true);
+    return TreeWalk(hidden).Folder(folder, st, true);
 }
 
-} // namespace assembler
+bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure) {
+    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden);
+    if (problem.empty()) return true;
+    const size_t end = !failure.empty() && failure.back() == '.' ? failure.size() - 1 : failure.size();
+    std::fprintf(stderr, "%s: %s\n", failure.substr(0, end).c_str(), problem.c_str());
+    return false;
+}
+
+} // namespace toolparts

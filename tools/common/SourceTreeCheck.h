@@ -1,0 +1,27 @@
+#pragma once
+// What the builder tools meet in a source folder, looked at before they pack or copy it.
+// Both follow links and store their targets' content, and both take only folders and the
+// content of regular files: a FIFO, a socket or a device (or a link to one) would be left
+// out or read without end, a folder link that leads back to one of its own folders would
+// make the walk endless, and an entry that cannot be read would be missing from a result
+// that looks complete.
+#include "framework/core/Text.h"
+
+#include <string>
+
+namespace toolparts {
+
+// Whether the walk looks at the entries directly in the source folder whose names begin
+// with "." (the assembler's zip is not given them; the AppDir copy takes them).
+enum class TopLevelHidden { Walked, LeftOut };
+
+// Walks the folder's entries with links followed. The empty text when every entry is a
+// readable folder or regular file and no folder link loops; otherwise a line that names
+// the first entry that is not.
+std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden);
+
+// True when the walk finds nothing; otherwise writes "<failure>: <problem>" on standard
+// error (a final "." of the failure left off) and returns false.
+bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure);
+
+} // namespace toolparts
