@@ -2,6 +2,7 @@
 // font and colour, focus and the mouse press. Each control type's own widgets come from its
 // adapter in framework/gtk/controls, found by the control's kind.
 #include "framework/core/Guard.h"
+#include "framework/gtk/ClippingBin.h"
 #include "framework/gtk/GtkBackend.h"
 #include "framework/gtk/controls/ControlAdapter.h"
 #include <cstdio>
@@ -229,6 +230,19 @@ void PushRows(GtkComboBoxText* combo, const PopupMenu& menu) {
             gtk_combo_box_text_append_text(combo, text(i).c_str());
     }
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo), menu.ListIndex());
+}
+
+void AddClippedCaption(GtkWidget* button) {
+    GtkWidget* label = gtk_label_new("");
+    gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    GtkWidget* bin = ClippingBinNew();
+    gtk_container_add(GTK_CONTAINER(bin), label);
+    gtk_container_add(GTK_CONTAINER(button), bin);
+}
+
+void SetClippedCaption(GtkWidget* button, const std::string& caption) {
+    GtkWidget* bin = gtk_bin_get_child(GTK_BIN(button));
+    gtk_label_set_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(bin))), caption.c_str());
 }
 
 void PushSelection(GtkWidget* editable, int start, int length) {

@@ -1,5 +1,6 @@
 """Helpers for end-to-end tests: start staged programs and drive them as a user would,
 through the accessibility tree (pyatspi) and xdotool."""
+import atexit
 import os
 import shutil
 import subprocess
@@ -35,15 +36,59 @@ def copy_stage(program, dest_root=None):
     return os.path.join(target, program)
 
 
+# The marks of the toolkit's warnings. A program started by start() that writes any of them on
+# standard error fails the test, checked once the program has ended.
+TOOLKIT_WARNINGS = ("Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL")
+_unchecked = []
+
+
 def start(path, args=(), env=None, cwd=None, a11y=True):
     """Starts a program; with a11y False it does not register with the accessibility bus (a
-    program that registers while this process is not listening can stall for seconds)."""
+    program that registers while this process is not listening can stall for seconds). Its
+    standard error goes to a file (error_text reads it), so that it never fills a pipe."""
     e = dict(os.environ)
     e.setdefault("GTK_A11Y", "atspi")
     e["NO_AT_BRIDGE"] = "0" if a11y else "1"
     if env:
         e.update(env)
-    return subprocess.Popen([path, *args], env=e, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    errors = tempfile.TemporaryFile()
+    proc = subprocess.Popen([path, *args], env=e, cwd=cwd, stdout=subprocess.PIPE, stderr=errors)
+    proc.error_file = errors
+    _unchecked.append(proc)
+    return proc
+
+
+def error_text(proc):
+    """What the program has written on standard error so far."""
+    proc.error_file.seek(0)
+    return proc.error_file.read().decode(errors="replace")
+
+
+def toolkit_warnings(proc):
+    return [line for line in error_text(proc).splitlines() if any(mark in line for mark in TOOLKIT_WARNINGS)]
+
+
+def check_quiet(proc):
+    """Fails when the ended program wrote a toolkit warning on standard error."""
+    if proc not in _unchecked:
+        return
+    _unchecked.remove(proc)
+    lines = toolkit_warnings(proc)
+    if lines:
+        fail("%s wrote %d toolkit warning lines on standard error:\n%s"
+             % (os.path.basename(proc.args[0]), len(lines), "\n".join(lines)))
+
+
+@atexit.register
+def _check_quiet_at_exit():
+    """Programs the test left running are stopped and checked as the test ends; a failure
+    here sets the exit code itself (an exit handler cannot change it otherwise)."""
+    try:
+        for proc in list(_unchecked):
+            stop(proc)
+    except SystemExit:
+        sys.stdout.flush()
+        os._exit(1)
 
 
 # The longest a test waits for a state by default. Waits end as soon as the state is reached, so
@@ -185,13 +230,16 @@ def type_into(wid, field, text):
 
 
 def wait_exit(proc, timeout=PATIENCE):
-    """The exit code, or None (the program is then killed) when it has not ended in time."""
+    """The exit code, or None (the program is then killed) when it has not ended in time; fails
+    when the program wrote a toolkit warning on standard error."""
     try:
-        return proc.wait(timeout=timeout)
+        code = proc.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
-        return None
+        code = None
+    check_quiet(proc)
+    return code
 
 
 def close_window(wid):
@@ -201,10 +249,11 @@ def close_window(wid):
 
 
 def stop(proc):
-    """Kills a program that is still running and waits for it."""
+    """Kills a program that is still running, waits for it and checks its standard error."""
     if proc.poll() is None:
         proc.kill()
         proc.wait()
+    check_quiet(proc)
 
 
 def mouse_click(node):
@@ -225,7 +274,7 @@ class ProgramWindow:
         self.app = find_app(program)
         if self.app is None and self.proc.poll() is not None:
             fail("%s ended with %s: %s" % (program, self.proc.returncode,
-                                           self.proc.stderr.read().decode(errors="replace")))
+                                           error_text(self.proc)))
         check(self.app is not None, "%s appears in the accessibility tree" % program)
         self.frame = find(self.app, role="frame", name=program)
         check(self.frame is not None, "its window is titled %s" % program)

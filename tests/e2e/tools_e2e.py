@@ -117,8 +117,8 @@ class Sandbox:
 @contextlib.contextmanager
 def tool_test(program, settings=(), extra_env=None):
     """A sandbox with the staged tool copied into it and its settings file written (one
-    key=value a line); prints PASS when the body ends without failing, and kills the tools
-    and removes the sandbox in any case."""
+    key=value a line); prints PASS when the body ends without failing and the tools wrote no
+    toolkit warning, and kills the tools and removes the sandbox in any case."""
     sandbox = Sandbox()
     sandbox.extra_env.update(extra_env or {})
     sandbox.program = program
@@ -127,6 +127,8 @@ def tool_test(program, settings=(), extra_env=None):
         with open(os.path.join(os.path.dirname(sandbox.path), program + ".conf"), "w") as f:
             f.writelines(line + "\n" for line in settings)
         yield sandbox
+        for tool in sandbox.tools:
+            tool.kill()
         print("PASS")
     finally:
         for tool in sandbox.tools:

@@ -52,6 +52,10 @@ std::string EntryText(GtkWidget* entry);
 // Connects an editable's selection changes to a callback with (start, length).
 void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(NativeControl&, int, int));
 void PushSelection(GtkWidget* editable, int start, int length);
+// Gives a check or radio button a caption that is cut off at the button's width, so that a
+// caption longer than the control's design never asks the button for more room than that.
+void AddClippedCaption(GtkWidget* button);
+void SetClippedCaption(GtkWidget* button, const std::string& caption);
 // Fills a combo box widget with the popup menu's rows and selects its selected row.
 void PushRows(GtkComboBoxText* combo, const PopupMenu& menu);
 

@@ -1,4 +1,4 @@
-// Check box: a GtkCheckButton.
+// Check box: a GtkCheckButton whose caption is cut off at the designed width.
 #include "framework/core/Guard.h"
 #include "framework/core/controls/CheckBox.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -21,13 +21,14 @@ void OnToggled(GtkToggleButton* button, gpointer data) {
 class CheckBoxAdapter : public ControlAdapter {
   public:
     void Create(NativeControl& nc) const override {
-        nc.outer = nc.inner = gtk_check_button_new_with_label("");
+        nc.outer = nc.inner = gtk_check_button_new();
+        AddClippedCaption(nc.inner);
         g_signal_connect(nc.inner, "toggled", G_CALLBACK(OnToggled), &nc);
     }
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         if (p == RectControl::Prop::Content)
-            gtk_button_set_label(GTK_BUTTON(nc.inner), Of(nc).Caption().ToUTF8().c_str());
+            SetClippedCaption(nc.inner, Of(nc).Caption().ToUTF8());
         else if (p == RectControl::Prop::Value)
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(nc.inner), Of(nc).Value());
     }

@@ -1,5 +1,6 @@
 // Radio button: a GtkRadioButton paired with a hidden one of its own group, so that it can
-// be turned off; the framework keeps the window's buttons exclusive.
+// be turned off; the framework keeps the window's buttons exclusive. Its caption is cut off
+// at the designed width.
 #include "framework/core/Guard.h"
 #include "framework/core/controls/RadioButton.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -21,7 +22,8 @@ void OnToggled(GtkToggleButton* button, gpointer data) {
 class RadioButtonAdapter : public ControlAdapter {
   public:
     void Create(NativeControl& nc) const override {
-        nc.outer = nc.inner = gtk_radio_button_new_with_label(nullptr, "");
+        nc.outer = nc.inner = gtk_radio_button_new(nullptr);
+        AddClippedCaption(nc.inner);
         nc.extra = gtk_radio_button_new_from_widget(GTK_RADIO_BUTTON(nc.inner));
         g_object_ref_sink(nc.extra);
         g_signal_connect(nc.inner, "toggled", G_CALLBACK(OnToggled), &nc);
@@ -29,7 +31,7 @@ class RadioButtonAdapter : public ControlAdapter {
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         if (p == RectControl::Prop::Content)
-            gtk_button_set_label(GTK_BUTTON(nc.inner), Of(nc).Caption().ToUTF8().c_str());
+            SetClippedCaption(nc.inner, Of(nc).Caption().ToUTF8());
         else if (p == RectControl::Prop::Value)
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(Of(nc).Value() ? nc.inner : nc.extra), TRUE);
     }
