@@ -4,7 +4,6 @@ controls, the tools' message box and standard error, and source entries that no 
 take over in part."""
 import contextlib
 import os
-import select
 import shutil
 import socket
 import stat
@@ -13,8 +12,8 @@ import time
 
 import pyatspi
 
-from suite_e2e import (PATIENCE, ProgramWindow, check, close_window, copy_stage, extents, find, find_all, mouse_click, text_of,
-                       wait_exit, wait_until)
+from suite_e2e import (PATIENCE, ProgramWindow, check, close_window, copy_stage, error_text, extents, find, find_all,
+                       mouse_click, text_of, wait_exit, wait_until)
 
 
 def mode(path):
@@ -141,17 +140,10 @@ class ToolWindow(ProgramWindow):
 
     def __init__(self, program, path, sandbox):
         super().__init__(program, path, env=sandbox.env())
-        self.err = b""
 
     def stderr_text(self):
-        """What the tool has written on standard error so far, read without waiting."""
-        fd = self.proc.stderr.fileno()
-        while select.select([fd], [], [], 0)[0]:
-            chunk = os.read(fd, 65536)
-            if not chunk:
-                break
-            self.err += chunk
-        return self.err.decode(errors="replace")
+        """What the tool has written on standard error so far."""
+        return error_text(self.proc)
 
     def check_content_size(self, width, height):
         content = find(self.frame, description="content")
