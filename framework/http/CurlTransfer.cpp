@@ -1,6 +1,8 @@
 // A blocking libcurl transfer; called on a worker thread of the backend.
 #include "framework/http/CurlTransfer.h"
 
+#include "framework/http/CurlRedirectGuard.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -131,6 +133,8 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     HeaderList headers = BuildHeaders(request);
     CURL* c = curl.get();
     SetSafety(c);
+    CurlRedirectGuard redirects(c, request);
+    redirects.Install();
     SetMethod(c, request);
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -164,7 +168,10 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
         return response;
     }
     response.errorCode = static_cast<int>(code);
-    response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
+    if (!redirects.Refusal().empty())
+        response.errorMessage = redirects.Refusal();
+    else
+        response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
     return response;
 }
 
