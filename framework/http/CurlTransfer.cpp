@@ -32,6 +32,7 @@ struct BodyIntake {
     std::string& body;
     int64_t received = 0;
     bool tooLarge = false;
+    bool sinkStopped = false; // the sink took no more
 };
 
 // Room for the body: the announced length at once when there is one, else doubling, but
@@ -67,7 +68,11 @@ size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
         intake.tooLarge = true;
         return 0;
     }
-    if (intake.request.sink) return intake.request.sink->Take(data, bytes) ? bytes : 0;
+    if (intake.request.sink) {
+        if (intake.request.sink->Take(data, bytes)) return bytes;
+        intake.sinkStopped = true;
+        return 0;
+    }
     try {
         MakeRoom(intake, bytes);
         intake.body.append(data, bytes);
@@ -170,6 +175,8 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     response.errorCode = static_cast<int>(code);
     if (!redirects.Refusal().empty())
         response.errorMessage = redirects.Refusal();
+    else if (intake.sinkStopped)
+        response.errorMessage = "the body's receiver took no more of it (over its limit, or not writable)";
     else
         response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
     return response;
