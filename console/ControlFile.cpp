@@ -17,6 +17,10 @@ std::optional<fw::Text> ReplyOf(const std::string& fileBytes) {
     return fw::Text(fw::Text(fileBytes.substr(prefix.size())).ToUTF8());
 }
 
+bool HoldsPendingRequest(const std::string& fileBytes) {
+    return !ReplyOf(fileBytes).has_value();
+}
+
 bool OwnedByAnotherUser(const fw::Text& path) {
     struct stat st {};
     if (lstat(path.ToUTF8().c_str(), &st) != 0) return false;

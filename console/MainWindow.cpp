@@ -100,11 +100,19 @@ void MainWindow::Event_Close() {
     if (auto* app = fw::Application::Current()) app->Quit(0);
 }
 
+// A request is written only where the file is absent or holds a response: a request still
+// waiting there (another peer's, or an earlier one) is not replaced.
 void MainWindow::ToControlFileBtnClick() {
     const fw::Text message = ControlFile::RequestContent(RequestMessageEdit()->GetText());
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty() || DataFileWrite(file, message)) return;
+    if (folder.IsEmpty()) return;
+    fw::Text held;
+    if (DataFileRead(file, held) == fw::ReadRefusal::None && ControlFile::HoldsPendingRequest(held.Bytes())) {
+        fw::MsgBox(file + fw::Text(": ") + fw::Text(ControlFile::kRequestPending));
+        return;
+    }
+    if (DataFileWrite(file, message)) return;
     // The runtime would never see the request: say so, with where and why.
     const int error = errno;
     fw::MsgBox(

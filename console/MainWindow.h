@@ -39,8 +39,10 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
     // Closing the window quits the program with exit code 0.
     void Event_Close() override;
 
-    // "Write": the request into the control file, when the shared folder exists. A write
-    // that fails shows a message box with the file's path and the reason.
+    // "Write": the request into the control file, when the shared folder exists and the
+    // file is absent or holds a response. A file that holds anything else (a request
+    // waiting for its answer) is left as it is, and a message box with the file's path
+    // says so; a write that fails shows a message box with the file's path and the reason.
     void ToControlFileBtnClick();
     // "Read": the control file's reply into the response field; the file is removed.
     void FromControlFileBtnClick();

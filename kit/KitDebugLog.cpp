@@ -13,7 +13,9 @@ void WriteLogLine(const fw::Text& message) {
     try {
         if (fw::FolderItemPtr file = DebugLogFile()) {
             if (fw::TextOutputStreamPtr out = fw::TextOutputStream::Append(*file, kLogFileMode)) {
-                out->WriteLine(message);
+                std::string line = OneLine(message);
+                line += '\n';
+                out->Write(fw::Text(std::move(line), fw::Encoding::UTF8));
                 out->Close();
             }
         }
@@ -23,6 +25,32 @@ void WriteLogLine(const fw::Text& message) {
 }
 
 } // namespace
+
+std::string OneLine(const fw::Text& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string bytes = text.ToUTF8();
+    std::string line;
+    line.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\\') {
+            line += "\\\\";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            line += "\\x";
+            line += kHex[c >> 4];
+            line += kHex[c & 15];
+        } else {
+            line += ch;
+        }
+    }
+    return line;
+}
 
 fw::FolderItemPtr DebugLogFile() {
     try {

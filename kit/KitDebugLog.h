@@ -1,12 +1,19 @@
 #pragma once
 // The kit's debug log: "ternvalert.log" in the user's desktop folder, one line per message,
-// written only while ViewConst::gDebugConsole is on.
+// written only while ViewConst::gDebugConsole is on. A message that holds line breaks or
+// other control characters still makes one line: they are written escaped (OneLine).
 #include "framework/core/FolderItem.h"
 #include "framework/core/Text.h"
 
+#include <string>
+
 namespace ViewConst {
 
-// Appends the message and a line feed while the log is on; never raises: a log that
+// The text's UTF-8 bytes as one line: a backslash as "\\", CR, LF and tab as "\r", "\n" and
+// "\t", every other control character (below 0x20, and 0x7F) as "\xNN" in upper-case hex.
+// Everything else stays as it is.
+std::string OneLine(const fw::Text& text);
+// Appends the message (as OneLine gives it) and a line feed while the log is on; never raises: a log that
 // cannot be written is skipped. Keeps the message in gDebugStr either way.
 void DebugConsole(const fw::Text& message);
 // The same, keeping the message itself (no copy of a long message stays behind).

@@ -9,6 +9,7 @@
 #include "kit/TicketChannel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct KitHttpResult {
@@ -17,6 +18,8 @@ struct KitHttpResult {
     int status = 0;     // the HTTP status; 0 when no answer came in time
     bool ended = false; // the request ended (answered or failed) before the wait did; only
                         // then may its body sink be read
+    fw::Text failure;   // why no answer came (refused, timed out, too long, ...); empty
+                        // when one came
 };
 
 struct KitHttpOptions {
@@ -26,11 +29,19 @@ struct KitHttpOptions {
     // Takes the body as it arrives, on the transfer's own thread, instead of the result's
     // body; read it only once an answer came (status not 0).
     std::shared_ptr<fw::HttpBodySink> sink;
+    // Which redirects the request follows: a request that carries a password keeps them to
+    // its own scheme, host and port. A refused redirect fails the request.
+    fw::HttpRedirects redirects = fw::HttpRedirects::Follow;
 };
+
+// Told of every request that got no answer, with its URL and the reason.
+using KitHttpFailureReport = std::function<void(const fw::Text& url, const fw::Text& reason)>;
 
 class KitHttpClient {
   public:
     // Empty form data sends a GET; anything else a form POST of exactly those bytes.
     static KitHttpResult Request(const fw::Text& url, const fw::Text& postData, int64_t timeoutSeconds,
                                  const KitHttpOptions& options = {});
+    // Sets who is told of failed requests (none: nobody) and gives the one set before.
+    static KitHttpFailureReport SetFailureReport(KitHttpFailureReport report);
 };

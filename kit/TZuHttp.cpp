@@ -35,7 +35,8 @@ void TZuHttp::StoreBody(std::string& content) {
     fResponse = fw::Text::FromBytes(std::move(content));
 }
 
-void TZuHttp::Event_Error(int, const fw::Text&) {
+void TZuHttp::Event_Error(int, const fw::Text& message) {
     fResponse = fw::Text();
+    fError = message;
     fDone = true;
 }

@@ -18,6 +18,7 @@ class TZuHttp : public fw::HTTPSocket {
     fw::FolderItemPtr fFile;
     int64_t fFileLen = 0;
     int fStatus = 0; // HTTP status of the answer; 0 until one came
+    fw::Text fError; // why the request failed; empty unless it did
 
     // The body is taken over, not copied.
     virtual void Event_PageReceived(const fw::Text& url, int status, std::string& content);

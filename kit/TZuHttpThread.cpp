@@ -9,11 +9,13 @@ void TZuHttpThread::Event_Run() {
     fZuHttp->fFileDownload = fFileDownload;
     fZuHttp->fFile = fFile;
     fZuHttp->fResponse = fw::Text();
+    fZuHttp->fError = fw::Text();
     try {
         Send();
     } catch (...) {
         // A request that cannot be sent ends the wait at once with an empty text.
         fZuHttp->fResponse = fw::Text();
+        fZuHttp->fError = fw::Text("the request could not be sent");
         fZuHttp->fDone = true;
     }
 }

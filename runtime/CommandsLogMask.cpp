@@ -1,20 +1,17 @@
 #include "runtime/CommandsLogMask.h"
 
-#include "kit/KitHex.h"
 #include "kit/KitText.h"
 #include "kit/TicketChannel.h"
 #include "runtime/CommandsRequest.h"
+#include "runtime/SecretFields.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
 namespace Commands {
 namespace {
 
-// A fixed length, so that the log does not tell how long a secret is.
-const fw::Text kMask("********");
 const fw::Text kDebug("DEBUG");
 const fw::Text kMarker("Encrypt");
 const fw::Text kSeparator(";");
@@ -27,8 +24,9 @@ struct SecretField {
 constexpr SecretField kSecretFields[] = {
     {"EMAILREAD", 5}, {"CLOUDSHARING", 3}, {"CLOUDDOWNLOAD", 3}, {"CLOUDUPLOAD", 3}, {"CLOUDDELETE", 3},
 };
+constexpr size_t kUrlField = 2; // of "HTTPGET" and "HTTPPOST"
 constexpr size_t kPostFormField = 3;
-constexpr std::array<const char*, 5> kSecretFormNames{"pswd", "password", "passwd", "pass", "pwd"};
+const fw::Text& kMask = SecretFields::kMask;
 
 // The request's fields as the dispatcher splits them, and where its keyword stands.
 struct LoggedRequest {
@@ -58,44 +56,6 @@ fw::Text MaskCarriedKey(const fw::Text& body) {
     return body.Left(10) + kMask + body.Mid(11 + n);
 }
 
-// A form field's name as the receiver reads it: "+" as a blank, "%XX" as its byte.
-std::string DecodedName(const std::string& name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '+') {
-            out += ' ';
-        } else if (name[i] == '%' && i + 2 < name.size() && ViewConst::HexDigitValue(name[i + 1]) >= 0 &&
-                   ViewConst::HexDigitValue(name[i + 2]) >= 0) {
-            out += static_cast<char>(ViewConst::HexDigitValue(name[i + 1]) * 16 +
-                                     ViewConst::HexDigitValue(name[i + 2]));
-            i += 2;
-        } else {
-            out += name[i];
-        }
-    }
-    return out;
-}
-
-bool SecretFormName(const std::string& name) {
-    const fw::Text decoded(DecodedName(name));
-    return std::any_of(kSecretFormNames.begin(), kSecretFormNames.end(),
-                       [&](const char* secret) { return decoded.EqualsIgnoreCase(fw::Text(secret)); });
-}
-
-// Form data with the values of its password fields masked.
-fw::Text MaskFormPasswords(const fw::Text& form) {
-    std::vector<fw::Text> pairs = form.Split(fw::Text("&"));
-    bool masked = false;
-    for (fw::Text& pair : pairs) {
-        const size_t equals = pair.Bytes().find('=');
-        if (equals == std::string::npos || equals + 1 == pair.Bytes().size()) continue;
-        if (!SecretFormName(pair.Bytes().substr(0, equals))) continue;
-        pair = fw::Text(pair.Bytes().substr(0, equals + 1), pair.GetEncoding()) + kMask;
-        masked = true;
-    }
-    return masked ? fw::Text::Join(pairs, fw::Text("&")) : form;
-}
-
 fw::Text MaskPasswordFields(LoggedRequest& request) {
     for (const SecretField& secret : kSecretFields) {
         if (!request.Is(secret.keyword)) continue;
@@ -103,7 +63,13 @@ fw::Text MaskPasswordFields(LoggedRequest& request) {
         if (field && !field->IsEmpty()) *field = kMask;
     }
     if (request.Is("HTTPPOST")) {
-        if (fw::Text* form = request.Field(kPostFormField)) *form = MaskFormPasswords(*form);
+        if (fw::Text* form = request.Field(kPostFormField)) *form = SecretFields::MaskForm(*form);
+    }
+    if (request.Is("HTTPGET") || request.Is("HTTPPOST")) {
+        if (fw::Text* url = request.Field(kUrlField)) *url = SecretFields::MaskUrl(*url);
+    }
+    for (fw::Text& field : request.fields) {
+        if (field.Bytes().find("://") != std::string::npos) field = SecretFields::MaskUrlsIn(field);
     }
     return request.Joined(0, request.fields.size());
 }

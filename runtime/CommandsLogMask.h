@@ -7,9 +7,11 @@ namespace Commands {
 // Splits the request at ";" as the dispatcher does and finds its keyword behind any number
 // of "DEBUG" fields (blanks around a field and letter case do not count), then masks the
 // scrambled key of a key-carrying request, the password (field 5) of "EMAILREAD", the
-// password (field 3) of the cloud keywords, and the values of the form fields named pswd,
+// password (field 3) of the cloud keywords, the values of the form fields named pswd,
 // password, passwd, pass or pwd in the form data of "HTTPPOST" (fields counted from the
-// keyword). Everything else stays as it came.
+// keyword) and in the query of the address of "HTTPGET" and "HTTPPOST", and the password
+// of "user:password@host" in any address of the request (SecretFields). Everything else
+// stays as it came.
 fw::Text RequestForLog(const fw::Text& request);
 // The reply as the debug log shows it: a mailbox reply keeps only its status word, so that
 // mail contents stay out of the log; other replies stay as they are.

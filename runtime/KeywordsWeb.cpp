@@ -2,7 +2,8 @@
 #include "runtime/KeywordHandlers.h"
 
 #include "framework/core/Date.h"
-#include "kit/KitHttp.h"
+#include "kit/KitHttpClient.h"
+#include "runtime/SecretFields.h"
 #include "runtime/services/NetworkServices.h"
 
 namespace Keywords {
@@ -23,14 +24,25 @@ fw::Text InternetTime(const Commands::RequestFields& request, bool local) {
     return fw::Date(static_cast<double>(seconds)).SQLDateTime();
 }
 
+// The body of the page (empty when none came). A request that carries a password, in its
+// address or in a form field of a password's name, follows redirects only to its own
+// scheme, host and port.
+fw::Text Fetch(const fw::Text& url, const fw::Text& form, int64_t timeoutSeconds) {
+    const bool secret = SecretFields::UrlHoldsPassword(url) || SecretFields::FormHoldsPassword(form);
+    return KitHttpClient::Request(
+               url, form, timeoutSeconds,
+               {.redirects = secret ? fw::HttpRedirects::SameOrigin : fw::HttpRedirects::Follow})
+        .body;
+}
+
 } // namespace
 
 fw::Text HttpGet(const Commands::RequestFields& request) {
-    return GlobalsZu::HttpGet(request.Field(2), request.WholeNumberField(3));
+    return Fetch(request.Field(2), fw::Text(), request.WholeNumberField(3));
 }
 
 fw::Text HttpPost(const Commands::RequestFields& request) {
-    return GlobalsZu::HttpPost(request.Field(2), request.Field(3), request.WholeNumberField(4));
+    return Fetch(request.Field(2), request.Field(3), request.WholeNumberField(4));
 }
 
 fw::Text PublicIP(const Commands::RequestFields& request) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 void ReportProblem(const fw::Text& line) {
-    std::fprintf(stderr, "TernvaleRT: %s\n", line.ToUTF8().c_str());
+    std::fprintf(stderr, "TernvaleRT: %s\n", ViewConst::OneLine(line).c_str());
     ViewConst::DebugConsole(line);
 }
 

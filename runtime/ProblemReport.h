@@ -1,7 +1,7 @@
 #pragma once
 // A problem that the runtime's user should learn of (a reply or a file that could not be
-// written, a request that failed): one line "TernvaleRT: <line>" on standard error, and
-// the line in the debug log.
+// written, a request that failed): one line "TernvaleRT: <line>" on standard error (control
+// characters escaped as the debug log writes them), and the line in the debug log.
 #include "framework/core/Text.h"
 
 #include <string>

@@ -136,6 +136,7 @@ void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     request.timeoutSeconds = std::max(0, timeoutSeconds);
     request.maxBodyBytes = maxContent_;
     request.sink = sink_;
+    request.redirects = redirects_;
 
     shared_->busy = true;
     shared_->cancel = std::make_shared<std::atomic<bool>>(false);

@@ -1,9 +1,9 @@
 #pragma once
 // Asynchronous HTTP. Requests run off the main thread (libcurl, loaded on first use);
-// results come back through the main loop. Redirects are followed; TLS certificates and
-// host names are verified. Dropping the socket while its answer is on the way is safe:
-// the transfer stops and the answer is discarded, and so is the answer of a request that a
-// new Send replaced.
+// results come back through the main loop. Redirects are followed as the request's rule
+// allows (never from https to http); TLS certificates and host names are verified.
+// Dropping the socket while its answer is on the way is safe: the transfer stops and the
+// answer is discarded, and so is the answer of a request that a new Send replaced.
 #include "framework/core/HttpBackend.h"
 #include "framework/core/Text.h"
 #include <functional>
@@ -30,6 +30,9 @@ class HTTPSocket {
     // transfer's own thread, instead of collecting them (PageReceived then gets an empty
     // content). Null: collect again.
     void SetContentSink(std::shared_ptr<HttpBodySink> sink) { sink_ = std::move(sink); }
+    // Which redirects the following requests follow (by default any web address); a
+    // refused redirect is reported through Error.
+    void SetRedirects(HttpRedirects redirects) { redirects_ = redirects; }
     // Starts the request; the events below report the outcome on the main thread.
     // timeoutSeconds 0: no limit of the socket's own; else it bounds the whole exchange.
     void Send(const Text& method, const Text& url, int timeoutSeconds = 0);
@@ -54,6 +57,7 @@ class HTTPSocket {
     std::string mime_;
     int64_t maxContent_ = -1;
     std::shared_ptr<HttpBodySink> sink_;
+    HttpRedirects redirects_ = HttpRedirects::Follow;
     int lastStatus_ = 0;
 };
 

@@ -21,6 +21,13 @@ class HttpBodySink {
     virtual bool Take(const char* data, size_t size) = 0;
 };
 
+// Which redirects a request follows. Whatever the choice, a request made over https never
+// follows a redirect to http.
+enum class HttpRedirects {
+    Follow,     // to any web address
+    SameOrigin, // only to the scheme, host and port of the request's own address
+};
+
 struct HttpRequest {
     std::string method; // "GET", "POST", "HEAD", or any other token
     std::string url;
@@ -29,6 +36,7 @@ struct HttpRequest {
     int timeoutSeconds = 0;             // 0: no limit of the request's own; else the whole exchange
     int64_t maxBodyBytes = -1;          // a longer body ends the transfer as an error; -1: none
     std::shared_ptr<HttpBodySink> sink; // takes the body instead of HttpResponse::body
+    HttpRedirects redirects = HttpRedirects::Follow; // a refused redirect ends the transfer as an error
 };
 
 struct HttpResponse {

@@ -1,6 +1,8 @@
 // A blocking libcurl transfer; called on a worker thread of the backend.
 #include "framework/http/CurlTransfer.h"
 
+#include "framework/http/CurlRedirectGuard.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@ struct BodyIntake {
     std::string& body;
     int64_t received = 0;
     bool tooLarge = false;
+    bool sinkStopped = false; // the sink took no more
 };
 
 // Room for the body: the announced length at once when there is one, else doubling, but
@@ -65,7 +68,11 @@ size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
         intake.tooLarge = true;
         return 0;
     }
-    if (intake.request.sink) return intake.request.sink->Take(data, bytes) ? bytes : 0;
+    if (intake.request.sink) {
+        if (intake.request.sink->Take(data, bytes)) return bytes;
+        intake.sinkStopped = true;
+        return 0;
+    }
     try {
         MakeRoom(intake, bytes);
         intake.body.append(data, bytes);
@@ -131,6 +138,8 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     HeaderList headers = BuildHeaders(request);
     CURL* c = curl.get();
     SetSafety(c);
+    CurlRedirectGuard redirects(c, request);
+    redirects.Install();
     SetMethod(c, request);
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -164,7 +173,12 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
         return response;
     }
     response.errorCode = static_cast<int>(code);
-    response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
+    if (!redirects.Refusal().empty())
+        response.errorMessage = redirects.Refusal();
+    else if (intake.sinkStopped)
+        response.errorMessage = "the body's receiver took no more of it (over its limit, or not writable)";
+    else
+        response.errorMessage = errorText[0] ? errorText : curl_easy_strerror(code);
     return response;
 }
 

@@ -28,19 +28,27 @@ fw::Text Form(CloudForm fields) {
 
 } // namespace
 
+// Every cloud request stays with the cloud host: the folder's password goes with them.
+constexpr fw::HttpRedirects kCloudRedirects = fw::HttpRedirects::SameOrigin;
+
 fw::Text CloudPost(const char* command, CloudForm fields, int64_t timeoutSeconds, int64_t maxReplyBytes) {
-    return GlobalsZu::HttpPost(CloudURL(command), Form(fields), timeoutSeconds, maxReplyBytes);
+    return KitHttpClient::Request(CloudURL(command), Form(fields), timeoutSeconds,
+                                  {.maxBodyBytes = maxReplyBytes, .redirects = kCloudRedirects})
+        .body;
 }
 
 KitHttpResult CloudPostInto(const char* command, CloudForm fields, int64_t timeoutSeconds,
                             std::shared_ptr<fw::HttpBodySink> sink) {
     // The sink bounds what it keeps and writes.
-    return KitHttpClient::Request(CloudURL(command), Form(fields), timeoutSeconds,
-                                  {.maxBodyBytes = -1, .sink = std::move(sink)});
+    return KitHttpClient::Request(
+        CloudURL(command), Form(fields), timeoutSeconds,
+        {.maxBodyBytes = -1, .sink = std::move(sink), .redirects = kCloudRedirects});
 }
 
 fw::Text CloudGet(const char* command, int64_t timeoutSeconds, int64_t maxReplyBytes) {
-    return GlobalsZu::HttpGet(CloudURL(command), timeoutSeconds, maxReplyBytes);
+    return KitHttpClient::Request(CloudURL(command), fw::Text(), timeoutSeconds,
+                                  {.maxBodyBytes = maxReplyBytes, .redirects = kCloudRedirects})
+        .body;
 }
 
 bool StartsWithWord(const fw::Text& text, const fw::Text& word) {

@@ -2,6 +2,7 @@
 #include "runtime/services/NetworkServices.h"
 
 #include "kit/KitHttp.h"
+#include "kit/KitHttpClient.h"
 #include "runtime/services/ReplyLimits.h"
 #include "runtime/services/ServiceHosts.h"
 
@@ -64,9 +65,12 @@ fw::Text DoEmailRead(const fw::Text& host, const fw::Text& port, const fw::Text&
     GlobalsZu::PostDataAppend(form, fw::Text("type"), type);
     GlobalsZu::PostDataAppend(form, fw::Text("ssl"), ssl);
     GlobalsZu::PostDataAppend(form, fw::Text("format"), format);
-    fw::Text reply = GlobalsZu::HttpPost(ServiceHosts::WebServiceHost() + fw::Text("/email_read.php"), form,
-                                         kEmailTimeoutSeconds, ReplyLimits::kChannel)
-                         .DefineEncoding(fw::Encoding::UTF8);
+    // The mailbox password is in the form: the request follows no redirect to another host.
+    fw::Text reply =
+        KitHttpClient::Request(
+            ServiceHosts::WebServiceHost() + fw::Text("/email_read.php"), form, kEmailTimeoutSeconds,
+            {.maxBodyBytes = ReplyLimits::kChannel, .redirects = fw::HttpRedirects::SameOrigin})
+            .body.DefineEncoding(fw::Encoding::UTF8);
 
     if (reply.Left(kSuccess.Length()).EqualsIgnoreCase(kSuccess)) {
         // The parts start right behind the status word's bytes.

@@ -1,8 +1,11 @@
 #include "runtime/services/ServiceHosts.h"
 
 #include "framework/core/Settings.h"
+#include "runtime/ProblemReport.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
 
 namespace ServiceHosts {
@@ -17,6 +20,17 @@ fw::Text HostSetting(const std::string& key) {
     while (host.Right(1) == fw::Text("/"))
         host = host.Left(host.Length() - 1);
     return host;
+}
+
+// The value of a text of decimal digits only; none for any other text or a value beyond
+// 64 bits.
+std::optional<int64_t> PlainByteCount(const std::string& text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt; // beyond 64 bits
+    return value;
 }
 
 } // namespace
@@ -36,9 +50,12 @@ fw::Text TimeServiceSecret() {
 int64_t CloudDownloadMaxBytes() {
     const std::string value =
         fw::Settings::Program().Get("CloudDownloadMaxBytes", fw::Text()).Trim().ToUTF8();
-    const bool whole = !value.empty() && value.size() <= 18 &&
-                       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return whole ? std::stoll(value) : kDefaultDownloadBytes;
+    if (value.empty()) return kDefaultDownloadBytes;
+    if (const std::optional<int64_t> bytes = PlainByteCount(value)) return *bytes;
+    ReportProblem(fw::Text("CloudDownloadMaxBytes: \"" + value +
+                           "\" is not a plain decimal byte count; the default of " +
+                           std::to_string(kDefaultDownloadBytes) + " bytes is used"));
+    return kDefaultDownloadBytes;
 }
 
 } // namespace ServiceHosts

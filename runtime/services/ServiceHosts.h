@@ -13,8 +13,10 @@ fw::Text WebServiceHost();
 fw::Text CloudServiceHost();
 // The key of the time service's check code.
 fw::Text TimeServiceSecret();
-// The largest file in bytes that a cloud download writes ("CloudDownloadMaxBytes", a whole
-// number; 1 GiB when unset or not a whole number).
+// The largest file in bytes that a cloud download writes ("CloudDownloadMaxBytes"; 1 GiB
+// when unset). The value must be a plain decimal byte count: digits only (blanks around it
+// and leading zeros allowed) that fit in 64 bits. Any other value is reported on standard
+// error, with the setting's name and the value, and the default is used.
 int64_t CloudDownloadMaxBytes();
 
 } // namespace ServiceHosts

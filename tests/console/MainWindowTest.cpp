@@ -134,6 +134,7 @@ TEST_F(ConsoleWindow, WriteStoresThePrefixAndTheRequestAsUtf8Exactly) {
         {long4096, "REQUEST:" + long4096},
     };
     for (const auto& [request, bytes] : cases) {
+        fs::remove(ControlPath()); // the runtime took the request before: the file is gone
         Write(request);
         EXPECT_EQ(TempFolder::Read(ControlPath()), bytes);
     }
@@ -266,6 +267,33 @@ TEST_F(ConsoleWindow, ReadRefusesAndLeavesAHardLinkedFile) {
     EXPECT_EQ(Response(), Invalid());
     EXPECT_EQ(TempFolder::Read(ControlPath()), "RESPONSE:forged");
     EXPECT_EQ(TempFolder::Read(own), "RESPONSE:forged");
+}
+
+// The channel carries one request at a time: a request is written only where the file is
+// absent or holds a response, never over a request still waiting for its answer.
+TEST_F(ConsoleWindow, WriteLeavesARequestThatWaitsForItsAnswer) {
+    const std::string pending[] = {"REQUEST:ECHO;another peer's", "request:lower case",
+                                   "POLLFORCOMMAND:/tmp/p", ""};
+    for (const std::string& held : pending) {
+        SCOPED_TRACE(held);
+        temp.Write("Control.data", held);
+        window->ResponseMessageEdit()->SetText("shown");
+        fw::RecordingPresenter recorder;
+        Write("ECHO;mine");
+        EXPECT_EQ(TempFolder::Read(ControlPath()), held);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0], fw::Text(ControlPath() + ": " + ControlFile::kRequestPending));
+        EXPECT_EQ(Response(), "shown");
+    }
+    for (const std::string& held : {"RESPONSE:an answer", "response:read or not"}) {
+        SCOPED_TRACE(held);
+        temp.Write("Control.data", held);
+        fw::RecordingPresenter recorder;
+        Write("ECHO;mine");
+        EXPECT_EQ(TempFolder::Read(ControlPath()), "REQUEST:ECHO;mine");
+        EXPECT_TRUE(recorder.messages.empty());
+        fs::remove(ControlPath());
+    }
 }
 
 // A request that cannot be written is not lost without a word.

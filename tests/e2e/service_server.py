@@ -1,6 +1,7 @@
 """A stand-in for the vendor's web service and cloud host on 127.0.0.1, for the runtime's
 service tests. It records every request (method, path, raw body, content type) and answers
-as the real services do, with switches for the failures the tests need."""
+as the real services do, with switches for the failures the tests need (a redirect of
+every request to another server among them)."""
 import hashlib
 import hmac
 import http.server
@@ -74,6 +75,7 @@ class ServiceState:
         self.hang_seconds = 0
         self.hangs_finished = 0
         self.cloud_replies = {}  # command -> a fixed reply
+        self.redirect = None  # (status, base): every request is sent on to base + its path
 
     def take(self):
         with self.lock:
@@ -117,6 +119,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def route(self, fields):
         s = self.state
+        if s.redirect:
+            status, base = s.redirect
+            self.send_response(status)
+            self.send_header("Location", base + self.path)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if s.hang_seconds:
             time.sleep(s.hang_seconds)
             with s.lock:

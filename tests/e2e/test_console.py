@@ -1,6 +1,6 @@
-"""Ferrowind in a real window: its controls, Write, Run and Read on /var/ticket/Control.data
-with the staged runtime beside it, Read's refusals, Clear Response, Init, the menus,
-Ctrl+Q and the close box."""
+"""Ferrowind in a real window: its controls, Write (never over a waiting request), Run and
+Read on /var/ticket/Control.data with the staged runtime beside it, Read's refusals, Clear
+Response, Init, the menus, Ctrl+Q and the close box."""
 import os
 import shutil
 import subprocess
@@ -15,6 +15,7 @@ from suite_e2e import (PATIENCE, STAGE, ProgramWindow, check, click, close_windo
 TICKET = "/var/ticket"
 CONTROL = os.path.join(TICKET, "Control.data")
 INVALID = "Missing or Invalid Response File: " + CONTROL
+PENDING = "a request is still waiting for its response; Read it first"
 NOBODY = 65534
 
 
@@ -163,8 +164,8 @@ def check_read_cases(c):
 
 
 def check_write(c):
-    remove_control()
     for request in ("ECHO;hello", "ECHO;Grüße aus Köln – ✓"):
+        remove_control()  # the runtime took the last request: the file is gone
         c.set_request(request)
         c.press("RequestBtn")
         expected = ("REQUEST:" + request).encode()
@@ -174,6 +175,7 @@ def check_write(c):
     field.queryEditableText().setTextContents("x" * 5000)
     check(wait_until(lambda: text_of(field) == "x" * 4096) is not None,
           "the request field takes no more than 4096 characters")
+    remove_control()
     c.press("RequestBtn")
     expected = b"REQUEST:" + b"x" * 4096
     check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == expected) is not None,
@@ -181,12 +183,25 @@ def check_write(c):
     remove_control()
 
 
-def check_run_without_runtime(c):
-    folder = os.path.dirname(c.path)
-    expected = "Executable not found: " + os.path.join(folder, "TernvaleRT")
-    c.press_with_mouse("RunBtn")
+def check_write_keeps_a_waiting_request(c):
+    """The channel carries one request at a time: Write leaves a request that waits for its
+    answer, says so, and writes once the file holds a response."""
+    write_control(b"REQUEST:ECHO;another peer's")
+    c.set_request("ECHO;mine")
+    c.press_with_mouse("RequestBtn")
+    close_message(c, CONTROL + ": " + PENDING, "Write over a waiting request")
+    check(read_control() == b"REQUEST:ECHO;another peer's", "the waiting request is left as it was")
+    write_control(b"RESPONSE:answered")
+    c.press("RequestBtn")
+    check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == b"REQUEST:ECHO;mine") is not None,
+          "over a response, Write writes the request")
+    remove_control()
+
+
+def close_message(c, expected, what):
+    """The message box that says `expected`, closed with its OK button."""
     label = find(c.app, role="label", name=expected)
-    check(label is not None, "Run without the runtime says %r" % expected)
+    check(label is not None, "%s says %r" % (what, expected))
     dialog = label
     while dialog is not None and dialog.getRoleName() not in ("alert", "dialog"):
         dialog = dialog.parent
@@ -195,6 +210,13 @@ def check_run_without_runtime(c):
     click(ok)
     check(wait_until(lambda: find(c.app, role="label", name=expected, timeout=0.2, showing=True) is None)
           is not None, "OK closes the message box")
+
+
+def check_run_without_runtime(c):
+    folder = os.path.dirname(c.path)
+    expected = "Executable not found: " + os.path.join(folder, "TernvaleRT")
+    c.press_with_mouse("RunBtn")
+    close_message(c, expected, "Run without the runtime")
 
 
 def check_init_with_folder(c):
@@ -232,6 +254,7 @@ def main():
             check_design(c)
             check_read_cases(c)
             check_write(c)
+            check_write_keeps_a_waiting_request(c)
             check_run_without_runtime(c)
             check_init_with_folder(c)
             check_menus(c)

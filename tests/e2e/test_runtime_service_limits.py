@@ -1,8 +1,8 @@
 """TernvaleRT against hostile service hosts on 127.0.0.1: for each network keyword, a body
 that never ends, a 200 MB body, a body that drips and headers that come a byte a second.
-Each answers as a failed transfer, within the keyword's timeout, with the runtime's peak
-memory (VmHWM, read from /proc while it runs) under 64 MiB and its address space capped at
-1 GiB. Bodies up to the channel's limit still come through whole; a large download streams
+Each answers as a failed transfer, said on standard error, within the keyword's timeout,
+with the runtime's peak memory (VmHWM, read from /proc while it runs) under 64 MiB and its
+address space capped at 1 GiB. Bodies up to the channel's limit still come through whole; a large download streams
 into its file; a download onto a full file system or above its size limit keeps the old
 file and says why; and a command-line request does not cut short a control-file request
 that is waiting for the web."""
@@ -113,6 +113,8 @@ def attack_case(server, keyword, attack):
             problems.append("took %.1f s with a timeout of %d s" % (run.seconds, timeout))
         if keyword == "CLOUDDOWNLOAD" and read(rt.target, "rb") != b"old file":
             problems.append("did not keep the old file")
+        if "TernvaleRT: %s: %s/" % (keyword, host) not in run.stderr:
+            problems.append("said nothing of the failed transfer on standard error (%r)" % run.stderr[-300:])
         return "%s against %s: %s (peak %d KiB, %.1f s)" % (
             keyword, attack, "; ".join(problems) or "ok", run.peak_kib, run.seconds), not problems
     finally:

@@ -2,7 +2,8 @@
 127.0.0.1 named in "TernvaleRT.conf": public IP, internet time (under several time zones),
 mailbox reading and cloud sharing, with their exact replies and request bodies, timeouts,
 refused connections, parted uploads decoded back byte for byte, downloads written safely,
-bad input, and the debug log kept free of secrets."""
+bad input, redirects that would take a password elsewhere, failures and bad settings said on
+standard error, and the debug log kept free of secrets with one line per entry."""
 import datetime
 import os
 import socket
@@ -26,10 +27,10 @@ class ServiceRuntime(Runtime):
         self.count = 0
         self.configure(server.base, server.base)
 
-    def configure(self, web, cloud, secret=SECRET):
+    def configure(self, web, cloud, secret=SECRET, extra=""):
         with open(self.path("TernvaleRT.conf"), "w") as f:
-            f.write("# stand-in services\nWebServiceHost = %s\nCloudServiceHost = %s/\nTimeServiceSecret = %s\n"
-                    % (web, cloud, secret))
+            f.write("# stand-in services\nWebServiceHost = %s\nCloudServiceHost = %s/\nTimeServiceSecret = %s\n%s"
+                    % (web, cloud, secret, extra))
 
     def ask(self, request, env=None, timeout=120):
         """The reply to one command-line request. The request goes as words, none of them
@@ -376,8 +377,18 @@ def check_dead_services(rt, server):
     rt.configure(dead, dead)
     for request in all_requests:
         wanted = "FAILED~~~~~" if request.startswith("EMAILREAD") else "FAILED"
-        expect(rt, request, wanted, request.split(";")[0] + " with the connection refused")
+        keyword = request.split(";")[0]
+        expect(rt, request, wanted, keyword + " with the connection refused")
+        lines = rt.stderr.splitlines()
+        check(lines and all(line.startswith("TernvaleRT: %s: %s/" % (keyword, dead)) and
+                            line.count(": ") >= 3 for line in lines),
+              "%s says on standard error, one line a request, where it failed and why (got %r)" % (keyword, rt.stderr))
     check(not os.path.exists(os.path.join(rt.root, "d.txt")), "a failed download writes nothing")
+    # The address is shown as the debug log shows it: no password in it.
+    expect(rt, "HTTPGET;http://bob:Secret1@%s/p?a=1&pswd=Secret2;2" % dead[7:], "", "HTTPGET refused")
+    check(rt.stderr.startswith("TernvaleRT: HTTPGET: http://bob:********@%s/p?a=1&pswd=********: " % dead[7:])
+          and rt.stderr.count("\n") == 1 and "Secret" not in rt.stderr,
+          "HTTPGET's failure line masks the address's passwords (got %r)" % rt.stderr)
     rt.configure(server.base, server.base)
 
     # The service does answer, after four seconds and with a sound reply: FAILED can only come
@@ -390,6 +401,64 @@ def check_dead_services(rt, server):
         server.state.hang_seconds = 0
     check(wait_for(lambda: server.state.hangs_finished == 2), "the late answers come, to nobody")
     server.state.take()
+
+
+# ---------------------------------------------------------------- redirects
+
+def check_redirects(rt, server):
+    """A request that carries a password follows no redirect to another port, on a 307 or a
+    308 alike: the other server gets nothing and the keyword gives its failure reply. A
+    request without one still follows."""
+    elsewhere = ServiceServer(SECRET)
+    s = server.state
+    secret_requests = [("CLOUDSHARING;id;pw", "FAILED"), ("CLOUDDELETE;id;pw;a.pdf", "FAILED"),
+                       ("EMAILREAD;h;1;u;pw;t;s;f;~", "FAILED~~~~~"),
+                       ("HTTPPOST;%s/publicip.php;user=u&pswd=pw;5" % server.base, ""),
+                       ("HTTPPOST;%s/publicip.php?password=pw;a=1;5" % server.base, ""),
+                       ("HTTPGET;http://u:pw@%s/publicip.php;5" % server.base[7:], "")]
+    try:
+        for status in (307, 308):
+            s.redirect = (status, elsewhere.base)
+            for request, failed in secret_requests:
+                keyword = request.split(";")[0]
+                expect(rt, request, failed, "%s redirected by a %d to another port" % (request[:40], status))
+                check("TernvaleRT: %s: " % keyword in rt.stderr and
+                      "refused to follow a redirect to another scheme, host or port" in rt.stderr,
+                      "the refused redirect is reported (got %r)" % rt.stderr)
+            check(elsewhere.state.take() == [], "the other port gets nothing after a %d" % status)
+        s.take()
+        for status in (307, 308):
+            s.redirect = (status, elsewhere.base)
+            expect(rt, "HTTPPOST;%s/publicip.php;a=1;5" % server.base, "203.0.113.7",
+                   "an HTTPPOST without a password follows a %d" % status)
+            got = [(r.method, r.path, r.body) for r in elsewhere.state.take()]
+            check(got == [("POST", "/publicip.php", b"a=1")], "and reaches the other port (got %r)" % got)
+    finally:
+        s.redirect = None
+        s.take()
+        elsewhere.close()
+
+
+# ---------------------------------------------------------------- settings
+
+def check_download_limit_setting(rt, server):
+    """A CloudDownloadMaxBytes that is no plain decimal byte count is named on standard
+    error, and the download goes on under the default limit."""
+    s = server.state
+    s.index = "READ~10~5~|a.pdf"
+    s.files["set.bin"] = b"limited"
+    target = os.path.join(rt.root, "set.bin")
+    try:
+        for value, said in (("1048576abc", True), ("-1", True), ("0" * 22 + "1048576", False)):
+            rt.configure(server.base, server.base, extra="CloudDownloadMaxBytes = %s\n" % value)
+            expect(rt, "CLOUDDOWNLOAD;id;pw;" + target, "SUCCESS", "a download with CloudDownloadMaxBytes=%s" % value)
+            line = ('TernvaleRT: CloudDownloadMaxBytes: "%s" is not a plain decimal byte count; the default of '
+                    '1073741824 bytes is used\n' % value)
+            check((line in rt.stderr) == said, "CloudDownloadMaxBytes=%s %s (got %r)"
+                  % (value, "is reported" if said else "is taken as it stands", rt.stderr))
+    finally:
+        rt.configure(server.base, server.base)
+        s.take()
 
 
 # ---------------------------------------------------------------- the debug log
@@ -406,12 +475,15 @@ def check_debug_log(server):
     s.files["f.txt"] = b"DownloadedData"
     s.password = "HushHush"
     upload = write_file(os.path.join(rt.root, "up.txt"), b"UploadedData")
+    # A multipart body: its line breaks must not start lines of their own in the log.
+    multipart = ("HTTPPOST;http://bob:UrlUserPass@%s/page?a=1&password=UrlQueryPass;a=1\r\nREQUEST:FORGED\r\n"
+                 "\n&pswd=HushHush;5" % server.base[7:])
     clip_set_text("Debug:Console")
     # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
     wait_for(lambda: clip_text() == "Debug:Console")
     try:
         for request in ("EMAILREAD;h;1;u;HushHush;t;s;f;~", "CLOUDDOWNLOAD;id;HushHush;%s" % os.path.join(rt.root, "f.txt"),
-                        "CLOUDUPLOAD;id;HushHush;" + upload):
+                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart):
             with open(rt.control, "w") as f:
                 f.write("REQUEST:" + request)
             rt.run([], timeout=60)
@@ -422,8 +494,14 @@ def check_debug_log(server):
     log = read(rt.log) or ""
     check("REQUEST:EMAILREAD" in log and "RESPONSE:SUCCESS" in log, "the requests are logged")
     for secret in ("HushHush", "MailBodyText", "DownloadedData", "UploadedData",
-                   "DownloadedData".encode().hex().upper(), "UploadedData".encode().hex().upper()):
+                   "DownloadedData".encode().hex().upper(), "UploadedData".encode().hex().upper(),
+                   "UrlUserPass", "UrlQueryPass"):
         check(secret not in log, "%r stays out of the debug log" % secret)
+    check(not any(line.startswith("REQUEST:FORGED") for line in log.split("\n")),
+          "a request's line breaks make no lines of their own")
+    logged = ("REQUEST:HTTPPOST;http://bob:********@%s/page?a=1&password=********;a=1\\r\\nREQUEST:FORGED\\r\\n"
+              "\\n&pswd=********;5" % server.base[7:])
+    check(logged in log.split("\n"), "the request is one line, its line breaks escaped (log %r)" % log[-600:])
     rt.cleanup()
 
 
@@ -440,6 +518,8 @@ if __name__ == "__main__":
         check_cloud_download(runtime, services)
         check_cloud_delete(runtime, services)
         check_dead_services(runtime, services)
+        check_redirects(runtime, services)
+        check_download_limit_setting(runtime, services)
         check_debug_log(services)
     finally:
         runtime.cleanup()

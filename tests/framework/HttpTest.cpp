@@ -185,4 +185,37 @@ TEST_F(HttpTest, YieldPointDoesNotDeliverAnswers) {
     EXPECT_EQ(got.pages, 1);
 }
 
+// A request that keeps its redirects at home (it carries a password): a redirect to another
+// port is refused before anything reaches the other server, whatever the status; one to
+// its own address is followed, its body going along on a 307 or 308.
+TEST_F(HttpTest, SameOriginRequestFollowsNoRedirectToAnotherPort) {
+    TestHttpServer elsewhere;
+    socket.SetRedirects(fw::HttpRedirects::SameOrigin);
+    socket.SetRequestContent("user=bob&pswd=secret", "application/x-www-form-urlencoded");
+    for (const std::string status : {"307", "308", "302", "301"}) {
+        SCOPED_TRACE(status);
+        const Outcome got = Fetch("POST", "/moved/" + status + "?" + elsewhere.Url("/echo"));
+        EXPECT_EQ(got.pages, 0);
+        EXPECT_EQ(got.errors, 1);
+        EXPECT_EQ(got.message, "refused to follow a redirect to another scheme, host or port");
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty()) << "the other server gets nothing";
+
+    for (const std::string location : {std::string("/echo"), server.Url("/echo")}) {
+        SCOPED_TRACE(location);
+        const Outcome got = Fetch("POST", "/moved/307?" + location);
+        EXPECT_EQ(got.status, 200);
+        EXPECT_EQ(got.body, "POST user=bob&pswd=secret");
+    }
+}
+
+TEST_F(HttpTest, OrdinaryRequestFollowsARedirectToAnotherPort) {
+    TestHttpServer elsewhere;
+    socket.SetRequestContent("a=1", "application/x-www-form-urlencoded");
+    const Outcome got = Fetch("POST", "/moved/308?" + elsewhere.Url("/echo"));
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "POST a=1");
+    EXPECT_EQ(elsewhere.Requests().size(), 1u);
+}
+
 } // namespace

@@ -146,6 +146,9 @@ void TestHttpServer::Handle(int fd) {
         Answer(fd, 200, "OK", "");
     else if (request.path == "/redirect")
         Answer(fd, 302, "Found", "moved", "Location: /echo\r\n");
+    else if (request.path.rfind("/moved/", 0) == 0 && request.path.find('?') == 10)
+        Answer(fd, std::stoi(request.path.substr(7, 3)), "Moved", "moved",
+               "Location: " + request.path.substr(11) + "\r\n");
     else if (request.path == "/bytes")
         Answer(fd, 200, "OK", kBytes);
     else if (request.path == "/slow") {

@@ -5,6 +5,7 @@
 //   /empty     200 with no body                /redirect  302 to /echo
 //   /bytes     200, bytes that are not UTF-8   /slow      200 "late", after 500 ms
 //   /silent    reads the request, never answers
+//   /moved/<status>?<location>   the status (a redirect) to the location, taken as it stands
 #include <atomic>
 #include <map>
 #include <mutex>

@@ -43,6 +43,29 @@ TEST(KitDebugLog, AppendsOneLinePerMessageToAPrivateFile) {
     EXPECT_EQ(kittest::ModeOf(log.Path()) & 0077, 0);
 }
 
+// A message cannot add lines of its own: control characters are written escaped, and the
+// backslash too, so that an escape in the log reads one way only.
+TEST(KitDebugLog, EveryMessageIsOneLineWithControlCharactersEscaped) {
+    const struct {
+        std::string message, line;
+    } cases[] = {
+        {"REQUEST:HTTPPOST;u;a=1\r\nREQUEST:forged", "REQUEST:HTTPPOST;u;a=1\\r\\nREQUEST:forged"},
+        {"one\ntwo\rthree\tfour", "one\\ntwo\\rthree\\tfour"},
+        {std::string("nul\0bel\a esc\x1b del\x7f", 18), "nul\\x00bel\\x07 esc\\x1B del\\x7F"},
+        {"a\\r stays a backslash and r", "a\\\\r stays a backslash and r"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x9C\x93",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x9C\x93"},
+    };
+    for (const auto& c : cases) {
+        kittest::LogCapture log;
+        ViewConst::DebugConsole(Text(c.message, fw::Encoding::UTF8));
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(ViewConst::gDebugStr.Bytes(), c.message) << "the message itself is kept as it came";
+    }
+}
+
 TEST(KitDebugLog, ALogThatCannotBeWrittenIsSkipped) {
     kittest::LogCapture log;
     std::filesystem::remove(log.Path());

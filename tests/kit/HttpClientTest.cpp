@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using fw::Text;
 
 class KitHttp : public ::testing::Test {
@@ -115,4 +119,26 @@ TEST(KitFormData, JoinsPairsWithAmpersands) {
     Text fresh;
     GlobalsZu::PostDataAppend(fresh, Text(), Text());
     EXPECT_EQ(fresh.Bytes(), "=");
+}
+
+// Whoever is set to hear of failures learns of every request that got no answer, with its
+// address and why; an answer of any status is no failure.
+TEST_F(KitHttp, FailedRequestsAreToldWithTheirAddressAndReason) {
+    std::vector<std::pair<std::string, std::string>> told;
+    const KitHttpFailureReport before = KitHttpClient::SetFailureReport(
+        [&](const Text& url, const Text& reason) { told.emplace_back(url.Bytes(), reason.Bytes()); });
+    const Text refused("http://127.0.0.1:" + std::to_string(kittest::LocalHttpServer::ClosedPort()) + "/x");
+    KitHttpClient::Request(refused, Text(), 10);
+    KitHttpClient::Request(Url("/echo"), Text(), 10, {.maxBodyBytes = 3});
+    KitHttpClient::Request(Url("/never"), Text(), 1);
+    KitHttpClient::Request(Url("/notfound"), Text(), 10);
+    KitHttpClient::SetFailureReport(before);
+
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0].first, refused.Bytes());
+    EXPECT_NE(told[0].second.find("onnect"), std::string::npos) << told[0].second;
+    EXPECT_EQ(told[1].first, server.Url("/echo"));
+    EXPECT_EQ(told[1].second, "The response body is longer than 3 bytes");
+    EXPECT_EQ(told[2].first, server.Url("/never"));
+    EXPECT_FALSE(told[2].second.empty());
 }

@@ -2,11 +2,15 @@
 // reported once, "<keyword>: <what>", on standard error and in the debug log.
 #include "runtime/Commands.h"
 #include "runtime/KeywordTable.h"
+#include "tests/kit/LocalHttpServer.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/runtime/TextPrinting.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,29 @@ TEST(FailureReport, NothingIsReportedWithoutAFailureOrWithTheLogOff) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Commands::DoValidation(fw::Text("BOOM"), kFailingTable), fw::Text("FAILED"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "TernvaleRT: BOOM: the disk is full\n");
+}
+
+// A web request of a keyword that gets no answer says so in one line, with the address as
+// the log would show it; the keyword's reply stays the one it gives.
+TEST(FailureReport, AFailedTransferNamesTheKeywordTheMaskedAddressAndTheReason) {
+    const std::string port = std::to_string(kittest::LocalHttpServer::ClosedPort());
+    const std::string shown = "http://bob:********@127.0.0.1:" + port + "/p?pswd=********";
+    kittest::LogCapture log;
+    testing::internal::CaptureStderr();
+    const fw::Text reply =
+        Commands::DoValidation(fw::Text("HTTPGET;http://bob:secret@127.0.0.1:" + port + "/p?pswd=hush;5"));
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(reply, fw::Text());
+    const std::string start = "TernvaleRT: HTTPGET: " + shown + ": ";
+    EXPECT_EQ(err.rfind(start, 0), 0u) << err;
+    EXPECT_GT(err.size(), start.size() + 1) << "a reason follows";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.find("secret"), std::string::npos);
+    EXPECT_EQ(err.find("hush"), std::string::npos);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1] + "\n", err.substr(std::string("TernvaleRT: ").size()));
 }
 
 } // namespace

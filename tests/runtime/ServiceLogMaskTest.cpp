@@ -1,5 +1,7 @@
-// The debug log's view of service replies: mail contents never reach it.
+// The debug log's view of service requests and replies: passwords and mail contents never
+// reach it.
 #include "runtime/CommandsLogMask.h"
+#include "runtime/SecretFields.h"
 #include "tests/runtime/TextPrinting.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +44,51 @@ TEST(ServiceLogMask, PasswordsAreMaskedInEveryRequestShape) {
         {"httppost;u;passwd=a&PASS=b&pwd=c&p%61ss=d&keep=e&pwd=;5",
          "httppost;u;passwd=********&PASS=********&pwd=********&p%61ss=********&keep=e&pwd=;5"},
         {"DEBUG;HTTPPOST;u;a=1&password=x", "DEBUG;HTTPPOST;u;a=1&password=********"},
-        {"HTTPGET;http://h/?pswd=visible;5", "HTTPGET;http://h/?pswd=visible;5"},
+        {"HTTPGET;http://h/?pswd=hidden;5", "HTTPGET;http://h/?pswd=********;5"},
+        {"HTTPPOST;https://bob:pw@h:8443/p?a=1&Password=x#top;q=1&pass=y;5",
+         "HTTPPOST;https://bob:********@h:8443/p?a=1&Password=********#top;q=1&pass=********;5"},
+        {"DEBUG;httpget;bob:pw@h/?pwd=x;5", "DEBUG;httpget;bob:********@h/?pwd=********;5"},
+        {"ECHO;see ftp://ann:s3cret@files.example/x and http://h/?pswd=kept",
+         "ECHO;see ftp://ann:********@files.example/x and http://h/?pswd=kept"},
         {"ECHO;DEBUG;EMAILREAD;h;1;u;p", "ECHO;DEBUG;EMAILREAD;h;1;u;p"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Commands::RequestForLog(fw::Text(c.request)), fw::Text(c.logged)) << c.request;
+}
+
+// The shapes an address can hide a password in, and those that hold none.
+TEST(ServiceLogMask, AddressesHaveTheirPasswordsMasked) {
+    const struct {
+        const char* url;
+        const char* masked;
+    } cases[] = {
+        {"http://h/x?password=a", "http://h/x?password=********"},
+        {"http://h/x?a=1&pswd=a&PASSWD=b&p%61ss=c&pwd=d&keep=e",
+         "http://h/x?a=1&pswd=********&PASSWD=********"
+         "&p%61ss=********&pwd=********&keep=e"},
+        {"http://h/x?pswd=&a=1", "http://h/x?pswd=&a=1"}, // nothing to hide
+        {"http://h/x?a=1#pswd=frag", "http://h/x?a=1#pswd=frag"},
+        {"http://bob:secret@h:81/x", "http://bob:********@h:81/x"},
+        {"HTTPS://bob:se:cr@et@h/", "HTTPS://bob:********@h/"},
+        {"http://bob@h/x", "http://bob@h/x"},
+        {"http://bob:@h/x", "http://bob:@h/x"},
+        {"bob:secret@h/x?pwd=1", "bob:********@h/x?pwd=********"}, // no scheme: still an address
+        {"http://h:8080/a@b?x=1", "http://h:8080/a@b?x=1"},
+        {"http://h/go?to=http://ann:pw@i/", "http://h/go?to=http://ann:********@i/"},
+        {"http://h/plain", "http://h/plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SecretFields::MaskUrl(fw::Text(c.url)), fw::Text(c.masked)) << c.url;
+        EXPECT_EQ(SecretFields::UrlHoldsPassword(fw::Text(c.url)), std::string(c.url) != c.masked) << c.url;
+    }
+}
+
+TEST(ServiceLogMask, FormsHoldAPasswordOnlyInAFieldOfAPasswordsName) {
+    EXPECT_TRUE(SecretFields::FormHoldsPassword(fw::Text("user=bob&pswd=x")));
+    EXPECT_TRUE(SecretFields::FormHoldsPassword(fw::Text("P%41SS=x")));
+    EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text("user=bob&pswd=")));
+    EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text("user=bob&note=password")));
+    EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text()));
 }
 
 } // namespace

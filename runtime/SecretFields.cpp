@@ -1,0 +1,125 @@
+#include "runtime/SecretFields.h"
+
+#include "kit/KitHex.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace SecretFields {
+
+const fw::Text kMask("********");
+
+namespace {
+
+constexpr std::array<const char*, 5> kSecretFormNames{"pswd", "password", "passwd", "pass", "pwd"};
+// Where the host part of an address ends (a blank ends an address written inside a text).
+constexpr const char* kAuthorityEnd = "/?# \t\r\n";
+
+// A form field's name as the receiver reads it: "+" as a blank, "%XX" as its byte.
+std::string DecodedName(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '+') {
+            out += ' ';
+        } else if (name[i] == '%' && i + 2 < name.size() && ViewConst::HexDigitValue(name[i + 1]) >= 0 &&
+                   ViewConst::HexDigitValue(name[i + 2]) >= 0) {
+            out += static_cast<char>(ViewConst::HexDigitValue(name[i + 1]) * 16 +
+                                     ViewConst::HexDigitValue(name[i + 2]));
+            i += 2;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+bool SecretFormName(const std::string& name) {
+    const fw::Text decoded(DecodedName(name));
+    return std::any_of(kSecretFormNames.begin(), kSecretFormNames.end(),
+                       [&](const char* secret) { return decoded.EqualsIgnoreCase(fw::Text(secret)); });
+}
+
+// The form's bytes with the values of its secret fields masked.
+std::string MaskFormBytes(const std::string& form) {
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(form.find('&', start), form.size());
+        const std::string pair = form.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos && equals + 1 < pair.size() && SecretFormName(pair.substr(0, equals)))
+            out += pair.substr(0, equals + 1) + kMask.Bytes();
+        else
+            out += pair;
+        if (end == form.size()) return out;
+        out += '&';
+        start = end + 1;
+    }
+}
+
+// Masks the password of "user:password@" in the host part that starts at `from`; gives
+// where the host part ends.
+size_t MaskUserPassword(std::string& bytes, size_t from) {
+    const size_t end = std::min(bytes.find_first_of(kAuthorityEnd, from), bytes.size());
+    const size_t at = bytes.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < from) return end;
+    const size_t colon = bytes.find(':', from);
+    if (colon >= at || colon + 1 == at) return end;
+    bytes.replace(colon + 1, at - colon - 1, kMask.Bytes());
+    return end + kMask.Bytes().size() - (at - colon - 1);
+}
+
+void MaskEveryUserPassword(std::string& bytes, size_t from) {
+    for (size_t mark = bytes.find("://", from); mark != std::string::npos; mark = bytes.find("://", mark)) {
+        mark = MaskUserPassword(bytes, mark + 3);
+    }
+}
+
+// Where the scheme's "://" ends when the address starts with a scheme; else 0.
+size_t AfterScheme(const std::string& bytes) {
+    size_t i = 0;
+    while (i < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[i])) || bytes[i] == '+' ||
+                                bytes[i] == '-' || bytes[i] == '.'))
+        ++i;
+    return i > 0 && std::isalpha(static_cast<unsigned char>(bytes[0])) && bytes.compare(i, 3, "://") == 0
+               ? i + 3
+               : 0;
+}
+
+} // namespace
+
+fw::Text MaskForm(const fw::Text& form) {
+    return fw::Text(MaskFormBytes(form.Bytes()), form.GetEncoding());
+}
+
+bool FormHoldsPassword(const fw::Text& form) {
+    return MaskFormBytes(form.Bytes()) != form.Bytes();
+}
+
+fw::Text MaskUrl(const fw::Text& url) {
+    std::string bytes = url.Bytes();
+    const size_t hostEnd = MaskUserPassword(bytes, AfterScheme(bytes));
+    const size_t query = bytes.find('?', hostEnd);
+    if (query != std::string::npos) {
+        const size_t fragment = std::min(bytes.find('#', query), bytes.size());
+        bytes.replace(query + 1, fragment - query - 1,
+                      MaskFormBytes(bytes.substr(query + 1, fragment - query - 1)));
+    }
+    MaskEveryUserPassword(bytes, hostEnd);
+    return fw::Text(std::move(bytes), url.GetEncoding());
+}
+
+bool UrlHoldsPassword(const fw::Text& url) {
+    return MaskUrl(url).Bytes() != url.Bytes();
+}
+
+fw::Text MaskUrlsIn(const fw::Text& text) {
+    std::string bytes = text.Bytes();
+    MaskEveryUserPassword(bytes, 0);
+    return fw::Text(std::move(bytes), text.GetEncoding());
+}
+
+} // namespace SecretFields
