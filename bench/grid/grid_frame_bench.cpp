@@ -48,6 +48,9 @@ void RunFrameBench(int rounds) {
             grid.PaintNow(*picture->Graphics());
         });
     };
+    // One untimed frame at each place first, so that no round pays for a first visit.
+    for (const int64_t value : {int64_t{0}, kMiddleValue, kLastPageValue})
+        frameAt(value);
     pairedruns::Pair middle, end;
     for (int round = 0; round < rounds * 3; ++round) {
         middle.AddInTurn(

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using namespace benchtree;
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     GlobalsZu::ZuAppInit();
     char pattern[] = "/tmp/bench-galdeck-XXXXXX";
     const fs::path root = mkdtemp(pattern);

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using namespace benchtree;
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     char pattern[] = "/tmp/bench-sarnfold-XXXXXX";
     const fs::path root = mkdtemp(pattern);
     const fs::path source = root / "source", tool = root / "tool";
