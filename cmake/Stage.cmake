@@ -1,6 +1,7 @@
-# suite_program(<target> <Program> [PLUGINS lib...] [BACKENDS lib...])
-# Builds <target> as build/stage/<Program>/<Program>, with the framework library and the
-# named plug-ins and backends copied into "build/stage/<Program>/<Program> Libs" after it links.
+# suite_program(<target> <Program> [LIBS lib...])
+# Builds <target> as build/stage/<Program>/<Program>, with the framework core, the X11
+# clipboard reader and the libraries named after LIBS (backends, plug-ins, other shared
+# libraries) copied into "build/stage/<Program>/<Program> Libs" after it links.
 function(suite_program target program)
   cmake_parse_arguments(SP "" "" "LIBS" ${ARGN})
   set(stage "${SUITE_STAGE_DIR}/${program}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the suite into build/ (programs staged in build/stage/).
+# Configures and builds the suite into build/ (programs staged in build/stage/). With ninja
+# targets as arguments it builds only those (and what they need); without, everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build
+ninja -C build "$@"

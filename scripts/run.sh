@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the suite's main program.
+# Installs what is missing, builds the request console with the runtime staged beside it
+# (only what these two need: the target ferrowind brings the runtime's stage with it), and
+# starts the console.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
-program=Ferrowind
-[ -x "build/stage/$program/$program" ] || program=Hello
+bash scripts/build.sh ferrowind
+program=build/stage/Ferrowind/Ferrowind
 if [ -n "${DISPLAY:-}" ]; then
-  exec "build/stage/$program/$program"
+  exec "$program"
 else
-  exec xvfb-run -a "build/stage/$program/$program"
+  exec xvfb-run -a "$program"
 fi

@@ -8,7 +8,7 @@
 //           (keys with ties, built-in comparison), against std::stable_sort of an index
 //           by the same keys
 //   frame   one Draw and paint at the top, the middle and the end of 1,000,000 rows
-#include "bench/grid/PairedRuns.h"
+#include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ void RunFrameBench(int rounds);
 
 namespace {
 
-using gridbench::Seconds;
+using pairedruns::Seconds;
 
 constexpr int64_t kRows = 1000000, kColumns = 20;
 
@@ -41,49 +41,42 @@ fw::Text ShortValue(int64_t r) {
 
 void BenchMemory() {
     const double cells = double(kColumns) * double(kRows);
-    long before = gridbench::ResidentBytes();
+    long before = pairedruns::ResidentBytes();
     long plain = 0;
     {
         std::vector<fw::Text> texts(static_cast<size_t>(kColumns * kRows));
         for (int64_t c = 0; c < kColumns; ++c)
             for (int64_t r = 0; r < kRows; ++r)
                 texts[static_cast<size_t>(c * kRows + r)] = ShortValue(r + 1);
-        plain = gridbench::ResidentBytes() - before;
+        plain = pairedruns::ResidentBytes() - before;
     }
-    before = gridbench::ResidentBytes();
+    before = pairedruns::ResidentBytes();
     grid::GridStore s;
     SizeNew(s, kColumns, kRows);
     for (int64_t c = 1; c <= kColumns; ++c)
         for (int64_t r = 1; r <= kRows; ++r)
             s.fCellValue(c, r) = ShortValue(r);
-    const long grid = gridbench::ResidentBytes() - before;
+    const long grid = pairedruns::ResidentBytes() - before;
     std::printf("memory 1,000,000 x 20 short values: %.1f bytes a cell (%.0f MB) vs plain array of the texts "
                 "%.1f bytes (%.0f MB); target <= 48\n",
                 double(grid) / cells, double(grid) / 1e6, double(plain) / cells, double(plain) / 1e6);
 }
 
 void BenchSize(int rounds) {
-    gridbench::Pair pair;
+    pairedruns::Pair pair;
     for (int round = 0; round < rounds; ++round) {
-        double subject = 0, reference = 0;
-        auto grid = [&] {
-            auto s = std::make_unique<grid::GridStore>();
-            subject = Seconds([&] { SizeNew(*s, kColumns, kRows); });
-        };
-        auto plain = [&] {
-            std::unique_ptr<std::vector<fw::Text>> texts;
-            reference = Seconds([&] { texts = std::make_unique<std::vector<fw::Text>>(kColumns * kRows); });
-        };
-        if (round % 2) {
-            grid();
-            plain();
-        } else {
-            plain();
-            grid();
-        }
-        pair.Add(subject, reference);
+        pair.AddInTurn(
+            round,
+            [&] {
+                auto s = std::make_unique<grid::GridStore>();
+                return Seconds([&] { SizeNew(*s, kColumns, kRows); });
+            },
+            [&] {
+                std::unique_ptr<std::vector<fw::Text>> texts;
+                return Seconds([&] { texts = std::make_unique<std::vector<fw::Text>>(kColumns * kRows); });
+            });
     }
-    gridbench::Print("size   SetSize 20 x 1,000,000", "20,000,000 empty texts", pair, 1.5);
+    pairedruns::Print("size   SetSize 20 x 1,000,000", "20,000,000 empty texts", pair, 1.5);
 }
 
 // Keys with many ties: one of n/10 values.
@@ -116,33 +109,27 @@ void BenchSort(bool byRow, int rounds) {
     for (int64_t line = 1; line <= rounds; ++line)
         for (int64_t i = 1; i <= n; ++i)
             (byRow ? s.fCellValue(line, i) : s.fCellValue(i, line)) = RandomKey(random, n);
-    gridbench::Pair pair;
+    pairedruns::Pair pair;
     for (int64_t line = 1; line <= rounds; ++line) {
         std::vector<std::string> keys;
         keys.reserve(static_cast<size_t>(n));
         for (int64_t i = 1; i <= n; ++i)
             keys.push_back(std::as_const(s).fCellValue(byRow ? line : i, byRow ? i : line).Bytes());
-        double subject = 0, reference = 0;
-        auto sort = [&] {
-            subject = Seconds([&] {
-                if (byRow)
-                    s.SortBodyRows(line, nullptr);
-                else
-                    s.SortBodyColumns(line, nullptr);
-            });
-        };
-        if (line % 2) {
-            sort();
-            reference = StableSortIndex(keys);
-        } else {
-            reference = StableSortIndex(keys);
-            sort();
-        }
-        pair.Add(subject, reference);
+        pair.AddInTurn(
+            static_cast<int>(line - 1),
+            [&] {
+                return Seconds([&] {
+                    if (byRow)
+                        s.SortBodyRows(line, nullptr);
+                    else
+                        s.SortBodyColumns(line, nullptr);
+                });
+            },
+            [&] { return StableSortIndex(keys); });
     }
-    gridbench::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
-                           : "sort   SortColumnsByRow 1,000,000 columns",
-                     "stable_sort of an index", pair, 2.0);
+    pairedruns::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
+                            : "sort   SortColumnsByRow 1,000,000 columns",
+                      "stable_sort of an index", pair, 2.0);
 }
 
 } // namespace

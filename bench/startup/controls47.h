@@ -1,6 +1,6 @@
 /* The 47 controls of the AppImage builder's window (kind, name, text, left, top, width,
- * height), shared by the framework's benchmark window and the plain GTK 3 reference so that
- * both build the same widgets. Kinds: L label, F text field, B push button, V bevel button,
+ * height), which the plain GTK 3 reference builds so that the start-up benchmark compares
+ * Galdeck's own window with the same widgets. Kinds: L label, F text field, B push button, V bevel button,
  * C check box, R radio button, P popup menu (200 rows), X combo box (13 items). */
 #ifndef BENCH_CONTROLS47_H
 #define BENCH_CONTROLS47_H

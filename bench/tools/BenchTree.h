@@ -1,13 +1,10 @@
 #pragma once
 // Folder trees for the builder-tool benchmarks: a source of many files of mixed content
-// (half text, half random bytes, so that compression has real work) and timing helpers.
-#include <algorithm>
-#include <chrono>
+// (half text, half random bytes, so that compression has real work), and running a command.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,17 +29,6 @@ inline void MakeSource(const fs::path& root, size_t files, size_t totalBytes) {
         fs::create_directories(folder);
         WriteFile(folder / ("file" + std::to_string(i) + ".dat"), totalBytes / files, random, i % 2 == 0);
     }
-}
-
-inline double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Runs a command given as an argument vector; false unless it ended with exit code 0.

@@ -1,11 +1,12 @@
 #pragma once
-// Paired timing for the grid benchmarks: a subject and its reference measured in turn,
-// round after round, reported as medians with their ranges and the per-round ratio.
+// Paired timing for the benchmarks: a subject and its reference measured in turn, round
+// after round (the order swapping every round), reported as medians with their ranges and
+// the per-round ratio.
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace gridbench {
+namespace pairedruns {
 
 double Seconds(const std::function<void()>& work);
 
@@ -19,6 +20,10 @@ struct Series {
 struct Pair {
     Series subject, reference, ratio;
     void Add(double subjectSeconds, double referenceSeconds);
+    // Runs both sides of one round, each giving its own time in seconds: the subject
+    // first in even rounds, the reference first in odd ones; then adds the pair.
+    void AddInTurn(int round, const std::function<double()>& subject,
+                   const std::function<double()>& reference);
 };
 
 // "name: subject 0.12 s (0.11-0.14), reference ... ratio 1.10 (1.02-1.21), target <= 2"
@@ -27,4 +32,4 @@ void Print(const std::string& name, const std::string& referenceName, const Pair
 // The process's resident size in bytes.
 long ResidentBytes();
 
-} // namespace gridbench
+} // namespace pairedruns

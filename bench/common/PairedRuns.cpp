@@ -1,4 +1,4 @@
-#include "bench/grid/PairedRuns.h"
+#include "bench/common/PairedRuns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace gridbench {
+namespace pairedruns {
 
 double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -35,6 +35,19 @@ void Pair::Add(double subjectSeconds, double referenceSeconds) {
     ratio.values.push_back(referenceSeconds > 0 ? subjectSeconds / referenceSeconds : 0);
 }
 
+void Pair::AddInTurn(int round, const std::function<double()>& subject,
+                     const std::function<double()>& reference) {
+    double subjectSeconds = 0, referenceSeconds = 0;
+    if (round % 2 == 0) {
+        subjectSeconds = subject();
+        referenceSeconds = reference();
+    } else {
+        referenceSeconds = reference();
+        subjectSeconds = subject();
+    }
+    Add(subjectSeconds, referenceSeconds);
+}
+
 void Print(const std::string& name, const std::string& referenceName, const Pair& pair, double target) {
     auto ms = [](double s) { return s * 1000.0; };
     std::printf("%s: %.1f ms (%.1f-%.1f) vs %s %.1f ms (%.1f-%.1f); ratio %.2f (%.2f-%.2f), target <= %.1f, "
@@ -52,4 +65,4 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-} // namespace gridbench
+} // namespace pairedruns
