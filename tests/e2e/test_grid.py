@@ -119,8 +119,10 @@ def main():
     # xclip stays in the background to serve the clipboard: it must hold none of our pipes.
     feeder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    feeder.communicate("é\tü\t€\r\nx\r\n".encode("utf-8"))
-    time.sleep(0.3)
+    fed = "é\tü\t€\r\nx\r\n".encode("utf-8")
+    feeder.communicate(fed)
+    # The paste is pressed once xclip owns the clipboard, not before.
+    check(wait_until(lambda: clipboard_text() == fed), "xclip serves the Unicode lines")
     demo.button(170)
     check(wait_until(lambda: demo.value(3, 5) == "ü" and demo.value(4, 5) == "€"), "Unicode text pastes unchanged")
     check(demo.value(2, 6) == "x" and demo.value(2, 7) == "", "CR LF is one line break; missing lines paste empty")
