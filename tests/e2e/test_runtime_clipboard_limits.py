@@ -51,9 +51,7 @@ def largest_reply_is_served():
     rt = Runtime()
     try:
         clip_set_text("")
-        write(rt.control, "REQUEST:RUNUNTILQUIT")
-        rt.start()
-        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
+        rt.start_keeping_running()
         echoed = b"y" * (LIMIT - 64)
         expected = b"RESPONSE:" + echoed
         with ClipboardTextOwner(b"REQUEST:ECHO;" + echoed):
@@ -99,9 +97,7 @@ def silent_owner_holds_nothing_up():
         reply = os.path.join(rt.root, "reply.txt")
         check(rt.run([reply, "ECHO;x"]) == 0 and read(reply) == "x",
               "with a silent owner, the command line is answered and the runtime ends")
-        write(rt.control, "REQUEST:RUNUNTILQUIT")
-        rt.start()
-        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
+        rt.start_keeping_running()
         write(rt.control, "REQUEST:ECHO;through the control file")
         check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:through the control file",
               "a control-file request is answered")
