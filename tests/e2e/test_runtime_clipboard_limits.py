@@ -7,7 +7,7 @@ import subprocess
 import sys
 import threading
 
-from runtime_e2e import PATIENCE, Runtime, check, clip_set_text, read, run_cases, wait_for, wait_for_file, write
+from runtime_e2e import PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for, wait_for_file, write
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
@@ -108,9 +108,27 @@ def silent_owner_holds_nothing_up():
         owner.close()
 
 
+def owner_listing_no_atom():
+    owner = ClipboardOwner({"UTF8_STRING": b"text"})
+    owner.targets[0x7FFFFFF0] = b""  # a number that names no atom, listed among its targets
+    rt = Runtime()
+    try:
+        reply = os.path.join(rt.root, "reply.txt")
+        check(rt.run([reply, "ECHO;x"]) == 0 and read(reply) == "x",
+              "an owner that lists a number that is no atom among its targets does not end the runtime")
+    finally:
+        rt.cleanup()
+        owner.close()
+
+
 if __name__ == "__main__":
+    # Held for the whole run: a display server that loses its last client resets, and would
+    # drop a client that connects at that moment.
+    from Xlib import display
+    keeper = display.Display()
     run_cases([
         ("100 MB on the clipboard", large_texts_are_passed_over),
         ("the largest reply, read by two programs at once", largest_reply_is_served),
         ("a silent clipboard owner", silent_owner_holds_nothing_up),
+        ("an owner listing no atom", owner_listing_no_atom),
     ])
