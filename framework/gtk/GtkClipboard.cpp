@@ -38,8 +38,11 @@ void ClearFunc(GtkClipboard*, gpointer data) {
 // Clipboard reads ask the owner and wait in the framework's loop, at most kWaitMs: an owner
 // that never answers (a program that hung or quit) cannot hang the reader.
 constexpr int kWaitMs = 1000;
-// The hand-over to a clipboard manager at the end waits at most this long.
-constexpr int kHandOverMs = 3000;
+// The hand-over to a clipboard manager at the end gives up when the manager has asked for
+// nothing this long, and in any case after kHandOverLimitMs: a large content is fetched in
+// many pieces, each asked for in turn.
+constexpr int kHandOverIdleMs = 3000;
+constexpr int kHandOverLimitMs = 15000;
 
 template <class Result> struct Pending {
     bool done = false;
@@ -76,8 +79,8 @@ template <class Result> bool Finish(gpointer data, Result value) {
 
 // Handles the selection events waiting for the display and puts every other event back, in
 // order, for the main loop to dispatch later. True when a clipboard manager's answer to a
-// hand-over was among them.
-bool ServeSelectionEvents(GdkDisplay* display) {
+// hand-over was among them; served tells whether any selection event was handled.
+bool ServeSelectionEvents(GdkDisplay* display, bool* served = nullptr) {
     const GdkAtom manager = gdk_atom_intern_static_string("CLIPBOARD_MANAGER");
     bool stored = false;
     std::vector<GdkEvent*> kept;
@@ -94,6 +97,7 @@ bool ServeSelectionEvents(GdkDisplay* display) {
         case GDK_PROPERTY_NOTIFY:
             gtk_main_do_event(event);
             gdk_event_free(event);
+            if (served) *served = true;
             break;
         default:
             kept.push_back(event);
@@ -226,8 +230,8 @@ void ServeClipboardRequests() {
 
 // Asks a running clipboard manager to keep what this program owns on the clipboard (an empty
 // clipboard included, so that it stays empty), and serves
-// its requests for the content until it answers, at most kHandOverMs. Only selection events are
-// handled meanwhile, so no timer or window event of the ending program runs, and a manager
+// its requests for the content until it answers (see kHandOverIdleMs). Only selection events
+// are handled meanwhile, so no timer or window event of the ending program runs, and a manager
 // that never answers cannot hold the exit.
 void StoreClipboard() {
     GdkDisplay* display = gdk_display_get_default();
@@ -235,9 +239,16 @@ void StoreClipboard() {
     GdkWindow* owner = OwningWindow();
     if (!owner) return;
     gdk_display_store_clipboard(display, owner, gtk_get_current_event_time(), nullptr, 0);
-    const gint64 deadline = g_get_monotonic_time() + gint64(kHandOverMs) * 1000;
-    while (!ServeSelectionEvents(display) && g_get_monotonic_time() < deadline)
-        g_usleep(5000);
+    const gint64 limit = g_get_monotonic_time() + gint64(kHandOverLimitMs) * 1000;
+    gint64 idleUntil = g_get_monotonic_time() + gint64(kHandOverIdleMs) * 1000;
+    while (true) {
+        bool served = false;
+        if (ServeSelectionEvents(display, &served)) return;
+        const gint64 now = g_get_monotonic_time();
+        if (served) idleUntil = now + gint64(kHandOverIdleMs) * 1000;
+        if (now >= idleUntil || now >= limit) return;
+        if (!served) g_usleep(5000);
+    }
 }
 
 } // namespace fw::gtkb

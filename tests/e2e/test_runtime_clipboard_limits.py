@@ -9,7 +9,8 @@ import threading
 
 from runtime_e2e import PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for, wait_for_file, write
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
+sys.path.insert(0, SUPPORT)
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
 from peak_memory import high_water_kib  # noqa: E402
 
@@ -76,6 +77,27 @@ def largest_reply_is_served():
         rt.cleanup()
 
 
+def largest_reply_is_handed_to_a_manager():
+    """A runtime that ends after its answer hands its largest reply to a clipboard manager."""
+    rt = Runtime()
+    folder = os.path.join(rt.root, "manager")
+    os.mkdir(folder)
+    manager = subprocess.Popen(["/usr/bin/python3", os.path.join(SUPPORT, "clipboard_manager.py"), "keep", folder])
+    try:
+        check(wait_for(lambda: os.path.exists(os.path.join(folder, "ready"))), "the clipboard manager runs")
+        echoed = b"y" * (LIMIT - 64)
+        with ClipboardTextOwner(b"REQUEST:ECHO;" + echoed):
+            check(rt.run() == 0, "the runtime answers the clipboard request and ends")
+        kept = os.path.join(folder, "kept")
+        check(wait_for(lambda: os.path.exists(kept)) and read(kept, "rb") == b"RESPONSE:" + echoed,
+              "the clipboard manager keeps the 16 MiB - 64 byte reply whole")
+    finally:
+        with open(os.path.join(folder, "stop"), "w"):
+            pass
+        manager.wait(timeout=PATIENCE)
+        rt.cleanup()
+
+
 class SilentOwner:
     """Owns the clipboard and never answers a request for it."""
 
@@ -129,6 +151,7 @@ if __name__ == "__main__":
     run_cases([
         ("100 MB on the clipboard", large_texts_are_passed_over),
         ("the largest reply, read by two programs at once", largest_reply_is_served),
+        ("the largest reply, handed to a clipboard manager at the end", largest_reply_is_handed_to_a_manager),
         ("a silent clipboard owner", silent_owner_holds_nothing_up),
         ("an owner listing no atom", owner_listing_no_atom),
     ])
