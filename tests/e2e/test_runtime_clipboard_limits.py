@@ -7,7 +7,8 @@ import subprocess
 import sys
 import threading
 
-from runtime_e2e import PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for, wait_for_file, write
+from runtime_e2e import (PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for,
+                         wait_for_file, write)
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
 sys.path.insert(0, SUPPORT)
@@ -37,7 +38,8 @@ def large_texts_are_passed_over():
             with ClipboardTextOwner(text):
                 reply = os.path.join(rt.root, "reply.txt")
                 code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
-            check(code == 0 and read(reply) == "x", "100 MB of %s on the clipboard: the command line is answered" % name)
+            check(code == 0 and read(reply) == "x",
+                  "100 MB of %s on the clipboard: the command line is answered" % name)
             check(peak <= 64, "and the runtime peaks at %.1f MiB (at most 64)" % peak)
         finally:
             rt.cleanup()
@@ -70,7 +72,8 @@ def largest_reply_is_served():
         for reader in readers:
             reader.join()
         for i, got in enumerate(results):
-            check(got == expected, "reader %d gets the 16 MiB - 64 byte reply whole (%d bytes)" % (i + 1, len(got or b"")))
+            check(got == expected,
+                  "reader %d gets the 16 MiB - 64 byte reply whole (%d bytes)" % (i + 1, len(got or b"")))
         write(rt.control, "REQUEST:QUIT")
         check(rt.wait() == 0, "QUIT ends the runtime")
     finally:

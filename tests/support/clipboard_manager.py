@@ -4,9 +4,9 @@
 
 It owns CLIPBOARD_MANAGER and then writes FOLDER/ready. When a program asks it to keep the
 clipboard (SAVE_TARGETS), it writes FOLDER/asked; with "keep" it then does what a manager does:
-it fetches the clipboard's text from its owner (a large one in pieces), takes the clipboard over, answers the program,
-writes the text to FOLDER/kept and serves that text to whoever asks. With "silent" it never
-answers. It ends when FOLDER/stop appears, or after two minutes."""
+it fetches the clipboard's text from its owner (a large one in pieces), takes the clipboard over,
+answers the program, writes the text to FOLDER/kept and serves that text to whoever asks. With
+"silent" it never answers. It ends when FOLDER/stop appears, or after two minutes."""
 import os
 import select
 import sys
