@@ -5,6 +5,8 @@
 // brought it.
 #include "framework/core/Clipboard.h"
 #include "framework/core/Text.h"
+#include "kit/TicketChannel.h"
+#include <optional>
 
 class CarrierScan {
   public:
@@ -24,8 +26,14 @@ class CarrierScan {
     void AnswerControlFile();
     void ClipboardCarriers();
     void AnswerLocalControlFile(bool fromClipboard);
+    // The clipboard's text, read once in a scan: the debug switches and the clipboard
+    // carriers look at the same text.
+    const fw::Text& ClipboardText();
 
-    fw::Clipboard clipboard_;
+    // Nothing larger than the channel takes is read from the clipboard: a larger text or
+    // raw request reads as none, so it is passed over.
+    fw::Clipboard clipboard_{static_cast<size_t>(TicketChannel::kMaxBytes)};
+    std::optional<fw::Text> clipboardText_;
     fw::Text working_;
     fw::Text controlPath_;
     bool requestTaken_ = false;

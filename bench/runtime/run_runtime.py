@@ -163,11 +163,17 @@ def keep_running_rate(copy):
     return REQUESTS / elapsed
 
 
-def main():
+def prepare():
+    """Re-runs the benchmark under xvfb-run when there is no display; stops when the default
+    shared folder is missing."""
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, *sys.argv])
     if not os.path.isdir("/var/ticket"):
         raise SystemExit("/var/ticket is missing: create it (mode 1777) first, or every run asks for a password")
+
+
+def main():
+    prepare()
     copy = Copy()
     try:
         for display in (True, False):

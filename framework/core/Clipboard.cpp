@@ -19,39 +19,43 @@ std::string Clipboard::TargetForType(const std::string& type) {
     return target;
 }
 
+Clipboard::Clipboard(size_t readLimit) {
+    look_.maxBytes = readLimit;
+}
+
 Clipboard::~Clipboard() {
     Close();
 }
 
 bool Clipboard::TextAvailable() const {
-    return clipsource::Text().has_value();
+    return clipsource::Text(look_).has_value();
 }
 
 Text Clipboard::GetText() const {
-    auto t = clipsource::Text();
-    return t ? Text(*t) : Text();
+    auto t = clipsource::Text(look_);
+    return t ? Text(std::move(*t)) : Text();
 }
 
 bool Clipboard::RawDataAvailable(const std::string& type) const {
     const std::string target = TargetForType(type);
-    for (const auto& t : clipsource::Targets())
+    for (const auto& t : clipsource::Targets(look_))
         if (t == target) return true;
     return false;
 }
 
 std::string Clipboard::RawData(const std::string& type) const {
-    auto data = clipsource::Data(TargetForType(type));
-    return data ? *data : std::string();
+    auto data = clipsource::Data(look_, TargetForType(type));
+    return data ? std::move(*data) : std::string();
 }
 
 bool Clipboard::PictureAvailable() const {
-    for (const auto& t : clipsource::Targets())
+    for (const auto& t : clipsource::Targets(look_))
         if (t == "image/png") return true;
     return false;
 }
 
 std::string Clipboard::PictureData() const {
-    auto data = clipsource::Data("image/png");
+    auto data = clipsource::Data(look_, "image/png");
     return data ? *data : std::string();
 }
 

@@ -3,9 +3,14 @@
 // content that is placed on the clipboard when the object is closed (or destroyed).
 // Without a display the clipboard reads empty and writes are dropped.
 //
+// An object made with a read limit reads nothing larger: such content reads as absent. The
+// object is one look at the clipboard: once the owner has not answered in time (reads wait
+// a second at most), the object reads the clipboard as empty.
+//
 // Typed raw data uses 4-character types ("TVRI", "TVRO", "RTF "). Each type maps to the
 // X11 target "application/x-fw-raw-" followed by the type with every character outside
 // A-Z, a-z and 0-9 written as %XX (so "RTF " is "application/x-fw-raw-RTF%20").
+#include "framework/core/ClipboardSource.h"
 #include "framework/core/Picture.h"
 #include "framework/core/Text.h"
 #include <map>
@@ -17,6 +22,7 @@ namespace fw {
 class Clipboard {
   public:
     Clipboard() = default;
+    explicit Clipboard(size_t readLimit);
     ~Clipboard();
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;
@@ -52,6 +58,7 @@ class Clipboard {
         std::map<std::string, std::string> raw;
     };
     std::optional<Pending> pending_;
+    mutable clipsource::Look look_;
 };
 
 } // namespace fw

@@ -26,7 +26,8 @@ class DisplayBackend {
     virtual void UpdateControl(RectControl& c, RectControl::Prop p) = 0;
     virtual void DestroyControl(RectControl& c) = 0;
 
-    // Clipboard.
+    // Clipboard. While this program owns the clipboard, the reads answer from what it put
+    // there, without a round trip through the display server.
     virtual std::vector<std::string> ClipboardTargets() = 0;
     virtual std::optional<std::string> ClipboardData(const std::string& target) = 0;
     virtual std::optional<std::string> ClipboardText() = 0;
@@ -36,6 +37,8 @@ class DisplayBackend {
     };
     virtual void SetClipboard(const ClipContent& content) = 0;
     virtual void ClearClipboard() = 0;
+    // True while a window of this program owns the clipboard.
+    virtual bool OwnsClipboard() { return false; }
     // Answers other programs' pending requests for the clipboard this program owns, and
     // handles no other event (for a main thread that waits without running the loop).
     virtual void ServeClipboardRequests() {}

@@ -19,6 +19,7 @@ class GtkDisplayBackend : public DisplayBackend {
     std::optional<std::string> ClipboardText() override { return gtkb::ClipboardText(); }
     void SetClipboard(const ClipContent& c) override { gtkb::SetClipboard(c); }
     void ClearClipboard() override { gtkb::ClearClipboard(); }
+    bool OwnsClipboard() override { return gtkb::OwnsClipboard(); }
     void ServeClipboardRequests() override { gtkb::ServeClipboardRequests(); }
     void ShowMessage(const Text& m) override { gtkb::ShowMessage(m); }
     FolderItemPtr SelectFolder(const FolderDialogOptions& o) override { return gtkb::SelectFolder(o); }
@@ -62,7 +63,7 @@ bool OpenDisplay() {
     for (int attempt = 1;; ++attempt) {
         if (gtk_init_check(nullptr, nullptr)) return true;
         if (attempt == kAttempts) return false;
-        g_usleep(50000UL << (attempt - 1));  // 50, 100, 200 ms
+        g_usleep(50000UL << (attempt - 1)); // 50, 100, 200 ms
     }
 }
 

@@ -63,6 +63,7 @@ std::optional<std::string> ClipboardData(const std::string& target);
 std::optional<std::string> ClipboardText();
 void SetClipboard(const DisplayBackend::ClipContent& content);
 void ClearClipboard();
+bool OwnsClipboard();
 void StoreClipboard();
 void ServeClipboardRequests();
 

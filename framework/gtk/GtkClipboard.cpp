@@ -1,5 +1,6 @@
 #include "framework/core/EventLoop.h"
 #include "framework/gtk/GtkBackend.h"
+#include <memory>
 
 namespace fw::gtkb {
 namespace {
@@ -10,7 +11,8 @@ GtkClipboard* Board() {
 
 // What the program serves while it owns the clipboard.
 struct Served {
-    std::vector<std::pair<std::string, std::string>> byTarget;
+    // The text's targets share one copy of it.
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> byTarget;
 };
 
 const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "TEXT", "STRING", "text/plain"};
@@ -23,7 +25,7 @@ const Served* gOwned = nullptr;
 void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
     auto* served = static_cast<Served*>(data);
     if (info >= served->byTarget.size()) return;
-    const std::string& bytes = served->byTarget[info].second;
+    const std::string& bytes = *served->byTarget[info].second;
     gtk_selection_data_set(sel, gtk_selection_data_get_target(sel), 8,
                            reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
 }
@@ -34,9 +36,13 @@ void ClearFunc(GtkClipboard*, gpointer data) {
 }
 
 // Clipboard reads ask the owner and wait in the framework's loop, at most kWaitMs: an owner
-// that never answers (a program that hung or quit) cannot hang the reader. The hand-over to a
-// clipboard manager at the end waits as long at most.
-constexpr int kWaitMs = 3000;
+// that never answers (a program that hung or quit) cannot hang the reader.
+constexpr int kWaitMs = 1000;
+// The hand-over to a clipboard manager at the end gives up when the manager has asked for
+// nothing this long, and in any case after kHandOverLimitMs: a large content is fetched in
+// many pieces, each asked for in turn.
+constexpr int kHandOverIdleMs = 3000;
+constexpr int kHandOverLimitMs = 15000;
 
 template <class Result> struct Pending {
     bool done = false;
@@ -73,8 +79,8 @@ template <class Result> bool Finish(gpointer data, Result value) {
 
 // Handles the selection events waiting for the display and puts every other event back, in
 // order, for the main loop to dispatch later. True when a clipboard manager's answer to a
-// hand-over was among them.
-bool ServeSelectionEvents(GdkDisplay* display) {
+// hand-over was among them; served tells whether any selection event was handled.
+bool ServeSelectionEvents(GdkDisplay* display, bool* served = nullptr) {
     const GdkAtom manager = gdk_atom_intern_static_string("CLIPBOARD_MANAGER");
     bool stored = false;
     std::vector<GdkEvent*> kept;
@@ -91,6 +97,7 @@ bool ServeSelectionEvents(GdkDisplay* display) {
         case GDK_PROPERTY_NOTIFY:
             gtk_main_do_event(event);
             gdk_event_free(event);
+            if (served) *served = true;
             break;
         default:
             kept.push_back(event);
@@ -103,10 +110,34 @@ bool ServeSelectionEvents(GdkDisplay* display) {
     return stored;
 }
 
+// The window of this program that owns the clipboard; null when another program (whose window
+// GDK may know as a foreign one) or nobody owns it.
+GdkWindow* OwningWindow() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* owner =
+        display ? gdk_selection_owner_get_for_display(display, GDK_SELECTION_CLIPBOARD) : nullptr;
+    return owner && gdk_window_get_window_type(owner) != GDK_WINDOW_FOREIGN ? owner : nullptr;
+}
+
+// The content this program serves, while it still owns the clipboard.
+const Served* Owned() {
+    return gOwned && OwningWindow() ? gOwned : nullptr;
+}
+
 } // namespace
+
+bool OwnsClipboard() {
+    return OwningWindow() != nullptr;
+}
 
 std::vector<std::string> ClipboardTargets() {
     using R = std::vector<std::string>;
+    if (const Served* own = Owned()) {
+        R names;
+        for (const auto& entry : own->byTarget)
+            names.push_back(entry.first);
+        return names;
+    }
     return WaitFor<R>([](Pending<R>* p) {
         gtk_clipboard_request_targets(
             Board(),
@@ -125,6 +156,11 @@ std::vector<std::string> ClipboardTargets() {
 
 std::optional<std::string> ClipboardData(const std::string& target) {
     using R = std::optional<std::string>;
+    if (const Served* own = Owned()) {
+        for (const auto& [name, bytes] : own->byTarget)
+            if (name == target) return *bytes;
+        return std::nullopt;
+    }
     return WaitFor<R>([&](Pending<R>* p) {
         gtk_clipboard_request_contents(
             Board(), gdk_atom_intern(target.c_str(), FALSE),
@@ -141,9 +177,11 @@ std::optional<std::string> ClipboardData(const std::string& target) {
 
 std::optional<std::string> ClipboardText() {
     using R = std::optional<std::string>;
-    if (gOwned)
-        for (const auto& [target, bytes] : gOwned->byTarget)
-            if (target == kTextTargets[0]) return bytes;
+    if (const Served* own = Owned()) {
+        for (const auto& [target, bytes] : own->byTarget)
+            if (target == kTextTargets[0]) return *bytes;
+        return std::nullopt;
+    }
     return WaitFor<R>([](Pending<R>* p) {
         gtk_clipboard_request_text(
             Board(),
@@ -156,11 +194,13 @@ std::optional<std::string> ClipboardText() {
 
 void SetClipboard(const DisplayBackend::ClipContent& content) {
     auto* served = new Served;
-    if (content.text)
+    if (content.text) {
+        auto text = std::make_shared<const std::string>(*content.text);
         for (const char* t : kTextTargets)
-            served->byTarget.emplace_back(t, *content.text);
-    for (const auto& entry : content.targets)
-        served->byTarget.push_back(entry);
+            served->byTarget.emplace_back(t, text);
+    }
+    for (const auto& [target, bytes] : content.targets)
+        served->byTarget.emplace_back(target, std::make_shared<const std::string>(bytes));
     std::vector<GtkTargetEntry> entries;
     for (size_t i = 0; i < served->byTarget.size(); ++i)
         entries.push_back(GtkTargetEntry{const_cast<gchar*>(served->byTarget[i].first.c_str()), 0, guint(i)});
@@ -179,7 +219,9 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
 
 void ClearClipboard() {
     // Owning the clipboard with an empty text leaves nothing else on it.
-    gtk_clipboard_set_text(Board(), "", 0);
+    DisplayBackend::ClipContent empty;
+    empty.text = std::string();
+    SetClipboard(empty);
 }
 
 void ServeClipboardRequests() {
@@ -188,20 +230,25 @@ void ServeClipboardRequests() {
 
 // Asks a running clipboard manager to keep what this program owns on the clipboard (an empty
 // clipboard included, so that it stays empty), and serves
-// its requests for the content until it answers, at most kWaitMs. Only selection events are
-// handled meanwhile, so no timer or window event of the ending program runs, and a manager
+// its requests for the content until it answers (see kHandOverIdleMs). Only selection events
+// are handled meanwhile, so no timer or window event of the ending program runs, and a manager
 // that never answers cannot hold the exit.
 void StoreClipboard() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !gdk_display_supports_clipboard_persistence(display)) return;
-    // The owner is a window of this program, or else another program (whose window GDK may
-    // know as a foreign one) or nobody owns the clipboard.
-    GdkWindow* owner = gdk_selection_owner_get_for_display(display, GDK_SELECTION_CLIPBOARD);
-    if (!owner || gdk_window_get_window_type(owner) == GDK_WINDOW_FOREIGN) return;
+    GdkWindow* owner = OwningWindow();
+    if (!owner) return;
     gdk_display_store_clipboard(display, owner, gtk_get_current_event_time(), nullptr, 0);
-    const gint64 deadline = g_get_monotonic_time() + gint64(kWaitMs) * 1000;
-    while (!ServeSelectionEvents(display) && g_get_monotonic_time() < deadline)
-        g_usleep(5000);
+    const gint64 limit = g_get_monotonic_time() + gint64(kHandOverLimitMs) * 1000;
+    gint64 idleUntil = g_get_monotonic_time() + gint64(kHandOverIdleMs) * 1000;
+    while (true) {
+        bool served = false;
+        if (ServeSelectionEvents(display, &served)) return;
+        const gint64 now = g_get_monotonic_time();
+        if (served) idleUntil = now + gint64(kHandOverIdleMs) * 1000;
+        if (now >= idleUntil || now >= limit) return;
+        if (!served) g_usleep(5000);
+    }
 }
 
 } // namespace fw::gtkb

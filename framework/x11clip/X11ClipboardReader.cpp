@@ -1,18 +1,27 @@
 // Reads the X11 clipboard (the CLIPBOARD selection) over a connection of its own: ask the
 // owner to convert the selection into a property of a small unmapped window, wait for the
-// answer (at most a few seconds), and read the property, incrementally when it is large.
+// answer (at most a second), and read the property, incrementally when it is large.
+//
+// A read can be bounded: a property's length is asked before its content, an incremental
+// transfer is not started when the size it announces is over the bound, and it is given up
+// as soon as its pieces add up to more. A transfer that was given up, or an answer that came
+// too late, may still write to the window it was meant for; so the window is then replaced
+// by a new one, and the late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <string>
 #include <time.h>
+#include <vector>
 
 namespace {
 
-constexpr int kWaitMs = 3000;
+// How long an owner may take to answer a request, and each piece of a transfer to arrive.
+constexpr int kWaitMs = 1000;
 
 struct Connection {
     Display* display = nullptr;
@@ -26,6 +35,13 @@ int64_t NowMs() {
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// Makes the window that receives the answers, in place of the one before (if any).
+void NewWindow(Connection& c) {
+    if (c.window) XDestroyWindow(c.display, c.window);
+    c.window = XCreateSimpleWindow(c.display, DefaultRootWindow(c.display), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(c.display, c.window, PropertyChangeMask);
+}
+
 Connection* Open() {
     static Connection c;
     static bool tried = false;
@@ -33,8 +49,7 @@ Connection* Open() {
     tried = true;
     c.display = XOpenDisplay(nullptr);
     if (!c.display) return nullptr;
-    c.window = XCreateSimpleWindow(c.display, DefaultRootWindow(c.display), -10, -10, 1, 1, 0, 0, 0);
-    XSelectInput(c.display, c.window, PropertyChangeMask);
+    NewWindow(c);
     c.clipboard = XInternAtom(c.display, "CLIPBOARD", False);
     c.property = XInternAtom(c.display, "FW_CLIPBOARD_READ", False);
     c.incr = XInternAtom(c.display, "INCR", False);
@@ -60,43 +75,107 @@ bool WaitFor(Connection& c, int type, XEvent& event, int64_t deadline) {
     }
 }
 
-bool ReadProperty(Connection& c, Atom& type, int& format, std::string& bytes) {
-    unsigned long items = 0, after = 0;
+struct PropertyInfo {
+    Atom type = None;
+    int format = 0;
+    unsigned long bytes = 0; // on the server
+};
+
+// The property's type, format and length, without its content.
+bool Peek(Connection& c, PropertyInfo& info) {
+    unsigned long items = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(c.display, c.window, c.property, 0, 0x7fffffff, True, AnyPropertyType, &type,
-                           &format, &items, &after, &data) != Success)
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, 0, False, AnyPropertyType, &info.type,
+                           &info.format, &items, &info.bytes, &data) != Success)
         return false;
-    const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
-    bytes.assign(
-        reinterpret_cast<const char*>(data ? data : reinterpret_cast<unsigned char*>(const_cast<char*>(""))),
-        items * unit);
     if (data) XFree(data);
     return true;
 }
 
-// Converts the selection to the target; false when nobody owns it or it cannot be converted.
-bool Convert(Connection& c, Atom target, Atom& type, int& format, std::string& bytes) {
-    if (XGetSelectionOwner(c.display, c.clipboard) == None) return false;
+// Reads the property whole and deletes it; the content is appended to bytes (32-bit items
+// as the client's longs, as Xlib gives them).
+bool Take(Connection& c, const PropertyInfo& info, std::string& bytes) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const long units = long((info.bytes + 3) / 4);
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, units, True, AnyPropertyType, &type, &format,
+                           &items, &after, &data) != Success)
+        return false;
+    const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+    if (data) {
+        bytes.append(reinterpret_cast<const char*>(data), items * unit);
+        XFree(data);
+    }
+    return true;
+}
+
+// The size an incremental transfer announces (a lower bound of its length), 0 when none.
+unsigned long AnnouncedSize(Connection& c) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, 1, False, AnyPropertyType, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32 && items >= 1)
+        size = static_cast<unsigned long>(reinterpret_cast<const long*>(data)[0]);
+    if (data) XFree(data);
+    return size;
+}
+
+// The pieces of an incremental transfer, each announced by a new value of the property and
+// asked for by deleting it, until an empty one ends it. The pieces' format becomes the
+// content's.
+int ReadIncrementally(Connection& c, size_t maxBytes, PropertyInfo& info, std::string& bytes) {
+    if (AnnouncedSize(c) > maxBytes) {
+        NewWindow(c); // never started: the owner is left with a property nobody deletes
+        return FW_CLIP_TOO_LARGE;
+    }
+    XDeleteProperty(c.display, c.window, c.property);
+    XFlush(c.display);
+    bytes.clear();
+    XEvent event;
+    while (true) {
+        PropertyInfo piece;
+        if (!WaitFor(c, PropertyNotify, event, NowMs() + kWaitMs) || !Peek(c, piece)) {
+            NewWindow(c);
+            return FW_CLIP_OWNER_STALLED;
+        }
+        if (piece.bytes > maxBytes - bytes.size()) {
+            NewWindow(c);
+            bytes.clear();
+            return FW_CLIP_OWNER_STALLED;
+        }
+        const size_t before = bytes.size();
+        if (!Take(c, piece, bytes)) return FW_CLIP_NONE;
+        if (piece.bytes) info.format = piece.format;
+        XFlush(c.display);
+        if (bytes.size() == before) return FW_CLIP_READ;
+    }
+}
+
+// Converts the selection to the target and reads the answer when it holds at most maxBytes.
+int Convert(Connection& c, Atom target, size_t maxBytes, PropertyInfo& info, std::string& bytes) {
+    if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
     XEvent event;
-    const int64_t deadline = NowMs() + kWaitMs;
-    if (!WaitFor(c, SelectionNotify, event, deadline)) return false;
-    if (event.xselection.property == None) return false;
-    if (!ReadProperty(c, type, format, bytes)) return false;
-    if (type != c.incr) return true;
-    // Large content arrives in pieces, each announced by a new value of the property.
-    std::string whole;
-    while (true) {
-        if (!WaitFor(c, PropertyNotify, event, NowMs() + kWaitMs)) return false;
-        std::string piece;
-        if (!ReadProperty(c, type, format, piece)) return false;
-        if (piece.empty()) break;
-        whole += piece;
+    if (!WaitFor(c, SelectionNotify, event, NowMs() + kWaitMs)) {
+        NewWindow(c); // a late answer goes to the window given up
+        return FW_CLIP_OWNER_STALLED;
     }
-    bytes = std::move(whole);
-    return true;
+    if (event.xselection.property == None || !Peek(c, info)) return FW_CLIP_NONE;
+    if (info.type == c.incr) return ReadIncrementally(c, maxBytes, info, bytes);
+    if (info.bytes > maxBytes) {
+        XDeleteProperty(c.display, c.window, c.property);
+        return FW_CLIP_TOO_LARGE;
+    }
+    bytes.clear();
+    return Take(c, info, bytes) ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
 char* Copy(const std::string& s) {
@@ -111,45 +190,82 @@ int Available() {
     return Open() ? 1 : 0;
 }
 
-int Targets(char** names, size_t* length) {
+int IgnoreAtomError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The names of the atoms that an owner listed, NUL-terminated one after the other. An owner
+// may list numbers that are no atoms: their names are left out, and the failure is caught
+// here (Xlib's default would end the program), for this request alone.
+void AtomNames(Connection& c, const std::string& atoms, std::string& out) {
+    std::vector<Atom> list(atoms.size() / sizeof(long));
+    for (size_t i = 0; i < list.size(); ++i) {
+        long value = 0;
+        std::memcpy(&value, atoms.data() + i * sizeof(long), sizeof value);
+        list[i] = Atom(value);
+    }
+    if (list.empty()) return;
+    std::vector<char*> names(list.size(), nullptr);
+    XSync(c.display, False);
+    auto* previous = XSetErrorHandler(IgnoreAtomError);
+    XGetAtomNames(c.display, list.data(), int(list.size()), names.data());
+    XSync(c.display, False);
+    XSetErrorHandler(previous);
+    for (char* name : names) {
+        if (!name) continue;
+        out += name;
+        out += '\0';
+        XFree(name);
+    }
+}
+
+// A list of targets names a few dozen; a longer answer is not read.
+constexpr size_t kMaxTargetBytes = 1024 * 4;
+
+int TargetsStatus(char** names, size_t* length) {
+    *names = nullptr;
+    *length = 0;
     Connection* c = Open();
-    if (!c) return -1;
-    Atom type = 0;
-    int format = 0;
+    if (!c) return FW_CLIP_NONE;
+    PropertyInfo info;
     std::string bytes;
     std::string out;
-    if (Convert(*c, c->targets, type, format, bytes) && format == 32) {
-        const auto* atoms = reinterpret_cast<const long*>(bytes.data());
-        for (size_t i = 0; i < bytes.size() / sizeof(long); ++i) {
-            char* name = XGetAtomName(c->display, Atom(atoms[i]));
-            if (!name) continue;
-            out += name;
-            out += '\0';
-            XFree(name);
-        }
-    }
+    const int status = Convert(*c, c->targets, kMaxTargetBytes, info, bytes);
+    if (status != FW_CLIP_READ) return status;
+    if (info.format == 32) AtomNames(*c, bytes, out);
     *names = Copy(out);
     *length = out.size();
+    return *names ? FW_CLIP_READ : FW_CLIP_NONE;
+}
+
+int Targets(char** names, size_t* length) {
+    TargetsStatus(names, length);
+    if (!*names) *names = Copy(""); // no answer: no targets
     return *names ? 0 : -1;
 }
 
-int Read(const char* target, char** data, size_t* length) {
+int ReadLimited(const char* target, size_t maxBytes, char** data, size_t* length) {
     Connection* c = Open();
-    if (!c) return 0;
-    Atom type = 0;
-    int format = 0;
+    if (!c) return FW_CLIP_NONE;
+    PropertyInfo info;
     std::string bytes;
-    if (!Convert(*c, XInternAtom(c->display, target, False), type, format, bytes) || format != 8) return 0;
+    const int status = Convert(*c, XInternAtom(c->display, target, False), maxBytes, info, bytes);
+    if (status != FW_CLIP_READ) return status;
+    if (info.format != 8) return FW_CLIP_NONE;
     *data = Copy(bytes);
     *length = bytes.size();
-    return *data ? 1 : 0;
+    return *data ? FW_CLIP_READ : FW_CLIP_NONE;
+}
+
+int Read(const char* target, char** data, size_t* length) {
+    return ReadLimited(target, SIZE_MAX, data, length) == FW_CLIP_READ ? 1 : 0;
 }
 
 void Release(char* block) {
     std::free(block);
 }
 
-const FwClipboardReaderTable kTable = {1, Available, Targets, Read, Release};
+const FwClipboardReaderTable kTable = {2, Available, Targets, Read, Release, TargetsStatus, ReadLimited};
 
 } // namespace
 

@@ -92,6 +92,12 @@ class Runtime:
         self.start(args, env, cwd)
         return self.wait(timeout)
 
+    def start_keeping_running(self):
+        """Starts the runtime with a control-file RUNUNTILQUIT and waits for its answer."""
+        write(self.control, "REQUEST:RUNUNTILQUIT")
+        self.start()
+        check(wait_for_file(self.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
+
     def alive(self):
         return self.proc is not None and self.proc.poll() is None
 

@@ -58,9 +58,7 @@ if __name__ == "__main__":
     RT = Runtime()
     try:
         clip_set_text("")
-        write(RT.control, "REQUEST:RUNUNTILQUIT")
-        RT.start()
-        check(wait_for_file(RT.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
+        RT.start_keeping_running()
         run_cases([
             ("clipboard text", text_request),
             ("raw clipboard data", raw_request),

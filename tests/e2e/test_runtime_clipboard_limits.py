@@ -1,0 +1,160 @@
+"""TernvaleRT and clipboards that are too large or never answer: a text over the channel's
+limit is passed over without being read whole, the runtime's own largest reply is served whole
+to programs that read it at the same time, and an owner that never answers holds up no request
+and no QUIT."""
+import os
+import subprocess
+import sys
+import threading
+
+from runtime_e2e import (PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for,
+                         wait_for_file, write)
+
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
+sys.path.insert(0, SUPPORT)
+from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
+from peak_memory import high_water_kib  # noqa: E402
+
+MIB = 1024 * 1024
+LIMIT = 16 * MIB  # the channel's limit
+
+
+def run_watching_peak(rt, args):
+    """Runs the runtime to its end; returns its exit code and its peak resident size in MiB
+    (its VmHWM, read until it ends)."""
+    rt.start(args)
+    peak = 0
+    while rt.proc.poll() is None:
+        peak = max(peak, high_water_kib(rt.proc.pid))
+        wait_for(lambda: rt.proc.poll() is not None, timeout=0.01, step=0.005)
+    return rt.wait(), peak / 1024.0
+
+
+def large_texts_are_passed_over():
+    for name, text in [("plain text", b"a" * (100 * 1000 * 1000)),
+                       ("a request", b"REQUEST:ECHO;" + b"b" * (100 * 1000 * 1000))]:
+        rt = Runtime()
+        try:
+            with ClipboardTextOwner(text):
+                reply = os.path.join(rt.root, "reply.txt")
+                code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
+            check(code == 0 and read(reply) == "x",
+                  "100 MB of %s on the clipboard: the command line is answered" % name)
+            check(peak <= 64, "and the runtime peaks at %.1f MiB (at most 64)" % peak)
+        finally:
+            rt.cleanup()
+
+
+def read_clipboard(results, index):
+    r = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=PATIENCE)
+    results[index] = r.stdout
+
+
+def largest_reply_is_served():
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        echoed = b"y" * (LIMIT - 64)
+        expected = b"RESPONSE:" + echoed
+        with ClipboardTextOwner(b"REQUEST:ECHO;" + echoed):
+            from Xlib import display
+            d = display.Display()
+            clipboard = d.intern_atom("CLIPBOARD")
+            theirs = d.get_selection_owner(clipboard)
+            check(wait_for(lambda: d.get_selection_owner(clipboard) != theirs), "the runtime puts its reply up")
+            d.close()
+        # Two programs read it at once, as a clipboard manager and the caller do.
+        results = [None, None]
+        readers = [threading.Thread(target=read_clipboard, args=(results, i)) for i in range(2)]
+        for reader in readers:
+            reader.start()
+        for reader in readers:
+            reader.join()
+        for i, got in enumerate(results):
+            check(got == expected,
+                  "reader %d gets the 16 MiB - 64 byte reply whole (%d bytes)" % (i + 1, len(got or b"")))
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+
+
+def largest_reply_is_handed_to_a_manager():
+    """A runtime that ends after its answer hands its largest reply to a clipboard manager."""
+    rt = Runtime()
+    folder = os.path.join(rt.root, "manager")
+    os.mkdir(folder)
+    manager = subprocess.Popen(["/usr/bin/python3", os.path.join(SUPPORT, "clipboard_manager.py"), "keep", folder])
+    try:
+        check(wait_for(lambda: os.path.exists(os.path.join(folder, "ready"))), "the clipboard manager runs")
+        echoed = b"y" * (LIMIT - 64)
+        with ClipboardTextOwner(b"REQUEST:ECHO;" + echoed):
+            check(rt.run() == 0, "the runtime answers the clipboard request and ends")
+        kept = os.path.join(folder, "kept")
+        check(wait_for(lambda: os.path.exists(kept)) and read(kept, "rb") == b"RESPONSE:" + echoed,
+              "the clipboard manager keeps the 16 MiB - 64 byte reply whole")
+    finally:
+        with open(os.path.join(folder, "stop"), "w"):
+            pass
+        manager.wait(timeout=PATIENCE)
+        rt.cleanup()
+
+
+class SilentOwner:
+    """Owns the clipboard and never answers a request for it."""
+
+    def __init__(self):
+        from Xlib import X, display
+        self.d = display.Display()
+        self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.win.set_selection_owner(self.d.intern_atom("CLIPBOARD"), X.CurrentTime)
+        self.d.flush()
+
+    def close(self):
+        self.d.close()
+
+
+def silent_owner_holds_nothing_up():
+    owner = SilentOwner()
+    rt = Runtime()
+    try:
+        reply = os.path.join(rt.root, "reply.txt")
+        check(rt.run([reply, "ECHO;x"]) == 0 and read(reply) == "x",
+              "with a silent owner, the command line is answered and the runtime ends")
+        rt.start_keeping_running()
+        write(rt.control, "REQUEST:ECHO;through the control file")
+        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:through the control file",
+              "a control-file request is answered")
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+        owner.close()
+
+
+def owner_listing_no_atom():
+    owner = ClipboardOwner({"UTF8_STRING": b"text"})
+    owner.targets[0x7FFFFFF0] = b""  # a number that names no atom, listed among its targets
+    rt = Runtime()
+    try:
+        reply = os.path.join(rt.root, "reply.txt")
+        check(rt.run([reply, "ECHO;x"]) == 0 and read(reply) == "x",
+              "an owner that lists a number that is no atom among its targets does not end the runtime")
+    finally:
+        rt.cleanup()
+        owner.close()
+
+
+if __name__ == "__main__":
+    # Held for the whole run: a display server that loses its last client resets, and would
+    # drop a client that connects at that moment.
+    from Xlib import display
+    keeper = display.Display()
+    run_cases([
+        ("100 MB on the clipboard", large_texts_are_passed_over),
+        ("the largest reply, read by two programs at once", largest_reply_is_served),
+        ("the largest reply, handed to a clipboard manager at the end", largest_reply_is_handed_to_a_manager),
+        ("a silent clipboard owner", silent_owner_holds_nothing_up),
+        ("an owner listing no atom", owner_listing_no_atom),
+    ])
