@@ -35,17 +35,20 @@ void Pair::Add(double subjectSeconds, double referenceSeconds) {
     ratio.values.push_back(referenceSeconds > 0 ? subjectSeconds / referenceSeconds : 0);
 }
 
+std::pair<double, double> InTurn(int round, const std::function<double()>& subject,
+                                 const std::function<double()>& reference) {
+    if (round % 2 == 0) {
+        const double s = subject();
+        return {s, reference()};
+    }
+    const double r = reference();
+    return {subject(), r};
+}
+
 void Pair::AddInTurn(int round, const std::function<double()>& subject,
                      const std::function<double()>& reference) {
-    double subjectSeconds = 0, referenceSeconds = 0;
-    if (round % 2 == 0) {
-        subjectSeconds = subject();
-        referenceSeconds = reference();
-    } else {
-        referenceSeconds = reference();
-        subjectSeconds = subject();
-    }
-    Add(subjectSeconds, referenceSeconds);
+    const auto [s, r] = InTurn(round, subject, reference);
+    Add(s, r);
 }
 
 void Print(const std::string& name, const std::string& referenceName, const Pair& pair, double target) {

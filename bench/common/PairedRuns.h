@@ -4,6 +4,7 @@
 // the per-round ratio.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pairedruns {
@@ -17,11 +18,15 @@ struct Series {
     double Max() const;
 };
 
+// Runs both sides of one round, each giving its own time in seconds: the subject first in
+// even rounds, the reference first in odd ones. Returns {subject, reference}.
+std::pair<double, double> InTurn(int round, const std::function<double()>& subject,
+                                 const std::function<double()>& reference);
+
 struct Pair {
     Series subject, reference, ratio;
     void Add(double subjectSeconds, double referenceSeconds);
-    // Runs both sides of one round, each giving its own time in seconds: the subject
-    // first in even rounds, the reference first in odd ones; then adds the pair.
+    // Runs one round through InTurn and adds the pair.
     void AddInTurn(int round, const std::function<double()>& subject,
                    const std::function<double()>& reference);
 };

@@ -16,6 +16,7 @@
 //   options      a 200-record options file built, written, released and read back (ms)
 //
 // Run without arguments. "--cold <task> ours|pugixml <file>" is the fresh process's own part.
+#include "bench/common/PairedRuns.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"
 
@@ -76,14 +77,7 @@ struct Pairs {
 Pairs Paired(int runs, const std::function<double()>& ours, const std::function<double()>& pugi) {
     Pairs pairs;
     for (int i = 0; i < runs; ++i) {
-        double a = 0, b = 0;
-        if (i % 2 == 0) {
-            a = ours();
-            b = pugi();
-        } else {
-            b = pugi();
-            a = ours();
-        }
+        const auto [a, b] = pairedruns::InTurn(i, ours, pugi);
         pairs.Add(a, b);
     }
     return pairs;
