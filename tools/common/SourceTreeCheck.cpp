@@ -59,14 +59,19 @@ class TreeWalk {
             const std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
             if (topLevel && name[0] == '.' && hidden_ == TopLevelHidden::LeftOut) continue;
-            problem = Entry(path + "/" + name);
+            problem = Entry(path + "/" + name, entry->d_type);
         }
         open_.pop_back();
         return problem;
     }
 
   private:
-    std::string Entry(const std::string& path) {
+    std::string Entry(const std::string& path, unsigned char type) {
+        // A regular file named in the folder (no link) needs only its read access checked.
+        if (type == DT_REG) {
+            if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return Unreadable(path, errno);
+            return "";
+        }
         struct stat st {};
         if (stat(path.c_str(), &st) != 0) return Unreadable(path, errno);
         if (S_ISDIR(st.st_mode)) return Folder(path, st, false);
