@@ -5,7 +5,7 @@
 #include <stddef.h>
 
 extern "C" {
-// What a bounded read found (version 2).
+// What a read found.
 enum {
     FW_CLIP_NONE = 0,      // nobody owns the clipboard, or it has nothing for the target
     FW_CLIP_READ = 1,      // read whole
@@ -19,15 +19,13 @@ struct FwClipboardReaderTable {
     int version; // 2
     // 1 when the reader could connect to the display.
     int (*available)(void);
-    // The clipboard's targets, as a malloc'ed block of NUL-terminated names; -1 on failure.
+    // The clipboard's targets, as a malloc'ed block of NUL-terminated names; an FW_CLIP_
+    // status.
     int (*targets)(char** names, size_t* length);
-    // The content for a target, malloc'ed; returns 0 when there is none, 1 when read.
-    int (*read)(const char* target, char** data, size_t* length);
+    // The content for a target, malloc'ed, read only when it holds at most max_bytes and
+    // never held larger while it arrives; an FW_CLIP_ status.
+    int (*read)(const char* target, size_t max_bytes, char** data, size_t* length);
     void (*release)(char* block);
-    // Version 2. The same two reads returning an FW_CLIP_ status; the content is read only
-    // when it holds at most max_bytes, and never held larger while it arrives.
-    int (*targets_status)(char** names, size_t* length);
-    int (*read_limited)(const char* target, size_t max_bytes, char** data, size_t* length);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);
 }

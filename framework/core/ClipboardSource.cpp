@@ -44,7 +44,7 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
     if (look.ownerStalled) return FW_CLIP_OWNER_STALLED;
     char* data = nullptr;
     size_t length = 0;
-    const int status = LightReader()->read_limited(target.c_str(), look.maxBytes, &data, &length);
+    const int status = LightReader()->read(target.c_str(), look.maxBytes, &data, &length);
     if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
     if (status != FW_CLIP_READ) return status;
     out.emplace(data, length);
@@ -57,7 +57,7 @@ std::vector<std::string> LightTargets(Look& look) {
     if (look.ownerStalled) return out;
     char* names = nullptr;
     size_t length = 0;
-    const int status = LightReader()->targets_status(&names, &length);
+    const int status = LightReader()->targets(&names, &length);
     if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
     if (status != FW_CLIP_READ) return out;
     for (size_t i = 0; i < length;) {

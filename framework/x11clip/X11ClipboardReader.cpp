@@ -222,7 +222,7 @@ void AtomNames(Connection& c, const std::string& atoms, std::string& out) {
 // A list of targets names a few dozen; a longer answer is not read.
 constexpr size_t kMaxTargetBytes = 1024 * 4;
 
-int TargetsStatus(char** names, size_t* length) {
+int Targets(char** names, size_t* length) {
     *names = nullptr;
     *length = 0;
     Connection* c = Open();
@@ -238,13 +238,7 @@ int TargetsStatus(char** names, size_t* length) {
     return *names ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
-int Targets(char** names, size_t* length) {
-    TargetsStatus(names, length);
-    if (!*names) *names = Copy(""); // no answer: no targets
-    return *names ? 0 : -1;
-}
-
-int ReadLimited(const char* target, size_t maxBytes, char** data, size_t* length) {
+int Read(const char* target, size_t maxBytes, char** data, size_t* length) {
     Connection* c = Open();
     if (!c) return FW_CLIP_NONE;
     PropertyInfo info;
@@ -257,15 +251,11 @@ int ReadLimited(const char* target, size_t maxBytes, char** data, size_t* length
     return *data ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
-int Read(const char* target, char** data, size_t* length) {
-    return ReadLimited(target, SIZE_MAX, data, length) == FW_CLIP_READ ? 1 : 0;
-}
-
 void Release(char* block) {
     std::free(block);
 }
 
-const FwClipboardReaderTable kTable = {2, Available, Targets, Read, Release, TargetsStatus, ReadLimited};
+const FwClipboardReaderTable kTable = {2, Available, Targets, Read, Release};
 
 } // namespace
 
