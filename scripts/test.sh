@@ -8,7 +8,7 @@ bash scripts/install-deps.sh
 if [ "$(id -u)" -eq 0 ] && [ ! -d /var/ticket ]; then
   mkdir -p /var/ticket && chmod 1777 /var/ticket
 fi
-bash scripts/build.sh
+SUITE_WERROR=ON bash scripts/build.sh
 jobs=$(nproc)
 xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
@@ -18,7 +18,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
 # which then runs for a bounded time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DSUITE_SANITIZE=ON -DSUITE_UNIT_ONLY=ON -DSUITE_FUZZ=ON >/dev/null
+  -DSUITE_SANITIZE=ON -DSUITE_UNIT_ONLY=ON -DSUITE_FUZZ=ON -DSUITE_WERROR=ON >/dev/null
 ninja -C build-asan $(ninja -C build-asan -t targets all | grep -oE '^(test|fuzz)_[a-z_]+:' | tr -d ':' | sort -u)
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 300

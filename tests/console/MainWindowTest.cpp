@@ -285,7 +285,7 @@ TEST_F(ConsoleWindow, WriteLeavesARequestThatWaitsForItsAnswer) {
         EXPECT_EQ(recorder.messages[0], fw::Text(ControlPath() + ": " + ControlFile::kRequestPending));
         EXPECT_EQ(Response(), "shown");
     }
-    for (const std::string& held : {"RESPONSE:an answer", "response:read or not"}) {
+    for (const char* held : {"RESPONSE:an answer", "response:read or not"}) {
         SCOPED_TRACE(held);
         temp.Write("Control.data", held);
         fw::RecordingPresenter recorder;

@@ -201,7 +201,7 @@ TEST_F(HttpTest, SameOriginRequestFollowsNoRedirectToAnotherPort) {
     }
     EXPECT_TRUE(elsewhere.Requests().empty()) << "the other server gets nothing";
 
-    for (const std::string location : {std::string("/echo"), server.Url("/echo")}) {
+    for (const std::string& location : {std::string("/echo"), server.Url("/echo")}) {
         SCOPED_TRACE(location);
         const Outcome got = Fetch("POST", "/moved/307?" + location);
         EXPECT_EQ(got.status, 200);

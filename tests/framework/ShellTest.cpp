@@ -50,7 +50,9 @@ TEST(ShellTest, CommandWithNulByteIsNotRun) {
 }
 
 TEST(ShellTest, PluginIsBoundFromTheLibraryFolder) {
-    if (const char* lib = std::getenv("SUITE_LIB")) EXPECT_EQ(fw::LibraryFolder(), lib);
+    if (const char* lib = std::getenv("SUITE_LIB")) {
+      EXPECT_EQ(fw::LibraryFolder(), lib);
+    }
     EXPECT_TRUE(fw::BindPlugin("Shell"));
     EXPECT_NE(fw::PluginTable("Shell"), nullptr);
     EXPECT_FALSE(fw::BindPlugin("Missing"));

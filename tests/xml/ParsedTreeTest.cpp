@@ -148,7 +148,9 @@ TEST_F(ParsedTree, TwoWalksMeetTheSameNodesWithTheEditsMadeThroughHeldNodes) {
         EXPECT_EQ(again[k].get(), nodes[i]) << k;
         EXPECT_EQ(Value(again[k]), values[i]) << k;
         EXPECT_EQ(again[k]->GetAttribute("Mark").Bytes(), i % 4 == 0 ? std::to_string(i) : "") << k;
-        if (first[i]) EXPECT_EQ(first[i], again[k]);
+        if (first[i]) {
+          EXPECT_EQ(first[i], again[k]);
+        }
     }
 
     // The text holds the edits; read back, it gives the same values in the same order.
