@@ -45,7 +45,7 @@ KitHttpResult KitHttpClient::Request(const fw::Text& url, const fw::Text& postDa
     TZuHttp& http = *thread->fZuHttp;
     // A request still on its way when the wait ended is stopped: its answer is never read.
     if (!http.fDone) http.Cancel();
-    KitHttpResult result{std::move(http.fResponse), http.fDone ? http.fStatus : 0, http.fDone};
+    KitHttpResult result{std::move(http.fResponse), http.fDone ? http.fStatus : 0, http.fDone, {}};
     http.fResponse = fw::Text();
     wait->Close(); // the spent wait window is not needed again
     if (!http.fDone)

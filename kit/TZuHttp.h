@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class TZuHttp : public fw::HTTPSocket {
+class TZuHttp final : public fw::HTTPSocket {
   public:
     TZuHttp();
 

@@ -4,7 +4,6 @@
 #include "runtime/CarrierAnswer.h"
 
 namespace {
-const char* const kRequestType = "TVRI";
 const char* const kReplyType = "TVRO";
 const char* const kRtfType = "RTF ";
 const char* const kToHex = "UNICODETOHEX:";
