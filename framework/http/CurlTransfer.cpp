@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <new>
 #include <string>
@@ -30,9 +31,12 @@ struct BodyIntake {
     CURL* curl;
     const HttpRequest& request;
     std::string& body;
+    const CurlRedirectGuard& redirects;
     int64_t received = 0;
     bool tooLarge = false;
-    bool sinkStopped = false; // the sink took no more
+    bool sinkStopped = false;     // the sink took no more
+    bool answerChecked = false;   // whether this answer is a redirect has been asked
+    bool skippedRedirect = false; // this answer is a redirect: its body was not read
 };
 
 // Room for the body: the announced length at once when there is one, else doubling, but
@@ -62,6 +66,12 @@ void MakeRoom(BodyIntake& intake, size_t more) {
 size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
     auto& intake = *static_cast<BodyIntake*>(intakePointer);
     const size_t bytes = size * count;
+    // A redirect's own body is nobody's: the transfer ends there and follows it.
+    if (!intake.answerChecked) {
+        intake.answerChecked = true;
+        intake.skippedRedirect = intake.redirects.Redirecting();
+    }
+    if (intake.skippedRedirect) return 0;
     const int64_t limit = intake.request.maxBodyBytes;
     intake.received += static_cast<int64_t>(bytes);
     if (limit >= 0 && intake.received > limit) {
@@ -115,13 +125,33 @@ void SetMethod(CURL* curl, const HttpRequest& request) {
 
 void SetSafety(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads: no signals for timeouts
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
-    // Only web addresses, also after a redirect: never file:, ftp: or the like.
+    // Only web addresses, also after a redirect (each is a new address of the transfer):
+    // never file:, ftp: or the like.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+// Runs the transfer, and again for each redirect that the guard lets it follow, all within
+// the request's timeout.
+CURLcode PerformFollowing(CURL* c, const HttpRequest& request, BodyIntake& intake,
+                          CurlRedirectGuard& redirects) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(request.timeoutSeconds);
+    for (;;) {
+        if (request.timeoutSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
+            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        }
+        intake.answerChecked = intake.skippedRedirect = false;
+        CURLcode code = curl_easy_perform(c);
+        if (code == CURLE_WRITE_ERROR && intake.skippedRedirect) code = CURLE_OK;
+        if (code != CURLE_OK || !redirects.Redirecting()) return code;
+        if (!redirects.Follow()) return redirects.Refusal().empty() ? CURLE_OK : CURLE_TOO_MANY_REDIRECTS;
+        intake.body.clear();
+        intake.received = 0;
+    }
 }
 
 } // namespace
@@ -144,7 +174,7 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    BodyIntake intake{c, request, response.body};
+    BodyIntake intake{c, request, response.body, redirects};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &intake);
     // A length announced beyond the limit fails before any of the body is read.
@@ -153,10 +183,7 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
-    if (request.timeoutSeconds > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
-
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = PerformFollowing(c, request, intake, redirects);
     if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
