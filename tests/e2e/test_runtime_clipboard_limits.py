@@ -1,14 +1,16 @@
 """TernvaleRT and clipboards that are too large or never answer: a text over the channel's
 limit is passed over without being read whole, the runtime's own largest reply is served whole
 to programs that read it at the same time, and an owner that never answers holds up no request
-and no QUIT."""
+and no QUIT, nor does one that answers in pieces without end, whatever their format, or one
+that drips its answer a byte at a time."""
 import os
 import subprocess
 import sys
 import threading
+import time
 
-from runtime_e2e import (PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for,
-                         wait_for_file, write)
+from runtime_e2e import (PATIENCE, ClipboardOwner, IncrOwner, Runtime, check, clip_set_text, read, run_cases,
+                         wait_for, wait_for_file, write)
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
 sys.path.insert(0, SUPPORT)
@@ -21,13 +23,14 @@ LIMIT = 16 * MIB  # the channel's limit
 
 def run_watching_peak(rt, args):
     """Runs the runtime to its end; returns its exit code and its peak resident size in MiB
-    (its VmHWM, read until it ends)."""
+    (its VmHWM, read until it ends; a runtime still running after PATIENCE is ended, None)."""
     rt.start(args)
     peak = 0
-    while rt.proc.poll() is None:
+    end = time.monotonic() + PATIENCE
+    while rt.proc.poll() is None and time.monotonic() < end:
         peak = max(peak, high_water_kib(rt.proc.pid))
         wait_for(lambda: rt.proc.poll() is not None, timeout=0.01, step=0.005)
-    return rt.wait(), peak / 1024.0
+    return rt.wait(timeout=0), peak / 1024.0
 
 
 def large_texts_are_passed_over():
@@ -133,6 +136,52 @@ def silent_owner_holds_nothing_up():
         owner.close()
 
 
+# A command-line request ends in its normal time plus the one second that a read of the
+# clipboard may take; this leaves room for a busy machine, far below what an unbounded read
+# took (tens of seconds, or no end).
+EXIT_SECONDS = 10
+
+
+def endless_and_dripping_owners():
+    """Owners that answer by INCR without end (format-32 pieces, of the text or of the list of
+    targets) or one byte every 0.9 s: the command line is answered and ends in time, within the
+    memory bound."""
+    # Pieces whose items, held as longs, take a read past its limit (16 MiB for the text, 4 KiB
+    # for the list of targets) without meeting it exactly.
+    cases = [("format-32 text pieces without end", dict(serves="text", fmt=32, piece=12345)),
+             ("format-32 TARGETS pieces without end", dict(serves="TARGETS", fmt=32, piece=1000)),
+             ("a 40-byte text, one byte every 0.9 s", dict(serves="text", fmt=8, piece=1, delay=0.9, total=40))]
+    for name, owner_args in cases:
+        owner = IncrOwner(**owner_args)
+        rt = Runtime()
+        try:
+            reply = os.path.join(rt.root, "reply.txt")
+            started = time.monotonic()
+            code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
+            took = time.monotonic() - started
+            check(code == 0 and read(reply) == "x", "%s: the command line is answered (%r)" % (name, code))
+            check(took <= EXIT_SECONDS, "%s: the runtime ends after %.1f s" % (name, took))
+            check(peak <= 64, "%s: the runtime peaks at %.1f MiB (at most 64)" % (name, peak))
+        finally:
+            rt.cleanup()
+            owner.close()
+
+
+def dripping_owner_holds_no_keep_running_runtime():
+    owner = IncrOwner(serves="text", fmt=8, piece=1, delay=0.9)
+    rt = Runtime()
+    try:
+        rt.start_keeping_running()
+        write(rt.control, "REQUEST:ECHO;past the drip")
+        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:past the drip",
+              "with an owner dripping without end, a control-file request is answered")
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "and QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+        owner.close()
+
+
 def owner_listing_no_atom():
     owner = ClipboardOwner({"UTF8_STRING": b"text"})
     owner.targets[0x7FFFFFF0] = b""  # a number that names no atom, listed among its targets
@@ -157,4 +206,6 @@ if __name__ == "__main__":
         ("the largest reply, handed to a clipboard manager at the end", largest_reply_is_handed_to_a_manager),
         ("a silent clipboard owner", silent_owner_holds_nothing_up),
         ("an owner listing no atom", owner_listing_no_atom),
+        ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
+        ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
     ])
