@@ -1,10 +1,10 @@
 // The dispatcher: trimming, the "DEBUG;" prefix, keyword case, field counts, the cipher
 // round trip and the request as the debug log shows it.
-#include "tests/runtime/CipherTestKeys.h"
+#include "kit/KitGlobals.h"
 #include "runtime/Commands.h"
 #include "runtime/CommandsLogMask.h"
-#include "kit/KitGlobals.h"
 #include "tests/kit/LogCapture.h"
+#include "tests/runtime/CipherTestKeys.h"
 #include "tests/runtime/TextPrinting.h"
 
 #include <gtest/gtest.h>
