@@ -118,6 +118,15 @@ class SilentOwner:
         self.d.close()
 
 
+def keep_running_answers_and_quits(rt, what):
+    rt.start_keeping_running()
+    write(rt.control, "REQUEST:ECHO;through the control file")
+    check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:through the control file",
+          "%s, a control-file request is answered" % what)
+    write(rt.control, "REQUEST:QUIT")
+    check(rt.wait() == 0, "%s, QUIT ends the runtime" % what)
+
+
 def silent_owner_holds_nothing_up():
     owner = SilentOwner()
     rt = Runtime()
@@ -125,12 +134,7 @@ def silent_owner_holds_nothing_up():
         reply = os.path.join(rt.root, "reply.txt")
         check(rt.run([reply, "ECHO;x"]) == 0 and read(reply) == "x",
               "with a silent owner, the command line is answered and the runtime ends")
-        rt.start_keeping_running()
-        write(rt.control, "REQUEST:ECHO;through the control file")
-        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:through the control file",
-              "a control-file request is answered")
-        write(rt.control, "REQUEST:QUIT")
-        check(rt.wait() == 0, "QUIT ends the runtime")
+        keep_running_answers_and_quits(rt, "with a silent owner")
     finally:
         rt.cleanup()
         owner.close()
@@ -171,12 +175,7 @@ def dripping_owner_holds_no_keep_running_runtime():
     owner = IncrOwner(serves="text", fmt=8, piece=1, delay=0.9)
     rt = Runtime()
     try:
-        rt.start_keeping_running()
-        write(rt.control, "REQUEST:ECHO;past the drip")
-        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:past the drip",
-              "with an owner dripping without end, a control-file request is answered")
-        write(rt.control, "REQUEST:QUIT")
-        check(rt.wait() == 0, "and QUIT ends the runtime")
+        keep_running_answers_and_quits(rt, "with an owner dripping without end")
     finally:
         rt.cleanup()
         owner.close()
