@@ -4,9 +4,12 @@
 #include "framework/http/CurlRedirectGuard.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +18,8 @@ namespace fw {
 namespace {
 
 static_assert(HttpBodyTooLarge == CURLE_FILESIZE_EXCEEDED);
+
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -43,6 +48,23 @@ struct BodyIntake {
 // never past the limit, so that a body near the limit is held in no more than the limit's
 // bytes. (A string asked for less than twice its room takes twice anyway: growing past
 // half the limit therefore moves into a new string of exactly the limit.)
+// Maps a large room ahead of the copy, in huge pages where the system gives them, with one
+// call instead of one fault for each 4 KiB page as the body is copied in: for a body of
+// megabytes the faults cost more than the copy. At most kMappedAhead bytes are mapped ahead
+// (an announced length is only a claim); the rest faults in as it is written. Only a hint:
+// where it fails, pages fault in as usual.
+void MapRoom(std::string& body) {
+    constexpr size_t kLargeRoom = 1024 * 1024;
+    constexpr size_t kMappedAhead = 32 * 1024 * 1024;
+    if (body.capacity() < kLargeRoom) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<uintptr_t>(body.data() + body.size()) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<uintptr_t>(body.data() + body.capacity()) & ~(page - 1);
+    if (end <= start) return;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(start), std::min<size_t>(end - start, kMappedAhead), MADV_POPULATE_WRITE);
+}
+
 void MakeRoom(BodyIntake& intake, size_t more) {
     std::string& body = intake.body;
     const size_t needed = body.size() + more;
@@ -54,12 +76,13 @@ void MakeRoom(BodyIntake& intake, size_t more) {
     if (limit >= 0) room = std::min(room, std::max(needed, static_cast<size_t>(limit)));
     if (room >= body.capacity() * 2) {
         body.reserve(room);
-        return;
+    } else {
+        std::string grown;
+        grown.reserve(room);
+        grown.append(body);
+        body.swap(grown);
     }
-    std::string grown;
-    grown.reserve(room);
-    grown.append(body);
-    body.swap(grown);
+    MapRoom(body);
 }
 
 // Returning less than it was given ends the transfer (CURLE_WRITE_ERROR).
@@ -180,6 +203,8 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     // A length announced beyond the limit fails before any of the body is read.
     if (request.maxBodyBytes >= 0)
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    // Larger reads than the library's 16 KiB: a long body arrives in fewer calls.
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
