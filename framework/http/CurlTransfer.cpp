@@ -44,10 +44,6 @@ struct BodyIntake {
     bool skippedRedirect = false; // this answer is a redirect: its body was not read
 };
 
-// Room for the body: the announced length at once when there is one, else doubling, but
-// never past the limit, so that a body near the limit is held in no more than the limit's
-// bytes. (A string asked for less than twice its room takes twice anyway: growing past
-// half the limit therefore moves into a new string of exactly the limit.)
 // Maps a large room ahead of the copy, in huge pages where the system gives them, with one
 // call instead of one fault for each 4 KiB page as the body is copied in: for a body of
 // megabytes the faults cost more than the copy. At most kMappedAhead bytes are mapped ahead
@@ -65,6 +61,10 @@ void MapRoom(std::string& body) {
     madvise(reinterpret_cast<void*>(start), std::min<size_t>(end - start, kMappedAhead), MADV_POPULATE_WRITE);
 }
 
+// Room for the body: the announced length at once when there is one, else doubling, but
+// never past the limit, so that a body near the limit is held in no more than the limit's
+// bytes. (A string asked for less than twice its room takes twice anyway: growing past
+// half the limit therefore moves into a new string of exactly the limit.)
 void MakeRoom(BodyIntake& intake, size_t more) {
     std::string& body = intake.body;
     const size_t needed = body.size() + more;
