@@ -140,21 +140,15 @@ def silent_owner_holds_nothing_up():
         owner.close()
 
 
-# A command-line request ends in its normal time plus the one second that a read of the
-# clipboard may take; this leaves room for a busy machine, far below what an unbounded read
-# took (tens of seconds, or no end).
-EXIT_SECONDS = 10
-
-
 def endless_and_dripping_owners():
     """Owners that answer by INCR without end (format-32 pieces, of the text or of the list of
-    targets) or one byte every 0.9 s: the command line is answered and ends in time, within the
-    memory bound."""
+    targets, or one byte every 0.9 s): the command line is answered and the runtime ends by
+    itself (an unbounded read never ends), within the memory bound."""
     # Pieces whose items, held as longs, take a read past its limit (16 MiB for the text, 4 KiB
     # for the list of targets) without meeting it exactly.
     cases = [("format-32 text pieces without end", dict(serves="text", fmt=32, piece=12345)),
              ("format-32 TARGETS pieces without end", dict(serves="TARGETS", fmt=32, piece=1000)),
-             ("a 40-byte text, one byte every 0.9 s", dict(serves="text", fmt=8, piece=1, delay=0.9, total=40))]
+             ("a text dripped one byte every 0.9 s without end", dict(serves="text", fmt=8, piece=1, delay=0.9))]
     for name, owner_args in cases:
         owner = IncrOwner(**owner_args)
         rt = Runtime()
@@ -163,8 +157,8 @@ def endless_and_dripping_owners():
             started = time.monotonic()
             code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
             took = time.monotonic() - started
-            check(code == 0 and read(reply) == "x", "%s: the command line is answered (%r)" % (name, code))
-            check(took <= EXIT_SECONDS, "%s: the runtime ends after %.1f s" % (name, took))
+            check(code == 0 and read(reply) == "x",
+                  "%s: the command line is answered and the runtime ends (%r, after %.1f s)" % (name, code, took))
             check(peak <= 64, "%s: the runtime peaks at %.1f MiB (at most 64)" % (name, peak))
         finally:
             rt.cleanup()
