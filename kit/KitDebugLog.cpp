@@ -24,16 +24,41 @@ void WriteLogLine(const fw::Text& message) {
     }
 }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The code point of a C1 control (C2 80 to C2 9F) or of U+2028 / U+2029 (E2 80 A8 / A9)
+// starting at bytes[i], with its length in bytes; 0 when none starts there.
+unsigned LineBreakerAt(const std::string& bytes, size_t i, size_t& length) {
+    const auto at = [&](size_t k) {
+        return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u;
+    };
+    if (at(0) == 0xC2 && at(1) >= 0x80 && at(1) <= 0x9F) {
+        length = 2;
+        return at(1);
+    }
+    if (at(0) == 0xE2 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9)) {
+        length = 3;
+        return 0x2000 + 0x28 + (at(2) - 0xA8);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string OneLine(const fw::Text& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const std::string bytes = text.ToUTF8();
     std::string line;
     line.reserve(bytes.size());
-    for (const char ch : bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char ch = bytes[i];
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\') {
+        size_t length = 0;
+        if (const unsigned point = c >= 0xC2 ? LineBreakerAt(bytes, i, length) : 0) {
+            line += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                line += kHex[(point >> shift) & 15];
+            i += length - 1;
+        } else if (c == '\\') {
             line += "\\\\";
         } else if (c == '\r') {
             line += "\\r";
@@ -59,6 +84,10 @@ fw::FolderItemPtr DebugLogFile() {
     } catch (...) {
         return nullptr;
     }
+}
+
+bool DebugLogOn() {
+    return gDebugConsole;
 }
 
 void DebugConsole(const fw::Text& message) {

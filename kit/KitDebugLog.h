@@ -10,9 +10,13 @@
 namespace ViewConst {
 
 // The text's UTF-8 bytes as one line: a backslash as "\\", CR, LF and tab as "\r", "\n" and
-// "\t", every other control character (below 0x20, and 0x7F) as "\xNN" in upper-case hex.
-// Everything else stays as it is.
+// "\t", every other C0 control character (below 0x20, and 0x7F) as "\xNN", and the
+// characters that some readers take as line breaks, the C1 controls U+0080 to U+009F and
+// U+2028, U+2029, as "\uNNNN" (hex digits in upper case). Everything else stays as it is.
 std::string OneLine(const fw::Text& text);
+// True while the log is written: a caller whose message is costly to build (a request, a
+// long reply) builds it only then.
+bool DebugLogOn();
 // Appends the message (as OneLine gives it) and a line feed while the log is on; never raises: a log that
 // cannot be written is skipped. Keeps the message in gDebugStr either way.
 void DebugConsole(const fw::Text& message);

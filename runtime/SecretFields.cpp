@@ -1,5 +1,6 @@
 #include "runtime/SecretFields.h"
 
+#include "framework/core/HTTPSocket.h"
 #include "kit/KitHex.h"
 
 #include <algorithm>
@@ -89,6 +90,26 @@ size_t AfterScheme(const std::string& bytes) {
                : 0;
 }
 
+// The password that the HTTP library reads in the address, in every form of address it
+// takes ("http:/u:pw@host", "http:///u:pw@host", "u:pw@host" ...); empty when none.
+std::string LibraryPassword(const fw::Text& url) {
+    const auto login = fw::HTTPSocket::LoginOf(url);
+    return login ? login->password : std::string();
+}
+
+// Masks that password where it stands, after the user name and a colon and before an "@".
+// Where the text does not hold it as the library gave it, the whole address is masked.
+void MaskLibraryPassword(std::string& bytes, const fw::Text& url) {
+    const auto login = fw::HTTPSocket::LoginOf(url);
+    if (!login || login->password.empty()) return;
+    const size_t at = bytes.find(login->user + ":" + login->password + "@");
+    if (at == std::string::npos) {
+        bytes = kMask.Bytes();
+        return;
+    }
+    bytes.replace(at + login->user.size() + 1, login->password.size(), kMask.Bytes());
+}
+
 } // namespace
 
 fw::Text MaskForm(const fw::Text& form) {
@@ -101,6 +122,8 @@ bool FormHoldsPassword(const fw::Text& form) {
 
 fw::Text MaskUrl(const fw::Text& url) {
     std::string bytes = url.Bytes();
+    MaskLibraryPassword(bytes, url);
+    // Then as the text reads, for what the library cannot read.
     const size_t hostEnd = MaskUserPassword(bytes, AfterScheme(bytes));
     const size_t query = bytes.find('?', hostEnd);
     if (query != std::string::npos) {
@@ -113,7 +136,7 @@ fw::Text MaskUrl(const fw::Text& url) {
 }
 
 bool UrlHoldsPassword(const fw::Text& url) {
-    return MaskUrl(url).Bytes() != url.Bytes();
+    return !LibraryPassword(url).empty() || MaskUrl(url).Bytes() != url.Bytes();
 }
 
 fw::Text MaskUrlsIn(const fw::Text& text) {

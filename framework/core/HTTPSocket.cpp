@@ -123,6 +123,13 @@ void HTTPSocket::Cancel() {
     shared_->Abandon();
 }
 
+std::optional<HttpUrlLogin> HTTPSocket::LoginOf(const Text& url) {
+    const std::string address = NativeBytes(url);
+    if (address.find('\0') != std::string::npos) return std::nullopt;
+    HttpBackend* backend = Backend();
+    return backend ? backend->LoginOf(address) : std::nullopt;
+}
+
 void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     shared_->Abandon(); // an answer still on its way for this socket is no longer wanted
     HttpRequest request;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,9 +54,18 @@ inline constexpr int HttpBodyTooLarge = 63;
 // Set to true to abandon a request; its answer is then never delivered.
 using HttpCancelFlag = std::shared_ptr<std::atomic<bool>>;
 
+// The user name and password of an address, as they stand in it (not decoded).
+struct HttpUrlLogin {
+    std::string user;
+    std::string password;
+};
+
 class HttpBackend {
   public:
     virtual ~HttpBackend() = default;
+    // The login that a request to the address would send, read with the library's own
+    // parser as it reads a request's address; nullopt when it cannot read the address.
+    virtual std::optional<HttpUrlLogin> LoginOf(const std::string& url) const = 0;
     // Sends the request off the main thread and calls done with the outcome on the main
     // loop (the default GLib main context), unless cancel was set in the meantime.
     virtual void Perform(HttpRequest request, HttpCancelFlag cancel,

@@ -2,6 +2,7 @@
 #include "framework/http/CurlBackend.h"
 
 #include "framework/http/CurlTransfer.h"
+#include "framework/http/CurlUrl.h"
 
 #include <curl/curl.h>
 #include <glib.h>
@@ -71,6 +72,12 @@ void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel,
         failure.errorMessage = std::string("Cannot start the HTTP worker: ") + e.what();
         HandToMainLoop(std::move(done), std::move(failure), std::move(cancel));
     }
+}
+
+std::optional<HttpUrlLogin> CurlBackend::LoginOf(const std::string& url) const {
+    CurlUrl parsed;
+    if (!parsed.Parse(url.c_str())) return std::nullopt;
+    return HttpUrlLogin{parsed.Part(CURLUPART_USER), parsed.Part(CURLUPART_PASSWORD)};
 }
 
 } // namespace fw

@@ -1,7 +1,9 @@
 #pragma once
-// The redirect check of one transfer: it reads the header lines as they arrive, resolves a
-// redirect's Location against the address it answers as libcurl's follow does, and holds
-// the transfer back (before the redirect is followed) when the request's rule refuses it.
+// The redirects of one transfer. libcurl follows none itself: after each answer the guard
+// reads the status and the target that libcurl resolved from its Location
+// (CURLINFO_RESPONSE_CODE, CURLINFO_REDIRECT_URL), so that what is judged is exactly what
+// libcurl would act on; a target that the request's rule allows becomes the transfer's next
+// address, with the method that libcurl's own follow would use.
 #include "framework/core/HttpRedirectRule.h"
 
 #include <curl/curl.h>
@@ -14,22 +16,23 @@ namespace fw {
 class CurlRedirectGuard {
   public:
     CurlRedirectGuard(CURL* curl, const HttpRequest& request);
-    // Installs the guard on its transfer (header callback, redirect protocols).
+    // Makes the transfer stop at each redirect instead of following it.
     void Install();
-    // One header line; false ends the transfer.
-    bool Check(const char* line, size_t size);
+    // True when the answer that has come (its headers at least) is a redirect with a target.
+    bool Redirecting() const;
+    // Sets the transfer up for the redirect's target; false (with Refusal set) when the rule
+    // refuses it or too many redirects came before.
+    bool Follow();
     // Why a redirect was refused; empty when none was.
     const std::string& Refusal() const { return refusal_; }
 
   private:
-    std::optional<HttpOrigin> TargetOf(const std::string& location) const;
-
     CURL* curl_;
     HttpRedirects rule_;
     std::optional<HttpOrigin> origin_; // where the request itself goes
-    int status_ = 0;                   // of the response whose headers are arriving
-    bool locationSeen_ = false;        // only the first Location of a response counts
+    int hops_ = 0;
     std::string refusal_;
+    std::string next_; // the address being followed (the transfer keeps a pointer to it)
 };
 
 } // namespace fw

@@ -4,8 +4,12 @@
 #include "framework/http/CurlRedirectGuard.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,6 +18,8 @@ namespace fw {
 namespace {
 
 static_assert(HttpBodyTooLarge == CURLE_FILESIZE_EXCEEDED);
+
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -30,10 +36,30 @@ struct BodyIntake {
     CURL* curl;
     const HttpRequest& request;
     std::string& body;
+    const CurlRedirectGuard& redirects;
     int64_t received = 0;
     bool tooLarge = false;
-    bool sinkStopped = false; // the sink took no more
+    bool sinkStopped = false;     // the sink took no more
+    bool answerChecked = false;   // whether this answer is a redirect has been asked
+    bool skippedRedirect = false; // this answer is a redirect: its body was not read
 };
+
+// Maps a large room ahead of the copy, in huge pages where the system gives them, with one
+// call instead of one fault for each 4 KiB page as the body is copied in: for a body of
+// megabytes the faults cost more than the copy. At most kMappedAhead bytes are mapped ahead
+// (an announced length is only a claim); the rest faults in as it is written. Only a hint:
+// where it fails, pages fault in as usual.
+void MapRoom(std::string& body) {
+    constexpr size_t kLargeRoom = 1024 * 1024;
+    constexpr size_t kMappedAhead = 32 * 1024 * 1024;
+    if (body.capacity() < kLargeRoom) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<uintptr_t>(body.data() + body.size()) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<uintptr_t>(body.data() + body.capacity()) & ~(page - 1);
+    if (end <= start) return;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(start), std::min<size_t>(end - start, kMappedAhead), MADV_POPULATE_WRITE);
+}
 
 // Room for the body: the announced length at once when there is one, else doubling, but
 // never past the limit, so that a body near the limit is held in no more than the limit's
@@ -50,18 +76,25 @@ void MakeRoom(BodyIntake& intake, size_t more) {
     if (limit >= 0) room = std::min(room, std::max(needed, static_cast<size_t>(limit)));
     if (room >= body.capacity() * 2) {
         body.reserve(room);
-        return;
+    } else {
+        std::string grown;
+        grown.reserve(room);
+        grown.append(body);
+        body.swap(grown);
     }
-    std::string grown;
-    grown.reserve(room);
-    grown.append(body);
-    body.swap(grown);
+    MapRoom(body);
 }
 
 // Returning less than it was given ends the transfer (CURLE_WRITE_ERROR).
 size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
     auto& intake = *static_cast<BodyIntake*>(intakePointer);
     const size_t bytes = size * count;
+    // A redirect's own body is nobody's: the transfer ends there and follows it.
+    if (!intake.answerChecked) {
+        intake.answerChecked = true;
+        intake.skippedRedirect = intake.redirects.Redirecting();
+    }
+    if (intake.skippedRedirect) return 0;
     const int64_t limit = intake.request.maxBodyBytes;
     intake.received += static_cast<int64_t>(bytes);
     if (limit >= 0 && intake.received > limit) {
@@ -115,13 +148,33 @@ void SetMethod(CURL* curl, const HttpRequest& request) {
 
 void SetSafety(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads: no signals for timeouts
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
-    // Only web addresses, also after a redirect: never file:, ftp: or the like.
+    // Only web addresses, also after a redirect (each is a new address of the transfer):
+    // never file:, ftp: or the like.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+// Runs the transfer, and again for each redirect that the guard lets it follow, all within
+// the request's timeout.
+CURLcode PerformFollowing(CURL* c, const HttpRequest& request, BodyIntake& intake,
+                          CurlRedirectGuard& redirects) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(request.timeoutSeconds);
+    for (;;) {
+        if (request.timeoutSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
+            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        }
+        intake.answerChecked = intake.skippedRedirect = false;
+        CURLcode code = curl_easy_perform(c);
+        if (code == CURLE_WRITE_ERROR && intake.skippedRedirect) code = CURLE_OK;
+        if (code != CURLE_OK || !redirects.Redirecting()) return code;
+        if (!redirects.Follow()) return redirects.Refusal().empty() ? CURLE_OK : CURLE_TOO_MANY_REDIRECTS;
+        intake.body.clear();
+        intake.received = 0;
+    }
 }
 
 } // namespace
@@ -144,19 +197,18 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    BodyIntake intake{c, request, response.body};
+    BodyIntake intake{c, request, response.body, redirects};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &intake);
     // A length announced beyond the limit fails before any of the body is read.
     if (request.maxBodyBytes >= 0)
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    // Larger reads than the library's 16 KiB: a long body arrives in fewer calls.
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
-    if (request.timeoutSeconds > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
-
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = PerformFollowing(c, request, intake, redirects);
     if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

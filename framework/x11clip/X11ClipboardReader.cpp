@@ -3,10 +3,12 @@
 // answer (at most a second), and read the property, incrementally when it is large.
 //
 // A read can be bounded: a property's length is asked before its content, an incremental
-// transfer is not started when the size it announces is over the bound, and it is given up
-// as soon as its pieces add up to more. A transfer that was given up, or an answer that came
-// too late, may still write to the window it was meant for; so the window is then replaced
-// by a new one, and the late writes land nowhere.
+// transfer is not started when the size it announces is over the bound, and a piece that
+// would take what is held past the bound is refused before it is read, counted in the bytes
+// it takes here (a 32-bit item is held as a long), whatever its format. A read takes at most
+// a second as a whole, all its pieces included. A transfer that was given up, or an answer
+// that came too late, may still write to the window it was meant for; so the window is then
+// replaced by a new one, and the late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,7 +22,7 @@
 
 namespace {
 
-// How long an owner may take to answer a request, and each piece of a transfer to arrive.
+// How long one read may take, from the request to the last piece of its answer.
 constexpr int kWaitMs = 1000;
 
 struct Connection {
@@ -92,6 +94,20 @@ bool Peek(Connection& c, PropertyInfo& info) {
     return true;
 }
 
+// The bytes that a property's items take once read: Xlib gives 32-bit items as the
+// client's longs and 16-bit items as its shorts.
+unsigned long HeldBytes(const PropertyInfo& info) {
+    if (info.format == 32) return info.bytes / 4 * sizeof(long);
+    if (info.format == 16) return info.bytes / 2 * sizeof(short);
+    return info.bytes;
+}
+
+// True when the property, read, would take what is held past the bound. (held never passes
+// maxBytes, so the subtraction cannot wrap.)
+bool OverBound(const PropertyInfo& info, size_t held, size_t maxBytes) {
+    return held > maxBytes || HeldBytes(info) > maxBytes - held;
+}
+
 // Reads the property whole and deletes it; the content is appended to bytes (32-bit items
 // as the client's longs, as Xlib gives them).
 bool Take(Connection& c, const PropertyInfo& info, std::string& bytes) {
@@ -129,7 +145,8 @@ unsigned long AnnouncedSize(Connection& c) {
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
-int ReadIncrementally(Connection& c, size_t maxBytes, PropertyInfo& info, std::string& bytes) {
+int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, PropertyInfo& info,
+                      std::string& bytes) {
     if (AnnouncedSize(c) > maxBytes) {
         NewWindow(c); // never started: the owner is left with a property nobody deletes
         return FW_CLIP_TOO_LARGE;
@@ -140,11 +157,12 @@ int ReadIncrementally(Connection& c, size_t maxBytes, PropertyInfo& info, std::s
     XEvent event;
     while (true) {
         PropertyInfo piece;
-        if (!WaitFor(c, PropertyNotify, event, NowMs() + kWaitMs) || !Peek(c, piece)) {
+        if (!WaitFor(c, PropertyNotify, event, deadline) || !Peek(c, piece)) {
             NewWindow(c);
+            bytes.clear();
             return FW_CLIP_OWNER_STALLED;
         }
-        if (piece.bytes > maxBytes - bytes.size()) {
+        if (OverBound(piece, bytes.size(), maxBytes)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
@@ -164,13 +182,14 @@ int Convert(Connection& c, Atom target, size_t maxBytes, PropertyInfo& info, std
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
     XEvent event;
-    if (!WaitFor(c, SelectionNotify, event, NowMs() + kWaitMs)) {
+    const int64_t deadline = NowMs() + kWaitMs;
+    if (!WaitFor(c, SelectionNotify, event, deadline)) {
         NewWindow(c); // a late answer goes to the window given up
         return FW_CLIP_OWNER_STALLED;
     }
     if (event.xselection.property == None || !Peek(c, info)) return FW_CLIP_NONE;
-    if (info.type == c.incr) return ReadIncrementally(c, maxBytes, info, bytes);
-    if (info.bytes > maxBytes) {
+    if (info.type == c.incr) return ReadIncrementally(c, maxBytes, deadline, info, bytes);
+    if (OverBound(info, 0, maxBytes)) {
         XDeleteProperty(c.display, c.window, c.property);
         return FW_CLIP_TOO_LARGE;
     }

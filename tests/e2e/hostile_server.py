@@ -16,6 +16,7 @@ Cloud commands other than the one under attack get their ordinary answer, so tha
 cloud keyword reaches the request it is tested on. The server never writes more than the
 reader takes: a runtime that stops reading ends the attack."""
 import http.server
+import socketserver
 import threading
 import time
 import urllib.parse
@@ -116,3 +117,41 @@ class HostileServer:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class RawRedirectServer:
+    """Answers every request, on a raw socket, with the given status line as it stands (two
+    blanks, a tab: what a lenient HTTP library still reads as a redirect) and a Location that
+    sends the request on to target_base with its own path."""
+
+    def __init__(self, status_line, target_base):
+        line = status_line.encode()
+        target = target_base.encode()
+
+        class Answer(socketserver.StreamRequestHandler):
+            def handle(self):
+                head = b""
+                while b"\r\n\r\n" not in head:
+                    more = self.request.recv(4096)
+                    if not more:
+                        return
+                    head += more
+                path = head.split(b" ", 2)[1]
+                length = 0
+                for header in head.split(b"\r\n"):
+                    if header.lower().startswith(b"content-length:"):
+                        length = int(header.split(b":", 1)[1])
+                left = length - len(head.split(b"\r\n\r\n", 1)[1])
+                while left > 0:
+                    left -= len(self.request.recv(min(left, 65536)) or b"x" * left)
+                self.wfile.write(line + b"\r\nLocation: " + target + path +
+                                 b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+
+        self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Answer)
+        self.server.daemon_threads = True
+        self.base = "http://127.0.0.1:%d" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()

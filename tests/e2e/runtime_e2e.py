@@ -233,3 +233,76 @@ def run_cases(cases):
     for name, fn in cases:
         print("--- " + name, flush=True)
         fn()
+
+
+class IncrOwner:
+    """Owns the clipboard and answers by INCR, one piece after each the reader asks for
+    (each after `delay` seconds), as a lying or dripping owner does: `serves` is "text" (its
+    text targets; TARGETS answered at once) or "TARGETS" (the list of targets itself). Pieces
+    are `piece` items of the given format (8: bytes "a"; 32: atom numbers); `total` pieces, or
+    without end when None."""
+
+    TEXT_TARGETS = ("UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8", "text/plain")
+
+    def __init__(self, serves="text", fmt=8, piece=1, delay=0.0, total=None):
+        from Xlib import X, Xatom, display
+        self.X, self.Xatom = X, Xatom
+        self.fmt, self.piece, self.delay, self.total = fmt, piece, delay, total
+        self.d = display.Display()
+        self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
+        self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.incr = self.d.intern_atom("INCR")
+        self.targets_atom = self.d.intern_atom("TARGETS")
+        texts = [self.d.intern_atom(name) for name in self.TEXT_TARGETS]
+        self.incremental = [self.targets_atom] if serves == "TARGETS" else texts
+        self.listed = [self.targets_atom, *texts]
+        self.win.set_selection_owner(self.d.intern_atom("CLIPBOARD"), X.CurrentTime)
+        self.d.flush()
+        self.transfer = None  # (requestor, property, type, pieces sent)
+        self.closed = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        from Xlib import error
+        try:
+            while not self.closed.is_set():
+                e = self.d.next_event()
+                if e.type == self.X.SelectionRequest:
+                    self._answer(e)
+                elif (e.type == self.X.PropertyNotify and self.transfer and e.state == self.X.PropertyDelete
+                      and e.window == self.transfer[0] and e.atom == self.transfer[1]):
+                    self._next_piece()
+        except (error.ConnectionClosedError, OSError):
+            pass
+
+    def _answer(self, e):
+        from Xlib.protocol import event
+        prop = e.property or e.target
+        if e.target in self.incremental:
+            e.requestor.change_attributes(event_mask=self.X.PropertyChangeMask)
+            e.requestor.change_property(prop, self.incr, 32, [4])
+            self.transfer = [e.requestor, prop, e.target, 0]
+        elif e.target == self.targets_atom:
+            e.requestor.change_property(prop, self.Xatom.ATOM, 32, self.listed)
+        else:
+            prop = self.X.NONE
+        e.requestor.send_event(event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                                     target=e.target, property=prop), event_mask=0)
+        self.d.flush()
+
+    def _next_piece(self):
+        requestor, prop, kind, sent = self.transfer
+        time.sleep(self.delay)
+        if self.total is not None and sent >= self.total:
+            data = b"" if self.fmt == 8 else []
+            self.transfer = None
+        else:
+            data = b"a" * self.piece if self.fmt == 8 else [self.targets_atom] * self.piece
+            self.transfer[3] = sent + 1
+        requestor.change_property(prop, kind if kind != self.targets_atom else self.Xatom.ATOM, self.fmt, data)
+        self.d.flush()
+
+    def close(self):
+        self.closed.set()
+        self.d.close()

@@ -1,14 +1,16 @@
 """TernvaleRT and clipboards that are too large or never answer: a text over the channel's
 limit is passed over without being read whole, the runtime's own largest reply is served whole
 to programs that read it at the same time, and an owner that never answers holds up no request
-and no QUIT."""
+and no QUIT, nor does one that answers in pieces without end, whatever their format, or one
+that drips its answer a byte at a time."""
 import os
 import subprocess
 import sys
 import threading
+import time
 
-from runtime_e2e import (PATIENCE, ClipboardOwner, Runtime, check, clip_set_text, read, run_cases, wait_for,
-                         wait_for_file, write)
+from runtime_e2e import (PATIENCE, ClipboardOwner, IncrOwner, Runtime, check, clip_set_text, read, run_cases,
+                         wait_for, wait_for_file, write)
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
 sys.path.insert(0, SUPPORT)
@@ -21,13 +23,14 @@ LIMIT = 16 * MIB  # the channel's limit
 
 def run_watching_peak(rt, args):
     """Runs the runtime to its end; returns its exit code and its peak resident size in MiB
-    (its VmHWM, read until it ends)."""
+    (its VmHWM, read until it ends; a runtime still running after PATIENCE is ended, None)."""
     rt.start(args)
     peak = 0
-    while rt.proc.poll() is None:
+    end = time.monotonic() + PATIENCE
+    while rt.proc.poll() is None and time.monotonic() < end:
         peak = max(peak, high_water_kib(rt.proc.pid))
         wait_for(lambda: rt.proc.poll() is not None, timeout=0.01, step=0.005)
-    return rt.wait(), peak / 1024.0
+    return rt.wait(timeout=0), peak / 1024.0
 
 
 def large_texts_are_passed_over():
@@ -115,6 +118,15 @@ class SilentOwner:
         self.d.close()
 
 
+def keep_running_answers_and_quits(rt, what):
+    rt.start_keeping_running()
+    write(rt.control, "REQUEST:ECHO;through the control file")
+    check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:through the control file",
+          "%s, a control-file request is answered" % what)
+    write(rt.control, "REQUEST:QUIT")
+    check(rt.wait() == 0, "%s, QUIT ends the runtime" % what)
+
+
 def silent_owner_holds_nothing_up():
     owner = SilentOwner()
     rt = Runtime()
@@ -122,12 +134,42 @@ def silent_owner_holds_nothing_up():
         reply = os.path.join(rt.root, "reply.txt")
         check(rt.run([reply, "ECHO;x"]) == 0 and read(reply) == "x",
               "with a silent owner, the command line is answered and the runtime ends")
-        rt.start_keeping_running()
-        write(rt.control, "REQUEST:ECHO;through the control file")
-        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:through the control file",
-              "a control-file request is answered")
-        write(rt.control, "REQUEST:QUIT")
-        check(rt.wait() == 0, "QUIT ends the runtime")
+        keep_running_answers_and_quits(rt, "with a silent owner")
+    finally:
+        rt.cleanup()
+        owner.close()
+
+
+def endless_and_dripping_owners():
+    """Owners that answer by INCR without end (format-32 pieces, of the text or of the list of
+    targets, or one byte every 0.9 s): the command line is answered and the runtime ends by
+    itself (an unbounded read never ends), within the memory bound."""
+    # Pieces whose items, held as longs, take a read past its limit (16 MiB for the text, 4 KiB
+    # for the list of targets) without meeting it exactly.
+    cases = [("format-32 text pieces without end", dict(serves="text", fmt=32, piece=12345)),
+             ("format-32 TARGETS pieces without end", dict(serves="TARGETS", fmt=32, piece=1000)),
+             ("a text dripped one byte every 0.9 s without end", dict(serves="text", fmt=8, piece=1, delay=0.9))]
+    for name, owner_args in cases:
+        owner = IncrOwner(**owner_args)
+        rt = Runtime()
+        try:
+            reply = os.path.join(rt.root, "reply.txt")
+            started = time.monotonic()
+            code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
+            took = time.monotonic() - started
+            check(code == 0 and read(reply) == "x",
+                  "%s: the command line is answered and the runtime ends (%r, after %.1f s)" % (name, code, took))
+            check(peak <= 64, "%s: the runtime peaks at %.1f MiB (at most 64)" % (name, peak))
+        finally:
+            rt.cleanup()
+            owner.close()
+
+
+def dripping_owner_holds_no_keep_running_runtime():
+    owner = IncrOwner(serves="text", fmt=8, piece=1, delay=0.9)
+    rt = Runtime()
+    try:
+        keep_running_answers_and_quits(rt, "with an owner dripping without end")
     finally:
         rt.cleanup()
         owner.close()
@@ -157,4 +199,6 @@ if __name__ == "__main__":
         ("the largest reply, handed to a clipboard manager at the end", largest_reply_is_handed_to_a_manager),
         ("a silent clipboard owner", silent_owner_holds_nothing_up),
         ("an owner listing no atom", owner_listing_no_atom),
+        ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
+        ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
     ])

@@ -10,6 +10,7 @@ import socket
 import stat
 
 from runtime_e2e import Runtime, check, clip_set_text, clip_text, fail, read, wait_for
+from hostile_server import RawRedirectServer
 from service_server import ServiceServer, check_code, form
 
 SECRET = "TestSecret"
@@ -439,6 +440,56 @@ def check_redirects(rt, server):
         elsewhere.close()
 
 
+def check_odd_status_lines(rt, server):
+    """Status lines that the HTTP library still reads as a redirect (two blanks, a blank and a
+    tab): a request that carries a password follows them no further than its own port, and a
+    second server gets nothing."""
+    elsewhere = ServiceServer(SECRET)
+    cases = [("HTTPPOST;{base}/publicip.php;user=u&pswd=pw;5", ""), ("EMAILREAD;h;1;u;pw;t;s;f;~", "FAILED~~~~~"),
+             ("CLOUDSHARING;id;pw", "FAILED")]
+    try:
+        for status_line in ("HTTP/1.1  307 Temporary Redirect", "HTTP/1.1 \t302 Found", "HTTP/1.1  308 Moved"):
+            raw = RawRedirectServer(status_line, elsewhere.base)
+            rt.configure(raw.base, raw.base)
+            try:
+                for request, failed in cases:
+                    request = request.format(base=raw.base)
+                    expect(rt, request, failed, "%s after %r" % (request[:40], status_line))
+                    check("refused to follow a redirect to another scheme, host or port" in rt.stderr,
+                          "the refused redirect is reported (got %r)" % rt.stderr)
+            finally:
+                raw.close()
+        check(elsewhere.state.take() == [], "the second server gets nothing")
+    finally:
+        rt.configure(server.base, server.base)
+        elsewhere.close()
+
+
+def check_slash_forms(rt, server):
+    """One slash or three after the scheme still carry a login to the HTTP library: the
+    password is masked on standard error, and the request follows no redirect to another
+    port."""
+    elsewhere = ServiceServer(SECRET)
+    host = server.base[len("http://"):]
+    try:
+        for slashes in ("http:/", "http:///"):
+            expect(rt, "HTTPGET;%su:SlashPass@127.0.0.1:%d/x;5" % (slashes, closed_port()), "",
+                   "%s to a closed port" % slashes)
+            check("SlashPass" not in rt.stderr and "HTTPGET: %su:********@" % slashes in rt.stderr,
+                  "%s: the failure line masks the password (got %r)" % (slashes, rt.stderr))
+            server.state.redirect = (307, elsewhere.base)
+            expect(rt, "HTTPGET;%su:SlashPass@%s/publicip.php;5" % (slashes, host), "",
+                   "%s redirected to another port" % slashes)
+            server.state.redirect = None
+            check("refused to follow a redirect to another scheme, host or port" in rt.stderr
+                  and "SlashPass" not in rt.stderr, "%s: the redirect is refused (got %r)" % (slashes, rt.stderr))
+        check(elsewhere.state.take() == [], "the other port gets nothing")
+    finally:
+        server.state.redirect = None
+        server.state.take()
+        elsewhere.close()
+
+
 # ---------------------------------------------------------------- settings
 
 def check_download_limit_setting(rt, server):
@@ -478,16 +529,21 @@ def check_debug_log(server):
     # A multipart body: its line breaks must not start lines of their own in the log.
     multipart = ("HTTPPOST;http://bob:UrlUserPass@%s/page?a=1&password=UrlQueryPass;a=1\r\nREQUEST:FORGED\r\n"
                  "\n&pswd=HushHush;5" % server.base[7:])
+    slashed = ["HTTPGET;%su:SlashLogPass@%s/publicip.php;5" % (slashes, server.base[7:]) for slashes in ("http:/", "http:///")]
+    # Characters that some readers break lines at, in one entry; the reply keeps them.
+    breakers = "ECHO;nel\u0085ls\u2028ps\u2029end"
     clip_set_text("Debug:Console")
     # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
     wait_for(lambda: clip_text() == "Debug:Console")
     try:
         for request in ("EMAILREAD;h;1;u;HushHush;t;s;f;~", "CLOUDDOWNLOAD;id;HushHush;%s" % os.path.join(rt.root, "f.txt"),
-                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart):
-            with open(rt.control, "w") as f:
+                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart, *slashed, breakers):
+            with open(rt.control, "w", encoding="utf-8") as f:
                 f.write("REQUEST:" + request)
             rt.run([], timeout=60)
             check(read(rt.control).startswith("RESPONSE:"), "answered through the control file: %s" % request[:20])
+        with open(rt.control, encoding="utf-8") as f:
+            check(f.read() == "RESPONSE:" + breakers[5:], "the reply keeps the line-breaking characters")
     finally:
         clip_set_text("")
         s.password = "pw"
@@ -495,13 +551,20 @@ def check_debug_log(server):
     check("REQUEST:EMAILREAD" in log and "RESPONSE:SUCCESS" in log, "the requests are logged")
     for secret in ("HushHush", "MailBodyText", "DownloadedData", "UploadedData",
                    "DownloadedData".encode().hex().upper(), "UploadedData".encode().hex().upper(),
-                   "UrlUserPass", "UrlQueryPass"):
+                   "UrlUserPass", "UrlQueryPass", "SlashLogPass"):
         check(secret not in log, "%r stays out of the debug log" % secret)
     check(not any(line.startswith("REQUEST:FORGED") for line in log.split("\n")),
           "a request's line breaks make no lines of their own")
     logged = ("REQUEST:HTTPPOST;http://bob:********@%s/page?a=1&password=********;a=1\\r\\nREQUEST:FORGED\\r\\n"
               "\\n&pswd=********;5" % server.base[7:])
     check(logged in log.split("\n"), "the request is one line, its line breaks escaped (log %r)" % log[-600:])
+    lines = log.split("\n")
+    for request in slashed:
+        masked = request.replace("SlashLogPass", "********")
+        check("REQUEST:" + masked in lines, "the log shows %r" % masked)
+    check(not any(c in log for c in "\u0085\u2028\u2029"), "no line-breaking character reaches the log raw")
+    for line in ("REQUEST:ECHO;nel\\u0085ls\\u2028ps\\u2029end", "RESPONSE:nel\\u0085ls\\u2028ps\\u2029end"):
+        check(line in lines, "the log holds the one line %r" % line)
     rt.cleanup()
 
 
@@ -519,6 +582,8 @@ if __name__ == "__main__":
         check_cloud_delete(runtime, services)
         check_dead_services(runtime, services)
         check_redirects(runtime, services)
+        check_odd_status_lines(runtime, services)
+        check_slash_forms(runtime, services)
         check_download_limit_setting(runtime, services)
         check_debug_log(services)
     finally:

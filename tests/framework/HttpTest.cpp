@@ -209,6 +209,23 @@ TEST_F(HttpTest, SameOriginRequestFollowsNoRedirectToAnotherPort) {
     }
 }
 
+// The transfer follows each redirect itself, as the library's own follow would: a 301, 302
+// or 303 turns a POST into a GET without its body, a 307 or 308 keeps both, and a chain of
+// redirects is followed to its end.
+TEST_F(HttpTest, RedirectsKeepOrDropTheMethodAsTheLibraryWould) {
+    socket.SetRequestContent("a=1", "application/x-www-form-urlencoded");
+    const struct {
+        const char* status;
+        const char* body;
+    } cases[] = {{"301", "GET "}, {"302", "GET "}, {"303", "GET "}, {"307", "POST a=1"}, {"308", "POST a=1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const Outcome got = Fetch("POST", std::string("/moved/") + c.status + "?/moved/307?/echo");
+        EXPECT_EQ(got.status, 200);
+        EXPECT_EQ(got.body, c.body);
+    }
+}
+
 TEST_F(HttpTest, OrdinaryRequestFollowsARedirectToAnotherPort) {
     TestHttpServer elsewhere;
     socket.SetRequestContent("a=1", "application/x-www-form-urlencoded");

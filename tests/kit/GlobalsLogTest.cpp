@@ -53,6 +53,11 @@ TEST(KitDebugLog, EveryMessageIsOneLineWithControlCharactersEscaped) {
         {"one\ntwo\rthree\tfour", "one\\ntwo\\rthree\\tfour"},
         {std::string("nul\0bel\a esc\x1b del\x7f", 18), "nul\\x00bel\\x07 esc\\x1B del\\x7F"},
         {"a\\r stays a backslash and r", "a\\\\r stays a backslash and r"},
+        // Characters that some readers break lines at: the C1 controls and U+2028, U+2029
+        // (a no-break space, U+00A0, is no such character).
+        {"nel\xC2\x85ls\xE2\x80\xA8ps\xE2\x80\xA9"
+         "c1\xC2\x9F\xC2\x80 nbsp\xC2\xA0",
+         "nel\\u0085ls\\u2028ps\\u2029c1\\u009F\\u0080 nbsp\xC2\xA0"},
         {"Gr\xC3\xBC\xC3\x9F"
          "e \xE2\x9C\x93",
          "Gr\xC3\xBC\xC3\x9F"

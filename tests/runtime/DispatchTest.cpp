@@ -1,9 +1,10 @@
 // The dispatcher: trimming, the "DEBUG;" prefix, keyword case, field counts, the cipher
 // round trip and the request as the debug log shows it.
-#include "tests/runtime/CipherTestKeys.h"
+#include "kit/KitGlobals.h"
 #include "runtime/Commands.h"
 #include "runtime/CommandsLogMask.h"
-#include "kit/KitGlobals.h"
+#include "tests/kit/LogCapture.h"
+#include "tests/runtime/CipherTestKeys.h"
 #include "tests/runtime/TextPrinting.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +137,15 @@ TEST(Dispatch, EncipheredRequestGetsAnEncipheredReplyWithoutMarkerOrKey) {
     EXPECT_EQ(cipher_test::Decipher(invalid, codes), fw::Text(kInvalid));
 }
 
-TEST(Dispatch, ResponseLogLineShowsTheReplyAsReturned) {
+// The request's two log lines are made only while the log is on, so that a long reply is
+// not copied for a log that nobody writes.
+TEST(Dispatch, LogLinesShowTheRequestAndReplyOnlyWhileTheLogIsOn) {
+    ViewConst::gDebugStr = fw::Text("before");
+    Commands::DoValidation(fw::Text("ECHO;unlogged"));
+    EXPECT_EQ(ViewConst::gDebugStr, fw::Text("before"));
+    kittest::LogCapture log;
     Commands::DoValidation(fw::Text("ECHO;logged"));
-    EXPECT_EQ(ViewConst::gDebugStr, fw::Text("RESPONSE:logged"));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"REQUEST:ECHO;logged", "RESPONSE:logged"}));
 }
 
 TEST(DispatchLog, SecretsAreMaskedAndEverythingElseStays) {

@@ -76,6 +76,12 @@ TEST(ServiceLogMask, AddressesHaveTheirPasswordsMasked) {
         {"http://h:8080/a@b?x=1", "http://h:8080/a@b?x=1"},
         {"http://h/go?to=http://ann:pw@i/", "http://h/go?to=http://ann:********@i/"},
         {"http://h/plain", "http://h/plain"},
+        // Forms that the HTTP library reads as a login too: one slash, three slashes, none
+        // (then "http" is the user name and the rest before "@" the password).
+        {"http:/bob:secret@h/x", "http:/bob:********@h/x"},
+        {"http:///bob:secret@h:81/x", "http:///bob:********@h:81/x"},
+        {"HTTP:/bob:p%40ss@h", "HTTP:/bob:********@h"},
+        {"http:bob:secret@h/", "http:********@h/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SecretFields::MaskUrl(fw::Text(c.url)), fw::Text(c.masked)) << c.url;
