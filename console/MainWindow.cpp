@@ -4,6 +4,7 @@
 #include "console/ControlFile.h"
 #include "console/ZuTernvale.h"
 #include "framework/core/Application.h"
+#include "framework/core/FileOps.h"
 #include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
 #include "kit/MainMenuBar.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int kTextPointSize = 12;
 constexpr int kRequestLimit = 4096;
+// The response field shows at most this much of a reply (the rest stays whole for
+// copying): the toolkit lays a long text out slowly.
+constexpr size_t kShownReplyBytes = 64 * 1024;
+constexpr const char* kCannotStart = "Executable cannot be started: ";
 
 } // namespace
 
@@ -55,7 +60,9 @@ void MainWindow::_CreateControls0() {
                    Caption("Request Message:", fw::RectControl::Design::At(20, 14, 123, 30, 1)));
     fw::RectControl::Design response = fw::RectControl::Design::At(20, 128, 878, 262, 2);
     response.size = kTextPointSize;
-    Add<fw::TextArea>("ResponseMessageEdit", {.rect = response, .readOnly = true});
+    Add<fw::TextArea>(
+        "ResponseMessageEdit",
+        {.rect = response, .text = fw::Text(), .readOnly = true, .displayLimit = kShownReplyBytes});
     Add<fw::Label>("StaticText2",
                    Caption("Response Message:", fw::RectControl::Design::At(20, 84, 116, 34, 3)));
     Add<fw::PushButton>("ClearResponseBtn", Button("Clear Response", 143, 84, 140, 4)).Action =
@@ -106,32 +113,45 @@ void MainWindow::ToControlFileBtnClick() {
     const fw::Text message = ControlFile::RequestContent(RequestMessageEdit()->GetText());
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty()) return;
+    if (folder.IsEmpty()) {
+        SayFolderFault(file);
+        return;
+    }
     fw::Text held;
     if (DataFileRead(file, held) == fw::ReadRefusal::None && ControlFile::HoldsPendingRequest(held.Bytes())) {
         fw::MsgBox(file + fw::Text(": ") + fw::Text(ControlFile::kRequestPending));
         return;
     }
-    if (DataFileWrite(file, message)) return;
     // The runtime would never see the request: say so, with where and why.
-    const int error = errno;
-    fw::MsgBox(
-        file + fw::Text(": ") +
-        fw::Text(error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : std::strerror(error)));
+    if (!DataFileWrite(file, message)) fw::MsgBox(ControlFile::Failure(file, errno));
 }
 
 void MainWindow::FromControlFileBtnClick() {
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty()) return;
+    if (folder.IsEmpty()) {
+        SayFolderFault(file);
+        return;
+    }
     fw::Text text;
     const fw::ReadRefusal refusal = DataFileRead(file, text);
     // Whatever the file held, it is used up; only another user's file stays, and a file
     // with a second name (that name may be one of this user's own files) is not touched.
-    if (refusal != fw::ReadRefusal::HardLinked && !ControlFile::OwnedByAnotherUser(file))
-        ViewConst::DeleteFile(file);
-    const auto reply = ControlFile::ReplyOf(text.Bytes());
-    ResponseMessageEdit()->SetText(reply ? *reply : fw::Text(ControlFile::kInvalidResponse) + file);
+    int removeError = 0;
+    if (refusal != fw::ReadRefusal::HardLinked && !ControlFile::OwnedByAnotherUser(file) &&
+        !fw::RemoveFile(file, true))
+        removeError = errno;
+    auto reply = ControlFile::ReplyOf(text.Bytes());
+    text = fw::Text(); // a large reply is held once, by the response field
+    ResponseMessageEdit()->SetText(reply ? std::move(*reply)
+                                         : fw::Text(ControlFile::kInvalidResponse) + file);
+    // A file left in place would be read again as if it were a new reply.
+    if (removeError != 0) fw::MsgBox(ControlFile::Failure(file, removeError));
+}
+
+void MainWindow::SayFolderFault(const fw::Text& file) {
+    if (const int error = ControlFile::FolderError(ControlFile::FolderOf(file)))
+        fw::MsgBox(ControlFile::Failure(file, error));
 }
 
 void MainWindow::RunExecutable() {
@@ -140,7 +160,14 @@ void MainWindow::RunExecutable() {
         fw::MsgBox(fw::Text("Executable not found: ") + path);
         return;
     }
-    if (auto item = ZuTernvale::LocalGetFolderItem(path)) item->Launch();
+    auto item = ZuTernvale::LocalGetFolderItem(path);
+    // Only a program is started: anything else at that path is never opened as a document.
+    if (item && item->LaunchProgram()) return;
+    const int error = item ? item->LastErrorCode() : ENOENT;
+    if (error == ENOENT)
+        fw::MsgBox(fw::Text("Executable not found: ") + path);
+    else
+        fw::MsgBox(fw::Text(kCannotStart) + path + " (" + std::strerror(error) + ")");
 }
 
 fw::ReadRefusal MainWindow::DataFileRead(const fw::Text& path, fw::Text& text) {

@@ -44,9 +44,11 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
     // waiting for its answer) is left as it is, and a message box with the file's path
     // says so; a write that fails shows a message box with the file's path and the reason.
     void ToControlFileBtnClick();
-    // "Read": the control file's reply into the response field; the file is removed.
+    // "Read": the control file's reply into the response field (a long one shown in part,
+    // NULs as a visible mark); the file is removed, and a removal that fails is said.
     void FromControlFileBtnClick();
-    // "Run": starts the runtime beside the console, without waiting for it.
+    // "Run": starts the runtime beside the console, without waiting for it, when it is a
+    // program; anything else there is reported with the reason, never opened.
     void RunExecutable();
 
     // Reads the whole file as the channel reads its files (TicketChannel::ControlFileChecks:
@@ -62,4 +64,8 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
 
   private:
     void _CreateControls0();
+    // Where the shared folder is not missing but cannot hold the control file (a file in
+    // its place, no access), a message box with the control file's path and the reason;
+    // a missing folder is said by nothing (Init makes it).
+    void SayFolderFault(const fw::Text& file);
 };

@@ -56,6 +56,11 @@ class FolderItem {
     // Launch: a program starts detached; anything else goes to the desktop's default
     // handler (xdg-open, given the path as one argument).
     bool Launch(const Text& arguments = Text()) const;
+    // Starts the item as a program, detached, and nothing else: only a regular file that
+    // this user may execute (a link to one counts). Fails with ENOENT where nothing is,
+    // EISDIR for a folder, EACCES for any other file; the path never reaches the desktop's
+    // default handler.
+    bool LaunchProgram(const Text& arguments = Text()) const;
     // Hands the path to the desktop's default handler (xdg-open, the path as one argument)
     // whatever it names: an executable file is opened as a document, never run, and a path
     // where nothing exists is handed over as well. False when the handler cannot start.

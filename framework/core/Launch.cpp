@@ -53,6 +53,15 @@ bool ParseArguments(const Text& arguments, std::vector<std::string>& out) {
     return true;
 }
 
+// 0 when the path names a regular file this user may execute, else why not.
+int ProgramError(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return EACCES;
+    return 0;
+}
+
 } // namespace
 
 bool FolderItem::Launch(const Text& arguments) const {
@@ -61,15 +70,19 @@ bool FolderItem::Launch(const Text& arguments) const {
         lastError_ = errno;
         return false;
     }
+    if (ProgramError(path_) == 0) return LaunchProgram(arguments);
+    lastError_ = SpawnDetached({"xdg-open", path_}, true);
+    return lastError_ == 0;
+}
+
+bool FolderItem::LaunchProgram(const Text& arguments) const {
     std::vector<std::string> args{path_};
-    const bool program = S_ISREG(st.st_mode) && access(path_.c_str(), X_OK) == 0;
-    if (!program)
-        args.insert(args.begin(), "xdg-open");
-    else if (!ParseArguments(arguments, args)) {
+    if ((lastError_ = ProgramError(path_)) != 0) return false;
+    if (!ParseArguments(arguments, args)) {
         lastError_ = EINVAL;
         return false;
     }
-    lastError_ = SpawnDetached(args, !program);
+    lastError_ = SpawnDetached(args, false);
     return lastError_ == 0;
 }
 

@@ -23,7 +23,7 @@ class TestWindow : public MainWindow {
     std::string folder;
     bool folderExists = true;
     void GetFolderAndFile(fw::Text& f, fw::Text& file) const override {
-        f = folderExists ? fw::Text(folder) : fw::Text();
+        f = folderExists && ViewConst::DirectoryExists(folder) ? fw::Text(folder) : fw::Text();
         file = fw::Text(folder + "/Control.data");
     }
 };
@@ -172,6 +172,8 @@ TEST_F(ConsoleWindow, ReadShowsTheReplyOrTheInvalidTextAndUsesTheFileUp) {
          "e",
          "Grüße"},
         {"RESPONSE:\xA5 bullet", "\xE2\x80\xA2 bullet"}, // not UTF-8: read as MacRoman
+        {std::string("RESPONSE:ab\0cd", 14), std::string("ab\0cd", 5)},
+        {std::string("RESPONSE:\0", 10), std::string("\0", 1)},
         {"REQUEST:ECHO;hello", Invalid()},
         {"", Invalid()},
         {"RESPONSE", Invalid()},
@@ -308,6 +310,68 @@ TEST_F(ConsoleWindow, WriteThatFailsShowsThePathAndTheReason) {
     fs::remove_all(ControlPath());
     Write("ECHO;hello");
     EXPECT_EQ(recorder.messages.size(), 1u) << "a write that works shows nothing";
+}
+
+} // namespace
+
+namespace {
+
+// Where the shared folder cannot hold the control file, Write and Read say where and why;
+// a missing folder stays silent (Init makes it).
+TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
+    const std::string file = temp.Write("a-file", "not a folder");
+    struct Case {
+        std::string folder;
+        std::string message; // empty: none
+    };
+    const Case cases[] = {
+        {file, file + "/Control.data: Not a directory"},
+        {file + "/below", file + "/below/Control.data: Not a directory"},
+        {temp / "missing", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        window->folder = c.folder;
+        window->ResponseMessageEdit()->SetText("earlier");
+        for (auto* button : {window->RequestBtn(), window->ResponseBtn()}) {
+            fw::RecordingPresenter recorder;
+            button->Push();
+            ASSERT_EQ(recorder.messages.size(), c.message.empty() ? 0u : 1u);
+            if (!c.message.empty()) EXPECT_EQ(recorder.messages[0], fw::Text(c.message));
+        }
+        EXPECT_EQ(Response(), "earlier") << "no file was read";
+    }
+    EXPECT_EQ(TempFolder::Read(file), "not a folder");
+}
+
+// A reply whose file cannot be removed would be read again as a new one: the reply is
+// shown, and the failure is said. The console removes nothing through a linked folder.
+TEST_F(ConsoleWindow, ReadSaysWhenTheFileCannotBeRemoved) {
+    fs::create_directory(temp / "real");
+    fs::create_directory_symlink(temp / "real", temp / "linked");
+    const std::string held = temp.Write("real/Control.data", "RESPONSE:through the link");
+    window->folder = temp / "linked";
+    fw::RecordingPresenter recorder;
+    window->ResponseBtn()->Push();
+    const std::string file = temp / "linked/Control.data";
+    EXPECT_EQ(Response(), std::string(ControlFile::kInvalidResponse) + file)
+        << "nothing is read through a link";
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0], fw::Text(file + ": " + fw::RefusalText(fw::ReadRefusal::LinkInPath)));
+    EXPECT_EQ(TempFolder::Read(held), "RESPONSE:through the link");
+}
+
+// A folder this user cannot write: Write and Read both say so (root writes everywhere).
+TEST_F(ConsoleWindow, WriteAndReadSayWhenTheFolderCannotBeWritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    temp.Write("Control.data", "RESPONSE:kept");
+    fs::permissions(temp.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const fw::Text denied(ControlPath() + ": Permission denied");
+    fw::RecordingPresenter recorder;
+    window->ResponseBtn()->Push();
+    EXPECT_EQ(Response(), "kept");
+    window->RequestBtn()->Push();
+    EXPECT_EQ(recorder.messages, (std::vector<fw::Text>{denied, denied})) << "Read, then Write";
 }
 
 } // namespace

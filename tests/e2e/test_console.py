@@ -1,6 +1,7 @@
 """Ferrowind in a real window: its controls, Write (never over a waiting request), Run and
-Read on /var/ticket/Control.data with the staged runtime beside it, Read's refusals, Clear
-Response, Init, the menus, Ctrl+Q and the close box."""
+Read on /var/ticket/Control.data with the staged runtime beside it, Read's refusals, replies
+with NULs and at the channel's limit, Run with a runtime that is no program, Clear Response,
+Init, the menus, Ctrl+Q and the close box."""
 import os
 import shutil
 import subprocess
@@ -46,8 +47,8 @@ def read_control():
 class Console(ProgramWindow):
     """One running console and the controls of its window."""
 
-    def __init__(self, path):
-        super().__init__("Ferrowind", path)
+    def __init__(self, path, env=None):
+        super().__init__("Ferrowind", path, env=env)
 
     def response(self):
         return text_of(self.control("ResponseMessageEdit"))
@@ -163,6 +164,68 @@ def check_read_cases(c):
         remove_control()
 
 
+NUL_MARK = "\u2400"
+SHOWN_BYTES = 64 * 1024
+LIMIT = 16 * 1024 * 1024
+
+
+def check_read_shows_every_reply(c):
+    """Each Read that takes a file shows what that file held: NULs as a visible mark, and a
+    reply at the channel's limit in part, copied whole."""
+    cases = [  # (file, shown)
+        (b"RESPONSE:earlier", "earlier"),
+        (b"RESPONSE:ab\0cd", "ab" + NUL_MARK + "cd"),
+        (b"RESPONSE:earlier", "earlier"),
+        (b"RESPONSE:\0", NUL_MARK),
+    ]
+    for data, shown in cases:
+        write_control(data)
+        c.press("ResponseBtn")
+        check(c.wait_response(shown), "Read of %r shows %r (got %r)" % (data, shown, c.response()))
+        check(not os.path.lexists(CONTROL), "and uses the file up")
+
+    reply = (b"lorem ipsum dolor sit amet " * (LIMIT // 27 + 1))[:LIMIT - 9]
+    write_control(b"RESPONSE:" + reply)
+    c.press("ResponseBtn")
+    head = reply[:SHOWN_BYTES].decode()
+    shown = wait_until(lambda: c.response().startswith(head) and c.response(), 60)
+    check(shown is not None, "a reply of 16 MiB shows its first %d bytes" % SHOWN_BYTES)
+    note = shown[len(head):]
+    check(note.startswith("\n[Shown in part") and str(len(reply)) in note and "Copy" in note,
+          "followed by a line that says it is shown in part (got %r)" % note)
+    view = c.control("ResponseMessageEdit")
+    view.queryComponent().grabFocus()
+    wait_until(lambda: view.getState().contains(pyatspi.STATE_FOCUSED))
+    press_keys(c.wid, "ctrl+a", "ctrl+c")
+    copied = wait_until(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                                               timeout=30).stdout == reply, 60)
+    check(copied is not None, "Select All and Copy put the whole reply on the clipboard")
+    c.press("ClearResponseBtn")
+    check(c.wait_response(""), "Clear Response empties the field again")
+
+
+def check_run_only_starts_a_program():
+    """A runtime without its execute bit is reported, and never handed to the desktop's opener."""
+    path = console_copy(with_runtime=True)
+    runtime = os.path.join(os.path.dirname(path), "TernvaleRT")
+    os.chmod(runtime, 0o644)
+    opener = tempfile.mkdtemp(prefix="e2e-opener-")
+    COPIES.append(opener)
+    with open(os.path.join(opener, "xdg-open"), "w") as f:
+        f.write("#!/bin/sh\ntouch '%s/opened'\n" % opener)
+    os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+    c = Console(path, env={"PATH": opener + ":" + os.environ.get("PATH", "")})
+    try:
+        c.press_with_mouse("RunBtn")
+        close_message(c, "Executable cannot be started: %s (Permission denied)" % runtime,
+                      "Run with a runtime that is not executable")
+        check(not os.path.exists(os.path.join(opener, "opened")), "the runtime was not handed to xdg-open")
+        code = c.quit_with_ctrl_q()
+        check(code == 0, "Ctrl+Q quits with exit code 0 (got %r)" % code)
+    finally:
+        c.kill()
+
+
 def check_write(c):
     for request in ("ECHO;hello", "ECHO;Grüße aus Köln – ✓"):
         remove_control()  # the runtime took the last request: the file is gone
@@ -253,6 +316,7 @@ def main():
         try:
             check_design(c)
             check_read_cases(c)
+            check_read_shows_every_reply(c)
             check_write(c)
             check_write_keeps_a_waiting_request(c)
             check_run_without_runtime(c)
@@ -264,6 +328,7 @@ def main():
             c.kill()
 
         if has_runtime:
+            check_run_only_starts_a_program()
             c = Console(console_copy(with_runtime=True))
             try:
                 round_trip(c)

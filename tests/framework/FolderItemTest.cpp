@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -169,6 +170,36 @@ TEST(FolderItemLaunch, ProgramGetsArgumentsWithoutAShell) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     EXPECT_EQ(TempFolder::Read(script + ".out"), "a b|c; touch pwned|$HOME|");
     EXPECT_FALSE(FolderItem::FromPath(tmp / "missing")->Launch());
+}
+
+// LaunchProgram starts programs only: what is not one fails with its reason, and no
+// opener is started for it (an "xdg-open" first on PATH would leave its mark).
+TEST(FolderItemLaunch, LaunchProgramRunsOnlyRegularExecutableFiles) {
+    namespace fs = std::filesystem;
+    TempFolder tmp;
+    const std::string opener = tmp.Write("xdg-open", "#!/bin/sh\ntouch \"$(dirname \"$0\")/opened\"\n");
+    chmod(opener.c_str(), 0755);
+    const std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", (tmp.Path() + ":" + path).c_str(), 1);
+    const std::string plain = tmp.Write("plain", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    chmod(plain.c_str(), 0644);
+    fs::create_directory(tmp / "folder");
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0755), 0);
+    const std::pair<std::string, int> refused[] = {
+        {tmp / "missing", ENOENT}, {tmp / "folder", EISDIR}, {plain, EACCES}, {tmp / "fifo", EACCES}};
+    for (const auto& [name, error] : refused) {
+        SCOPED_TRACE(name);
+        FolderItemPtr item = FolderItem::FromPath(name);
+        EXPECT_FALSE(item->LaunchProgram());
+        EXPECT_EQ(item->LastErrorCode(), error);
+    }
+    chmod(plain.c_str(), 0755);
+    ASSERT_TRUE(FolderItem::FromPath(plain)->LaunchProgram());
+    for (int i = 0; i < 2400 && !fs::exists(plain + ".ran"); ++i) // a minute at most
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_TRUE(fs::exists(plain + ".ran"));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(fs::exists(tmp / "opened")) << "nothing was handed to the desktop's opener";
 }
 
 TEST(Streams, ReadOnlyOpenAndNoFollow) {

@@ -8,12 +8,13 @@ void TextArea::ApplyDesign(const Design& d) {
     ScrollbarVertical = d.scrollbarVertical;
     ScrollbarHorizontal = d.scrollbarHorizontal;
     Border = d.border;
+    DisplayLimit = d.displayLimit;
     Changed(Prop::Style);
     if (!d.text.IsEmpty() || !text_.IsEmpty()) SetText(d.text);
 }
 
-void TextArea::SetText(const Text& t) {
-    text_ = t;
+void TextArea::SetText(Text t) {
+    text_ = std::move(t);
     Changed(Prop::Content);
     if (TextChange) TextChange(*this);
 }

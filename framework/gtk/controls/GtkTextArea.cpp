@@ -1,4 +1,5 @@
 // Text area: a GtkTextView in a scrolled window.
+#include "framework/core/Clipboard.h"
 #include "framework/core/Guard.h"
 #include "framework/core/controls/TextArea.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -23,11 +24,83 @@ std::string BufferText(NativeControl& nc) {
     return out;
 }
 
+// The toolkit holds no NUL character: the view shows this mark (U+2400) in its place.
+constexpr const char kNulMark[] = "\xE2\x90\x80";
+
+// The text's UTF-8: its own bytes when it is UTF-8, else converted into scratch.
+std::string_view Utf8Of(const Text& t, std::string& scratch) {
+    if (t.GetEncoding() == Encoding::UTF8) return t.Bytes();
+    scratch = t.ToUTF8();
+    return scratch;
+}
+
+bool ShownInPart(const TextArea& a) {
+    std::string scratch;
+    return a.DisplayLimit > 0 && Utf8Of(a.GetText(), scratch).size() > a.DisplayLimit;
+}
+
+// What the view shows of the area's text, and how many characters of it are the text's
+// own (the rest is the note of a text shown in part).
+struct Shown {
+    std::string text;
+    glong ownCharacters = 0;
+    bool partial = false;
+};
+
+Shown ShownText(const TextArea& a) {
+    std::string scratch;
+    const std::string_view all = Utf8Of(a.GetText(), scratch);
+    std::string_view part = all;
+    Shown s;
+    if (a.DisplayLimit > 0 && all.size() > a.DisplayLimit) {
+        size_t cut = a.DisplayLimit;
+        while (cut > 0 && (static_cast<unsigned char>(all[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a character
+        part = all.substr(0, cut);
+        s.partial = true;
+    }
+    s.text.reserve(part.size());
+    for (char c : part) {
+        if (c == '\0')
+            s.text.append(kNulMark);
+        else
+            s.text.push_back(c);
+    }
+    if (!g_utf8_validate(s.text.data(), gssize(s.text.size()), nullptr)) {
+        gchar* valid = g_utf8_make_valid(s.text.data(), gssize(s.text.size()));
+        s.text = valid;
+        g_free(valid);
+    }
+    s.ownCharacters = g_utf8_strlen(s.text.data(), gssize(s.text.size()));
+    if (s.partial)
+        s.text += "\n[Shown in part: the first " + std::to_string(part.size()) + " of " +
+                  std::to_string(all.size()) + " bytes. Select All and Copy copy the whole text.]";
+    return s;
+}
+
 void OnChanged(GtkTextBuffer*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
     if (nc->updating) return;
     std::string t = BufferText(*nc);
     Guarded([&] { Of(*nc).UserChangedText(Text(t)); });
+}
+
+// Copying all that a text shown in part shows puts the whole text on the clipboard.
+void OnCopy(GtkTextView* view, gpointer data) {
+    auto* nc = static_cast<NativeControl*>(data);
+    GtkTextIter start, end;
+    if (!gtk_text_buffer_get_selection_bounds(Buffer(*nc), &start, &end)) return;
+    Guarded([&] {
+        const TextArea& area = Of(*nc);
+        const Shown shown = ShownText(area);
+        if (!shown.partial || gtk_text_iter_get_offset(&start) != 0 ||
+            gtk_text_iter_get_offset(&end) < shown.ownCharacters)
+            return;
+        Clipboard board;
+        board.SetText(area.GetText());
+        board.Close();
+        g_signal_stop_emission_by_name(view, "copy-clipboard");
+    });
 }
 
 class TextAreaAdapter : public ControlAdapter {
@@ -37,15 +110,18 @@ class TextAreaAdapter : public ControlAdapter {
         nc.inner = gtk_text_view_new();
         gtk_container_add(GTK_CONTAINER(nc.outer), nc.inner);
         g_signal_connect(Buffer(nc), "changed", G_CALLBACK(OnChanged), &nc);
+        g_signal_connect(nc.inner, "copy-clipboard", G_CALLBACK(OnCopy), &nc);
     }
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {
         TextArea& a = Of(nc);
         if (p == RectControl::Prop::Content) {
-            std::string s = a.GetText().ToUTF8();
-            if (BufferText(nc) != s) gtk_text_buffer_set_text(Buffer(nc), s.c_str(), (gint)s.size());
+            const Shown shown = ShownText(a);
+            if (BufferText(nc) != shown.text)
+                gtk_text_buffer_set_text(Buffer(nc), shown.text.data(), gint(shown.text.size()));
+            gtk_text_view_set_editable(GTK_TEXT_VIEW(nc.inner), !a.ReadOnly && !shown.partial);
         } else if (p == RectControl::Prop::Style) {
-            gtk_text_view_set_editable(GTK_TEXT_VIEW(nc.inner), !a.ReadOnly);
+            gtk_text_view_set_editable(GTK_TEXT_VIEW(nc.inner), !a.ReadOnly && !ShownInPart(a));
             gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(nc.inner),
                                         a.ScrollbarHorizontal ? GTK_WRAP_NONE : GTK_WRAP_WORD_CHAR);
             gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(nc.outer),
