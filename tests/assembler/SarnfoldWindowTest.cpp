@@ -1,7 +1,9 @@
 // Sarnfold's main window in-process: its 21 controls in creation and focus order, the
-// close request, and the run-folder rule of "Build" (the test program's folder holds no
-// template, so every build that passes its checks stops at "Skellet Folder Missing").
+// close request, the run-folder rule of "Build" (the test program's folder holds no
+// template, so every build that passes its checks stops at "Skellet Folder Missing") and
+// the saves that meet a full file system.
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolWindowFixture.h"
 #include "tools/assembler/App.h"
@@ -9,6 +11,7 @@
 #include "tools/assembler/MainWindow.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -100,6 +103,57 @@ TEST_F(SarnfoldWindowTest, ClosingSavesTheShownRecord) {
     const std::string written = TempFolder::Read(OptionsPath());
     EXPECT_NE(written.find("<Record RecordName=\"Demo\">\r\t\t<Source>" + (tmp / "src") + "</Source>"),
               std::string::npos);
+}
+
+// The options file's folder full: "Save Database", a build and quitting each say so with the
+// file's path and the reason, the old file stays whole and the records stay in the window, to
+// be saved once there is room; quitting asks and stays unless told to quit.
+TEST_F(SarnfoldWindowTest, ASaveOntoAFullFileSystemIsSaid) {
+    SmallFileSystem small(tmp / "config", 256 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
+    window->SaveDatabaseBtn()->Push();
+    ASSERT_TRUE(presenter.shown.empty()) << "a good save says nothing";
+    const std::string old = TempFolder::Read(OptionsPath());
+    ASSERT_TRUE(small.Fill());
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<fw::Text> buttons;
+    } cases[] = {
+        {"Save Database", [&] { window->SaveDatabaseBtn()->Push(); }, {"OK"}},
+        {"Build", [&] { window->BuildBtn()->Push(); }, {"OK"}},
+        {"quitting, then Cancel", [&] { EXPECT_TRUE(window->Event_CancelClose()); }, {"Quit", "Cancel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill();
+        const std::string source = tmp / "src" + "/" + c.what;
+        fs::create_directories(source);
+        window->SourceFolderEdit()->SetText(source);
+        presenter.shown.clear();
+        c.act();
+        ASSERT_FALSE(presenter.shown.empty());
+        const std::string message = presenter.shown[0].message.ToUTF8();
+        EXPECT_NE(message.find(OptionsPath()), std::string::npos) << message;
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+        EXPECT_EQ(presenter.shown[0].buttons, c.buttons);
+        EXPECT_EQ(window->Records().Value(assembler::kSource, 1), fw::Text(source));
+        EXPECT_EQ(TempFolder::Read(OptionsPath()), old);
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(OptionsPath()).parent_path()), {}), 1)
+            << "no temporary file is left";
+    }
+    small.Free();
+    presenter.shown.clear();
+    window->SaveDatabaseBtn()->Push();
+    EXPECT_TRUE(presenter.shown.empty()) << "a good save says nothing";
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find(tmp / "src/quitting, then Cancel"), std::string::npos)
+        << "the records kept in the window are saved once there is room";
+
+    ASSERT_TRUE(small.Fill());
+    presenter.answers = {"Quit"};
+    EXPECT_FALSE(window->Event_CancelClose()) << "the user may still quit";
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].defaultButton, fw::Text("Cancel"));
 }
 
 } // namespace

@@ -14,28 +14,45 @@ using toolrecords::ProjectRecordsFile;
 
 enum : size_t { kSource, kApplication, kOutput, kRunFolder, kSteps, kSign };
 
-class ProjectRecordsFileTest : public ::testing::Test {
-  protected:
-    ProjectRecordsFileTest() { Reopen(); }
-
-    // A new window: new records, InitOptions, then the file read from path_.
-    void Reopen(bool read = false) {
-        controls_ = std::make_unique<RecordControlsInMemory>();
-        records_ = std::make_unique<ProjectRecordSet>(
+// One copy of a tool, opened as its window opens: new records, InitOptions, then (when told)
+// the options file read.
+struct ToolCopy {
+    ToolCopy(const std::string& path, bool read) {
+        records = std::make_unique<ProjectRecordSet>(
             std::vector<toolrecords::RecordField>{{"Source"},
                                                   {"Application"},
                                                   {"Output"},
                                                   {"RunFolder", FieldKind::Text, false, false, true},
                                                   {"BuildSteps", FieldKind::Integer},
                                                   {"CodeSign", FieldKind::Boolean}},
-            *controls_);
-        controls_->records = records_.get();
-        file_ = std::make_unique<ProjectRecordsFile>(
-            "Sarnfold", *records_, *controls_,
+            controls);
+        controls.records = records.get();
+        file = std::make_unique<ProjectRecordsFile>(
+            "Sarnfold", *records, controls,
             std::vector<toolrecords::TopValue>{
-                {"AppImageTool", [this] { return tool_; }, [this](const fw::Text& t) { tool_ = t; }}});
-        records_->InitOptions();
-        if (read) file_->ReadFrom(path_);
+                {"AppImageTool", [this] { return tool; }, [this](const fw::Text& t) { tool = t; }}});
+        records->InitOptions();
+        if (read) file->ReadFrom(path);
+    }
+    ToolCopy(const ToolCopy&) = delete;
+    ToolCopy& operator=(const ToolCopy&) = delete;
+
+    fw::Text tool;
+    RecordControlsInMemory controls;
+    std::unique_ptr<ProjectRecordSet> records;
+    std::unique_ptr<ProjectRecordsFile> file;
+};
+
+class ProjectRecordsFileTest : public ::testing::Test {
+  protected:
+    ProjectRecordsFileTest() { Reopen(); }
+
+    // A new window: new records, InitOptions, then the file read from path_.
+    void Reopen(bool read = false) {
+        copy_ = std::make_unique<ToolCopy>(path_, read);
+        controls_ = &copy_->controls;
+        records_ = copy_->records.get();
+        file_ = copy_->file.get();
     }
     std::string Written() {
         EXPECT_TRUE(file_->WriteTo(path_));
@@ -48,10 +65,10 @@ class ProjectRecordsFileTest : public ::testing::Test {
 
     TempTree tree_;
     std::string path_ = tree_ / "Sarnfold.ini";
-    fw::Text tool_;
-    std::unique_ptr<RecordControlsInMemory> controls_;
-    std::unique_ptr<ProjectRecordSet> records_;
-    std::unique_ptr<ProjectRecordsFile> file_;
+    std::unique_ptr<ToolCopy> copy_;
+    RecordControlsInMemory* controls_ = nullptr;
+    ProjectRecordSet* records_ = nullptr;
+    ProjectRecordsFile* file_ = nullptr;
 };
 
 TEST_F(ProjectRecordsFileTest, WritesTheExactShapeWithCarriageReturns) {
@@ -59,7 +76,7 @@ TEST_F(ProjectRecordsFileTest, WritesTheExactShapeWithCarriageReturns) {
     records_->SetValue(kSource, 1, "/home/v/src");
     records_->SetValue(kRunFolder, 1, ".123456");
     records_->fDesktopDropRecord = 1;
-    tool_ = "/opt/tool";
+    copy_->tool = "/opt/tool";
     const std::string text = Written();
     const std::string head = "\r<Sarnfold>\r<DesktopDropRecord>1</DesktopDropRecord>\r"
                              "<AppImageTool>/opt/tool</AppImageTool>\r\r<Records>\r"
@@ -148,7 +165,7 @@ TEST_F(ProjectRecordsFileTest, NumbersFlagsAndTheSharedValueReadAsWritten) {
              "<Record><BuildSteps>abc</BuildSteps><CodeSign>TRUE</CodeSign></Record>"
              "<Record><BuildSteps>2</BuildSteps><CodeSign>yes</CodeSign></Record></Records></Sarnfold>");
     EXPECT_EQ(records_->fDesktopDropRecord, 7);
-    EXPECT_EQ(tool_, fw::Text("/t/x"));
+    EXPECT_EQ(copy_->tool, fw::Text("/t/x"));
     EXPECT_EQ(records_->Value(kSteps, 1), fw::Text("0"));
     EXPECT_EQ(records_->Value(kSign, 1), fw::Text("true"));
     EXPECT_EQ(records_->Value(kSteps, 2), fw::Text("2"));
@@ -227,3 +244,117 @@ TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
 }
 
 } // namespace
+
+// Two copies of the tool keep one options file, each opened before the other saved. Each
+// step is one copy's edit followed by its save; a copy opened afterwards reads the file.
+class TwoCopiesTest : public ProjectRecordsFileTest {
+  protected:
+    // The user picks the row, changes the field and the window stores it.
+    static void Edit(ToolCopy& copy, int64_t row, size_t field, const fw::Text& value) {
+        copy.controls.Choose(row);
+        copy.controls.fields[field] = value;
+        copy.records->SaveRecord();
+    }
+    void Save(ToolCopy& copy) {
+        copy.records->SaveRecord();
+        EXPECT_TRUE(copy.file->WriteTo(path_)) << copy.file->WriteError().ToUTF8();
+    }
+};
+
+TEST_F(TwoCopiesTest, EachSaveKeepsWhatTheOtherCopyChanged) {
+    using Copies = std::vector<std::unique_ptr<ToolCopy>>;
+    struct Step {
+        size_t copy;
+        std::function<void(ToolCopy&)> edit;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::function<void(const ToolCopy& after, const Copies& copies)> check;
+    } cases[] = {
+        {"two fields of one record",
+         {{0, [](ToolCopy& a) { Edit(a, 0, kSource, "/a/src"); }},
+          {1, [](ToolCopy& b) { Edit(b, 0, kOutput, "/b/out"); }}},
+         [](const ToolCopy& after, const Copies& copies) {
+             EXPECT_EQ(after.records->Value(kSource, 1), fw::Text("/a/src"));
+             EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text("/b/out"));
+             EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/base/app"));
+             EXPECT_EQ(copies[1]->controls.fields.at(kSource), fw::Text("/a/src"))
+                 << "the saving copy shows the record as saved";
+         }},
+        {"one field of one record: the later save holds",
+         {{0, [](ToolCopy& a) { Edit(a, 0, kSource, "/a"); }},
+          {1, [](ToolCopy& b) { Edit(b, 0, kSource, "/b"); }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.records->Value(kSource, 1), fw::Text("/b"));
+         }},
+        {"names, the default record and the shared value",
+         {{0,
+           [](ToolCopy& a) {
+               a.controls.Choose(2);
+               a.controls.SetNameText("Alpha");
+               a.controls.defaultChecked = true;
+               a.tool = "/a/tool";
+           }},
+          {1,
+           [](ToolCopy& b) {
+               Edit(b, 4, kOutput, "/b/out5");
+               b.controls.SetNameText("Beta");
+           }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.controls.RowText(2), fw::Text("Alpha"));
+             EXPECT_EQ(after.controls.RowText(4), fw::Text("Beta"));
+             EXPECT_EQ(after.controls.RowText(0), fw::Text("Base"));
+             EXPECT_EQ(after.records->fDesktopDropRecord, 3);
+             EXPECT_EQ(after.tool, fw::Text("/a/tool"));
+             EXPECT_EQ(after.records->Value(kOutput, 5), fw::Text("/b/out5"));
+         }},
+        {"a copy that saves again without new edits",
+         {{0, [](ToolCopy& a) { Edit(a, 0, kSource, "/a"); }},
+          {1, [](ToolCopy& b) { Edit(b, 1, kSource, "/b2"); }},
+          {0, [](ToolCopy&) {}},
+          {1, [](ToolCopy& b) { Edit(b, 1, kOutput, "/b2/out"); }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.records->Value(kSource, 1), fw::Text("/a"));
+             EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/b2"));
+             EXPECT_EQ(after.records->Value(kOutput, 2), fw::Text("/b2/out"));
+         }},
+        {"copies opened before the file existed",
+         {{2, [](ToolCopy& a) { Edit(a, 0, kSource, "/a"); }},
+          {3, [](ToolCopy& b) { Edit(b, 9, kSource, "/b10"); }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.records->Value(kSource, 1), fw::Text("/a"));
+             EXPECT_EQ(after.records->Value(kSource, 10), fw::Text("/b10"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path_.c_str());
+        Copies copies(4);
+        copies[2] = std::make_unique<ToolCopy>(path_, true);
+        copies[3] = std::make_unique<ToolCopy>(path_, true);
+        {
+            ToolCopy base(path_, false);
+            Edit(base, 0, kApplication, "/base/app");
+            base.controls.SetNameText("Base");
+            Save(base);
+        }
+        copies[0] = std::make_unique<ToolCopy>(path_, true);
+        copies[1] = std::make_unique<ToolCopy>(path_, true);
+        for (const Step& step : c.steps) {
+            step.edit(*copies[step.copy]);
+            Save(*copies[step.copy]);
+        }
+        c.check(ToolCopy(path_, true), copies);
+    }
+}
+
+TEST_F(TwoCopiesTest, AnotherVersionThatCannotBeReadIsKeptAside) {
+    Save(*copy_);
+    ToolCopy other(path_, true);
+    tree_.Write("Sarnfold.ini", "not the options file");
+    Edit(other, 0, kSource, "/mine");
+    Save(other);
+    EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), "not the options file");
+    EXPECT_EQ(ToolCopy(path_, true).records->Value(kSource, 1), fw::Text("/mine"));
+}

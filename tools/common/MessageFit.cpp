@@ -36,9 +36,14 @@ void FitMessageToText(MessageModal& box, const fw::Text& text) {
     label.SetBounds(kMargin, kLabelTop, width, height);
     const int buttonTop = kLabelTop + height + kRowGap;
     box.SetSize(width + 2 * kMargin, buttonTop + kButtonHeight + kMargin);
-    for (fw::PushButton* button : {&box.Btn1(), &box.Btn2(), &box.Btn3()})
+    // The visible buttons side by side at the right end, Btn3 last.
+    int right = width + kMargin;
+    for (fw::PushButton* button : {&box.Btn3(), &box.Btn2(), &box.Btn1()}) {
         button->SetTop(buttonTop);
-    box.Btn3().SetLeft(width + kMargin - kButtonWidth);
+        if (!button->Visible()) continue;
+        button->SetLeft(right - kButtonWidth);
+        right -= kButtonWidth + kRowGap;
+    }
 }
 
 } // namespace ViewConst

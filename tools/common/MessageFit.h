@@ -1,7 +1,7 @@
 #pragma once
 // The tools' message boxes sized to their text: the message label as wide as its longest
-// line (within the design's width) and as high as its lines, the window around it and the
-// OK button at the right end of the row under it.
+// line (within the design's width) and as high as its lines, the window around it and its
+// visible buttons side by side at the right end of the row under it.
 #include "kit/MessageModal.h"
 
 namespace ViewConst {

@@ -96,15 +96,18 @@ void ProjectRecordSet::DefaultFirstRecord() {
 }
 
 void ProjectRecordSet::RenameRecord() {
-    if (!fCtrlEnabled) return;
+    if (fCtrlEnabled) SetRecordName(controls_.ListIndex() + 1, controls_.NameText());
+}
+
+void ProjectRecordSet::SetRecordName(int64_t n, const fw::Text& name) {
+    if (n < 1 || n > controls_.RowCount()) return;
+    const bool gate = fCtrlEnabled;
     fCtrlEnabled = false;
     const int64_t row = controls_.ListIndex();
-    if (row >= 0 && row < controls_.RowCount()) {
-        controls_.RemoveRow(row);
-        controls_.InsertRow(row, controls_.NameText());
-        controls_.SetListIndex(row);
-    }
-    fCtrlEnabled = true;
+    controls_.RemoveRow(n - 1);
+    controls_.InsertRow(n - 1, name);
+    controls_.SetListIndex(row);
+    fCtrlEnabled = gate;
 }
 
 void ProjectRecordSet::EnableBtns() {

@@ -28,6 +28,9 @@ class ProjectRecordSet {
     void SetValue(size_t field, int64_t n, const fw::Text& value);
     // The name of record n, its popup row's text.
     fw::Text RecordName(int64_t n) const { return controls_.RowText(n - 1); }
+    // Gives record n (1 to 200) a new name in its row, with the gate closed meanwhile; the
+    // selection and the controls stay as they are.
+    void SetRecordName(int64_t n, const fw::Text& name);
 
     // 200 "Unused-" rows, the first one selected and shown, no default record, gate open.
     void InitOptions();

@@ -4,11 +4,14 @@
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/OptionsPath.h"
+#include "tools/common/RecordRows.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace toolrecords {
@@ -114,7 +117,19 @@ bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
 }
 
 bool ProjectRecordsFile::WriteTo(const fw::Text& path) {
-    if (!KeepUnreadableFile(path)) return false;
+    writePath_ = path;
+    writeError_ = fw::Text();
+    TakeOtherCopysRecords(path);
+    if (!KeepUnreadableFile(path)) {
+        writeError_ = "The file there was not read whole, and no copy of it could be kept beside it.";
+        return false;
+    }
+    if (!WriteDocument(path)) return false;
+    KnowFile(path, FileStamp::Of(path));
+    return true;
+}
+
+bool ProjectRecordsFile::WriteDocument(const fw::Text& path) {
     auto document = std::make_shared<ZuXML>();
     document->Init();
     ZuXMLPtr top = AddElement(*document, topName_);
@@ -130,13 +145,58 @@ bool ProjectRecordsFile::WriteTo(const fw::Text& path) {
             WriteField(*record, fields[i], records_.Value(i, n));
     }
     fw::FolderItemPtr file = GlobalsZu::MyGetFolderItem(path);
+    errno = 0;
     const bool written = file && document->WriteToFile(file, "text", "Linux");
+    const int error = errno;
     document->FreeNodes();
+    if (!written)
+        writeError_ = !file   ? fw::Text("The path names no file.")
+                      : error ? fw::Text(std::strerror(error)) + "."
+                              : fw::Text("The records could not be put into the file's form.");
     return written;
 }
 
-void ProjectRecordsFile::ReadFrom(const fw::Text& path) {
-    if (!ViewConst::FileExists(path)) return;
+// The records of another copy's version come in through a second reader, over a record set
+// that no window shows; a version not read whole is kept aside before it is replaced.
+void ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
+    if (path != knownPath_) return;
+    const FileStamp stamp = FileStamp::Of(path);
+    if (stamp == knownStamp_ || !stamp.Exists()) return;
+    RecordRows rows;
+    ProjectRecordSet theirs(records_.Fields(), rows);
+    theirs.InitOptions();
+    std::vector<fw::Text> texts(topValues_.size());
+    std::vector<TopValue> theirValues;
+    for (size_t i = 0; i < topValues_.size(); ++i)
+        theirValues.push_back({topValues_[i].element, [&texts, i] { return texts[i]; },
+                               [&texts, i](const fw::Text& text) { texts[i] = text; }});
+    ProjectRecordsFile reader(topName_, theirs, rows, theirValues);
+    if (!reader.ReadFrom(path)) {
+        unreadablePath_ = path;
+        return;
+    }
+    unreadablePath_ = fw::Text();
+    if (baseline_.TakeUnchanged(records_, topValues_, theirs, theirValues)) {
+        const bool gate = records_.fCtrlEnabled;
+        records_.LoadRecord(); // the shown record as it now stands
+        records_.fCtrlEnabled = gate;
+    }
+    knownStamp_ = reader.knownStamp_;
+    baseline_ = std::move(reader.baseline_);
+}
+
+void ProjectRecordsFile::KnowFile(const fw::Text& path, const FileStamp& stamp) {
+    knownPath_ = path;
+    knownStamp_ = stamp;
+    baseline_ = RecordsBaseline(records_, topValues_);
+}
+
+bool ProjectRecordsFile::ReadFrom(const fw::Text& path) {
+    const FileStamp stamp = FileStamp::Of(path);
+    if (!ViewConst::FileExists(path)) {
+        KnowFile(path, stamp);
+        return false;
+    }
     records_.fCtrlEnabled = false;
     const int64_t row = controls_.ListIndex();
     controls_.DeleteAllRows();
@@ -148,6 +208,8 @@ void ProjectRecordsFile::ReadFrom(const fw::Text& path) {
     controls_.SetListIndex(row);
     records_.LoadRecord();
     records_.fCtrlEnabled = true;
+    KnowFile(path, stamp);
+    return unreadablePath_.IsEmpty();
 }
 
 // Reads the records of the file's top element into the set; the number read.

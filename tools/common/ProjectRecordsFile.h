@@ -6,21 +6,21 @@
 // file that exists but gives no records, or fewer than it holds (its parse stopped early),
 // is kept beside it as "<name>.unreadable" before the first write replaces it. A copy never
 // replaces an earlier one: the next takes "<name>.unreadable-2", "-3" and so on.
+//
+// Two copies of a tool may keep the same file. Each remembers which version of the file it
+// last read or wrote and what that version held; when a write finds another version there,
+// the records that version holds come in first: every name and value that this copy has not
+// changed since takes the other copy's, and only this copy's changes are written over it.
 #include "framework/core/Text.h"
+#include "tools/common/FileStamp.h"
 #include "tools/common/ProjectRecordSet.h"
+#include "tools/common/RecordsBaseline.h"
+#include "tools/common/TopValue.h"
 #include "xml/ZuXML.h"
 
-#include <functional>
 #include <vector>
 
 namespace toolrecords {
-
-// A value of the top element that the tool keeps once for all records (a text).
-struct TopValue {
-    const char* element;
-    std::function<fw::Text()> get;
-    std::function<void(const fw::Text&)> set;
-};
 
 class ProjectRecordsFile {
   public:
@@ -31,9 +31,13 @@ class ProjectRecordsFile {
     bool WriteOptions();
     void ReadOptions();
 
-    // The same on a given path. WriteTo is false when nothing was written.
+    // The same on a given path. WriteTo is false when nothing was written; WriteError then
+    // says why. ReadFrom is true when a file was there and was read whole.
     bool WriteTo(const fw::Text& path);
-    void ReadFrom(const fw::Text& path);
+    bool ReadFrom(const fw::Text& path);
+    // The path of the last write, and why it failed (empty when it did not).
+    const fw::Text& WritePath() const { return writePath_; }
+    const fw::Text& WriteError() const { return writeError_; }
 
     // The n-th name for a copy kept beside an options file that was not read whole
     // (n from 1; the first has no number).
@@ -47,12 +51,23 @@ class ProjectRecordsFile {
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
     bool KeepUnreadableFile(const fw::Text& path);
+    bool WriteDocument(const fw::Text& path);
+    // Takes in what another copy wrote to the path since this one last read or wrote it.
+    void TakeOtherCopysRecords(const fw::Text& path);
+    // Remembers the file at the path as this copy now knows it (read or just written).
+    void KnowFile(const fw::Text& path, const FileStamp& stamp);
 
     fw::Text topName_;
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
     fw::Text unreadablePath_; // an options file not read whole, not yet kept aside
+    fw::Text writePath_, writeError_;
+    // The file this copy last read or wrote, the version it found or left there, and what
+    // that version held.
+    fw::Text knownPath_;
+    FileStamp knownStamp_;
+    RecordsBaseline baseline_;
 };
 
 } // namespace toolrecords

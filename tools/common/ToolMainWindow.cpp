@@ -4,6 +4,7 @@
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
 #include "kit/MainMenuBar.h"
+#include "tools/common/SaveFailure.h"
 #include "tools/common/ToolHandlers.h"
 
 ToolMainWindow::ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields,
@@ -124,12 +125,20 @@ void ToolMainWindow::Event_Open() {
     EnableBtns();
 }
 
+bool ToolMainWindow::WriteOptions() {
+    if (file_.WriteOptions()) return true;
+    toolrecords::ShowSaveFailure(file_.WritePath(), file_.WriteError());
+    return false;
+}
+
 bool ToolMainWindow::Event_CancelClose() {
     // Quitting closes the window again: the records are written once.
     if (!closed_) {
-        closed_ = true;
         SaveRecord();
-        WriteOptions();
+        if (!file_.WriteOptions() &&
+            !toolrecords::QuitAfterSaveFailure(file_.WritePath(), file_.WriteError()))
+            return true;
+        closed_ = true;
     }
     if (auto* app = fw::Application::Current()) app->Quit(0);
     return false;

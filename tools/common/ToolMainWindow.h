@@ -73,12 +73,14 @@ class ToolMainWindow : public fw::Window,
 
     // InitOptions, ReadOptions, DefaultFirstRecord, EnableBtns.
     void Event_Open() override;
-    // Saves the shown record, writes the options file and quits; never refuses.
+    // Saves the shown record, writes the options file and quits. When the file could not be
+    // written, the user is told and may stay: the window then refuses to close.
     bool Event_CancelClose() override;
 
     void LoadRecord() { records_.LoadRecord(); }
     void SaveRecord() { records_.SaveRecord(); }
-    void WriteOptions() { file_.WriteOptions(); }
+    // Writes the options file; a write that fails is said in a message (false).
+    bool WriteOptions();
     void ReadOptions() { file_.ReadOptions(); }
     void InitOptions() { records_.InitOptions(); }
     void DefaultFirstRecord() { records_.DefaultFirstRecord(); }

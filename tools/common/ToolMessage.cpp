@@ -5,21 +5,39 @@
 #include "kit/MessageModal.h"
 #include "tools/common/MessageFit.h"
 
-namespace ViewConst {
+#include <memory>
 
-void ToolMessage(const fw::Text& text) {
+namespace ViewConst {
+namespace {
+
+// Shows the text with the buttons Btn2 (when its caption is not empty) and Btn3, Btn3 the
+// default; the caption of the button pressed.
+fw::Text ShowToolBox(const fw::Text& text, const fw::Text& second, const fw::Text& last) {
     std::shared_ptr<MessageModal> box = MessageModal::Create();
     if (fw::Application* app = fw::Application::Current()) box->SetTitle(app->Name);
     box->MessageText().SetText(text);
     box->Btn1().SetVisible(false);
-    box->Btn2().SetVisible(false);
-    box->Btn3().SetCaption(fw::Text("OK"));
+    box->Btn2().SetCaption(second);
+    box->Btn2().SetVisible(!second.IsEmpty());
+    box->Btn3().SetCaption(last);
     box->Btn3().Default = true;
+    box->Btn3().Cancel = !second.IsEmpty();
     box->Btn3().SetVisible(true);
     MessageModalStartSize(*box, text);
     FitMessageToText(*box, text);
     DoShowModal(*box);
     box->Close();
+    return box->fBtnName;
+}
+
+} // namespace
+
+void ToolMessage(const fw::Text& text) {
+    ShowToolBox(text, fw::Text(), fw::Text("OK"));
+}
+
+bool ToolQuestion(const fw::Text& text, const fw::Text& choice, const fw::Text& cancel) {
+    return ShowToolBox(text, choice, cancel) == choice;
 }
 
 } // namespace ViewConst

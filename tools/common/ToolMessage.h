@@ -1,10 +1,14 @@
 #pragma once
-// The builder tools' plain message box: the whole text in one label and an "OK" button,
-// shown modally through the kit's presenter; returns when the user has pressed "OK".
+// The builder tools' message boxes: the whole text in one label and one or two buttons,
+// shown modally through the kit's presenter; each returns when the user has pressed a button.
 #include "framework/core/Text.h"
 
 namespace ViewConst {
 
+// A plain message with an "OK" button.
 void ToolMessage(const fw::Text& text);
+// A question with two buttons, `choice` left of `cancel`; `cancel` is the default button
+// and answers Escape. True when `choice` was pressed.
+bool ToolQuestion(const fw::Text& text, const fw::Text& choice, const fw::Text& cancel);
 
 } // namespace ViewConst

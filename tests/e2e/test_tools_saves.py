@@ -1,0 +1,82 @@
+"""A builder tool whose options folder is full: "Save Database" and closing the window say so,
+with the file's path and the reason; closing asks whether to quit all the same, stays on
+"Cancel" and ends on "Quit"; the old options file stays whole and no temporary file is left."""
+import os
+import subprocess
+import time
+
+from suite_e2e import check, close_window, fail, find_all, mouse_click, wait_exit, wait_until
+from tools_e2e import read, tool_test
+
+REASON = "No space left on device"
+
+
+def fill(folder):
+    """Takes every free byte of the file system with one file."""
+    fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    try:
+        while os.write(fd, b"f" * 4096) > 0:
+            pass
+    except OSError:
+        pass
+    finally:
+        os.close(fd)
+
+
+def failure_box(tool, path, buttons):
+    """Waits for the one box that says the records could not be saved; checks its text and
+    its buttons and gives the window."""
+    boxes = wait_until(lambda: tool.message_boxes() or None)
+    check(boxes is not None and len(boxes) == 1, "one message box appears")
+    label, shown, window = boxes[0]
+    check(path in label and REASON in label, "it names the options file and the reason (got %r)" % label)
+    check(shown == buttons, "its buttons are %r (got %r)" % (buttons, shown))
+    return window
+
+
+def press(window, caption, tool):
+    mouse_click(next(b for b in find_all(window, "push button") if b.name == caption))
+    check(wait_until(lambda: not tool.message_boxes()) is not None, "%s closes the box" % caption)
+
+
+def main():
+    if os.geteuid() != 0:
+        print("skip: mounting a tmpfs needs root", flush=True)
+        return
+    with tool_test("Galdeck") as sandbox:
+        config = os.path.join(sandbox.home, ".config")
+        os.makedirs(config)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", config]).returncode != 0:
+            fail("a small tmpfs can be mounted")
+        try:
+            options = os.path.join(config, "Brackwell", "Galdeck.ini")
+            tool = sandbox.start()
+            tool.set_text("SourceFolderEdit", "/first/source")
+            tool.press_with_mouse("SaveDatabaseBtn")
+            check(wait_until(lambda: os.path.exists(options)) is not None, "a save with room writes the file")
+            time.sleep(0.3)
+            check(not tool.message_boxes(), "and says nothing")
+            old = read(options)
+
+            fill(config)
+            tool.set_text("SourceFolderEdit", "/second/source")
+            tool.press_with_mouse("SaveDatabaseBtn")
+            press(failure_box(tool, options, ["OK"]), "OK", tool)
+
+            close_window(tool.wid)
+            press(failure_box(tool, options, ["Quit", "Cancel"]), "Cancel", tool)
+            time.sleep(0.3)
+            check(tool.proc.poll() is None, "Cancel keeps the tool open")
+            check(tool.text("SourceFolderEdit") == "/second/source", "with the edits in its window")
+
+            close_window(tool.wid)
+            press(failure_box(tool, options, ["Quit", "Cancel"]), "Quit", tool)
+            check(wait_exit(tool.proc) == 0, "Quit ends the tool with exit code 0")
+            check(read(options) == old, "the old options file stays whole")
+            check(sorted(os.listdir(os.path.dirname(options))) == ["Galdeck.ini"], "no temporary file is left")
+        finally:
+            subprocess.run(["umount", "-l", config])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,23 @@
+#include "tools/common/FileStamp.h"
+
+#include "framework/core/FolderItem.h"
+
+#include <sys/stat.h>
+
+namespace toolrecords {
+
+FileStamp FileStamp::Of(const fw::Text& path) {
+    FileStamp stamp;
+    const fw::FolderItemPtr item = fw::FolderItem::FromPath(path);
+    struct stat st {};
+    if (!item || stat(item->NativePath().Bytes().c_str(), &st) != 0) return stamp;
+    stamp.exists_ = true;
+    stamp.device_ = static_cast<uint64_t>(st.st_dev);
+    stamp.inode_ = static_cast<uint64_t>(st.st_ino);
+    stamp.size_ = static_cast<int64_t>(st.st_size);
+    stamp.seconds_ = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds_ = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+} // namespace toolrecords
