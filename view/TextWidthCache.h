@@ -2,7 +2,8 @@
 // Widths of texts already measured, by text state and text. Laying a text out is the
 // dearest step of recording: the grid records every visible cell again after each change,
 // and shortening or wrapping a text measures many prefixes of it, so the same widths are
-// asked for over and over. A full cache starts afresh. Main thread only.
+// asked for over and over. The cache holds short texts only and a bounded number of bytes
+// of them; a full cache starts afresh. Main thread only.
 #include "framework/core/Text.h"
 
 #include <cstdint>
@@ -18,11 +19,17 @@ class TextWidthCache {
         bool bold, italic, underline;
     };
 
+    // Texts of more bytes than this are neither looked up nor kept: measuring them costs far
+    // more than a look-up saves, and keys of their size would fill the memory.
+    static constexpr size_t kMaxTextBytes = 1024;
+    static constexpr size_t kMaxEntries = 16384;
+    static constexpr size_t kMaxBytes = size_t{4} << 20;
+
     std::optional<int64_t> Find(const State& state, const fw::Text& text);
     void Store(const State& state, const fw::Text& text, int64_t width);
 
   private:
-    static constexpr size_t kMaxEntries = 16384;
     static std::string Key(const State& state, const fw::Text& text);
     std::unordered_map<std::string, int64_t> widths_;
+    size_t bytes_ = 0;
 };
