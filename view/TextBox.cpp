@@ -66,8 +66,9 @@ void TextBoxSplitIntoLines(const fw::Text& text, int64_t justify, int64_t top, i
     auto draw = [&](fw::Text line) {
         TextBoxDrawIt(line, x, y, justify, top, left, bottom, right, hCenter, lineHeight);
     };
+    size_t bar = chars.Find('|', 0);
     while (at < chars.End()) {
-        const size_t bar = chars.Find('|', at);
+        if (bar < at) bar = chars.Find('|', at);
         const auto tooWide = ViewText::FirstTooWide(view, chars, lineStart, at, bar, boxWidth, width);
         if (tooWide) {
             // The character that made the line too wide splits it; the part after the split

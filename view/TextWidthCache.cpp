@@ -1,37 +1,48 @@
 #include "view/TextWidthCache.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
 // What one entry costs beside its key: the map's node and bucket.
 constexpr size_t kEntryOverhead = 64;
 
+template <typename T> void AppendBytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    key.append(bytes, sizeof bytes);
+}
+
 } // namespace
 
 std::string TextWidthCache::Key(const State& state, const fw::Text& text) {
     std::string key;
-    const std::string utf8 = text.ToUTF8();
-    key.reserve(state.font.size() + utf8.size() + 8);
+    key.reserve(state.font.size() + kMaxTextBytes + 32);
     key += state.font;
     key += '\0';
-    char size[sizeof(float)];
-    std::memcpy(size, &state.size, sizeof size);
-    key.append(size, sizeof size);
+    AppendBytes(key, state.size);
     key += static_cast<char>((state.bold ? 1 : 0) | (state.italic ? 2 : 0) | (state.underline ? 4 : 0));
-    key += utf8;
+    const std::string& bytes = text.Bytes();
+    if (bytes.size() <= kMaxTextBytes) {
+        key += '\0';
+        key += text.ToUTF8();
+        return key;
+    }
+    key += static_cast<char>(1 + static_cast<int>(text.GetEncoding()));
+    AppendBytes(key, bytes.size());
+    AppendBytes(key, std::hash<std::string_view>()(bytes));
     return key;
 }
 
 std::optional<int64_t> TextWidthCache::Find(const State& state, const fw::Text& text) {
-    if (text.Bytes().size() > kMaxTextBytes) return std::nullopt;
     auto found = widths_.find(Key(state, text));
     if (found == widths_.end()) return std::nullopt;
     return found->second;
 }
 
 void TextWidthCache::Store(const State& state, const fw::Text& text, int64_t width) {
-    if (text.Bytes().size() > kMaxTextBytes) return;
     std::string key = Key(state, text);
     const size_t cost = key.size() + kEntryOverhead;
     if (widths_.size() >= kMaxEntries || bytes_ + cost > kMaxBytes) {

@@ -1,10 +1,12 @@
 // Text boxes of 100,000 characters laid out on the drawing view (real fonts), against the
 // same box laid out with 100,000 characters of ordinary words, taken in turns:
 //   word      one word of 100,000 letters (no break point)
-//   blanks    "x" followed by 99,999 blanks
+//   blanks    three letters followed by 99,997 blanks
 //   bar       99,998 letters, then "|b"
 // Each case is laid out in a box 200 pixels wide and in one 100,000,000 pixels wide, both
-// tall enough for every line, so each side records every line it lays out.
+// tall enough for every line, so each side records every line it lays out. Every layout's
+// text begins with three letters of its own, so no layout finds its long texts measured by
+// an earlier one (the view keeps the widths it measured).
 #include "bench/common/PairedRuns.h"
 #include "framework/core/shapes/Group2D.h"
 #include "view/TView.h"
@@ -32,9 +34,20 @@ std::string OrdinaryWords(size_t length) {
     return text;
 }
 
-double LayOut(TView& view, const fw::Text& text, int64_t boxWidth) {
+// Three letters that no earlier layout began with, in place of the text's first three.
+fw::Text Fresh(std::string text) {
+    static int layouts = 0;
+    const int n = layouts++;
+    text[0] = static_cast<char>('a' + n % 26);
+    text[1] = static_cast<char>('a' + n / 26 % 26);
+    text[2] = static_cast<char>('a' + n / 676 % 26);
+    return fw::Text(std::move(text));
+}
+
+double LayOut(TView& view, const std::string& text, int64_t boxWidth) {
     view.fObjects = std::make_shared<fw::Group2D>();
-    return pairedruns::Seconds([&] { ViewConst::TextBox(text, 0, 0, 100000000, boxWidth, -2, true); });
+    const fw::Text fresh = Fresh(text);
+    return pairedruns::Seconds([&] { ViewConst::TextBox(fresh, 0, 0, 100000000, boxWidth, -2, true); });
 }
 
 } // namespace
@@ -47,14 +60,14 @@ int main(int argc, char** argv) {
     view.IView(nullptr, nullptr, nullptr, 400, 400);
     view.fTextFont = "System";
     view.fTextSize = 12;
-    const fw::Text words = OrdinaryWords(length);
+    const std::string words = OrdinaryWords(length);
     const struct {
         const char* name;
-        fw::Text text;
+        std::string text;
     } cases[] = {
-        {"word   one word of letters", fw::Text(std::string(length, 'w'))},
-        {"blanks x, then blanks", fw::Text("x" + std::string(length - 1, ' '))},
-        {"bar    letters, then |b", fw::Text(std::string(length - 2, 'w') + "|b")},
+        {"word   one word of letters", std::string(length, 'w')},
+        {"blanks three letters, then blanks", "xxx" + std::string(length - 3, ' ')},
+        {"bar    letters, then |b", std::string(length - 2, 'w') + "|b"},
     };
     LayOut(view, words, 200); // the fonts are loaded before the first timed round
     for (const int64_t boxWidth : {int64_t{200}, int64_t{100000000}})
