@@ -2,6 +2,7 @@
 #include "framework/core/Guard.h"
 #include "framework/core/shapes/Group2D.h"
 #include "framework/core/shapes/RectShape.h"
+#include "view/ViewRect.h"
 
 namespace ViewShapes {
 
@@ -27,10 +28,10 @@ bool PictureFits(int64_t width, int64_t height) {
 
 void PlaceInBox(fw::RectShape& shape, const TView& view, int64_t top, int64_t left, int64_t bottom,
                 int64_t right) {
-    shape.X = Scaled(view, (left + right) / 2);
-    shape.Y = Scaled(view, (top + bottom) / 2);
-    shape.Width = static_cast<double>(right - left);
-    shape.Height = static_cast<double>(bottom - top);
+    shape.X = Scaled(view, ViewRect::Middle(left, right));
+    shape.Y = Scaled(view, ViewRect::Middle(top, bottom));
+    shape.Width = ViewRect::Span(left, right);
+    shape.Height = ViewRect::Span(top, bottom);
     shape.Scale = view.fScale;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/core/shapes/OvalShape.h"
 #include "view/ShapeRecording.h"
 #include "view/TView.h"
+#include "view/ViewRect.h"
 
 #include <cmath>
 #include <memory>
@@ -36,9 +37,9 @@ void TView::FrameCircleDash(int64_t top, int64_t left, int64_t bottom, int64_t r
     fPenColor = pen;
     fDash = false;
 
-    const float cx = static_cast<float>((left + right) / 2);
-    const float cy = static_cast<float>((top + bottom) / 2);
-    const float r = static_cast<float>((bottom - top) / 2);
+    const float cx = static_cast<float>(ViewRect::Middle(left, right));
+    const float cy = static_cast<float>(ViewRect::Middle(top, bottom));
+    const float r = static_cast<float>(ViewRect::Extent(top, bottom) / 2);
     float xs = static_cast<float>(std::sqrt(static_cast<double>(r * r)));
     MoveTo(fw::Trunc(cx + static_cast<float>(fw::Round(xs))), fw::Trunc(cy));
 

@@ -8,6 +8,7 @@
 #include "view/ShapeRecording.h"
 #include "view/TView.h"
 #include "view/ViewHelpers.h"
+#include "view/ViewRect.h"
 
 #include <cmath>
 #include <memory>
@@ -24,10 +25,10 @@ constexpr double kFullTurn = 6.28;
 // A rectangle centred on the nearest whole midpoint, both edges counted.
 void RecordRect(TView& view, int64_t top, int64_t left, int64_t bottom, int64_t right, double borderWidth) {
     auto shape = std::make_shared<fw::RectShape>();
-    shape->X = view.fScale * static_cast<double>(fw::Round((left + right) / 2.0));
-    shape->Y = view.fScale * static_cast<double>(fw::Round((top + bottom) / 2.0));
-    shape->Width = static_cast<double>(right - left + 1);
-    shape->Height = static_cast<double>(bottom - top + 1);
+    shape->X = view.fScale * static_cast<double>(fw::Round(ViewRect::HalfSum(left, right)));
+    shape->Y = view.fScale * static_cast<double>(fw::Round(ViewRect::HalfSum(top, bottom)));
+    shape->Width = ViewRect::Span(left, right, 1);
+    shape->Height = ViewRect::Span(top, bottom, 1);
     shape->Scale = view.fScale;
     ViewShapes::ApplyFilledStyle(*shape, view, borderWidth);
     ViewShapes::Append(view, shape);
@@ -72,7 +73,8 @@ void TView::FrameRoundRect(int64_t top, int64_t left, int64_t bottom, int64_t ri
 
 void TView::FrameOval(int64_t top, int64_t left, int64_t bottom, int64_t right) {
     if (fDash) {
-        if (right - left == bottom - top) return FrameCircleDash(top, left, bottom, right);
+        if (ViewRect::Extent(left, right) == ViewRect::Extent(top, bottom))
+            return FrameCircleDash(top, left, bottom, right);
         // A dashed oval that is no circle shows as a solid one with a light grey border.
         fPenColor = ViewConst::GetColor("200.200.200");
     }

@@ -2,12 +2,14 @@
 #include "framework/core/Guard.h"
 #include "framework/core/Picture.h"
 #include "framework/core/Rounding.h"
-#include "framework/core/Thread.h"
 #include "framework/core/shapes/StringShape.h"
 #include "view/ShapeRecording.h"
+#include "view/ShortenedNames.h"
 #include "view/TView.h"
+#include "view/TextFit.h"
 #include "view/TextWidthCache.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,24 +84,14 @@ int64_t TView::StringHeight(const fw::Text& text) {
 
 fw::Text TView::LengthAdjustedName(const fw::Text& text, int64_t maxWidth) {
     if (text.IsEmpty()) return fw::Text();
-    if (StringWidth(text) <= maxWidth) return text;
-    const int64_t n = text.Length();
-    fw::Text previous;
-    fw::Text candidate = text.Mid(1, 1) + fw::Text("..");
-    int64_t head = 1, tailStart = n + 1;
-    bool growHead = true;
-    // Every pass adds one character; once the candidate holds the whole text twice over
-    // no later one can be narrower.
-    while (head + (n - tailStart + 1) <= 2 * n) {
-        if (StringWidth(candidate) >= maxWidth) return previous;
-        previous = candidate;
-        if (growHead)
-            head += 1;
-        else
-            tailStart -= 1;
-        growHead = !growHead;
-        candidate = text.Mid(1, head) + fw::Text("..") + text.Mid(tailStart, n - tailStart + 1);
-        fw::YieldToNextThread();
-    }
-    return previous;
+    if (ViewText::WidthUpTo(*this, text, maxWidth) <= maxWidth) return text;
+    // The result is the last shortened form narrower than maxWidth: the one before the first
+    // that is not. Forms grow by one character each, so their widths grow with their number.
+    ShortenedNames names(text);
+    const auto tooWide = ViewText::FirstHolding([&](int64_t number) {
+        const int64_t tried = std::min(number, names.Last());
+        return ViewText::Probe{StringWidth(names.At(tried)) >= maxWidth, number >= names.Last()};
+    });
+    if (!tooWide) return names.At(names.Last());
+    return *tooWide == 0 ? fw::Text() : names.At(*tooWide - 1);
 }

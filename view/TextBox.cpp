@@ -3,7 +3,9 @@
 #include "framework/core/Guard.h"
 #include "framework/core/Thread.h"
 #include "view/TView.h"
+#include "view/TextFit.h"
 #include "view/ViewGlobals.h"
+#include "view/ViewRect.h"
 
 namespace ViewConst {
 
@@ -30,10 +32,11 @@ void TextBox(fw::Text text, int64_t top, int64_t left, int64_t bottom, int64_t r
     if (!gView) throw fw::NilObjectException();
     TView& view = *gView;
     int64_t height = view.StringHeight(text);
-    int64_t width = view.StringWidth(text);
-    int64_t boxWidth = right - left;
-    int64_t hCenter = (left + right) / 2;
-    int64_t vCenter = (top + bottom) / 2;
+    int64_t boxWidth = ViewRect::Extent(left, right);
+    // A text wider than the box is wrapped, so its whole width is never needed.
+    int64_t width = ViewText::WidthUpTo(view, text, boxWidth);
+    int64_t hCenter = ViewRect::Middle(left, right);
+    int64_t vCenter = ViewRect::Middle(top, bottom);
     if (boxWidth < width || text.InStr("|") > 0) {
         int64_t y = top + 5;
         TextBoxSplitIntoLines(text, justify, top, left, bottom, right, height, width, left, y, hCenter,
@@ -55,22 +58,36 @@ void TextBoxSplitIntoLines(const fw::Text& text, int64_t justify, int64_t top, i
                            int64_t hCenter, int64_t vCenter, int64_t boxWidth) {
     if (!gView) throw fw::NilObjectException();
     TView& view = *gView;
+    const TextChars chars(text);
     int64_t x = startX;
-    fw::Text line;
-    for (const fw::Text& character : text.Split(fw::Text())) {
-        line += character;
-        width = view.StringWidth(line);
-        if (character == fw::Text("|")) {
-            line = line.Left(line.Length() - 1);
-            TextBoxDrawIt(line, x, y, justify, top, left, bottom, right, hCenter, lineHeight);
-        } else if (boxWidth < width) {
-            fw::Text carried = StringParts(line);
-            TextBoxDrawIt(line, x, y, justify, top, left, bottom, right, hCenter, lineHeight);
-            line = carried;
+    // The current line is the text from lineStart to at: what a split carried over, and the
+    // characters added since.
+    size_t lineStart = 0, at = 0;
+    auto draw = [&](fw::Text line) {
+        TextBoxDrawIt(line, x, y, justify, top, left, bottom, right, hCenter, lineHeight);
+    };
+    size_t bar = chars.Find('|', 0);
+    while (at < chars.End()) {
+        if (bar < at) bar = chars.Find('|', at);
+        const auto tooWide = ViewText::FirstTooWide(view, chars, lineStart, at, bar, boxWidth, width);
+        if (tooWide) {
+            // The character that made the line too wide splits it; the part after the split
+            // point starts the next line.
+            at = *tooWide;
+            fw::Text line = chars.Slice(lineStart, at);
+            const fw::Text carried = StringParts(line);
+            draw(line);
+            lineStart = at - carried.Bytes().size();
+        } else if (bar < chars.End()) {
+            // "|" is a forced line break and is never drawn.
+            draw(chars.Slice(lineStart, bar));
+            lineStart = at = chars.Next(bar);
+        } else {
+            at = bar;
         }
         fw::YieldToNextThread();
     }
-    if (!line.IsEmpty()) TextBoxDrawIt(line, x, y, justify, top, left, bottom, right, hCenter, lineHeight);
+    if (lineStart < at) draw(chars.Slice(lineStart, at));
 }
 
 } // namespace ViewConst

@@ -13,7 +13,8 @@ void TextBox(fw::Text text, int64_t top, int64_t left, int64_t bottom, int64_t r
              bool centerVertically);
 
 // The word wrap: draws the text line by line from (x, y), breaking at "|" and where a
-// line grows wider than boxWidth. width receives the last measured line width.
+// line grows wider than boxWidth. A growing line is measured at a few lengths, not after
+// each character; width receives the width measured last.
 void TextBoxSplitIntoLines(const fw::Text& text, int64_t justify, int64_t top, int64_t left, int64_t bottom,
                            int64_t right, int64_t lineHeight, int64_t& width, int64_t startX, int64_t& y,
                            int64_t hCenter, int64_t vCenter, int64_t boxWidth);
@@ -22,7 +23,7 @@ void TextBoxSplitIntoLines(const fw::Text& text, int64_t justify, int64_t top, i
 void TextBoxDrawIt(fw::Text& line, int64_t& x, int64_t& y, int64_t justify, int64_t top, int64_t left,
                    int64_t bottom, int64_t right, int64_t hCenter, int64_t lineHeight);
 
-// Removes blanks, tabs, line feeds and carriage returns from the end.
+// Removes blanks, tabs, line feeds and carriage returns from the end, in one pass.
 void DropTrailingWhitespace(fw::Text& text);
 // Splits a line that its last character made too wide: keeps the head in line and
 // returns the text carried over to the next line.

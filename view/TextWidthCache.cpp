@@ -1,18 +1,38 @@
 #include "view/TextWidthCache.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+// What one entry costs beside its key: the map's node and bucket.
+constexpr size_t kEntryOverhead = 64;
+
+template <typename T> void AppendBytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    key.append(bytes, sizeof bytes);
+}
+
+} // namespace
 
 std::string TextWidthCache::Key(const State& state, const fw::Text& text) {
     std::string key;
-    const std::string utf8 = text.ToUTF8();
-    key.reserve(state.font.size() + utf8.size() + 8);
+    key.reserve(state.font.size() + kMaxTextBytes + 32);
     key += state.font;
     key += '\0';
-    char size[sizeof(float)];
-    std::memcpy(size, &state.size, sizeof size);
-    key.append(size, sizeof size);
+    AppendBytes(key, state.size);
     key += static_cast<char>((state.bold ? 1 : 0) | (state.italic ? 2 : 0) | (state.underline ? 4 : 0));
-    key += utf8;
+    const std::string& bytes = text.Bytes();
+    if (bytes.size() <= kMaxTextBytes) {
+        key += '\0';
+        key += text.ToUTF8();
+        return key;
+    }
+    key += static_cast<char>(1 + static_cast<int>(text.GetEncoding()));
+    AppendBytes(key, bytes.size());
+    AppendBytes(key, std::hash<std::string_view>()(bytes));
     return key;
 }
 
@@ -23,6 +43,11 @@ std::optional<int64_t> TextWidthCache::Find(const State& state, const fw::Text& 
 }
 
 void TextWidthCache::Store(const State& state, const fw::Text& text, int64_t width) {
-    if (widths_.size() >= kMaxEntries) widths_.clear();
-    widths_[Key(state, text)] = width;
+    std::string key = Key(state, text);
+    const size_t cost = key.size() + kEntryOverhead;
+    if (widths_.size() >= kMaxEntries || bytes_ + cost > kMaxBytes) {
+        widths_.clear();
+        bytes_ = 0;
+    }
+    if (widths_.emplace(std::move(key), width).second) bytes_ += cost;
 }

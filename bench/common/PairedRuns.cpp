@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace pairedruns {
@@ -66,6 +67,19 @@ long ResidentBytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+long ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return ResidentBytes();
+}
+
+long PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+    return ResidentBytes();
 }
 
 } // namespace pairedruns

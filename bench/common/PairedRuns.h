@@ -36,5 +36,9 @@ void Print(const std::string& name, const std::string& referenceName, const Pair
 
 // The process's resident size in bytes.
 long ResidentBytes();
+// Starts a new peak of the resident size and returns the resident size now; the peak
+// reached from here on is PeakResidentBytes().
+long ResetPeakResident();
+long PeakResidentBytes();
 
 } // namespace pairedruns

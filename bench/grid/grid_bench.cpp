@@ -8,6 +8,7 @@
 //           (keys with ties, built-in comparison), against std::stable_sort of an index
 //           by the same keys
 //   frame   one Draw and paint at the top, the middle and the end of 1,000,000 rows
+//   paste   one 10 MB cell pasted and drawn, against 10 MB of short cells
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 void RunFrameBench(int rounds);
+void RunPasteBench(int rounds);
 
 namespace {
 
@@ -144,5 +146,6 @@ int main(int argc, char** argv) {
         BenchSort(false, rounds);
     }
     if (only.empty() || only == "frame") RunFrameBench(rounds);
+    if (only.empty() || only == "paste") RunPasteBench(rounds);
     return 0;
 }

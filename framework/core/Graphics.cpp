@@ -1,4 +1,5 @@
 #include "framework/core/Graphics.h"
+#include "framework/core/LongTextWidth.h"
 #include "framework/core/Picture.h"
 #include "framework/core/shapes/Object2D.h"
 
@@ -11,6 +12,11 @@ void Graphics::DrawPicture(const Picture& p, double x, double y) {
 void Graphics::DrawPicture(const Picture& p, double dx, double dy, double dw, double dh, double sx,
                            double sy) {
     DrawPicture(p, dx, dy, dw, dh, sx, sy, p.Width(), p.Height());
+}
+
+double Graphics::StringWidth(const Text& text) {
+    return LongTextWidth(text.ToUTF8(), TextSize,
+                         [this](std::string_view piece) { return WidthUTF8(piece); });
 }
 
 void Graphics::DrawObject(const Object2D& shape, double x, double y) {

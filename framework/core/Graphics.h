@@ -63,7 +63,8 @@ class Graphics {
 
     // Text in the current font, size and style, left edge x, baseline y.
     void DrawString(const Text& text, double x, double y) { DrawUTF8(text.ToUTF8(), x, y); }
-    double StringWidth(const Text& text) { return WidthUTF8(text.ToUTF8()); }
+    // A width of any length: a long text is measured in pieces (framework/core/LongTextWidth.h).
+    double StringWidth(const Text& text);
     // Height of one line, and the part of it above the baseline, in the current state.
     virtual double TextHeight() = 0;
     virtual double TextAscent() = 0;

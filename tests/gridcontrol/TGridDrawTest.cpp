@@ -1,5 +1,6 @@
 #include "framework/core/shapes/Group2D.h"
 #include "framework/core/shapes/RectShape.h"
+#include "framework/core/shapes/StringShape.h"
 #include "tests/gridcontrol/GridHostFixture.h"
 
 namespace {
@@ -46,6 +47,24 @@ TEST_F(GridHostTest, ProgressBarsStopAtTheTroughAndStartAtAnEmptyRange) {
         g.Draw(false);
         EXPECT_EQ(RectCentres(g, width).size(), 1u) << choices << " " << value;
     }
+}
+
+TEST_F(GridHostTest, ATenMegabyteCellIsDrawnShortenedToItsCell) {
+    TGrid& g = Grid();
+    const fw::Text value = "Head" + std::string(10000000, 'x') + "Tail";
+    g.fCellValue(1, 1) = value;
+    g.Draw(false);
+    std::vector<fw::Text> drawn;
+    for (const auto& shape : g.fObjects->Items())
+        if (auto* text = dynamic_cast<fw::StringShape*>(shape.get())) drawn.push_back(text->Text);
+    ASSERT_EQ(drawn.size(), 1u);
+    // The cell is 80 pixels wide: its text has 72 pixels.
+    EXPECT_EQ(drawn[0], g.LengthAdjustedName(value, 72));
+    const std::string shown = drawn[0].ToUTF8();
+    // Its front, the two points, its back ("Headx..ail" in the desktop's font).
+    EXPECT_TRUE(shown.starts_with("He") && shown.ends_with("il") && shown.find("..") != std::string::npos)
+        << shown;
+    EXPECT_LT(g.StringWidth(drawn[0]), 72);
 }
 
 TEST_F(GridHostTest, OnlyTheCellsInViewAreRecorded) {

@@ -31,6 +31,22 @@ std::vector<Segment> Lines(const FixedMetricsView& view) {
     return lines;
 }
 
+TEST(PenShapesTest, RectanglesAtTheExtremesOfTheCoordinatesKeepTheirSize) {
+    constexpr int64_t lo = INT64_MIN, hi = INT64_MAX;
+    const double all = 18446744073709551616.0; // 2^64
+    auto view = FixedMetricsView::Make();
+    view->FrameRect(lo, lo, hi, hi);
+    view->FrameRoundRect(lo, lo, hi, hi, 4, 4);
+    view->FrameOval(hi, hi, hi, hi);
+    view->FrameRect(hi, lo, lo, hi);
+    EXPECT_EQ(view->ShapeAt<fw::RectShape>(0)->Width, all);
+    EXPECT_EQ(view->ShapeAt<fw::RectShape>(0)->X, -1); // -0.5 rounds away from zero
+    EXPECT_EQ(view->ShapeAt<fw::RectShape>(1)->Height, all);
+    EXPECT_EQ(view->ShapeAt<fw::RectShape>(2)->Width, 0);
+    EXPECT_EQ(view->ShapeAt<fw::RectShape>(2)->X, double(hi));
+    EXPECT_EQ(view->ShapeAt<fw::RectShape>(3)->Height, -all);
+}
+
 TEST(PenShapesTest, FrameRectCountsBothEdgesAroundTheRoundedMidpoint) {
     auto view = FixedMetricsView::Make();
     view->fPenColor = ViewConst::GetColor("255.0.0");

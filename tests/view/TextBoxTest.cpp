@@ -22,6 +22,11 @@ std::ostream& operator<<(std::ostream& out, const Drawn& d) {
 struct TextRecorder : FixedMetricsView {
     std::vector<Drawn> texts;
     std::vector<std::array<int64_t, 4>> lines;
+    int64_t measuredChars = 0;
+    int64_t StringWidth(const fw::Text& text) override {
+        measuredChars += text.Length();
+        return FixedMetricsView::StringWidth(text);
+    }
     void TextOut(int64_t x, int64_t y, const fw::Text& text) override {
         texts.push_back({x, y, text.ToUTF8()});
         TView::TextOut(x, y, text);
@@ -108,6 +113,33 @@ TEST_F(TextBoxTest, WordWrapBreaksWhereTheCasesSay) {
         EXPECT_EQ(Texts(), c.lines) << c.text << " in " << c.boxWidth;
         for (size_t i = 0; i < view.texts.size(); ++i)
             EXPECT_EQ(view.texts[i].y, 5 + 15 * int64_t(i)) << c.text;
+    }
+}
+
+TEST_F(TextBoxTest, LongTextsAreLaidOutRightMeasuringEachCharacterAFewTimes) {
+    constexpr int64_t n = 100000;
+    const std::string w20(20, 'w');
+    struct Case {
+        const char* name;
+        std::string text;
+        int64_t right;
+        size_t lines;
+        std::string first, last;
+    } cases[] = {
+        {"one long word", std::string(n, 'w'), 200, 5000, w20, w20},
+        {"trailing blanks", "x" + std::string(n - 1, ' '), 200, 1, "x", "x"},
+        {"a long stretch before a bar", std::string(n - 2, 'w') + "|b", 200, 5001, w20, "b"},
+        {"the same in a wide box", std::string(n - 2, 'w') + "|b", 2000000, 2, std::string(n - 2, 'w'), "b"},
+    };
+    for (const Case& c : cases) {
+        view.texts.clear();
+        view.measuredChars = 0;
+        ViewConst::TextBox(c.text, 0, 0, 100000000, c.right, -2, true);
+        ASSERT_EQ(view.texts.size(), c.lines) << c.name;
+        EXPECT_EQ(view.texts.front().text, c.first) << c.name;
+        EXPECT_EQ(view.texts.back().text, c.last) << c.name;
+        // Measuring the whole line again for every character would measure billions.
+        EXPECT_LE(view.measuredChars, 10 * n) << c.name;
     }
 }
 

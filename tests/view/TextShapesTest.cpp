@@ -73,6 +73,23 @@ TEST(TextShapesTest, LengthAdjustedNameKeepsTheWidestCandidateBelowTheWidth) {
         EXPECT_EQ(view->LengthAdjustedName(c.text, c.width), fw::Text(c.result)) << c.text << " " << c.width;
 }
 
+TEST(TextShapesTest, ALongNameIsShortenedFromItsEndsWithoutBeingMeasuredWhole) {
+    struct CountingView : FixedMetricsView {
+        int64_t measuredChars = 0;
+        int64_t StringWidth(const fw::Text& text) override {
+            measuredChars += text.Length();
+            return FixedMetricsView::StringWidth(text);
+        }
+    };
+    auto view = std::make_shared<CountingView>();
+    view->IView(nullptr, nullptr, nullptr, 300, 200);
+    const fw::Text name = "abcdefghij" + std::string(1000000, 'x') + "0123456789";
+    // The widest form below 200 pixels holds 19 characters: 9 in front, "..", 8 at the back.
+    EXPECT_EQ(view->LengthAdjustedName(name, 200), fw::Text("abcdefghi..23456789"));
+    EXPECT_LT(view->measuredChars, 2000);
+    EXPECT_EQ(view->LengthAdjustedName(name, 20000000), name); // 10,000,200 pixels fit
+}
+
 TEST(TextShapesTest, PicturesKeepTheirOwnSizeOrAreCopiedToTheBox) {
     auto view = FixedMetricsView::Make();
     view->fOpacity = 70;

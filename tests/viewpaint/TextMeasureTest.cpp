@@ -27,4 +27,25 @@ TEST(TextMeasureTest, WidthsFollowTheTextState) {
     EXPECT_GT(view.StringHeight("x"), 30);
 }
 
+TEST(TextMeasureTest, LongTextsHaveGrowingWidthsAndAreShortened) {
+    TView view;
+    view.IView(nullptr, nullptr, nullptr, 10, 10);
+    view.fTextFont = "Monaco";
+    view.fTextSize = 12;
+    const int64_t letter = view.StringWidth("wwwwwwwwww") / 10;
+    ASSERT_GT(letter, 0);
+    int64_t before = 0;
+    for (const size_t n : {100000, 1000000, 3000000}) {
+        const int64_t width = view.StringWidth(fw::Text(std::string(n, 'w')));
+        EXPECT_GT(width, before) << n;
+        EXPECT_NEAR(double(width), double(letter) * double(n), double(n) * 0.01) << n;
+        before = width;
+    }
+    const fw::Text name(std::string(300000, 'w'));
+    const fw::Text shortened = view.LengthAdjustedName(name, 200);
+    EXPECT_LT(shortened.Length(), 40);
+    EXPECT_GT(shortened.InStr(".."), 1) << shortened.ToUTF8();
+    EXPECT_LT(view.StringWidth(shortened), 200);
+}
+
 } // namespace
