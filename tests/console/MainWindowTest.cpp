@@ -337,7 +337,9 @@ TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
             fw::RecordingPresenter recorder;
             button->Push();
             ASSERT_EQ(recorder.messages.size(), c.message.empty() ? 0u : 1u);
-            if (!c.message.empty()) EXPECT_EQ(recorder.messages[0], fw::Text(c.message));
+            if (!c.message.empty()) {
+                EXPECT_EQ(recorder.messages[0], fw::Text(c.message));
+            }
         }
         EXPECT_EQ(Response(), "earlier") << "no file was read";
     }
