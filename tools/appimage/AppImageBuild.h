@@ -21,6 +21,7 @@ class AppImageBuild {
 
   private:
     bool MakeAppDir();
+    bool InputsOutsideAppDir(const fw::Text& appDir);
     bool MakeFolders(const fw::Text& appDir);
     bool WriteExecutable(const fw::Text& path, const fw::Text& text);
     bool MakeAppImage();
