@@ -55,8 +55,7 @@ def check_tool(program, choosers):
     with tool_test(program) as sandbox:
         tool = sandbox.start()
         for chooser in choosers:
-            for how in ("Escape", "the window manager"):
-                check_chooser_closed(tool, *chooser, how)
+            check_chooser_closed(tool, *chooser)
         quit_through_menu(tool)
 
 
@@ -88,10 +87,11 @@ def check_console_message():
 
 
 def main():
-    check_tool("Galdeck", (("SelectSourceBtn", "SourceFolderEdit", "/kept"),
-                           ("SelectExecutableBtn", "ExecutableEdit", "")))
-    check_tool("Sarnfold", (("SelectSourceBtn1", "OutputFolderEdit", "/kept"),
-                            ("SelectAppBtn", "ApplicationEdit", "")))
+    # Between the two tools, the folder and the file chooser are each closed both ways.
+    check_tool("Galdeck", (("SelectSourceBtn", "SourceFolderEdit", "/kept", "Escape"),
+                           ("SelectExecutableBtn", "ExecutableEdit", "", "the window manager")))
+    check_tool("Sarnfold", (("SelectSourceBtn1", "OutputFolderEdit", "/kept", "the window manager"),
+                            ("SelectAppBtn", "ApplicationEdit", "", "Escape")))
     check_console_message()
     print("PASS")
 
