@@ -9,6 +9,14 @@ void OnResponse(GtkDialog*, gint response, gpointer data) {
     *static_cast<gint*>(data) = response;
 }
 
+// A dialog's own delete handler answers the run (GTK_RESPONSE_DELETE_EVENT) and then lets
+// the window be destroyed. Escape and the window manager's close both arrive as a delete
+// event, so that would destroy the dialog under its caller, who destroys it once the run has
+// ended: the event stops here, and the dialog stays for its caller.
+gboolean KeepForCaller(GtkWidget*, GdkEvent*, gpointer) {
+    return TRUE;
+}
+
 FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const Text& actionCaption,
                          const FolderItemPtr& initial, const Text& patterns) {
     // Without a title of the caller's the chooser has the toolkit's own.
@@ -44,11 +52,13 @@ FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const T
 
 int RunDialog(GtkWidget* dialog) {
     gint response = GTK_RESPONSE_NONE;
-    gulong id = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
+    const gulong answered = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
+    const gulong deleted = g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepForCaller), nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_widget_show_all(dialog);
     RunLoopUntil([&] { return response != GTK_RESPONSE_NONE; });
-    g_signal_handler_disconnect(dialog, id);
+    g_signal_handler_disconnect(dialog, answered);
+    g_signal_handler_disconnect(dialog, deleted);
     return response;
 }
 

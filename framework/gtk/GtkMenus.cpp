@@ -2,6 +2,8 @@
 #include "framework/gtk/GtkBackend.h"
 #include "framework/core/Guard.h"
 
+#include <gtk/gtk-a11y.h>
+
 namespace fw::gtkb {
 namespace {
 
@@ -168,6 +170,40 @@ GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
     return w;
 }
 
+// The toolkit's action on a menu item's accessible object (what a screen reader's "click"
+// runs) selects the item in its menu, activates it, and then walks up the accessible objects
+// to take the menus down. For a menu never shown, that grabs a menu window that does not exist
+// yet and walks on to the root object, which belongs to no widget; and when the item's action
+// closes its window, the walk uses the item's freed object. Each prints a toolkit fault. So an
+// item without a submenu is activated on the next turn of the loop instead, as a click on it
+// would activate it, and the call returns at once (a modal box the item opens then does not
+// hold the accessibility bus either). An item with a submenu keeps the toolkit's action.
+gboolean (*gToolkitMenuItemAction)(AtkAction*, gint) = nullptr;
+
+gboolean ActivateItemSoon(gpointer item) {
+    gtk_widget_activate(GTK_WIDGET(item));
+    return G_SOURCE_REMOVE;
+}
+
+gboolean MenuItemAction(AtkAction* action, gint i) {
+    GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+    if (i != 0 || !GTK_IS_MENU_ITEM(item) || gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
+        return gToolkitMenuItemAction(action, i);
+    if (!gtk_widget_is_sensitive(item) || !gtk_widget_get_visible(item)) return FALSE;
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, ActivateItemSoon, g_object_ref(item), g_object_unref);
+    return TRUE;
+}
+
+// Once, before the first menu item's accessible object is made.
+void UseOwnMenuItemAction() {
+    if (gToolkitMenuItemAction) return;
+    auto* iface = static_cast<AtkActionIface*>(
+        g_type_interface_peek(g_type_class_ref(GTK_TYPE_MENU_ITEM_ACCESSIBLE), ATK_TYPE_ACTION));
+    if (!iface || !iface->do_action) return;
+    gToolkitMenuItemAction = iface->do_action;
+    iface->do_action = MenuItemAction;
+}
+
 bool WouldAct(MenuItem& item, GtkWidget* focus) {
     if (!item.Children().empty()) return true;
     if (!item.AutoEnable) return item.Enabled;
@@ -194,6 +230,7 @@ void RefreshShell(GtkWidget* shell, GtkWidget* focus) {
 } // namespace
 
 void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar) {
+    UseOwnMenuItemAction();
     nw.bar = bar;
     nw.menubar = gtk_menu_bar_new();
     for (const auto& menu : bar->Children())

@@ -122,6 +122,91 @@ TEST_F(AppImageBuildTest, AFullBuildReplacesTheOldAppDirAndAppDirOnlyRunsNoTool)
     EXPECT_TRUE(fs::exists(output + "/My-App.AppImage"));
 }
 
+// A full or AppDir-only build deletes the old AppDir: one that holds an input of the build is
+// refused before anything is deleted, naming the input, and the old AppDir stays whole.
+TEST(AppImageBuildInputs, InputsInsideTheOldAppDirAreRefusedAndKept) {
+    // Each case places one input inside the old AppDir and returns its path.
+    const struct {
+        const char* field;
+        std::function<std::string(AppImageWorkspace&)> place;
+    } cases[] = {
+        {"Source Folder",
+         [](auto& w) {
+             fs::copy(w.source, w.appDir + "/usr/bin", fs::copy_options::recursive);
+             w.project.source = w.appDir + "/usr/bin";
+             w.project.executable = w.appDir + "/usr/bin/run app";
+             return w.appDir + "/usr/bin";
+         }},
+        {"Executable", // inside the source through a link into the old AppDir
+         [](auto& w) {
+             fs::copy(w.source, w.appDir + "/usr/bin", fs::copy_options::recursive);
+             fs::create_directory_symlink(w.appDir + "/usr/bin", w.source + "/old");
+             w.project.executable = w.source + "/old/run app";
+             return w.source + "/old/run app";
+         }},
+        {"Application Icon",
+         [](auto& w) {
+             fs::copy_file(w.project.applicationIcon.ToUTF8(), w.appDir + "/icon.png");
+             w.project.applicationIcon = w.appDir + "/icon.png";
+             return w.appDir + "/icon.png";
+         }},
+        {"AppImageTool",
+         [](auto& w) {
+             fs::copy_file(w.project.appImageTool.ToUTF8(), w.appDir + "/appimagetool");
+             w.project.appImageTool = w.appDir + "/appimagetool";
+             return w.appDir + "/appimagetool";
+         }},
+    };
+    for (const auto& c : cases) {
+        for (int steps : {appimage::kFullBuild, appimage::kAppDirOnly}) {
+            AppImageWorkspace w;
+            fs::create_directories(w.appDir + "/usr");
+            const std::string path = c.place(w);
+            w.project.buildSteps = steps;
+            RecordingModalPresenter presenter;
+            EXPECT_FALSE(AppImageBuild(w.project).Run()) << c.field;
+            EXPECT_EQ(ShownMessages(presenter),
+                      std::vector<std::string>{std::string(c.field) + " Inside AppDir\n\n" + path});
+            EXPECT_TRUE(fs::exists(path)) << c.field << " is kept";
+            EXPECT_FALSE(fs::exists(w.log)) << "appimagetool does not run";
+        }
+    }
+}
+
+TEST_F(AppImageBuildTest, AnInputBesideAnAppDirLinkIsRefusedAndTheLinkIsReplacedNotFollowed) {
+    const std::string target = tmp / "elsewhere";
+    fs::create_directories(target);
+    tmp.Write("elsewhere/keep", "mine");
+    fs::create_directory_symlink(target, appDir);
+    project.applicationIcon = appDir + "/keep";
+    EXPECT_FALSE(Build()) << "the icon's path leads through the link that the build deletes";
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{"Application Icon Inside AppDir\n\n" + appDir + "/keep"});
+
+    project.applicationIcon = tmp / "icons/app.icon.png";
+    presenter_.shown.clear();
+    ASSERT_TRUE(Build());
+    EXPECT_FALSE(fs::is_symlink(appDir));
+    EXPECT_TRUE(fs::exists(appDir + "/AppRun"));
+    EXPECT_EQ(TempFolder::Read(target + "/keep"), "mine") << "the link's target is left as it was";
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
+}
+
+// AppRun starts the executable where the copy puts it, below the source folder's top too.
+TEST_F(AppImageBuildTest, AppRunStartsAnExecutableInASubFolder) {
+    fs::create_directories(source + "/bin2");
+    fs::copy_file(source + "/run app", source + "/bin2/app $1");
+    project.executable = source + "/bin2/app $1";
+    project.buildSteps = appimage::kAppDirOnly;
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(TempFolder::Read(appDir + "/AppRun"),
+              "#!/bin/bash\nSELF=$(readlink -f \"$0\")\nHERE=${SELF%/*}\n"
+              "EXEC=\"${HERE}/usr/bin/bin2/app \\$1\"\nexec \"${EXEC}\"\n");
+    const std::string ran = tmp / "ran";
+    EXPECT_EQ(RunShell("RAN_FILE='" + ran + "' '" + appDir + "/AppRun'"), 0);
+    EXPECT_EQ(TempFolder::Read(ran), "ran\n");
+}
+
 TEST_F(AppImageBuildTest, AnAppDirInsideTheSourceIsLeftOutOfTheCopy) {
     project.output = source;
     ASSERT_TRUE(Build());
@@ -173,16 +258,12 @@ TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {
          [](auto& w) {
              w.project.source = w.appDir;
              fs::create_directories(w.appDir);
-             w.tmp.Write("out put/My-App.AppDir/keep", "k");
+             w.project.executable = w.tmp.Write("out put/My-App.AppDir/keep", "k");
          },
-         [](auto&) { return std::string("Error Creating AppDir folder."); }},
-        {"AppDir holds the source folder",
-         [](auto& w) {
-             fs::create_directories(w.appDir + "/src");
-             w.tmp.Write("out put/My-App.AppDir/src/keep", "k");
-             w.project.source = w.appDir + "/src";
-         },
-         [](auto&) { return std::string("Error Creating AppDir folder."); }},
+         [](auto& w) { return "Source Folder Inside AppDir\n\n" + w.appDir; }},
+        {"executable outside the source folder",
+         [](auto& w) { w.project.executable = w.project.applicationIcon; },
+         [](auto&) { return std::string("Executable Outside Source Folder"); }},
         {"icon gone", [](auto& w) { fs::remove(w.project.applicationIcon.ToUTF8()); },
          [](auto&) { return std::string("Cannot copy icon."); }},
         {"desktop entry cannot be written",

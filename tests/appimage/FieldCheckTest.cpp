@@ -2,7 +2,10 @@
 #include "tools/appimage/FieldCheck.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
+#include "tools/appimage/ExecutablePlace.h"
 #include "tools/appimage/HelpTexts.h"
+
+#include <filesystem>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,11 +27,19 @@ TEST(GaldeckFieldCheck, EachCheckShowsItsMessageInOrder) {
          },
          "Source Folder Path Empty"},
         {[&](auto& p) { p.source = nothing; }, "Source Folder Missing"},
+        {[](auto& p) { p.source = p.source + "\n"; }, "Source Folder Missing"},
         {[](auto& p) { p.executable = ""; }, "Executable Path Empty"},
         {[&](auto& p) { p.executable = nothing; }, "Executable File Missing"},
         {[](auto& p) { p.executable = p.executable + "\nX=1"; }, "Executable File Missing"},
+        {[](auto& p) { p.executable = p.applicationIcon; }, "Executable Outside Source Folder"},
+        {[](auto& p) { p.executable = p.source; }, "Executable Outside Source Folder"},
+        {[](auto& p) { p.executable = p.source + "/lib/../../icons/app.icon.png"; },
+         "Executable Outside Source Folder"},
         {[](auto& p) { p.output = ""; }, "Output Folder Path Empty"},
         {[&](auto& p) { p.output = nothing; }, "Output Folder Missing"},
+        {[](auto& p) { p.output = p.output + "\n"; }, "Output Folder Missing"},
+        {[](auto& p) { p.output = p.source; }, "Output Folder Inside Source Folder"},
+        {[](auto& p) { p.output = p.source + "/lib/"; }, "Output Folder Inside Source Folder"},
         {[](auto& p) { p.applicationName = ""; }, "Invalid Application Name"},
         {[](auto& p) { p.applicationName = "a/b"; }, "Invalid Application Name"},
         {[](auto& p) { p.applicationName = ".."; }, "Invalid Application Name"},
@@ -41,13 +52,15 @@ TEST(GaldeckFieldCheck, EachCheckShowsItsMessageInOrder) {
         {[](auto& p) { p.appImageName = ""; }, "Invalid AppImage Name"},
         {[](auto& p) { p.appImageName = "../x.AppImage"; }, "Invalid AppImage Name"},
         {[](auto& p) { p.appImageName = "."; }, "Invalid AppImage Name"},
+        {[](auto& p) { p.appImageName = "x\ny.AppImage"; }, "Invalid AppImage Name"},
         {[](auto& p) { p.appImageName = "Tool.App"; },
          "AppImage Name should include the file extension .AppImage"},
         {[](auto& p) { p.appImageTool = ""; }, "AppImageTool Undefined"},
         {[&](auto& p) { p.appImageTool = nothing; }, "AppImageTool Missing"},
+        {[](auto& p) { p.appImageTool = p.appImageTool + "\r"; }, "AppImageTool Missing"},
         {[](auto& p) {
              p.appImageName = "tool.appimage.old";
-             p.executable = p.source;
+             p.executable = p.source + "/lib";
          },
          ""},
     };
@@ -56,12 +69,38 @@ TEST(GaldeckFieldCheck, EachCheckShowsItsMessageInOrder) {
         c.change(p);
         RecordingModalPresenter presenter;
         EXPECT_EQ(appimage::CheckFieldData(p), *c.message == 0) << c.message;
-        ASSERT_EQ(presenter.shown.size(), *c.message ? 1u : 0u) << c.message;
+        ASSERT_EQ(presenter.shown.size(), *c.message ? 1u : 0u)
+            << c.message << " / " << (presenter.shown.empty() ? "" : presenter.shown[0].message.ToUTF8());
         if (*c.message) {
             EXPECT_EQ(presenter.shown[0].message, fw::Text(c.message));
             EXPECT_EQ(presenter.shown[0].buttons, std::vector<fw::Text>{"OK"});
         }
     }
+}
+
+// Where the copy into usr/bin puts the executable, with links on either side.
+TEST(GaldeckExecutablePlace, IsThePathBelowTheSourceFolderAsTheCopyMakesIt) {
+    AppImageWorkspace w;
+    std::filesystem::create_directories(w.tmp / "elsewhere");
+    std::filesystem::create_directory_symlink(w.source, w.tmp / "source link");
+    std::filesystem::create_directory_symlink(w.tmp / "elsewhere", w.source + "/linked");
+    const struct {
+        std::string source, executable;
+        const char* below;
+    } cases[] = {
+        {w.source, w.source + "/run app", "run app"},
+        {w.source + "/", w.source + "/./lib//data.txt", "lib/data.txt"},
+        {w.source, w.source + "/lib/../run app", "run app"},
+        {w.source, w.tmp / "source link/lib/data.txt", "lib/data.txt"},
+        {w.tmp / "source link", w.source + "/run app", "run app"},
+        {w.source, w.source + "/linked/app", "linked/app"},
+        {w.source, w.source + "/linked/../icons/app.icon.png", ""},
+        {w.source, w.tmp / "icons/app.icon.png", ""},
+        {w.source, w.source, ""},
+        {w.source, w.source + "/lib/..", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(appimage::PathBelowSource(c.source, c.executable), fw::Text(c.below)) << c.executable;
 }
 
 TEST(GaldeckHelpTexts, AreExactTypeosAndDoubleBlanksIncluded) {

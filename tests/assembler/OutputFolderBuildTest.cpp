@@ -193,6 +193,31 @@ TEST_F(OutputFolderBuildTest, AnApplicationNamedDotOrDotDotWritesNothing) {
     EXPECT_TRUE(fs::exists(output_ + "/.../Skellet Libs/SkelletData2")) << "\"...\" is a name like any other";
 }
 
+// A link at the application folder, or at a folder the build writes inside it, would carry
+// the build's files into the folder it leads to: the build stops before it writes anything.
+TEST_F(OutputFolderBuildTest, ALinkOnTheWayIntoTheOutputWritesNothing) {
+    for (const char* at :
+         {"", "/Skellet Libs", "/Skellet Libs/TernvaleRT Libs", "/Skellet Libs/Extensions"}) {
+        Workspace t;
+        ASSERT_TRUE(t.Build()) << at;
+        const std::string elsewhere = t.tmp_ / "elsewhere";
+        fs::create_directories(elsewhere);
+        t.tmp_.Write("elsewhere/Skellet", "mine");
+        t.tmp_.Write("elsewhere/libx.so", "mine");
+        const std::string link = t.app_ + at;
+        fs::remove_all(link);
+        fs::create_directory_symlink(elsewhere, link);
+        const std::set<std::string> before = Listing(t.tmp_.Path());
+        t.presenter_.shown.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.Build()) << at;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Cannot Write Output"}) << at;
+        EXPECT_NE(err.find("Cannot Write Output: \"" + link + "\""), std::string::npos) << err;
+        EXPECT_EQ(Listing(t.tmp_.Path()), before) << at;
+    }
+}
+
 // Entries that the user who builds cannot read, seen as an unprivileged user (root reads
 // everything): the check runs in a child process that gives up root first.
 TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
@@ -260,6 +285,7 @@ TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
 
 TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
     const std::string file = tmp_.Write("app", "x");
+    fs::create_directory_symlink(source_, tmp_ / "source link");
     const std::string folder = source_;
     struct Case {
         std::string source, application, output;
@@ -272,6 +298,9 @@ TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
         {folder, tmp_ / "nothing", "", "Application Missing"},
         {folder, file, "", "Output Folder Path Empty"},
         {folder, folder, file, "Output Folder Missing"},
+        {folder, file, folder + "/", "Output Folder Inside Source Folder"},
+        {folder, file, folder + "/sub/.hidden-dir", "Output Folder Inside Source Folder"},
+        {tmp_ / "source link", file, folder + "/sub", "Output Folder Inside Source Folder"},
         {folder + "/", file, output_ + "/", ""},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 through the accessibility tree (pyatspi) and xdotool."""
 import atexit
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -36,9 +37,10 @@ def copy_stage(program, dest_root=None):
     return os.path.join(target, program)
 
 
-# The marks of the toolkit's warnings. A program started by start() that writes any of them on
+# A line of the toolkit's log at level CRITICAL or WARNING, from any of its libraries (GLib and its
+# GObject, GIO and other domains, Gdk, Gtk, Atk). A program started by start() that writes one on
 # standard error fails the test, checked once the program has ended.
-TOOLKIT_WARNINGS = ("Gtk-CRITICAL", "Gtk-WARNING", "GLib-CRITICAL", "GLib-GObject-CRITICAL")
+TOOLKIT_WARNING = re.compile(r"\b(?:GLib(?:-\w+)?|GObject|Gdk\w*|Gtk|Atk)-(?:CRITICAL|WARNING)\b")
 _unchecked = []
 
 
@@ -65,7 +67,7 @@ def error_text(proc):
 
 
 def toolkit_warnings(proc):
-    return [line for line in error_text(proc).splitlines() if any(mark in line for mark in TOOLKIT_WARNINGS)]
+    return [line for line in error_text(proc).splitlines() if TOOLKIT_WARNING.search(line)]
 
 
 def check_quiet(proc):

@@ -1,14 +1,16 @@
 """Galdeck from its stage with a fresh HOME: a record filled and built with the stand-in
 appimagetool (the AppDir byte for byte, the AppImage and the command line the tool got,
-desktop-file-validate on the entry), source entries the AppDir copy cannot reproduce, a help
-text, the appimagetool picker cancelled (its message, then the download page through a
-stand-in xdg-open), and the options file."""
+desktop-file-validate on the entry), a line break in each field, an executable in a sub-folder
+(its AppRun run) and one outside the source, the icon and appimagetool inside the AppDir a build
+replaces and a link in its place, an output folder inside the source, source entries the AppDir
+copy cannot reproduce, a help text, the appimagetool picker cancelled (its message, then the
+download page through a stand-in xdg-open), and the options file."""
 import os
 import shutil
 import subprocess
 
 from suite_e2e import check, fail, find_all, wait_until
-from tools_e2e import check_special_entries_refused, mode, mouse_click, read, tool_test
+from tools_e2e import check_special_entries_refused, listing, mode, mouse_click, read, tool_test
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
 DOWNLOAD_PAGE = "http://127.0.0.1:9/appimagetool"
@@ -82,6 +84,98 @@ def check_picker_cancel(tool, sandbox):
     check(sandbox.opened(before + 1)[-1:] == [DOWNLOAD_PAGE], "then the download page opens")
 
 
+def check_refused(tool, name, value, message, watched):
+    """Builds with the field set to value: the message alone, and nothing written in the watched
+    folders."""
+    before = [listing(folder) for folder in watched]
+    tool.set_text(name, value)
+    tool.press_with_mouse("BuildBtn")
+    tool.expect_message(message)
+    check([listing(folder) for folder in watched] == before, "%s: nothing is written" % message.split("\n")[0])
+
+
+def check_line_breaks(tool, fields, sandbox):
+    """A line break in any name or path field is refused before anything is written, also where
+    the entry of that name exists."""
+    source = fields["SourceFolderEdit"]
+    broken = {"SourceFolderEdit": sandbox.folder("src\nb"), "OutputFolderEdit": sandbox.folder("out\nput"),
+              "ApplicationNameEdit": "My\nApp", "AppImageNameEdit": "x\ny.AppImage"}
+    for name, path in (("ExecutableEdit", os.path.join(source, "run\napp")),
+                       ("ApplicationIconEdit", os.path.join(sandbox.root, "icons", "ic\non.png")),
+                       ("AppImageToolEdit", os.path.join(sandbox.root, "tools", "app\nimagetool-x86_64.AppImage"))):
+        shutil.copy(fields[name], path)
+        broken[name] = path
+    messages = {"SourceFolderEdit": "Source Folder Missing", "ExecutableEdit": "Executable File Missing",
+                "OutputFolderEdit": "Output Folder Missing", "ApplicationNameEdit": "Invalid Application Name",
+                "ApplicationIconEdit": "Application Icon File Missing", "AppImageNameEdit": "Invalid AppImage Name",
+                "AppImageToolEdit": "AppImageTool Missing"}
+    watched = (fields["OutputFolderEdit"], broken["OutputFolderEdit"])
+    for name, value in broken.items():
+        check_refused(tool, name, value, messages[name], watched)
+        tool.set_text(name, fields[name])
+    set_category(tool, "Utility\nExec=x")
+    tool.press_with_mouse("BuildBtn")
+    tool.expect_message("Invalid Category")
+    set_category(tool, "Utility")
+    os.remove(broken["ExecutableEdit"])
+
+
+def check_executable_place(tool, fields, sandbox):
+    """AppRun starts an executable from a sub-folder of the source; one outside it is refused."""
+    source = fields["SourceFolderEdit"]
+    sub = os.path.join(source, "bin2")
+    os.makedirs(sub)
+    executable = os.path.join(sub, "app")
+    ran = os.path.join(sandbox.root, "ran")
+    with open(executable, "w") as f:
+        f.write("#!/bin/sh\necho started > '%s'\n" % ran)
+    os.chmod(executable, 0o755)
+    tool.set_text("ExecutableEdit", executable)
+    tool.press_with_mouse("BuildBtn")
+    tool.expect_message("Build Completed")
+    apprun = os.path.join(fields["OutputFolderEdit"], "My-App.AppDir", "AppRun")
+    result = subprocess.run([apprun], capture_output=True, timeout=30)
+    check(result.returncode == 0 and read(ran) == b"started\n",
+          "AppRun starts usr/bin/bin2/app (exit code %d)" % result.returncode)
+    outside = os.path.join(sandbox.root, "icons", "outside-app")
+    shutil.copy(executable, outside)
+    check_refused(tool, "ExecutableEdit", outside, "Executable Outside Source Folder", (fields["OutputFolderEdit"],))
+    tool.set_text("ExecutableEdit", fields["ExecutableEdit"])
+    shutil.rmtree(sub)
+
+
+def check_old_appdir_inputs(tool, fields, sandbox):
+    """The icon or appimagetool inside the AppDir a build replaces: refused, named and kept."""
+    appdir = os.path.join(fields["OutputFolderEdit"], "My-App.AppDir")
+    for name, file_name, field in (("ApplicationIconEdit", "kept.png", "Application Icon"),
+                                   ("AppImageToolEdit", "appimagetool-x86_64.AppImage", "AppImageTool")):
+        inside = os.path.join(appdir, file_name)
+        shutil.copy(fields[name], inside)
+        check_refused(tool, name, inside, "%s Inside AppDir\n\n%s" % (field, inside), (fields["OutputFolderEdit"],))
+        check(os.path.isfile(inside), "the %s inside the old AppDir is kept" % field)
+        tool.set_text(name, fields[name])
+    # A link in the AppDir's place is replaced; the folder it leads to is left as it was.
+    mine = sandbox.folder("mine")
+    with open(os.path.join(mine, "notes"), "w") as f:
+        f.write("mine")
+    shutil.rmtree(appdir)
+    os.symlink(mine, appdir)
+    tool.press_with_mouse("BuildBtn")
+    tool.expect_message("Build Completed")
+    check(not os.path.islink(appdir) and os.path.isfile(os.path.join(appdir, "AppRun")), "the link is replaced")
+    check(os.listdir(mine) == ["notes"] and read(os.path.join(mine, "notes")) == b"mine",
+          "the folder the link led to is untouched")
+
+
+def check_output_in_source(tool, fields):
+    """An output folder inside the source is refused at each build, nothing written."""
+    inner = os.path.join(fields["SourceFolderEdit"], "lib")
+    for _ in range(2):
+        check_refused(tool, "OutputFolderEdit", inner, "Output Folder Inside Source Folder",
+                      (fields["SourceFolderEdit"],))
+    tool.set_text("OutputFolderEdit", fields["OutputFolderEdit"])
+
+
 def main():
     with tool_test("Galdeck", settings=["AppImageToolDownloadPage=%s" % DOWNLOAD_PAGE]) as sandbox:
         sandbox.extra_env["APPIMAGETOOL_LOG"] = os.path.join(sandbox.root, "appimagetool.log")
@@ -96,6 +190,10 @@ def main():
         tool.press_with_mouse("BuildBtn")
         tool.expect_message("Build Completed")
         check_appdir(fields, sandbox)
+        check_line_breaks(tool, fields, sandbox)
+        check_executable_place(tool, fields, sandbox)
+        check_old_appdir_inputs(tool, fields, sandbox)
+        check_output_in_source(tool, fields)
         check_special_entries_refused(tool, os.path.join(fields["SourceFolderEdit"], "lib"),
                                       "Cannot Create bin folder.")
 

@@ -2,7 +2,8 @@
 folder (template, zipped source, runtime with its permission bits), "Success", the options
 file's exact shape after closing, the record after a restart, what "Videos", "Show
 Database" and "->" open, a build with a runtime folder missing, source entries zip would not
-store whole, and application names that would lead out of the output folder."""
+store whole, application names that would lead out of the output folder, links at the application
+folder and in it, and an output folder inside the source."""
 import os
 import subprocess
 
@@ -88,6 +89,39 @@ def check_names_leading_out(tool, sandbox, app_file, output):
     tool.set_text("OutputFolderEdit", output)
 
 
+def check_links_in_output(tool, sandbox, output):
+    """A link at the application folder or at "Skellet Libs" in it: "Cannot Write Output", the link
+    named on standard error, and nothing written in the folder it leads to."""
+    app = os.path.join(output, "My App")
+    mine = sandbox.folder("mine")
+    for name in ("Skellet", "SkelletData2", "TernvaleRT"):
+        with open(os.path.join(mine, name), "w") as f:
+            f.write("mine")
+    for link in (os.path.join(app, "Skellet Libs"), app):
+        moved = link + ".built"
+        os.rename(link, moved)
+        os.symlink(mine, link)
+        before = listing(mine)
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message("Cannot Write Output")
+        check(listing(mine) == before, "nothing is written through the link at %s" % link)
+        check('Cannot Write Output: "%s" is a link' % link in tool.stderr_text(), "the link is named on standard error")
+        os.remove(link)
+        os.rename(moved, link)
+
+
+def check_output_in_source(tool, source, output):
+    """An output folder inside the source is refused at each build, before anything is written."""
+    inner = os.path.join(source, "sub")
+    tool.set_text("OutputFolderEdit", inner)
+    for _ in range(2):
+        before = listing(source)
+        tool.press_with_mouse("BuildBtn")
+        tool.expect_message("Output Folder Inside Source Folder")
+        check(listing(source) == before, "nothing is written in the source")
+    tool.set_text("OutputFolderEdit", output)
+
+
 def main():
     with tool_test("Sarnfold", settings=["VideosPage=http://127.0.0.1:9/videos"]) as sandbox:
         stage_folder = os.path.dirname(sandbox.path)
@@ -105,6 +139,8 @@ def main():
         check_output(output, stage_folder)
         check_source_refusals(tool, source)
         check_names_leading_out(tool, sandbox, app_file, output)
+        check_links_in_output(tool, sandbox, output)
+        check_output_in_source(tool, source, output)
 
         tool.press("VideosBtn")
         check(sandbox.opened(1)[-1:] == ["http://127.0.0.1:9/videos"], "Videos opens the videos page")

@@ -57,11 +57,11 @@ fw::Text DesktopEntryText(const fw::Text& applicationName, const fw::Text& execu
     return fw::Text(text);
 }
 
-fw::Text AppRunText(const fw::Text& executableFileName) {
+fw::Text AppRunText(const fw::Text& executableBelowSource) {
     std::string text = Line("#!/bin/bash");
     text += Line("SELF=$(readlink -f \"$0\")");
     text += Line("HERE=${SELF%/*}");
-    text += Line("EXEC=\"${HERE}/usr/bin/" + ShellDoubleQuoted(executableFileName).ToUTF8() + "\"");
+    text += Line("EXEC=\"${HERE}/usr/bin/" + ShellDoubleQuoted(executableBelowSource).ToUTF8() + "\"");
     text += Line("exec \"${EXEC}\"");
     return fw::Text(text);
 }

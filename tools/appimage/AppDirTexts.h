@@ -9,8 +9,9 @@ namespace appimage {
 // Type=Application, Categories=<category>;
 fw::Text DesktopEntryText(const fw::Text& applicationName, const fw::Text& executablePath,
                           const fw::Text& iconFileName, const fw::Text& category);
-// The script that starts usr/bin/<executable file name> from wherever the AppImage is.
-fw::Text AppRunText(const fw::Text& executableFileName);
+// The script that starts usr/bin/<executable path below the source folder> from wherever
+// the AppImage is; for an executable at the source folder's top, usr/bin/<its file name>.
+fw::Text AppRunText(const fw::Text& executableBelowSource);
 
 // The executable path as an Exec= value: unchanged unless it holds a character that the
 // desktop-entry rules reserve; then quoted, with `"`, "`", "$" and "\" escaped inside the

@@ -10,6 +10,7 @@
 #include "kit/KitPaths.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
+#include "tools/appimage/ExecutablePlace.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/SourceTreeCheck.h"
@@ -54,12 +55,28 @@ bool AppImageBuild::Run() {
     return !appImage || MakeAppImage();
 }
 
-// A fresh AppDir and its usr folder. An AppDir that is, or holds, the source folder is
-// never deleted; one that cannot be deleted is never merged with the new one.
+// The build's inputs that the old AppDir holds: deleting it would delete them with it. A
+// link at the AppDir is deleted as a link, but a path through it leads nowhere afterwards,
+// so what lies in the link's target counts too. The first one shows its field and its path.
+bool AppImageBuild::InputsOutsideAppDir(const fw::Text& appDir) {
+    const struct {
+        const char* field;
+        const fw::Text& path;
+    } inputs[] = {{"Source Folder", p_.source},
+                  {"Executable", p_.executable},
+                  {"Application Icon", p_.applicationIcon},
+                  {"AppImageTool", p_.appImageTool}};
+    for (const auto& input : inputs)
+        if (FileIdentity::IsWithin(input.path, appDir) || FileIdentity::IsWithin(input.path, appDir + "/."))
+            return Fail(fw::Text(input.field) + " Inside AppDir" + ViewConst::gLineBreak +
+                        ViewConst::gLineBreak + input.path);
+    return true;
+}
+
+// A fresh AppDir and its usr folder. One that cannot be deleted is never merged with the new one.
 bool AppImageBuild::MakeFolders(const fw::Text& appDir) {
     try {
         if (ViewConst::DirectoryExists(appDir)) {
-            if (FileIdentity::IsWithin(p_.source, appDir)) return false;
             ViewConst::DeleteFolderOrApp(appDir);
             if (ViewConst::FileExists(appDir)) return false;
         }
@@ -80,6 +97,10 @@ bool AppImageBuild::WriteExecutable(const fw::Text& path, const fw::Text& text) 
 
 bool AppImageBuild::MakeAppDir() {
     const fw::Text appDir = AppDirPath();
+    // AppRun starts the executable where the copy puts it.
+    const fw::Text executable = PathBelowSource(p_.source, p_.executable);
+    if (executable.IsEmpty()) return Fail(kExecutableOutsideSource);
+    if (!InputsOutsideAppDir(appDir)) return false;
     if (!MakeFolders(appDir)) return Fail("Error Creating AppDir folder.");
     // The copy stores what links lead to and passes over what it cannot reproduce (a
     // dangling or looping link, an unreadable entry, a FIFO, a socket, a device): such a
@@ -98,7 +119,7 @@ bool AppImageBuild::MakeAppDir() {
     const fw::Text entry = DesktopEntryText(p_.applicationName, p_.executable, iconName, p_.category);
     if (!WriteExecutable(appDir + "/" + p_.applicationName + ".desktop", entry))
         ok = Fail("Error Creating Desktop file.");
-    const fw::Text appRun = AppRunText(ViewConst::ExtractFileName(p_.executable));
+    const fw::Text appRun = AppRunText(executable);
     if (!WriteExecutable(appDir + "/AppRun", appRun)) ok = Fail("Error Creating AppRun file.");
     return ok;
 }

@@ -2,7 +2,9 @@
 // Galdeck's build of one record: the AppDir in the output folder (usr/bin holding the
 // source folder's content, the icon, the desktop entry and AppRun, both executable), then
 // the AppImage beside it made by appimagetool. The build steps choose both phases, the
-// AppDir only or the AppImage only.
+// AppDir only or the AppImage only. The AppDir phase deletes the old AppDir and builds it
+// anew; it stops first when an input of the build (source folder, executable, icon,
+// appimagetool) lies inside the old AppDir, and when the executable lies outside the source.
 #include "tools/appimage/AppImageProject.h"
 
 namespace appimage {
@@ -21,6 +23,7 @@ class AppImageBuild {
 
   private:
     bool MakeAppDir();
+    bool InputsOutsideAppDir(const fw::Text& appDir);
     bool MakeFolders(const fw::Text& appDir);
     bool WriteExecutable(const fw::Text& path, const fw::Text& text);
     bool MakeAppImage();

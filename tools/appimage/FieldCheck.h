@@ -1,7 +1,9 @@
 #pragma once
-// Galdeck's 14 checks of the fields shown before a build. The first failing check shows
-// its message; true when all pass. Names holding "/", or that are "." or "..", and values
-// holding a line break fail at their field's check.
+// Galdeck's checks of the fields shown before a build. The first failing check shows its
+// message; true when all pass. Names holding "/", or that are "." or "..", and values holding
+// a line break fail at their field's check; an executable outside the source folder fails
+// after the executable's checks, and an output folder that is the source folder or lies inside
+// it after the output folder's.
 #include "tools/appimage/AppImageProject.h"
 
 namespace appimage {

@@ -1,6 +1,7 @@
 #include "tools/assembler/FieldCheck.h"
 
 #include "kit/KitFiles.h"
+#include "tools/common/FolderPlace.h"
 #include "tools/common/ToolMessage.h"
 
 namespace assembler {
@@ -16,6 +17,7 @@ bool CheckFieldData(const fw::Text& source, const fw::Text& application, const f
         {!ViewConst::FileExists(application), "Application Missing"},
         {output.IsEmpty(), "Output Folder Path Empty"},
         {!ViewConst::DirectoryExists(output), "Output Folder Missing"},
+        {toolparts::OutputInsideSource(output, source), toolparts::kOutputInsideSource},
     };
     for (const auto& check : checks) {
         if (!check.fails) continue;

@@ -4,10 +4,13 @@
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
 #include "kit/KitPaths.h"
+#include "tools/assembler/LinkedTarget.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/SourceTreeCheck.h"
 #include "tools/common/ToolMessage.h"
+
+#include <cstdio>
 
 namespace assembler {
 namespace {
@@ -63,6 +66,19 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
     return result.started && result.exitCode == 0;
 }
 
+bool OutputFolderBuild::LinkInOutput() const {
+    // The runtime's folder maps onto "Skellet Libs" as its three folders are copied there.
+    const fw::Text pairs[][2] = {{TemplateFolder(), ApplicationFolder()},
+                                 {assemblerFolder_ + "TernvaleRT", LibsFolder()}};
+    for (const auto& pair : pairs) {
+        const std::string link = LinkOnCopyPath(pair[0].ToUTF8(), pair[1].ToUTF8());
+        if (link.empty()) continue;
+        std::fprintf(stderr, "Cannot Write Output: \"%s\" is a link\n", link.c_str());
+        return true;
+    }
+    return false;
+}
+
 bool OutputFolderBuild::CopyRuntime() const {
     const fw::Text runtime = assemblerFolder_ + "TernvaleRT/", libs = LibsFolder() + "/";
     if (!ViewConst::CopyFile(runtime + "TernvaleRT", libs + "TernvaleRT"))
@@ -77,10 +93,10 @@ bool OutputFolderBuild::CopyRuntime() const {
 }
 
 bool OutputFolderBuild::Run() {
-    const fw::Text templateFolder = assemblerFolder_ + "Skellet";
-    if (!ViewConst::DirectoryExists(templateFolder)) return Fail("Skellet Folder Missing");
+    if (!ViewConst::DirectoryExists(TemplateFolder())) return Fail("Skellet Folder Missing");
     // Without a name the application folder would be the output folder or its parent.
-    if (ApplicationName().IsEmpty() || !CopyWholeFolder(templateFolder, ApplicationFolder()))
+    if (ApplicationName().IsEmpty() || LinkInOutput() ||
+        !CopyWholeFolder(TemplateFolder(), ApplicationFolder()))
         return Fail("Cannot Write Output");
     const fw::Text archive = ArchivePath(), pending = archive + ".zip";
     // An archive left by an earlier build would otherwise be updated, not replaced.

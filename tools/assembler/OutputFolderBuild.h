@@ -14,8 +14,9 @@ class OutputFolderBuild {
     OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output, fw::Text assemblerFolder);
 
     // Runs every step; the first one that fails shows its message (a failed rename shows
-    // none) and ends the build. "Success" is shown, and true returned, only when every
-    // step succeeded.
+    // none) and ends the build. A link at the application folder or at a folder the build
+    // writes inside it stops the build with "Cannot Write Output" before anything is written.
+    // "Success" is shown, and true returned, only when every step succeeded.
     bool Run();
 
     // The application path's last component, a trailing "/" left off; empty when that is
@@ -35,6 +36,10 @@ class OutputFolderBuild {
   private:
     bool Fail(const char* message) const;
     bool CopyRuntime() const;
+    // True when the application folder, or a folder the build writes in it, is a link; the
+    // link is named on standard error.
+    bool LinkInOutput() const;
+    fw::Text TemplateFolder() const { return assemblerFolder_ + "Skellet"; }
 
     fw::Text source_, application_, output_, assemblerFolder_;
 };
