@@ -102,7 +102,10 @@ class GridStore {
     // sees every pair.
     void SortBodyRows(int64_t column, const ValueComparison* custom);
     void SortBodyColumns(int64_t row, const ValueComparison* custom);
-    // The built-in comparison: the values' characters compared as UTF-8 bytes.
+    // The built-in comparison: the values' characters compared as UTF-8 bytes, whatever
+    // their tags (the framework's text order, Text::ToUTF8; stray bytes of a UTF-8 text read
+    // as MacRoman, as raw bytes do). One order over every kind of text, which the fast sort
+    // keeps too.
     static int CompareValues(const fw::Text& a, const fw::Text& b);
     // Switches the sorts to the exchanges alone (for comparing the two ways).
     bool fExchangeSortOnly = false;
