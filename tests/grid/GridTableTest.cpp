@@ -165,7 +165,7 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
         t.Fill(c, 0, 100000, "Monaco");
     t(1, 0) = "header"; // a header cell of its own
     t(2, 7) = "Monaco"; // a write of what the cell holds
-    for (int64_t r = 10; r < 10 + grid::GridTable<fw::Text>::kMaxRuns / 2 - 1; ++r)
+    for (int64_t r = 10; r < 10 + static_cast<int64_t>(grid::GridTable<fw::Text>::kMaxRuns / 2) - 1; ++r)
         t(3, r) = "other"; // one run of other values
     EXPECT_EQ(t.DenseColumnCount(), 0);
     EXPECT_EQ(std::as_const(t)(1, 0), fw::Text("header"));
@@ -177,7 +177,7 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
     // Many different values make the column dense; the column's defaults from row 1 on
     // give it back its runs, its header cell kept.
     for (int64_t r = 1; r <= 100; ++r)
-        t(2, r) = "v" + std::to_string(r);
+        t(2, r) = std::string("v").append(std::to_string(r));
     EXPECT_EQ(t.DenseColumnCount(), 1);
     t(2, 0) = "title";
     t.Fill(2, 1, 100000, "Monaco");
