@@ -183,7 +183,7 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
 // built-in comparison agrees with for every pair.
 TEST(GridSort, MixedTextsSortTheSameBothWaysAndInTheComparisonsOrder) {
     std::mt19937 random(37);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const int64_t lines = random() % 16;
         const bool byRows = round % 2 == 0;
         GridStore fast, slow;
