@@ -77,10 +77,7 @@ void GridStore::MaterializeMaps() {
 }
 
 bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
-    if (columns < 0) ThrowOutOfBounds(columns, 0);
-    if (rows < 0) ThrowOutOfBounds(rows, 0);
-    const StoreCosts costs = Costs();
-    if (!costs.Fits(columns, rows)) ThrowOutOfBounds(rows, costs.LargestRowCount(columns) + 1);
+    CheckCounts(columns, rows);
     const int64_t oldC = fColumnCount, oldR = fRowCount;
     if (columns != oldC) {
         fColumnCount = columns;
@@ -135,6 +132,13 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
         std::iota(map->begin(), map->end(), 0);
     }
     return true;
+}
+
+void GridStore::CheckCounts(int64_t columns, int64_t rows) const {
+    if (columns < 0) ThrowOutOfBounds(columns, 0);
+    if (rows < 0) ThrowOutOfBounds(rows, 0);
+    const StoreCosts costs = Costs();
+    if (!costs.Fits(columns, rows)) ThrowOutOfBounds(rows, costs.LargestRowCount(columns) + 1);
 }
 
 StoreCosts GridStore::Costs() const {

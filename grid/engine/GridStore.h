@@ -77,6 +77,8 @@ class GridStore {
     // What this store takes for each cell, row and column when every cell holds its own
     // properties, and so the largest counts it can take.
     StoreCosts Costs() const;
+    // Raises the out-of-bounds error for a negative count or for counts beyond Costs().
+    void CheckCounts(int64_t columns, int64_t rows) const;
     // Gives every cell from the column or from the row on the 17 defaults of its column.
     void ApplyColumnDefaults(int64_t column, int64_t row);
     // Cell b takes cell a's properties but its value and its external-data mark.

@@ -114,6 +114,11 @@ TEST_F(GridHostTest, CountsTheGridCannotHoldAreRefusedWithTheGridAsItWas) {
         EXPECT_EQ(host->ColumnBar().Maximum(), columnBarMaximum);
         EXPECT_EQ(g.fObjects, drawn) << "nothing redrawn";
     }
+    EXPECT_THROW(z.Init(&host->ColumnBar(), &host->RowBar(), 3, 3000000000, true, 80, 20, &host->EditField(),
+                        &host->Popup(), &host->Combo()),
+                 grid::OutOfBoundsException);
+    EXPECT_EQ(z.RowCount(), 5);
+    EXPECT_EQ(g.fSelectedRow, 3);
     z.SetRowCount(6);
     EXPECT_EQ(z.RowCount(), 6) << "a count that fits is taken afterwards";
 }
