@@ -12,6 +12,7 @@
 void TGrid::IGrid(fw::ScrollBar* columnScrollBar, fw::ScrollBar* rowScrollBar, fw::Canvas* canvas,
                   int64_t columns, int64_t rows, bool gridLine, int64_t columnWidth, int64_t rowHeight,
                   fw::TextField* editField, fw::PopupMenu* popupMenu, fw::ComboBox* comboBox) {
+    CheckCounts(columns, rows); // a grid that cannot be had leaves this one as it was
     fSortCustomEnabled = false;
     fControlHasFocus = false;
     fPictureAlignment = 5;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,15 @@ namespace grid {
 
 [[noreturn]] void ThrowOutOfBounds(int64_t index, int64_t size);
 
+// Bits a std::vector of T takes for each element (flags are packed).
+template <class T> constexpr int64_t StoredBits() {
+    return std::is_same_v<T, bool> ? 1 : 8 * static_cast<int64_t>(sizeof(T));
+}
+
 template <class T> class GridLine {
   public:
+    static constexpr int64_t kElementBits = StoredBits<T>();
+
     // Highest index, -1 when the line is empty.
     int64_t Last() const { return static_cast<int64_t>(items_.size()) - 1; }
     bool Holds(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(items_.size()); }

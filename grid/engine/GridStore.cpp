@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 namespace grid {
@@ -76,8 +77,7 @@ void GridStore::MaterializeMaps() {
 }
 
 bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
-    if (columns < 0) ThrowOutOfBounds(columns, 0);
-    if (rows < 0) ThrowOutOfBounds(rows, 0);
+    CheckCounts(columns, rows);
     const int64_t oldC = fColumnCount, oldR = fRowCount;
     if (columns != oldC) {
         fColumnCount = columns;
@@ -132,6 +132,30 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
         std::iota(map->begin(), map->end(), 0);
     }
     return true;
+}
+
+void GridStore::CheckCounts(int64_t columns, int64_t rows) const {
+    if (columns < 0) ThrowOutOfBounds(columns, 0);
+    if (rows < 0) ThrowOutOfBounds(rows, 0);
+    const StoreCosts costs = Costs();
+    if (!costs.Fits(columns, rows)) ThrowOutOfBounds(rows, costs.LargestRowCount(columns) + 1);
+}
+
+StoreCosts GridStore::Costs() const {
+    StoreCosts costs;
+    ForEachProperty(*this, [&](auto& table, auto& line) {
+        using Table = std::remove_cvref_t<decltype(table)>;
+        costs.cellBits += Table::CellBits();
+        costs.columnBits += 8 * Table::ColumnBytes() + std::remove_cvref_t<decltype(line)>::kElementBits;
+    });
+    // The per-row and per-column lines, the visible flags and the row and column maps.
+    constexpr int64_t mapBits = StoredBits<int64_t>();
+    costs.rowBits = fRowHeight.kElementBits + fRowHeightSizeable.kElementBits + fRowGridLine.kElementBits +
+                    VisibleLine::kIndexBits + mapBits;
+    costs.columnBits += fColumnWidth.kElementBits + fColumnWidthSizeable.kElementBits +
+                        fColumnGridLine.kElementBits + fColumnShowSelection.kElementBits +
+                        VisibleLine::kIndexBits + mapBits;
+    return costs;
 }
 
 void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {

@@ -9,6 +9,7 @@
 #include "grid/engine/GridArray.h"
 #include "grid/engine/GridTable.h"
 #include "grid/engine/PooledText.h"
+#include "grid/engine/StoreCosts.h"
 #include "grid/engine/VisibleLine.h"
 
 #include <cstdint>
@@ -70,8 +71,14 @@ class GridStore {
 
     // Sizes the store to columns by rows, initialising the columns and rows beyond the old
     // counts; the cells are resized but not filled. False when both counts were already
-    // those (nothing changed). A negative count raises the out-of-bounds error first.
+    // those (nothing changed). A negative count, or counts whose store would not fit the
+    // budget of Costs(), raise the out-of-bounds error first, with the store unchanged.
     bool ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style);
+    // What this store takes for each cell, row and column when every cell holds its own
+    // properties, and so the largest counts it can take.
+    StoreCosts Costs() const;
+    // Raises the out-of-bounds error for a negative count or for counts beyond Costs().
+    void CheckCounts(int64_t columns, int64_t rows) const;
     // Gives every cell from the column or from the row on the 17 defaults of its column.
     void ApplyColumnDefaults(int64_t column, int64_t row);
     // Cell b takes cell a's properties but its value and its external-data mark.
@@ -102,7 +109,10 @@ class GridStore {
     // sees every pair.
     void SortBodyRows(int64_t column, const ValueComparison* custom);
     void SortBodyColumns(int64_t row, const ValueComparison* custom);
-    // The built-in comparison: the values' characters compared as UTF-8 bytes.
+    // The built-in comparison: the values' characters compared as UTF-8 bytes, whatever
+    // their tags (the framework's text order, Text::ToUTF8; stray bytes of a UTF-8 text read
+    // as MacRoman, as raw bytes do). One order over every kind of text, which the fast sort
+    // keeps too.
     static int CompareValues(const fw::Text& a, const fw::Text& b);
     // Switches the sorts to the exchanges alone (for comparing the two ways).
     bool fExchangeSortOnly = false;

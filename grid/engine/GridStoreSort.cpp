@@ -5,6 +5,7 @@
 
 #include "framework/core/Thread.h"
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -31,26 +32,43 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
     }
 }
 
-// Keys of positions 1..n as UTF-8 bytes, in the order forEachKey gives them; converted
-// copies are kept in `converted`.
-// with their prefixes taken at once.
+// A value sorts by its characters as UTF-8 bytes (Text::ToUTF8, which reads the stray bytes
+// of a UTF-8 text as MacRoman, as it reads a raw-byte text). True when the value's own bytes
+// are those (valid UTF-8, or ASCII under a one-byte tag), so that they need no conversion.
+bool SortsByOwnBytes(const fw::Text& value) {
+    const std::string& bytes = value.Bytes();
+    const fw::Encoding tag = value.GetEncoding();
+    if (tag != fw::Encoding::UTF16 &&
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+        return true;
+    return tag == fw::Encoding::UTF8 && value.IsValid();
+}
+
+// The value's sort key: its own bytes, or its conversion kept in `converted`.
+std::string_view SortKey(const fw::Text& value, std::string& converted) {
+    if (SortsByOwnBytes(value)) return value.Bytes();
+    converted = value.ToUTF8();
+    return converted;
+}
+
+// Sort keys of positions 1..n, in the order forEachKey gives them, with their prefixes
+// taken at once; converted keys are kept in `converted`.
 struct Keys {
     std::vector<std::string_view> keys;
     std::vector<uint64_t> prefixes;
 };
 template <class ForEachKey>
-Keys Utf8Keys(int64_t n, ForEachKey forEachKey, std::vector<std::string>& converted) {
+Keys SortKeys(int64_t n, ForEachKey forEachKey, std::vector<std::string>& converted) {
     Keys k;
     k.keys.reserve(static_cast<size_t>(n));
     k.prefixes.reserve(static_cast<size_t>(n));
+    // Reserved whole, so that no converted key moves while later ones are added.
     converted.reserve(static_cast<size_t>(n));
     forEachKey([&](const fw::Text& value) {
-        if (value.GetEncoding() == fw::Encoding::UTF8) {
+        if (SortsByOwnBytes(value))
             k.keys.push_back(value.Bytes());
-        } else {
-            converted.push_back(value.ToUTF8());
-            k.keys.push_back(converted.back());
-        }
+        else
+            k.keys.push_back(converted.emplace_back(value.ToUTF8()));
         k.prefixes.push_back(KeyPrefix(k.keys.back()));
     });
     return k;
@@ -70,8 +88,8 @@ std::vector<int64_t> FastOrder(const Keys& keys) {
 } // namespace
 
 int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
-    const bool utf8 = a.GetEncoding() == fw::Encoding::UTF8 && b.GetEncoding() == fw::Encoding::UTF8;
-    const int c = utf8 ? a.Bytes().compare(b.Bytes()) : a.ToUTF8().compare(b.ToUTF8());
+    std::string convertedA, convertedB;
+    const int c = SortKey(a, convertedA).compare(SortKey(b, convertedB));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -85,7 +103,7 @@ void SortPositions(int64_t n, KeyAt keyAt, ForEachKey forEachKey, const GridStor
         return;
     }
     std::vector<std::string> converted;
-    std::vector<int64_t> order = FastOrder(Utf8Keys(n, forEachKey, converted));
+    std::vector<int64_t> order = FastOrder(SortKeys(n, forEachKey, converted));
     if (!order.empty()) rearrange(order);
 }
 

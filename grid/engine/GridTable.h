@@ -81,6 +81,11 @@ template <class T> class GridTable {
         int64_t c_, r_;
     };
 
+    // What the table takes for each cell of a column stored cell by cell, in bits, and for
+    // each column at most, in bytes, besides its cells.
+    static constexpr int64_t CellBits() { return StoredBits<T>(); }
+    static constexpr int64_t ColumnBytes() { return sizeof(Column) + sizeof(Extra); }
+
     int64_t LastColumn() const { return static_cast<int64_t>(columns_.size()) - 1; }
     int64_t LastRow() const { return lastRow_; }
     bool Holds(int64_t c, int64_t r) const {

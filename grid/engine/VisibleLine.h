@@ -13,6 +13,9 @@ namespace grid {
 
 class VisibleLine {
   public:
+    // Bits taken for each index: its flag and its prefix count.
+    static constexpr int64_t kIndexBits = 8 * static_cast<int64_t>(sizeof(uint8_t) + sizeof(int64_t));
+
     class Flag {
       public:
         Flag(VisibleLine& line, int64_t i) : line_(line), i_(i) {}

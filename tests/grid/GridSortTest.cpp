@@ -40,6 +40,19 @@ std::vector<int64_t> OrderByExchanges(const std::vector<std::string_view>& keys)
     return order;
 }
 
+// A value of any kind: ASCII, valid UTF-8, stray bytes, zero bytes, under the UTF-8 tag or as
+// raw or MacRoman bytes. The pieces read as a few of the same characters under either tag
+// ("\x80" raw is the UTF-8 "\xC3\x84"), so equal sort keys come from different bytes.
+fw::Text MixedValue(std::mt19937& random) {
+    static const std::string pieces[] = {"a",    "b",        std::string(1, '\0'), "\x80",     "\xA1",
+                                         "\xFF", "\xC2\xA0", "\xC2\xB0",           "\xC3\x84", "\xE2\x82"};
+    static const fw::Encoding tags[] = {fw::Encoding::UTF8, fw::Encoding::None, fw::Encoding::MacRoman};
+    std::string bytes;
+    for (int k = random() % 4; k > 0; --k)
+        bytes += pieces[random() % std::size(pieces)];
+    return fw::Text(bytes, tags[random() % std::size(tags)]);
+}
+
 } // namespace
 
 TEST(GridSort, RowsComeOutAscendingWithTheHeaderInPlace) {
@@ -163,5 +176,36 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
             slow.SortBodyColumns(keyRow, nullptr);
         }
         ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round;
+    }
+}
+
+// Stores holding every kind of text: both sorts leave the same store, in an order that the
+// built-in comparison agrees with for every pair.
+TEST(GridSort, MixedTextsSortTheSameBothWaysAndInTheComparisonsOrder) {
+    std::mt19937 random(37);
+    for (int round = 0; round < 1000; ++round) {
+        const int64_t lines = random() % 16;
+        const bool byRows = round % 2 == 0;
+        GridStore fast, slow;
+        for (GridStore* s : {&fast, &slow})
+            SizeNewStore(*s, byRows ? 2 : lines, byRows ? lines : 2);
+        for (int64_t k = 1; k <= lines; ++k) {
+            const fw::Text value = MixedValue(random);
+            for (GridStore* s : {&fast, &slow}) {
+                (byRows ? s->fCellValue(1, k) : s->fCellValue(k, 1)) = value;
+                (byRows ? s->fCellCustom(1, k) : s->fCellCustom(k, 1)) = "from " + std::to_string(k);
+            }
+        }
+        slow.fExchangeSortOnly = true;
+        for (GridStore* s : {&fast, &slow})
+            byRows ? s->SortBodyRows(1, nullptr) : s->SortBodyColumns(1, nullptr);
+        ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round;
+        auto valueAt = [&](int64_t k) -> fw::Text {
+            return byRows ? fast.fCellValue(1, k) : fast.fCellValue(k, 1);
+        };
+        for (int64_t i = 1; i <= lines; ++i)
+            for (int64_t j = i + 1; j <= lines; ++j)
+                ASSERT_LE(GridStore::CompareValues(valueAt(i), valueAt(j)), 0)
+                    << round << ": positions " << i << " and " << j;
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 using grid::GridStore;
 using grid::OutOfBoundsException;
 using gridtest::SizeNewStore;
@@ -70,6 +73,52 @@ TEST(GridStore, NegativeCountsRaiseOutOfBoundsAndChangeNothing) {
     EXPECT_EQ(s.fColumnCount, 2);
     EXPECT_EQ(s.fRowCount, 2);
     EXPECT_NO_THROW(s.fCellValue(2, 2));
+}
+
+// Counts whose store could not be held fail before anything is taken, the store as it was.
+TEST(GridStore, CountsBeyondTheBudgetRaiseOutOfBoundsAndChangeNothing) {
+    GridStore s;
+    SizeNewStore(s, 3, 4);
+    s.fCellValue(3, 4) = "kept";
+    s.fRowVisible(2) = false;
+    const std::string before = gridtest::StoreImage(s);
+    const grid::StoreCosts costs = s.Costs();
+    const struct {
+        int64_t columns, rows;
+    } refused[] = {
+        {3, 3000000000},
+        {3000000000, 4},
+        {3000000000, 3000000000},
+        {0, INT64_MAX},
+        {INT64_MAX, 0},
+        {3, costs.LargestRowCount(3) + 1},
+        {costs.LargestColumnCount(4) + 1, 4},
+    };
+    for (const auto& count : refused) {
+        EXPECT_THROW(s.ResizeStore(count.columns, count.rows, {}), OutOfBoundsException)
+            << count.columns << " x " << count.rows;
+        EXPECT_EQ(s.fColumnCount, 3);
+        EXPECT_EQ(s.fRowCount, 4);
+        EXPECT_EQ(gridtest::StoreImage(s), before);
+    }
+}
+
+// The largest counts are taken and one more is not; a row or column costs what the engine
+// stores for it, the cells counted as if each held its own properties.
+TEST(GridStore, TheLargestCountsFitAndOneMoreDoesNot) {
+    GridStore s;
+    const grid::StoreCosts costs = s.Costs();
+    EXPECT_GE(costs.cellBits, 8 * 100) << "a cell's 17 properties";
+    EXPECT_GT(costs.LargestRowCount(0), 10000000);
+    EXPECT_LT(costs.LargestRowCount(0), 3000000000);
+    for (const auto& [columns, rows] : {std::pair<int64_t, int64_t>{1000, costs.LargestRowCount(1000)},
+                                        {costs.LargestColumnCount(1000), 1000}}) {
+        EXPECT_TRUE(s.ResizeStore(columns, rows, {}));
+        EXPECT_THROW(s.ResizeStore(columns, rows + 1, {}), OutOfBoundsException);
+        EXPECT_THROW(s.ResizeStore(columns + 1, rows, {}), OutOfBoundsException);
+        EXPECT_NO_THROW(s.fCellValue(columns, rows) = "last");
+    }
+    EXPECT_EQ(costs.LargestRowCount(-1), -1);
 }
 
 TEST(GridStore, ColumnDefaultsReachTheCellsFromTheStartOn) {

@@ -177,7 +177,7 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
     // Many different values make the column dense; the column's defaults from row 1 on
     // give it back its runs, its header cell kept.
     for (int64_t r = 1; r <= 100; ++r)
-        t(2, r) = "v" + std::to_string(r);
+        t(2, r) = std::string("v").append(std::to_string(r));
     EXPECT_EQ(t.DenseColumnCount(), 1);
     t(2, 0) = "title";
     t.Fill(2, 1, 100000, "Monaco");

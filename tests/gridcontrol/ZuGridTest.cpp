@@ -93,3 +93,32 @@ TEST_F(GridHostTest, RangeSelectionRecordsTheLastCellAndOutlinesTheRange) {
     EXPECT_EQ(Control().SelectionTopLast(), 0);
     EXPECT_EQ(g.fObjects->Count(), shapes + 4) << "four red lines";
 }
+
+// A count whose store could not be held fails with the grid's out-of-bounds error before
+// anything changes: cells, counts, selection, scroll bars and drawing stay as they were.
+TEST_F(GridHostTest, CountsTheGridCannotHoldAreRefusedWithTheGridAsItWas) {
+    ZuGrid& z = Control();
+    TGrid& g = Grid();
+    g.fCellValue(3, 5) = "kept";
+    z.SetSelectionColumnRow(2, 3);
+    const auto drawn = g.fObjects;
+    const int rowBarMaximum = host->RowBar().Maximum(), columnBarMaximum = host->ColumnBar().Maximum();
+    for (void (ZuGrid::*setCount)(int64_t) : {&ZuGrid::SetRowCount, &ZuGrid::SetColumnCount}) {
+        EXPECT_THROW((z.*setCount)(3000000000), grid::OutOfBoundsException);
+        EXPECT_EQ(z.ColumnCount(), 3);
+        EXPECT_EQ(z.RowCount(), 5);
+        EXPECT_EQ(g.fCellValue(3, 5), fw::Text("kept"));
+        EXPECT_EQ(g.fSelectedColumn, 2);
+        EXPECT_EQ(g.fSelectedRow, 3);
+        EXPECT_EQ(host->RowBar().Maximum(), rowBarMaximum);
+        EXPECT_EQ(host->ColumnBar().Maximum(), columnBarMaximum);
+        EXPECT_EQ(g.fObjects, drawn) << "nothing redrawn";
+    }
+    EXPECT_THROW(z.Init(&host->ColumnBar(), &host->RowBar(), 3, 3000000000, true, 80, 20, &host->EditField(),
+                        &host->Popup(), &host->Combo()),
+                 grid::OutOfBoundsException);
+    EXPECT_EQ(z.RowCount(), 5);
+    EXPECT_EQ(g.fSelectedRow, 3);
+    z.SetRowCount(6);
+    EXPECT_EQ(z.RowCount(), 6) << "a count that fits is taken afterwards";
+}
