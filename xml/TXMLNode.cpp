@@ -8,6 +8,7 @@
 #include "xml/ZuXML.h"
 
 #include <exception>
+#include <utility>
 
 using xmlbytes::FromUtf8;
 using xmlbytes::ToUtf8;
@@ -176,6 +177,20 @@ void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
     for (const ZuXMLPtr& child : parts->list->fNodes)
         if (child) pending.push_back(Held(child));
     parts->list.reset();
+}
+
+bool TXMLNode::NestsDeeperThan(const TXMLNode& top, int64_t levels) {
+    std::vector<std::pair<const TXMLNode*, int64_t>> pending{{&top, 1}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        if (level > levels) return true;
+        const int64_t count = node->ChildCount();
+        // Children stay alive with their parents' lists (or their tree) during the walk.
+        for (int64_t i = 1; i <= count; ++i)
+            if (ZuXMLPtr child = node->ChildAt(i)) pending.emplace_back(child.get(), level + 1);
+    }
+    return false;
 }
 
 // --- Attributes ----------------------------------------------------------------------------

@@ -248,6 +248,9 @@ class TXMLNode {
     std::string BuildText(const TXMLNode& top);
     // A copy of the node with its whole subtree.
     static ZuXMLPtr CloneTree(const TXMLNode& node);
+    // True when the node's subtree has more than levels levels (the node at level 1); one loop
+    // over the subtree, however deep.
+    static bool NestsDeeperThan(const TXMLNode& top, int64_t levels);
 
   protected:
     // A new node for this node's children: in the same tree's blocks for a node of a tree.

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -25,22 +23,6 @@ constexpr int64_t kTableSize = 1000;
 int64_t AlphabetPosition(char c) {
     const size_t p = kAlphabet.find(c);
     return p == std::string_view::npos ? 0 : static_cast<int64_t>(p) + 1;
-}
-
-// True when the node's subtree has more than levels levels (the node at level 1); one loop
-// over the subtree, however deep.
-bool NestsDeeperThan(const TXMLNode& top, int64_t levels) {
-    std::vector<std::pair<const TXMLNode*, int64_t>> pending{{&top, 1}};
-    while (!pending.empty()) {
-        const auto [node, level] = pending.back();
-        pending.pop_back();
-        if (level > levels) return true;
-        const int64_t count = node->ChildCount();
-        // Children stay alive with their parents' lists (or their tree) during the walk.
-        for (int64_t i = 1; i <= count; ++i)
-            if (ZuXMLPtr child = node->ChildAt(i)) pending.emplace_back(child.get(), level + 1);
-    }
-    return false;
 }
 
 } // namespace

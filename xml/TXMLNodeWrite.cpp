@@ -67,6 +67,11 @@ fw::Text TXMLNode::WriteNodes(const TXMLNode& node, int64_t depth) {
 
 std::string TXMLNode::BuildText(const TXMLNode& top) {
     if (WritesWholeTree(*this)) return WholeTreeText(top, -1);
+    // A tree too deep is refused before the class writes a level of it.
+    if (NestsDeeperThan(top, kMaxDepth)) {
+        ViewConst::gReadWriteError = true;
+        return {};
+    }
     return WriteNodes(top, -1).Bytes();
 }
 

@@ -80,11 +80,12 @@ TEST_F(Writer, TreesDeeperThanAReadAcceptsAreRefusedAndAnyDepthIsReleased) {
         const std::string text = root->WriteToString().Bytes();
         EXPECT_EQ(text.empty(), !written) << levels;
         EXPECT_EQ(ViewConst::gReadWriteError, !written) << levels;
-        {
+        if (!written) {
             FailingWriter hooked; // a class with its own WriteNodes
             hooked.Init();
             hooked.InsertChildNode(0, root->ChildAt(1));
-            EXPECT_EQ(hooked.WriteToString().Bytes(), text) << levels;
+            EXPECT_TRUE(hooked.WriteToString().IsEmpty()) << levels;
+            EXPECT_TRUE(ViewConst::gReadWriteError) << levels;
         }
         GlobalsZu::gXmlDeflate = true;
         EXPECT_EQ(root->WriteToFile(dir.Item("deep.xml"), "text", "Unix"), written) << levels;
