@@ -62,6 +62,13 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a><![cdata[x]]></a>", "a[4]=\"x\""},
         {"<a><![CDATA[x]]]]><![CDATA[>y]]></a>", "a[4]=\"x]]>y\""},
         {"<a><![CDATA[x]]> <![CDATA[y]]></a>", "a[4]=\"y\""},
+        {"<a><![CDATA[]]><![CDATA[]]><![CDATA[x]]><![CDATA[]]></a>", "a[4]=\"x\""},
+        {"<a>t<![CDATA[x]]><![CDATA[y]]></a>", "a[4]=\"xy\""},
+        {"<a><![CDATA[x]]><![CDATA[y]]>t</a>", "a[4]=\"t\""},
+        {"<a><![CDATA[x]]><![CDATA[y]]><b/><![CDATA[z]]></a>", "a[4]=\"z\"(b)"},
+        {"<a><b><![CDATA[1]]><![CDATA[2]]></b><![CDATA[3]]><![CDATA[4]]></a>", "a[4]=\"34\"(b[4]=\"12\")"},
+        {"<a><![CDATA[x]]><![CDATA[y]]>", "a[4]=\"xy\""},
+        {"<a><![CDATA[\x8E]]><![CDATA[\xC3\xA9]]></a>", "a[4]=\"\xC3\xA9\xC3\xA9\""},
         {"<!-- c --><a><!--x--><b/><!--y--></a>", "a(b)"},
         {"<a>t1<b/>t2</a>", "a=\"t2\"(b)"},
         {"<a><b></a>", "a(b)"},
@@ -122,8 +129,8 @@ TEST_F(Parser, AttributesBeyondThe26thShowOneMessagePerRead) {
     EXPECT_EQ(messages.messages.size(), 2u) << "a second read shows its own message";
 }
 
-// Adjacent CDATA sections are one value, however many there are; anything between them ends
-// the run, and a text run or a later section replaces the value as before.
+// Adjacent CDATA sections are one value, however many there are (the cases of shorter runs,
+// and of what ends a run, are with the texts above).
 TEST_F(Parser, AdjacentCdataSectionsJoin) {
     std::string many = "<a>", expected;
     for (int i = 0; i < 30000; ++i) {
@@ -133,18 +140,6 @@ TEST_F(Parser, AdjacentCdataSectionsJoin) {
     auto root = Parse(many + "</a>");
     EXPECT_EQ(Value(root->ChildAt(1)), expected);
     EXPECT_EQ(root->ChildAt(1)->fNodeType, 4);
-
-    const std::pair<const char*, const char*> cases[] = {
-        {"<a><![CDATA[]]><![CDATA[]]><![CDATA[x]]><![CDATA[]]></a>", "a[4]=\"x\""},
-        {"<a>t<![CDATA[x]]><![CDATA[y]]></a>", "a[4]=\"xy\""},
-        {"<a><![CDATA[x]]><![CDATA[y]]>t</a>", "a[4]=\"t\""},
-        {"<a><![CDATA[x]]><![CDATA[y]]><b/><![CDATA[z]]></a>", "a[4]=\"z\"(b)"},
-        {"<a><b><![CDATA[1]]><![CDATA[2]]></b><![CDATA[3]]><![CDATA[4]]></a>", "a[4]=\"34\"(b[4]=\"12\")"},
-        {"<a><![CDATA[x]]><![CDATA[y]]>", "a[4]=\"xy\""},
-        {"<a><![CDATA[\x8E]]><![CDATA[\xC3\xA9]]></a>", "a[4]=\"\xC3\xA9\xC3\xA9\""},
-    };
-    for (const auto& [text, shape] : cases)
-        EXPECT_EQ(ShapeOf(text), shape) << text;
 }
 
 // Texts the parser refuses add nothing, and say where they were refused: an element without a
