@@ -355,6 +355,9 @@ void CdataRuns(int sections, int runs) {
         if (read != expected) std::abort();
         return seconds;
     };
+    // One untimed round first: the rows are warm, like the parse rows.
+    ours();
+    pugi();
     const Pairs pairs = Paired(runs, ours, pugi);
     const std::string what = "cdata runs " + std::to_string(sections / 1000) + "k";
     Line(what.c_str(), pairs, text.size());
