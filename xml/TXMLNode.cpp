@@ -1,6 +1,7 @@
 // TXMLNode: the node, its attributes, its children and its typed values.
 #include "xml/TXMLNode.h"
 #include "xml/TXMLNodeParts.h"
+#include "xml/TreeWalk.h"
 
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
@@ -8,7 +9,6 @@
 #include "xml/ZuXML.h"
 
 #include <exception>
-#include <utility>
 
 using xmlbytes::FromUtf8;
 using xmlbytes::ToUtf8;
@@ -180,17 +180,7 @@ void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
 }
 
 bool TXMLNode::NestsDeeperThan(const TXMLNode& top, int64_t levels) {
-    std::vector<std::pair<const TXMLNode*, int64_t>> pending{{&top, 1}};
-    while (!pending.empty()) {
-        const auto [node, level] = pending.back();
-        pending.pop_back();
-        if (level > levels) return true;
-        const int64_t count = node->ChildCount();
-        // Children stay alive with their parents' lists (or their tree) during the walk.
-        for (int64_t i = 1; i <= count; ++i)
-            if (ZuXMLPtr child = node->ChildAt(i)) pending.emplace_back(child.get(), level + 1);
-    }
-    return false;
+    return !xmlwalk::InOrder(top, [levels](const TXMLNode&, int64_t level) { return level <= levels; });
 }
 
 // --- Attributes ----------------------------------------------------------------------------
@@ -474,17 +464,22 @@ double TXMLNode::GetBigIntValue() const {
 }
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {
-    auto copy = std::make_shared<ZuXML>();
-    copy->fNodeType = node.fNodeType;
-    Parts& parts = copy->TakeParts();
-    parts.attributes = node.Attributes();
-    std::string scratch;
-    parts.value.assign(node.ValueView(scratch));
-    if (node.HasChildList()) {
-        parts.list = std::make_unique<TXMLNodeList>();
-        parts.list->Init();
-        for (int64_t i = 1; i <= node.ChildCount(); ++i)
-            if (ZuXMLPtr child = node.ChildAt(i)) copy->InsertChildNode(0, CloneTree(*child));
-    }
-    return copy;
+    std::vector<ZuXMLPtr> path; // the copies of the nodes above the one visited, by level
+    xmlwalk::InOrder(node, [&path](const TXMLNode& from, int64_t level) {
+        auto copy = std::make_shared<ZuXML>();
+        copy->fNodeType = from.fNodeType;
+        Parts& parts = copy->TakeParts();
+        parts.attributes = from.Attributes();
+        std::string scratch;
+        parts.value.assign(from.ValueView(scratch));
+        if (from.HasChildList()) {
+            parts.list = std::make_unique<TXMLNodeList>();
+            parts.list->Init();
+        }
+        path.resize(static_cast<size_t>(level - 1));
+        if (!path.empty()) path.back()->InsertChildNode(0, copy);
+        path.push_back(std::move(copy));
+        return true;
+    });
+    return path.front();
 }

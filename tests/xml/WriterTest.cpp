@@ -69,8 +69,8 @@ int LevelsBelow(const ZuXMLPtr& node) {
 class Writer : public XmlTest {};
 
 // A tree built by code may nest as deep as it likes. One deeper than a read accepts is refused
-// by every writer, since its text could not be read back; any depth is released without a
-// call per level, while a node held elsewhere keeps its subtree.
+// by every writer, since its text could not be read back; any depth has its names deflated
+// and is released without a call per level, while a node held elsewhere keeps its subtree.
 TEST_F(Writer, TreesDeeperThanAReadAcceptsAreRefusedAndAnyDepthIsReleased) {
     TempFolder dir;
     const std::pair<int, bool> cases[] = {{1000, true}, {1001, false}, {1000000, false}};
@@ -95,6 +95,13 @@ TEST_F(Writer, TreesDeeperThanAReadAcceptsAreRefusedAndAnyDepthIsReleased) {
             ASSERT_TRUE(back->ReadFromString(fw::Text::FromBytes(text)));
             EXPECT_EQ(back->WriteToString().Bytes(), text);
         }
+        // The names' deflation walks the tree in one loop too, and gives the names back.
+        GlobalsZu::gXmlName.assign(1000, fw::Text());
+        GlobalsZu::gXmlNameID = -1;
+        root->DeflateNames(*root->ChildAt(1));
+        EXPECT_EQ(Tag(middle), "0") << levels;
+        EXPECT_TRUE(root->InflateNames(*root->ChildAt(1))) << levels;
+        EXPECT_EQ(Tag(middle), "e") << levels;
         root.reset();
         EXPECT_EQ(LevelsBelow(middle), levels - levels / 2) << levels;
         middle->FreeNodes();
