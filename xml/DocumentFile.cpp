@@ -65,7 +65,7 @@ size_t SkipDoctype(const std::string& text, size_t from) {
 } // namespace
 
 size_t PrologEnd(const std::string& text) {
-    size_t pos = 0;
+    size_t pos = xmlbytes::ByteOrderMarkSize(text);
     for (;;) {
         size_t at = pos;
         while (at < text.size() && xmlbytes::IsXmlWhitespace(text[at]))

@@ -20,8 +20,8 @@ bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes);
 // Replaces the file through a temporary file in its folder and a rename.
 bool ReplaceFile(const fw::Text& path, const std::string& bytes);
 
-// Drops an XML declaration, a document type declaration, other processing instructions and
-// comments, as far as they stand before the first element.
+// Drops a UTF-8 byte-order mark, an XML declaration, a document type declaration, other
+// processing instructions and comments, as far as they stand before the first element.
 void SkipProlog(std::string& text);
 // Where the element part begins: the bytes SkipProlog drops.
 size_t PrologEnd(const std::string& text);

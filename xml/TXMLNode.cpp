@@ -1,6 +1,7 @@
 // TXMLNode: the node, its attributes, its children and its typed values.
 #include "xml/TXMLNode.h"
 #include "xml/TXMLNodeParts.h"
+#include "xml/TreeWalk.h"
 
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
@@ -30,7 +31,28 @@ TXMLNode::TXMLNode(XmlTree& tree, const XmlRecord* record)
     : fNodeType(record ? record->kind : 1), state_(reinterpret_cast<uintptr_t>(record)), tree_(&tree) {}
 
 TXMLNode::~TXMLNode() {
-    delete OwnParts();
+    Parts* parts = OwnParts();
+    if (parts && parts->list) ReleaseList(*parts->list);
+    delete parts;
+}
+
+// A tree built by code may nest any number of levels: a list is released in one loop, where a
+// child held by nothing else gives up its own children to the loop before it goes, so no
+// node's release runs inside another's.
+void TXMLNode::ReleaseList(TXMLNodeList& list) {
+    std::vector<ZuXMLPtr> pending;
+    auto takeEntries = [&pending](TXMLNodeList& from) {
+        for (ZuXMLPtr& entry : from.fNodes)
+            if (entry) pending.push_back(std::move(entry));
+        from.fNodeCount = 0;
+    };
+    takeEntries(list);
+    while (!pending.empty()) {
+        ZuXMLPtr node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() != 1) continue;
+        if (Parts* parts = node->OwnParts(); parts && parts->list) takeEntries(*parts->list);
+    }
 }
 
 ZuXMLPtr TXMLNode::FromRecord(std::shared_ptr<XmlTree> tree, const XmlRecord& record) {
@@ -130,20 +152,35 @@ void TXMLNode::InitNode(int64_t kind) {
 }
 
 void TXMLNode::FreeNodes() {
-    if (const XmlRecord* record = ChildRecord()) {
+    // One loop over the subtree, whatever its depth: each node's children, held, wait in the
+    // list until their own children have been dropped.
+    std::vector<ZuXMLPtr> pending;
+    DropChildren(*this, pending);
+    while (!pending.empty()) {
+        ZuXMLPtr node = std::move(pending.back());
+        pending.pop_back();
+        DropChildren(*node, pending);
+    }
+}
+
+void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
+    if (const XmlRecord* record = node.ChildRecord()) {
         // Children nobody has asked for have no nodes; those made may be held.
         if (const XmlChildNodes* made = record->ChildNodes())
             for (size_t i = 0; i < made->count; ++i)
-                made->nodes[i].FreeNodes();
-        TakeParts().childRecord = nullptr;
+                pending.push_back(ZuXMLPtr(node.tree_->shared_from_this(), &made->nodes[i]));
+        node.TakeParts().childRecord = nullptr;
         return;
     }
-    Parts* parts = OwnParts();
+    Parts* parts = node.OwnParts();
     if (!parts || !parts->list) return;
-    const int64_t count = parts->list->fNodeCount;
-    for (int64_t i = 0; i < count; ++i)
-        if (auto& child = parts->list->fNodes[static_cast<size_t>(i)]) child->FreeNodes();
+    for (const ZuXMLPtr& child : parts->list->fNodes)
+        if (child) pending.push_back(Held(child));
     parts->list.reset();
+}
+
+bool TXMLNode::NestsDeeperThan(const TXMLNode& top, int64_t levels) {
+    return !xmlwalk::InOrder(top, [levels](const TXMLNode&, int64_t level) { return level <= levels; });
 }
 
 // --- Attributes ----------------------------------------------------------------------------
@@ -427,17 +464,22 @@ double TXMLNode::GetBigIntValue() const {
 }
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {
-    auto copy = std::make_shared<ZuXML>();
-    copy->fNodeType = node.fNodeType;
-    Parts& parts = copy->TakeParts();
-    parts.attributes = node.Attributes();
-    std::string scratch;
-    parts.value.assign(node.ValueView(scratch));
-    if (node.HasChildList()) {
-        parts.list = std::make_unique<TXMLNodeList>();
-        parts.list->Init();
-        for (int64_t i = 1; i <= node.ChildCount(); ++i)
-            if (ZuXMLPtr child = node.ChildAt(i)) copy->InsertChildNode(0, CloneTree(*child));
-    }
-    return copy;
+    std::vector<ZuXMLPtr> path; // the copies of the nodes above the one visited, by level
+    xmlwalk::InOrder(node, [&path](const TXMLNode& from, int64_t level) {
+        auto copy = std::make_shared<ZuXML>();
+        copy->fNodeType = from.fNodeType;
+        Parts& parts = copy->TakeParts();
+        parts.attributes = from.Attributes();
+        std::string scratch;
+        parts.value.assign(from.ValueView(scratch));
+        if (from.HasChildList()) {
+            parts.list = std::make_unique<TXMLNodeList>();
+            parts.list->Init();
+        }
+        path.resize(static_cast<size_t>(level - 1));
+        if (!path.empty()) path.back()->InsertChildNode(0, copy);
+        path.push_back(std::move(copy));
+        return true;
+    });
+    return path.front();
 }

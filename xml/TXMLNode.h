@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xmldoc {
 struct ReadSteps;
@@ -34,7 +35,8 @@ struct ReadResult;
 class TXMLNode {
   public:
     static constexpr int64_t kMaxAttributes = 26;
-    // Elements nested deeper than this end a read (the read then adds nothing).
+    // Elements nested deeper than this (the top element is at depth 1) end a read (the read
+    // then adds nothing); the writer refuses such a tree, whose text could not be read back.
     static constexpr int64_t kMaxDepth = 1000;
 
     TXMLNode() = default;
@@ -86,9 +88,14 @@ class TXMLNode {
     // The bytes of the parsed text from the position up to the next ">", the position onto that ">".
     void GetInsideStr(int64_t& position, fw::Text& text) const;
     // Parses the first top element of the text and appends it. False (nothing appended) for
-    // an empty text, a text without an element, or nesting beyond kMaxDepth. The node keeps
-    // the text as its parsed text (a text passed as a temporary is taken over, not copied).
+    // an empty text, a text without an element, or a text the parser refuses: nesting beyond
+    // kMaxDepth or an element without a name. The node keeps the text as its parsed text (a
+    // text passed as a temporary is taken over, not copied).
     bool ReadNodes(fw::Text text);
+    // Where the last read of this node was refused: the 0-based byte offset in the parsed text
+    // of the tag that refused it; -1 when it refused nothing. The text cut there reads as far
+    // as the refused one went.
+    int64_t RefusedAt() const;
 
     // --- The node ---------------------------------------------------------------------------
     // Kind set, attributes, children and value dropped.
@@ -241,6 +248,9 @@ class TXMLNode {
     std::string BuildText(const TXMLNode& top);
     // A copy of the node with its whole subtree.
     static ZuXMLPtr CloneTree(const TXMLNode& node);
+    // True when the node's subtree has more than levels levels (the node at level 1); one loop
+    // over the subtree, however deep.
+    static bool NestsDeeperThan(const TXMLNode& top, int64_t levels);
 
   protected:
     // A new node for this node's children: in the same tree's blocks for a node of a tree.
@@ -272,4 +282,10 @@ class TXMLNode {
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
     struct ParseState;
     ParseState& Parse();
+    // Drops the list's entries; see the source.
+    static void ReleaseList(TXMLNodeList& list);
+    // Moves the node's children, held, to pending and drops its child list.
+    static void DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending);
+    // Parses the state's text: its top element, or null; notes a refusal in the state.
+    static ZuXMLPtr ParseTopElement(ParseState& state);
 };

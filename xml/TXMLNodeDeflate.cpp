@@ -5,6 +5,7 @@
 //   name0,name1,...|<body on one line>
 // Deflation works on a copy of the tree, so the caller's tree keeps its names.
 #include "xml/TXMLNode.h"
+#include "xml/TreeWalk.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
@@ -56,22 +57,23 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
     return GlobalsZu::gXmlNameID;
 }
 
-void TXMLNode::DeflateNames(TXMLNode& node) {
-    AttributeList& attributes = node.MutableAttributes();
-    // The tag slot takes a table entry even when the node has no tag (a comment).
-    const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
-    const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
-    if (!attributes.empty()) attributes[0].value = tagCode.Bytes();
-    for (size_t i = 1; i < attributes.size(); ++i)
-        attributes[i].name =
-            DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(std::string(attributes[i].name)))).Bytes();
-    const int64_t count = node.ChildCount();
-    for (int64_t i = 1; i <= count; ++i)
-        if (ZuXMLPtr child = node.ChildAt(i)) DeflateNames(*child);
+void TXMLNode::DeflateNames(TXMLNode& top) {
+    xmlwalk::InOrder(top, [this](TXMLNode& node, int64_t) {
+        AttributeList& attributes = node.MutableAttributes();
+        // The tag slot takes a table entry even when the node has no tag (a comment).
+        const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
+        const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
+        if (!attributes.empty()) attributes[0].value = tagCode.Bytes();
+        for (size_t i = 1; i < attributes.size(); ++i)
+            attributes[i].name =
+                DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(std::string(attributes[i].name)))).Bytes();
+        return true;
+    });
 }
 
 ZuXMLPtr TXMLNode::DeflateNamesStart(const ZuXMLPtr& top) {
-    if (!GlobalsZu::gXmlDeflate || !top) return top;
+    // A tree too deep to be read back is not copied: the writer refuses it.
+    if (!GlobalsZu::gXmlDeflate || !top || NestsDeeperThan(*top, kMaxDepth)) return top;
     GlobalsZu::gXmlName.assign(kTableSize, fw::Text());
     GlobalsZu::gXmlNameID = -1;
     ZuXMLPtr copy = CloneTree(*top);
@@ -108,21 +110,20 @@ void TXMLNode::InflateNamesStart(fw::Text& text) {
     text = fw::Text::FromBytes(bytes.substr(bar + 1));
 }
 
-bool TXMLNode::InflateNames(TXMLNode& node) {
+bool TXMLNode::InflateNames(TXMLNode& top) {
     const auto& table = GlobalsZu::gXmlName;
-    AttributeList& attributes = node.MutableAttributes();
     auto lookup = [&](const NodeBytes& tag, NodeBytes& name) {
         const int64_t index = DeflateTagToInt(fw::Text(std::string(tag)));
         if (index < 0 || index >= static_cast<int64_t>(table.size())) return false;
         name.assign(table[static_cast<size_t>(index)].Bytes());
         return true;
     };
-    for (size_t i = 0; i < attributes.size(); ++i) {
-        Attribute& a = attributes[i];
-        if (!lookup(i == 0 ? a.value : a.name, i == 0 ? a.value : a.name)) return false;
-    }
-    const int64_t count = node.ChildCount();
-    for (int64_t i = 1; i <= count; ++i)
-        if (ZuXMLPtr child = node.ChildAt(i); child && !InflateNames(*child)) return false;
-    return true;
+    return xmlwalk::InOrder(top, [&](TXMLNode& node, int64_t) {
+        AttributeList& attributes = node.MutableAttributes();
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            Attribute& a = attributes[i];
+            if (!lookup(i == 0 ? a.value : a.name, i == 0 ? a.value : a.name)) return false;
+        }
+        return true;
+    });
 }

@@ -130,27 +130,37 @@ void TXMLNode::SetParsedLength(int64_t length) {
     Parse().length = length;
 }
 
+ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state) {
+    state.length = state.text->LenB();
+    auto tree = std::make_shared<XmlTree>(state.text);
+    XmlParser parser(*tree);
+    const XmlRecord* top = parser.TopElement();
+    const size_t refusedAt = parser.RefusedAt();
+    state.refusedAt = refusedAt == std::string_view::npos ? -1 : static_cast<int64_t>(refusedAt);
+    return top ? FromRecord(std::move(tree), *top) : nullptr;
+}
+
+int64_t TXMLNode::RefusedAt() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse ? parts->parse->refusedAt : -1;
+}
+
 bool TXMLNode::ReadNodes(fw::Text text) {
     if (text.LenB() == 0) {
         SetParsedLength(0);
         return false;
     }
     ParseState& state = Parse();
-    state.length = text.LenB();
     state.text = std::make_shared<const fw::Text>(std::move(text));
-    auto tree = std::make_shared<XmlTree>(state.text);
-    const XmlRecord* top = XmlParser(*tree).TopElement();
-    return top && InsertChildNode(0, FromRecord(std::move(tree), *top));
+    ZuXMLPtr top = ParseTopElement(state);
+    return top && InsertChildNode(0, std::move(top));
 }
 
 bool TXMLNode::ParseStoredText() {
     const Parts* parts = OwnParts();
     if (!parts || !parts->parse || !parts->parse->text || parts->parse->text->IsEmpty()) return false;
-    ParseState& state = *parts->parse;
-    state.length = state.text->LenB();
-    auto tree = std::make_shared<XmlTree>(state.text);
-    const XmlRecord* top = XmlParser(*tree).TopElement();
-    return top && AdoptReadElement(FromRecord(std::move(tree), *top));
+    ZuXMLPtr top = ParseTopElement(*parts->parse);
+    return top && AdoptReadElement(top);
 }
 
 bool TXMLNode::AdoptReadElement(const ZuXMLPtr& element) {

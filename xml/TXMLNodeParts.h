@@ -6,6 +6,8 @@
 struct TXMLNode::ParseState {
     std::shared_ptr<const fw::Text> text;
     int64_t length = 0;
+    // See TXMLNode::RefusedAt.
+    int64_t refusedAt = -1;
 };
 
 struct TXMLNode::Parts {

@@ -5,6 +5,7 @@
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -14,6 +15,18 @@ namespace {
 bool WritesWholeTree(const TXMLNode& node) {
     return typeid(node) == typeid(ZuXML) || typeid(node) == typeid(TXMLNode);
 }
+
+// The whole-tree writer's text, or the empty text with the write error flag set when the tree
+// nests too deep to be read back.
+std::string WholeTreeText(const TXMLNode& node, int64_t depth) {
+    std::optional<std::string> text = xmlwrite::TreeText(node, depth, GlobalsZu::gXmlDeflate);
+    if (text) return std::move(*text);
+    ViewConst::gReadWriteError = true;
+    return {};
+}
+
+// The levels that the hooks of a class replacing WriteNodes have open on this thread.
+thread_local int64_t tHookLevels = 0;
 
 } // namespace
 
@@ -36,16 +49,29 @@ fw::Text TXMLNode::SetPrefixAttrs(const TXMLNode& node) {
 
 fw::Text TXMLNode::WriteNodes(const TXMLNode& node, int64_t depth) {
     if (ViewConst::gReadWriteError) return fw::Text();
-    const bool deflated = GlobalsZu::gXmlDeflate;
-    if (WritesWholeTree(*this)) return xmlbytes::FromUtf8(xmlwrite::TreeText(node, depth, deflated));
-    return xmlbytes::FromUtf8(
-        xmlwrite::NodeTextWithHook(node, depth, deflated, [&](const TXMLNode& child, int64_t childDepth) {
-            return WriteNodes(child, childDepth).Bytes();
-        }));
+    if (WritesWholeTree(*this)) return xmlbytes::FromUtf8(WholeTreeText(node, depth));
+    // Each level comes back here through the class's WriteNodes: the count of open levels
+    // refuses a tree deeper than a read accepts, as the whole-tree writer does.
+    if (tHookLevels >= kMaxDepth) {
+        ViewConst::gReadWriteError = true;
+        return fw::Text();
+    }
+    ++tHookLevels;
+    struct LevelClosed {
+        ~LevelClosed() { --tHookLevels; }
+    } closed;
+    return xmlbytes::FromUtf8(xmlwrite::NodeTextWithHook(
+        node, depth, GlobalsZu::gXmlDeflate,
+        [&](const TXMLNode& child, int64_t childDepth) { return WriteNodes(child, childDepth).Bytes(); }));
 }
 
 std::string TXMLNode::BuildText(const TXMLNode& top) {
-    if (WritesWholeTree(*this)) return xmlwrite::TreeText(top, -1, GlobalsZu::gXmlDeflate);
+    if (WritesWholeTree(*this)) return WholeTreeText(top, -1);
+    // A tree too deep is refused before the class writes a level of it.
+    if (NestsDeeperThan(top, kMaxDepth)) {
+        ViewConst::gReadWriteError = true;
+        return {};
+    }
     return WriteNodes(top, -1).Bytes();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace xmlwrite {
@@ -192,6 +193,9 @@ template <class Sink> class Writer {
     Writer(Sink& out, bool deflated, const ChildHook* hook = nullptr)
         : out_(out), deflated_(deflated), hook_(hook) {}
 
+    // False when the tree nests deeper than a read accepts (nothing more was written).
+    bool Complete() const { return !tooDeep_; }
+
     void Node(const TXMLNode& node, int64_t depth) {
         if (const XmlRecord* record = node.Record(); record && !hook_) {
             RecordNode(*node.Tree(), *record, node.fNodeType, depth);
@@ -323,6 +327,12 @@ template <class Sink> class Writer {
     template <class Attributes, class Children>
     [[gnu::always_inline]] void Element(const Parts& parts, int64_t depth, Attributes&& attributes,
                                         Children&& children) {
+        // An element below the reader's deepest level could not be read back: the tree is
+        // refused rather than written in part, and the walk stops there.
+        if (tooDeep_ || (levels_ >= TXMLNode::kMaxDepth && (parts.kind == 1 || parts.kind == 4))) {
+            tooDeep_ = true;
+            return;
+        }
         if (deflated_) depth = 0;
         const int64_t childDepth = deflated_ ? 0 : depth + 1;
         switch (parts.kind) {
@@ -331,7 +341,9 @@ template <class Sink> class Writer {
                 if (depth <= 0) LineEnd();
                 StartTag(parts, depth, attributes, ">");
                 LineEnd();
+                ++levels_;
                 children(childDepth);
+                --levels_;
                 Indent(depth);
                 EndTag(parts.tag);
             } else if (parts.value.empty()) {
@@ -364,13 +376,18 @@ template <class Sink> class Writer {
     Sink& out_;
     bool deflated_;
     const ChildHook* hook_;
+    // The elements open around the one being written.
+    int64_t levels_ = 0;
+    bool tooDeep_ = false;
 };
 
 } // namespace
 
-std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
+std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
     BlockSink sink;
-    Writer<BlockSink>(sink, deflated).Node(node, depth);
+    Writer<BlockSink> writer(sink, deflated);
+    writer.Node(node, depth);
+    if (!writer.Complete()) return std::nullopt;
     return sink.Text();
 }
 

@@ -13,15 +13,17 @@
 #include "xml/TXMLNode.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace xmlwrite {
 
-// The text of the node and its subtree at the depth (-1 for the document's top element).
-std::string TreeText(const TXMLNode& node, int64_t depth, bool deflated);
+// The text of the node and its subtree at the depth (-1 for the document's top element); none
+// when the subtree nests deeper than TXMLNode::kMaxDepth below the node.
+std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated);
 
-// The same, with every child's text taken from childText (a hook that a node class may
-// replace); the node's own lines come from the writer.
+// The node's own lines, with every child's text taken from childText (a hook that a node
+// class may replace; it keeps count of the levels itself).
 std::string
 NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
                  const std::function<std::string(const TXMLNode& child, int64_t depth)>& childText);

@@ -24,6 +24,11 @@ inline fw::Text FromUtf8(std::string bytes) {
     return fw::Text(std::move(bytes), fw::Encoding::UTF8);
 }
 
+// The length of the UTF-8 byte-order mark at the start of the text: 3, or 0 when there is none.
+inline size_t ByteOrderMarkSize(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 inline bool IsXmlWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }

@@ -153,7 +153,8 @@ XmlSpan Raw(std::string_view bytes) {
 // "Name" included) takes the new value; a new name is appended while there is room.
 class AttributeCollector {
   public:
-    explicit AttributeCollector(XmlSpan tag) : tag_(tag) {}
+    AttributeCollector(XmlSpan tag, bool& overflowReported)
+        : tag_(tag), overflowReported_(&overflowReported) {}
 
     void Set(XmlSpan name, XmlSpan value) {
         if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
@@ -167,7 +168,9 @@ class AttributeCollector {
             }
         }
         if (static_cast<int64_t>(count_) + 1 >= TXMLNode::kMaxAttributes) {
-            xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
+            // One message for the whole read: a document cannot hold the reader in message boxes.
+            if (!*overflowReported_) xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
+            *overflowReported_ = true;
             return;
         }
         new (&Items()[count_++]) XmlRecordAttribute{name, value};
@@ -184,6 +187,7 @@ class AttributeCollector {
 
   private:
     XmlSpan tag_;
+    bool* overflowReported_;
     // The attributes after the tag; only those set are made (most tags have none).
     XmlRecordAttribute* Items() { return std::launder(reinterpret_cast<XmlRecordAttribute*>(storage_)); }
     const XmlRecordAttribute* Items() const {
@@ -195,7 +199,8 @@ class AttributeCollector {
 
 } // namespace
 
-XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut) {
+XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut,
+                                  bool* overflowReported) {
     const size_t blank = FindByte(tagText, ' ', 0);
     if (blank == std::string_view::npos) {
         XmlRecord* record = tree.NewRecord(1);
@@ -204,7 +209,9 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
         if (restOut) *restOut = tagText;
         return record;
     }
-    AttributeCollector attributes(Raw(tagText.substr(0, blank)));
+    bool reportedHere = false; // a tag split on its own is a read of its own
+    AttributeCollector attributes(Raw(tagText.substr(0, blank)),
+                                  overflowReported ? *overflowReported : reportedHere);
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
@@ -218,48 +225,80 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
     return record;
 }
 
-XmlRecord* XmlParser::ReadTag(size_t& pos, std::string_view tagText, int64_t depth) {
-    if (!tagText.empty() && tagText.back() == '/')
-        return MakeElement(*tree_, tagText.substr(0, tagText.size() - 1));
-    return Element(pos, tagText, depth);
+void XmlParser::Refuse(size_t start, size_t& pos) {
+    refusedAt_ = start;
+    pos = s_.size();
+}
+
+bool XmlParser::Closed(const Token& tag) const {
+    const size_t gt = tag.start + 1 + tag.text.size();
+    return gt < s_.size() && s_[gt] == '>';
+}
+
+XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_t& pos) {
+    XmlRecord* record = MakeElement(*tree_, tagText, nullptr, &overflowReported_);
+    if (record->tagSize > 0) return record;
+    Refuse(start, pos);
+    return nullptr;
+}
+
+XmlRecord* XmlParser::ReadTag(size_t& pos, const Token& tag, int64_t depth) {
+    const std::string_view text = tag.text;
+    if (!text.empty() && text.back() == '/')
+        return NamedElement(text.substr(0, text.size() - 1), tag.start, pos);
+    if (depth > TXMLNode::kMaxDepth) {
+        Refuse(tag.start, pos);
+        return nullptr;
+    }
+    XmlRecord* node = NamedElement(text, tag.start, pos);
+    return node && Content(pos, *node, depth) ? node : nullptr;
 }
 
 XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
+    XmlRecord* node = MakeElement(*tree_, tagText, nullptr, &overflowReported_);
+    Content(pos, *node, depth);
+    return node;
+}
+
+bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
     XmlTree& tree = *tree_;
-    XmlRecord* node = MakeElement(tree, tagText);
-    if (depth > TXMLNode::kMaxDepth) {
-        tooDeep_ = true;
-        pos = s_.size();
-        return node;
-    }
     XmlRecord* last = nullptr; // the last child so far
     auto append = [&](XmlRecord* child) {
         if (last)
             last->next = child;
         else
-            node->SetFirstChild(child);
+            node.SetFirstChild(child);
         last = child;
     };
+    // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined
+    // here, piece by piece, and kept with the tree once the run ends.
     size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
+    std::string run, scratch;
+    auto endRun = [&] {
+        if (run.empty()) return;
+        node.value = tree.Keep(run);
+        run.clear();
+    };
     for (;;) {
         const Token t = NextIn(s_, pos);
+        const bool runGoesOn = t.kind == kCData && t.start == cdataEnd;
+        if (!runGoesOn) endRun();
         switch (t.kind) {
         case kOpenTag: {
-            XmlRecord* child = ReadTag(pos, t.text, depth + 1);
-            if (tooDeep_) return node;
+            // A text that ends inside a tag ends the read there.
+            if (!Closed(t)) break;
+            XmlRecord* child = ReadTag(pos, t, depth + 1);
+            if (!child) return false;
             append(child);
             break;
         }
         case kCData:
-            node->kind = 4;
-            // Adjacent sections are one value split around a "]]>".
-            if (t.start == cdataEnd) {
-                std::string first, second;
-                std::string joined(tree.Text(node->value, first));
-                joined += tree.Text(Raw(t.text), second);
-                node->value = tree.Keep(joined);
+            node.kind = 4;
+            if (runGoesOn) {
+                if (run.empty()) run.assign(tree.Text(node.value, scratch));
+                run.append(tree.Text(Raw(t.text), scratch));
             } else {
-                node->value = Raw(t.text);
+                node.value = Raw(t.text);
             }
             cdataEnd = pos;
             break;
@@ -270,19 +309,22 @@ XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t dep
             break;
         }
         case kTextRun:
-            node->value = Raw(t.text);
+            node.value = Raw(t.text);
             break;
         default:
             break;
         }
-        if (t.kind == kCloseTag || pos + 1 >= s_.size()) return node;
+        if (t.kind == kCloseTag || pos + 1 >= s_.size()) {
+            endRun();
+            return true;
+        }
     }
 }
 
 XmlRecord* XmlParser::TopElement() {
-    size_t pos = 0;
+    size_t pos = xmlbytes::ByteOrderMarkSize(s_);
     const Token t = NextIn(s_, pos);
-    if (t.kind != kOpenTag) return nullptr;
-    XmlRecord* top = ReadTag(pos, t.text, 1);
-    return tooDeep_ || tree_->TooLarge() ? nullptr : top;
+    if (t.kind != kOpenTag || !Closed(t)) return nullptr;
+    XmlRecord* top = ReadTag(pos, t, 1);
+    return tree_->TooLarge() ? nullptr : top;
 }

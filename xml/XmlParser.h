@@ -1,7 +1,11 @@
 #pragma once
 // The forward reader of the XML library. It reads the library's own text form and plain XML of
 // the same kind: elements with attributes in double quotes, text, CDATA sections and comments.
-// It reports no syntax errors: it builds what it can and ignores the rest.
+// It reports no syntax errors: it builds what it can and ignores the rest, with two exceptions
+// that refuse the whole read: an element nested deeper than TXMLNode::kMaxDepth, and an element
+// without a name (its tag could not be written back without ending its parent). A text that
+// ends inside a tag ends the read there, without an element for that tag. A leading UTF-8
+// byte-order mark is skipped.
 //
 // It reads the document in place: the records it builds (XmlTree) refer to the document's
 // bytes and copy only what had to be decoded. Positions are 0-based byte offsets here
@@ -27,10 +31,11 @@ class XmlParser {
     XmlParser(const XmlParser&) = delete;
     XmlParser& operator=(const XmlParser&) = delete;
 
-    // The first top-level element of the text, or null when the text has none (or nests
-    // deeper than TXMLNode::kMaxDepth; see TooDeep).
+    // The first top-level element of the text, or null when the text has none or the read
+    // was refused (see RefusedAt).
     XmlRecord* TopElement();
-    bool TooDeep() const { return tooDeep_; }
+    // The offset of the "<" of the markup that refused the read; npos when nothing did.
+    size_t RefusedAt() const { return refusedAt_; }
 
     // Token reader: skips white space and comments that do not end the text.
     Token Next(size_t& pos);
@@ -40,16 +45,30 @@ class XmlParser {
     // text lies in the document or is kept with the tree.
     XmlRecord* Element(size_t& pos, std::string_view tagText, int64_t depth);
     // Tag splitter: the element of a tag text (kept with the tree or in its document); rest
-    // receives the unread part of the tag text.
-    static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr);
+    // receives the unread part of the tag text. Attributes beyond TXMLNode::kMaxAttributes are
+    // dropped, with one message for as long as overflowReported (when given) stays set.
+    static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr,
+                                  bool* overflowReported = nullptr);
     // Attribute reader: one name="value" from the front of rest (value not yet decoded).
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
 
   private:
-    // A self-closing tag (text ending in "/") or an element with content.
-    XmlRecord* ReadTag(size_t& pos, std::string_view tagText, int64_t depth);
+    // The element of an opening tag token at the depth: a self-closing tag (text ending in "/")
+    // or an element with content. Null when the tag refuses the read (then pos is at the end).
+    XmlRecord* ReadTag(size_t& pos, const Token& tag, int64_t depth);
+    // The element of a tag text, or null (the read refused at start) when its tag is empty.
+    XmlRecord* NamedElement(std::string_view tagText, size_t start, size_t& pos);
+    // Reads the content of the element from pos up to its closing tag; false when the read was
+    // refused inside it.
+    bool Content(size_t& pos, XmlRecord& node, int64_t depth);
+    // Ends the read, refused at the offset.
+    void Refuse(size_t start, size_t& pos);
+    // True when the tag token's ">" is there (a text may end inside a tag).
+    bool Closed(const Token& tag) const;
 
     std::string_view s_;
     XmlTree* tree_ = nullptr;
-    bool tooDeep_ = false;
+    size_t refusedAt_ = std::string_view::npos;
+    // The attribute overflow message has been shown during this read.
+    bool overflowReported_ = false;
 };

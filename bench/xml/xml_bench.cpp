@@ -14,8 +14,13 @@
 //   memory       bytes per element the parsed and visited document takes (document included),
 //                and the peak memory of the fresh process that parses and visits
 //   options      a 200-record options file built, written, released and read back (ms)
+//   cdata runs   "<a>", N adjacent "<![CDATA[xyzw]]>" sections and "</a>" parsed and the
+//                element's value read (pugixml: its CDATA children's values joined), warm, for
+//                N = 30,000 and 300,000 (linear growth gives ten times the time), with the
+//                bytes each side keeps allocated after the read
 //
-// Run without arguments. "--cold <task> ours|pugixml <file>" is the fresh process's own part.
+// Run without arguments; "cdata" runs the cdata runs alone. "--cold <task> ours|pugixml <file>"
+// is the fresh process's own part.
 #include "bench/common/PairedRuns.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"
@@ -319,11 +324,78 @@ void Line(const char* what, const Pairs& p, size_t bytes) {
                 bytes / kMiB / p.pugi.Median(), p.ratio.Median(), p.ratio.Min(), p.ratio.Max());
 }
 
+// The value of N adjacent CDATA sections, parsed and read by each library in turn.
+void CdataRuns(int sections, int runs) {
+    std::string text = "<a>";
+    for (int i = 0; i < sections; ++i)
+        text += "<![CDATA[xyzw]]>";
+    text += "</a>";
+    const size_t expected = static_cast<size_t>(sections) * 4;
+    auto ours = [&] {
+        size_t read = 0;
+        const double seconds = Seconds([&] {
+            ZuXML root;
+            root.Init();
+            if (!root.ReadFromString(fw::Text::FromBytes(text))) std::abort();
+            read = root.ChildAt(1)->GetValue().LenB();
+        });
+        if (read != expected) std::abort();
+        return seconds;
+    };
+    auto pugi = [&] {
+        size_t read = 0;
+        const double seconds = Seconds([&] {
+            pugi::xml_document d;
+            if (!d.load_buffer(text.data(), text.size())) std::abort();
+            std::string value;
+            for (pugi::xml_node piece : d.first_child().children())
+                value += piece.value();
+            read = value.size();
+        });
+        if (read != expected) std::abort();
+        return seconds;
+    };
+    // One untimed round first: the rows are warm, like the parse rows.
+    ours();
+    pugi();
+    const Pairs pairs = Paired(runs, ours, pugi);
+    const std::string what = "cdata runs " + std::to_string(sections / 1000) + "k";
+    Line(what.c_str(), pairs, text.size());
+
+    const size_t before = AllocatedBytes();
+    size_t oursKept = 0, pugiKept = 0;
+    {
+        ZuXML root;
+        root.Init();
+        root.ReadFromString(fw::Text::FromBytes(text));
+        fw::Text value = root.ChildAt(1)->GetValue();
+        oursKept = AllocatedBytes() - before;
+    }
+    {
+        pugi::xml_document d;
+        d.load_buffer(text.data(), text.size());
+        std::string value;
+        for (pugi::xml_node piece : d.first_child().children())
+            value += piece.value();
+        pugiKept = AllocatedBytes() - before;
+    }
+    std::printf("                   %.0f KB document: after the read ours keeps %.1f MB, pugixml %.1f MB "
+                "(the document and the value included)\n",
+                text.size() / 1024.0, oursKept / kMiB, pugiKept / kMiB);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--cold") == 0)
         return ColdChild(argv[2], argv[3], argv[4], std::atoi(argv[5]));
+    const int runs = 15, children = 9;
+    if (argc == 2 && std::strcmp(argv[1], "cdata") == 0) {
+        RecordingXmlReporter quiet;
+        CdataRuns(30000, runs);
+        CdataRuns(300000, runs);
+        return 0;
+    }
 
     RecordingXmlReporter quiet;
     constexpr size_t kTarget = 10u << 20;
@@ -341,7 +413,6 @@ int main(int argc, char** argv) {
     fw::FolderItemPtr documentFile = fw::FolderItem::FromPath(fw::Text(documentPath));
     if (!doc->WriteToFile(documentFile, "text", "Macintosh")) std::abort();
 
-    const int runs = 15, children = 9;
     auto parseOurs = [&](bool visit) {
         return Seconds([&] {
             ZuXML root;
@@ -424,5 +495,8 @@ int main(int argc, char** argv) {
         static_cast<long long>(file->Length()), options.Median() * 1e3, options.Min() * 1e3,
         options.Max() * 1e3);
     std::filesystem::remove_all(folder);
+
+    CdataRuns(30000, runs);
+    CdataRuns(300000, runs);
     return 0;
 }

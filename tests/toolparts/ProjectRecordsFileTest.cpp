@@ -235,6 +235,29 @@ TEST_F(ProjectRecordsFileTest, AFilePartlyReadIsKeptToo) {
     EXPECT_FALSE(TempTree::Exists(path_ + ".unreadable-2"));
 }
 
+// A tag the parser refuses in record 3 of 5 (an element nested deeper than a read accepts, or
+// one without a name) ends the read as a file cut off there would: records 1 and 2 are read,
+// and the file is kept before the first write.
+TEST_F(ProjectRecordsFileTest, ARefusedTagEndsTheReadAsACutDoes) {
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "<Deep>";
+    for (const std::string& refused : {deep, std::string("<>x</>")}) {
+        std::string text = "<Sarnfold><DesktopDropRecord>0</DesktopDropRecord><Records>";
+        for (int i = 1; i <= 5; ++i)
+            text += "<Record RecordName=\"R" + std::to_string(i) + "\"><Source>/s" + std::to_string(i) +
+                    "</Source>" + (i == 3 ? refused : "") + "</Record>";
+        text += "</Records></Sarnfold>";
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        EXPECT_EQ(controls_->RowText(1), fw::Text("R2"));
+        EXPECT_EQ(records_->Value(kSource, 2), fw::Text("/s2"));
+        EXPECT_EQ(controls_->RowText(3), fw::Text("Unused-4")) << "records 4 and 5 were not read";
+        Written();
+        EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    }
+}
+
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
     records_->SetValue(kSource, 1, "/kept");
     file_->ReadFrom(path_);

@@ -133,6 +133,7 @@ TEST_F(Files, PrologIsSkippedOnlyBeforeTheFirstElement) {
          "-->\r\n<a>v</a>",
          "a"},
         {"\n<!doctype a>\n<?XML version=\"1.0\"?><a/>", "a"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a/>", "a"},
         {"<a><?xml version=\"1.0\"?><b/></a>", "a"},
         {"<a><!DOCTYPE x><b/></a>", "a"},
     };

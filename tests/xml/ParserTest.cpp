@@ -62,6 +62,13 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a><![cdata[x]]></a>", "a[4]=\"x\""},
         {"<a><![CDATA[x]]]]><![CDATA[>y]]></a>", "a[4]=\"x]]>y\""},
         {"<a><![CDATA[x]]> <![CDATA[y]]></a>", "a[4]=\"y\""},
+        {"<a><![CDATA[]]><![CDATA[]]><![CDATA[x]]><![CDATA[]]></a>", "a[4]=\"x\""},
+        {"<a>t<![CDATA[x]]><![CDATA[y]]></a>", "a[4]=\"xy\""},
+        {"<a><![CDATA[x]]><![CDATA[y]]>t</a>", "a[4]=\"t\""},
+        {"<a><![CDATA[x]]><![CDATA[y]]><b/><![CDATA[z]]></a>", "a[4]=\"z\"(b)"},
+        {"<a><b><![CDATA[1]]><![CDATA[2]]></b><![CDATA[3]]><![CDATA[4]]></a>", "a[4]=\"34\"(b[4]=\"12\")"},
+        {"<a><![CDATA[x]]><![CDATA[y]]>", "a[4]=\"xy\""},
+        {"<a><![CDATA[\x8E]]><![CDATA[\xC3\xA9]]></a>", "a[4]=\"\xC3\xA9\xC3\xA9\""},
         {"<!-- c --><a><!--x--><b/><!--y--></a>", "a(b)"},
         {"<a>t1<b/>t2</a>", "a=\"t2\"(b)"},
         {"<a><b></a>", "a(b)"},
@@ -72,7 +79,10 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a>caf\xC3\xA9 \xE2\x82\xAC</a>", "a=\"caf\xC3\xA9 \xE2\x82\xAC\""},
         {"<a Count=\"5\"><b/></a>", "a{Count=5}(b)"},
         {"<a><b>x</b>", "a(b=\"x\")"},
-        {"<a><b", "a()"},
+        {"<a><b", "a"},
+        {"<a><b c=\"1\"", "a"},
+        {"\xEF\xBB\xBF<a>x</a>", "a=\"x\""},
+        {"\xEF\xBB\xBF <!-- c --><a/>", "a"},
         {"<a><![CDATA[never closed", "a"},
         {"<a>x</a><b/>", "a=\"x\""},
         {"<a><b/></a><!--end-->", "a(b)"},
@@ -101,15 +111,59 @@ TEST_F(Parser, EachReadAppendsAndEmptyTextKeepsTheOldText) {
     EXPECT_EQ(root->ParsedLength(), 0);
 }
 
-TEST_F(Parser, MoreThan26AttributesShowAMessageEach) {
+// However many attributes a document holds beyond the 26th, its read shows one message.
+TEST_F(Parser, AttributesBeyondThe26thShowOneMessagePerRead) {
     std::string tag = "<a";
-    for (int i = 1; i <= 28; ++i)
-        tag += " k" + std::to_string(i) + "=\"v\"";
-    auto root = Parse(tag + "/>");
-    EXPECT_EQ(root->ChildAt(1)->AttributeCount(), 26);
-    EXPECT_EQ(messages.messages.size(), 3u);
+    for (int i = 1; i <= 1000; ++i)
+        tag += " k" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+    const std::string text = "<r>" + tag + "/>" + tag + "><b/></a></r>";
+    auto root = Parse(text);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].Bytes(), "Exceeded MaxAttribute for XMLNode");
+    for (int64_t i = 1; i <= 2; ++i) {
+        ZuXMLPtr a = At(*root, {1, i});
+        EXPECT_EQ(a->AttributeCount(), 26);
+        EXPECT_EQ(a->AttributeValue(26).Bytes(), "v25") << "the first 25 after the tag are kept";
+    }
+    EXPECT_TRUE(root->ReadFromString(fw::Text::FromBytes(text)));
+    EXPECT_EQ(messages.messages.size(), 2u) << "a second read shows its own message";
 }
 
+// Adjacent CDATA sections are one value, however many there are (the cases of shorter runs,
+// and of what ends a run, are with the texts above).
+TEST_F(Parser, AdjacentCdataSectionsJoin) {
+    std::string many = "<a>", expected;
+    for (int i = 0; i < 30000; ++i) {
+        many += "<![CDATA[" + std::to_string(i % 10) + "yzw]]>";
+        expected += std::to_string(i % 10) + "yzw";
+    }
+    auto root = Parse(many + "</a>");
+    EXPECT_EQ(Value(root->ChildAt(1)), expected);
+    EXPECT_EQ(root->ChildAt(1)->fNodeType, 4);
+}
+
+// Texts the parser refuses add nothing, and say where they were refused: an element without a
+// name (it could only be written as "</>", which would end its parent) and nesting too deep.
+TEST_F(Parser, RefusedTextsAddNothingAndSayWhere) {
+    std::string deep;
+    for (int i = 0; i < 1001; ++i)
+        deep += "<e>";
+    const std::pair<std::string, int64_t> cases[] = {
+        {"<r><x/><></><b>keep</b></r>", 7},
+        {"<r><x/>< y=\"1\"/><b/></r>", 7},
+        {"<r><x name=\"\">v</x><b/></r>", 3},
+        {"<>x</>", 0},
+        {deep, 3000},
+        {deep.substr(0, 3000) + "<e/>", -1},
+        {"<r><x/></r>", -1},
+    };
+    for (const auto& [text, refusedAt] : cases) {
+        auto root = NewDocument();
+        EXPECT_EQ(root->ReadFromString(fw::Text::FromBytes(text)), refusedAt < 0) << text;
+        EXPECT_EQ(root->HasChildList(), refusedAt < 0) << text;
+        EXPECT_EQ(root->RefusedAt(), refusedAt) << text;
+    }
+}
 TEST_F(Parser, NestingIsLimited) {
     auto nested = [](int depth) {
         std::string s;

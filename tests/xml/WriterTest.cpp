@@ -44,9 +44,70 @@ class FailingWriter : public ZuXML {
     }
 };
 
+// Elements named "e", nested levels deep below the root; the element at level keep (from 1)
+// is returned.
+ZuXMLPtr Chain(TXMLNode& root, int levels, int keep) {
+    ZuXMLPtr parent, kept;
+    for (int level = 1; level <= levels; ++level) {
+        parent = (parent ? static_cast<TXMLNode&>(*parent) : root).CreateChildNode(0, 1);
+        parent->SetAttribute("Name", "e");
+        if (level == keep) kept = parent;
+    }
+    return kept;
+}
+
+// The levels below the node, counted down its first children.
+int LevelsBelow(const ZuXMLPtr& node) {
+    int levels = 0;
+    for (ZuXMLPtr at = node->ChildAt(1); at; at = at->ChildAt(1))
+        ++levels;
+    return levels;
+}
+
 } // namespace
 
 class Writer : public XmlTest {};
+
+// A tree built by code may nest as deep as it likes. One deeper than a read accepts is refused
+// by every writer, since its text could not be read back; any depth has its names deflated
+// and is released without a call per level, while a node held elsewhere keeps its subtree.
+TEST_F(Writer, TreesDeeperThanAReadAcceptsAreRefusedAndAnyDepthIsReleased) {
+    TempFolder dir;
+    const std::pair<int, bool> cases[] = {{1000, true}, {1001, false}, {1000000, false}};
+    for (const auto& [levels, written] : cases) {
+        auto root = NewDocument();
+        ZuXMLPtr middle = Chain(*root, levels, levels / 2);
+        const std::string text = root->WriteToString().Bytes();
+        EXPECT_EQ(text.empty(), !written) << levels;
+        EXPECT_EQ(ViewConst::gReadWriteError, !written) << levels;
+        if (!written) {
+            FailingWriter hooked; // a class with its own WriteNodes
+            hooked.Init();
+            hooked.InsertChildNode(0, root->ChildAt(1));
+            EXPECT_TRUE(hooked.WriteToString().IsEmpty()) << levels;
+            EXPECT_TRUE(ViewConst::gReadWriteError) << levels;
+        }
+        GlobalsZu::gXmlDeflate = true;
+        EXPECT_EQ(root->WriteToFile(dir.Item("deep.xml"), "text", "Unix"), written) << levels;
+        GlobalsZu::gXmlDeflate = false;
+        if (written) {
+            auto back = NewDocument();
+            ASSERT_TRUE(back->ReadFromString(fw::Text::FromBytes(text)));
+            EXPECT_EQ(back->WriteToString().Bytes(), text);
+        }
+        // The names' deflation walks the tree in one loop too, and gives the names back.
+        GlobalsZu::gXmlName.assign(1000, fw::Text());
+        GlobalsZu::gXmlNameID = -1;
+        root->DeflateNames(*root->ChildAt(1));
+        EXPECT_EQ(Tag(middle), "0") << levels;
+        EXPECT_TRUE(root->InflateNames(*root->ChildAt(1))) << levels;
+        EXPECT_EQ(Tag(middle), "e") << levels;
+        root.reset();
+        EXPECT_EQ(LevelsBelow(middle), levels - levels / 2) << levels;
+        middle->FreeNodes();
+        EXPECT_FALSE(middle->HasChildList());
+    }
+}
 
 TEST_F(Writer, WorkedExampleBytes) {
     EXPECT_EQ(WorkedExample()->WriteToString().Bytes(), kWorkedExample);

@@ -17,8 +17,6 @@
 namespace toolrecords {
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 ZuXMLPtr AddElement(TXMLNode& parent, const fw::Text& name) {
     ZuXMLPtr element = parent.CreateChildNode(0, 1);
     element->SetAttribute("Name", name);
@@ -46,14 +44,18 @@ int64_t RecordStartTags(const std::string& bytes) {
     return count;
 }
 
-// The file's top element in the document node: the bytes without a leading byte-order
-// mark, line ends as carriage returns, declaration and document type skipped.
-bool ParseFile(std::string bytes, ZuXML& document) {
-    if (bytes.rfind(kByteOrderMark, 0) == 0) bytes.erase(0, 3);
+// The file's top element in the document node: line ends as carriage returns, byte-order
+// mark, declaration and document type skipped. A tag the parser refuses (an element nested
+// too deep, one without a name) ends the read as a file cut off there would: cut is then set.
+bool ParseFile(std::string bytes, ZuXML& document, bool& cut) {
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
     xmldoc::SkipProlog(bytes);
-    return document.ReadFromString(fw::Text::FromBytes(std::move(bytes)));
+    if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) return true;
+    const int64_t refusedAt = document.RefusedAt();
+    if (refusedAt < 0) return false;
+    cut = true;
+    return document.ReadFromString(fw::Text::FromBytes(document.ParsedText().substr(0, refusedAt)));
 }
 
 void WriteField(TXMLNode& record, const RecordField& field, const fw::Text& value) {
@@ -219,14 +221,15 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     auto document = std::make_shared<ZuXML>();
     document->Init();
     int64_t k = 0;
-    if (ParseFile(data.Bytes(), *document)) {
+    bool cut = false;
+    if (ParseFile(data.Bytes(), *document, cut)) {
         int64_t index = 0;
         ZuXMLPtr child;
         while (document->IterateChildren(index, child))
             if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
     }
     document->FreeNodes();
-    wholeFile = k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes()));
+    wholeFile = !cut && k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes()));
     return k;
 }
 

@@ -3,9 +3,10 @@
 // and any values the tool keeps once for all records, as one XML document
 //   <Tool> DesktopDropRecord [further values] Records (200 x Record RecordName="...") </Tool>
 // with carriage-return line ends and tab indentation. The file is replaced atomically; a
-// file that exists but gives no records, or fewer than it holds (its parse stopped early),
-// is kept beside it as "<name>.unreadable" before the first write replaces it. A copy never
-// replaces an earlier one: the next takes "<name>.unreadable-2", "-3" and so on.
+// file that exists but gives no records, or fewer than it holds (its parse stopped early, or
+// ended at a tag the parser refuses, keeping the records before it), is kept beside it as
+// "<name>.unreadable" before the first write replaces it. A copy never replaces an earlier
+// one: the next takes "<name>.unreadable-2", "-3" and so on.
 //
 // Two copies of a tool may keep the same file. Each remembers which version of the file it
 // last read or wrote and what that version held; when a write finds another version there,
