@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, in-process GUI and
 # end-to-end tests under Xvfb in a D-Bus session, then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the bounded fuzz run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the bounded fuzz run of the XML parser's
+# target and the password envelope's target side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,8 +15,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
   ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 
 # The unit tests again, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
-# (no display needed; any report fails the run), in the same build as the XML fuzz target,
-# which then runs for a bounded time.
+# (no display needed; any report fails the run), in the same build as the XML fuzz targets,
+# which then run for a bounded time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DSUITE_SANITIZE=ON -DSUITE_UNIT_ONLY=ON -DSUITE_FUZZ=ON -DSUITE_WERROR=ON >/dev/null

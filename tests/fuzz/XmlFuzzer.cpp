@@ -1,10 +1,11 @@
-// Fuzz target for the XML library's readers of outside data. The first byte picks the reader:
-//   0 parser (and the writer on what it built), 1 password envelope, 2 REPEAT lines,
-//   3 name inflation, 4 prolog and line ends as the file reader prepares a text.
+// Fuzz target for the XML library's text readers of outside data. The first byte picks the reader:
+//   0 parser (and the writer on what it built), 1 REPEAT lines, 2 name inflation,
+//   3 prolog and line ends as the file reader prepares a text.
+// The password envelope has a target of its own (EnvelopeFuzzer.cpp): its key derivation costs
+// up to seconds an input and would take this target's run away from parsing.
+#include "tests/fuzz/FuzzSilence.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
-#include "framework/core/MessageBox.h"
-#include "xml/PasswordEnvelope.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
@@ -14,11 +15,6 @@
 #include <string>
 
 namespace {
-
-class SilentPresenter : public fw::MessagePresenter {
-  public:
-    void Show(const fw::Text&) override {}
-};
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -32,16 +28,6 @@ void Parse(const std::string& input) {
     ZuXML again;
     again.Init();
     again.ReadFromString(written);
-}
-
-void Envelope(const std::string& input) {
-    ZuXML root;
-    root.Init();
-    root.fPassword = "pw";
-    fw::Text text = fw::Text::FromBytes(input);
-    root.ReadEncryptedStr(text);
-    std::string plain;
-    xmlbytes::DecryptBytes(input, "pw", plain);
 }
 
 void Repeat(const std::string& input) {
@@ -79,22 +65,17 @@ void Prepare(const std::string& input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentPresenter silent;
-    static bool installed = (fw::SetMessagePresenter(&silent), true);
-    (void)installed;
+    fuzzsupport::SilenceMessages();
     if (size == 0) return 0;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 4) {
     case 0:
         Parse(input);
         break;
     case 1:
-        Envelope(input);
-        break;
-    case 2:
         Repeat(input);
         break;
-    case 3:
+    case 2:
         Inflate(input);
         break;
     default:

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds the XML library's fuzz target with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# in a separate build folder and runs it for a bounded time. Any finding (crash, sanitizer
-# report, leak, timeout, out-of-memory) fails the run.
-#   FUZZ_SECONDS   total running time (default 60)
-#   FUZZ_BUILD_DIR build folder (default <source>/build-fuzz)
+# Builds the XML library's fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in a separate build folder and runs them side by side for a bounded time, each on its own
+# corpus. Any finding (crash, sanitizer report, leak, timeout, out-of-memory) fails the run.
+#   fuzz_xml       the parser and the other text readers: short inputs, a timeout that still
+#                  catches a hang on a machine with every core busy
+#   fuzz_envelope  the password envelope: an input that reaches key derivation runs as many
+#                  rounds as its header asks (up to two million, twice), which under the
+#                  sanitizers on a busy machine takes minutes, so its timeout is that much longer
+# Settings (environment):
+#   FUZZ_SECONDS           running time of each target (default 60)
+#   FUZZ_XML_TIMEOUT       seconds one parser input may take (default 60)
+#   FUZZ_ENVELOPE_TIMEOUT  seconds one envelope input may take (default 900)
+#   FUZZ_BUILD_DIR         build folder (default <source>/build-fuzz)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,20 +26,47 @@ if ! grep -q "SUITE_FUZZ:BOOL=ON" "$build_dir/CMakeCache.txt" 2>/dev/null; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSUITE_FUZZ=ON -DSUITE_UNIT_ONLY=ON -DSUITE_SANITIZE=ON >/dev/null
 fi
-cmake --build "$build_dir" --target fuzz_xml
+cmake --build "$build_dir" --target fuzz_xml fuzz_envelope
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/findings"
-cp "$here"/corpus/* "$work/corpus/"
 
-status=0
-(cd "$work/findings" && "$build_dir/bin/fuzz_xml" -max_total_time="$seconds" -max_len=16384 \
-  -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 "$work/corpus") || status=$?
-if [ "$status" -ne 0 ]; then
-  mkdir -p "$build_dir/fuzz-findings"
-  cp "$work"/findings/* "$build_dir/fuzz-findings/" 2>/dev/null || true
-  echo "fuzz_xml found a problem; inputs kept in $build_dir/fuzz-findings" >&2
-  exit 1
-fi
-echo "fuzz_xml: no findings in ${seconds}s"
+# Runs one target on a copy of its corpus; its output goes to $work/<target>.log.
+fuzz() {
+  local target=$1 corpus=$2 timeout=$3
+  mkdir -p "$work/$target/corpus" "$work/$target/findings"
+  cp "$here/corpus/$corpus"/* "$work/$target/corpus/"
+  (cd "$work/$target/findings" && "$build_dir/bin/$target" -max_total_time="$seconds" \
+    -max_len=16384 -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
+    "$work/$target/corpus") >"$work/$target.log" 2>&1
+}
+
+# Tells how one target ended, from its status and its final statistics.
+report() {
+  local target=$1 status=$2 runs rate
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$target.log" | tail -n 1)
+  if [ "$status" -eq 0 ]; then
+    echo "$target: no findings in ${seconds}s (${runs:-?} inputs, ${rate:-?} a second)"
+    return 0
+  fi
+  tail -n 60 "$work/$target.log" >&2
+  mkdir -p "$build_dir/fuzz-findings/$target"
+  cp "$work/$target"/findings/* "$build_dir/fuzz-findings/$target/" 2>/dev/null || true
+  echo "$target found a problem; inputs kept in $build_dir/fuzz-findings/$target" >&2
+  return 1
+}
+
+fuzz fuzz_xml xml "${FUZZ_XML_TIMEOUT:-60}" &
+xml_pid=$!
+fuzz fuzz_envelope envelope "${FUZZ_ENVELOPE_TIMEOUT:-900}" &
+envelope_pid=$!
+xml_status=0
+envelope_status=0
+wait "$xml_pid" || xml_status=$?
+wait "$envelope_pid" || envelope_status=$?
+
+failed=0
+report fuzz_xml "$xml_status" || failed=1
+report fuzz_envelope "$envelope_status" || failed=1
+exit "$failed"
