@@ -49,11 +49,6 @@ class HTTPSocket {
 
     int LastStatus() const { return lastStatus_; }
 
-    // The user name and password that a request to the address would send (read by the
-    // HTTP library's own parser, with every form of address it accepts); nullopt when the
-    // library cannot read the address or HTTP support is not available.
-    static std::optional<HttpUrlLogin> LoginOf(const Text& url);
-
   private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
