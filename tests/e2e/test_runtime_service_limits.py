@@ -5,7 +5,8 @@ with the runtime's peak memory (VmHWM, read from /proc while it runs) under 64 M
 address space capped at 1 GiB. Bodies up to the channel's limit still come through whole; a large download streams
 into its file; a download onto a full file system or above its size limit keeps the old
 file and says why; and a command-line request does not cut short a control-file request
-that is waiting for the web."""
+that is waiting for the web. A same-origin redirect is followed before its body, whatever
+that body's size or pace, and once a request has gone over https no hop goes back to http."""
 import concurrent.futures
 import os
 import shutil
@@ -14,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from hostile_server import FULL_BYTES, HostileServer
+from hostile_server import FULL_BYTES, HopServer, HostileServer
 from runtime_e2e import Runtime, check, fail, read, run_cases, write
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
@@ -185,6 +186,77 @@ def large_and_refused_downloads():
         httpd.server_close()
 
 
+def redirect_case(server, keyword, attack):
+    name, request, _, timeout, command = next(k for k in KEYWORDS if k[0] == keyword)
+    host = server.host(attack, command)
+    rt = LimitRuntime(host, host)
+    try:
+        reply, run = rt.ask(request.format(host=host, target=rt.target, upload=rt.upload), timeout + 60)
+        if keyword == "HTTPGET":
+            good = reply == b"the target page"
+        else:
+            good = reply == b"SUCCESS" and read(rt.target, "rb") == b"ABC"
+        problems = [] if run.code == 0 and good else ["answered %r (%s)" % (reply and reply[:60], run.stderr[-300:])]
+        if run.peak_kib >= PEAK_LIMIT_KIB:
+            problems.append("peaked at %d KiB" % run.peak_kib)
+        return "%s through a same-origin %s: %s" % (keyword, attack, "; ".join(problems) or "ok"), not problems
+    finally:
+        rt.cleanup()
+
+
+def redirect_bodies():
+    """A same-origin redirect with a body (a page, 20 MB without a length, or one that drips for
+    longer than HTTPGET's timeout) behaves as one without: HTTPGET answers the target's text and
+    CLOUDDOWNLOAD writes the target's file, with nothing of the redirect's body in either."""
+    server = HostileServer()
+    try:
+        cases = [("HTTPGET", "302-html"), ("HTTPGET", "307-huge"), ("HTTPGET", "302-drip"),
+                 ("CLOUDDOWNLOAD", "307-html"), ("CLOUDDOWNLOAD", "302-huge"), ("CLOUDDOWNLOAD", "307-drip")]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+            results = list(pool.map(lambda c: redirect_case(server, *c), cases))
+        for line, good in results:
+            print(("ok: " if good else "FAIL: ") + line, flush=True)
+        if not all(good for _, good in results):
+            fail("a redirect's body is never read")
+    finally:
+        server.close()
+
+
+def https_then_http():
+    """http -> https -> http is refused, and the last server gets nothing; http -> https ->
+    https is followed. The runtime trusts the test's certificate in a mount namespace of its
+    own, where the certificate is bound over the system's bundle."""
+    if os.geteuid() != 0:
+        print("skip: binding a certificate bundle needs root", flush=True)
+        return
+    rt = LimitRuntime("http://127.0.0.1:9", "http://127.0.0.1:9")
+    key, cert, bundle = (os.path.join(rt.root, name) for name in ("key.pem", "cert.pem", "bundle.pem"))
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                   check=True, capture_output=True)
+    shutil.copyfile(cert, bundle)
+    plain, encrypted, last = HopServer(), HopServer((cert, key)), HopServer()
+    try:
+        cases = [(last.base + "/page", "", "refused to follow a redirect from https to http"),
+                 (encrypted.base + "/page", "the target page", None)]
+        for target, wanted, said in cases:
+            reply = os.path.join(rt.root, "reply.txt")
+            request = "HTTPGET;%s/to?%s/to?%s;20" % (plain.base, encrypted.base, target)
+            mount = 'mount --bind "$BUNDLE" /etc/ssl/certs/ca-certificates.crt && exec "$0" "$@"'
+            run = subprocess.run(["unshare", "--mount", "/bin/sh", "-c", mount, rt.exe, reply, request],
+                                 env=dict(rt.env(), BUNDLE=bundle), cwd=rt.root, capture_output=True, timeout=120)
+            stderr = run.stderr.decode("utf-8", "replace")
+            check(run.returncode == 0 and read(reply) == wanted,
+                  "http -> https -> %s answers %r (got %r: %s)" % (target[:5], wanted, read(reply), stderr[-300:]))
+            if said:
+                check(said in stderr, "and says why (got %r)" % stderr[-300:])
+        check(last.paths == [], "the http server after https gets nothing (got %r)" % last.paths)
+    finally:
+        for server in (plain, encrypted, last):
+            server.close()
+        rt.cleanup()
+
+
 def full_file_system():
     """A download into a small tmpfs that it does not fit: "FAILED", the path and the reason
     on standard error, the old file kept and the space given back."""
@@ -236,6 +308,8 @@ def request_in_flight():
 if __name__ == "__main__":
     run_cases([
         ("hostile bodies for every keyword", hostile_bodies),
+        ("redirects with a body", redirect_bodies),
+        ("http, then https, then http", https_then_http),
         ("bodies up to the channel's limit", bodies_up_to_the_limit),
         ("a large download and one above the size limit", large_and_refused_downloads),
         ("a download onto a full file system", full_file_system),
