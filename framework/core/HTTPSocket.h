@@ -1,7 +1,9 @@
 #pragma once
 // Asynchronous HTTP. Requests run off the main thread (libcurl, loaded on first use);
 // results come back through the main loop. Redirects are followed as the request's rule
-// allows (never from https to http); TLS certificates and host names are verified.
+// allows (never back to http once a hop went over https), each before its body is read, and
+// as curl follows them the caller's Authorization and Cookie headers go to no other scheme,
+// host or port; TLS certificates and host names are verified.
 // Dropping the socket while its answer is on the way is safe: the transfer stops and the
 // answer is discarded, and so is the answer of a request that a new Send replaced.
 #include "framework/core/HttpBackend.h"

@@ -59,7 +59,7 @@ void CurlRedirectGuard::Install() {
 
 void CurlRedirectGuard::StartAnswer() {
     location_.clear();
-    redirecting_ = false;
+    redirecting_ = inHead_ = false;
 }
 
 size_t CurlRedirectGuard::OnHeader(char* line, size_t size, size_t count, void* guard) {
@@ -71,7 +71,8 @@ size_t CurlRedirectGuard::OnHeader(char* line, size_t size, size_t count, void* 
 // libcurl's follow takes the first Location of a redirect's head that is not empty. A head
 // ends with an empty line: one of a redirect with a Location ends the answer before its body.
 bool CurlRedirectGuard::TakeHeaderLine(std::string_view line) {
-    if (line == "\r\n" || line == "\n") {
+    inHead_ = !(line == "\r\n" || line == "\n");
+    if (!inHead_) {
         const long status = StatusOf(curl_);
         if (status >= 300 && status <= 399 && !location_.empty()) {
             redirecting_ = true;

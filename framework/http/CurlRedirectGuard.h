@@ -26,6 +26,8 @@ class CurlRedirectGuard {
     void StartAnswer();
     // True when the answer's head was a redirect with a target: the transfer ended there.
     bool Redirecting() const { return redirecting_; }
+    // True while a head is coming in: some of its lines came, its end not yet.
+    bool InHead() const { return inHead_; }
     // Sets the transfer up for the redirect's target; false (with Refusal set) when the rule
     // refuses it, it cannot be read, or too many redirects came before.
     bool Follow();
@@ -46,6 +48,7 @@ class CurlRedirectGuard {
     int hops_ = 0;
     std::string location_; // the Location of the head under way
     bool redirecting_ = false;
+    bool inHead_ = false;
     std::string refusal_;
     std::string address_;    // the hop's address (the transfer keeps a pointer to it)
     CurlHeaderList headers_; // the hop's header lines (the transfer keeps a pointer to them)

@@ -194,6 +194,9 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     response.errorCode = static_cast<int>(code);
     if (!redirects.Refusal().empty())
         response.errorMessage = redirects.Refusal();
+    else if (code == CURLE_OUT_OF_MEMORY && redirects.InHead())
+        // What libcurl reports for a header line over its limit (a 1 MB Location, say).
+        response.errorMessage = "a line of the answer's head is longer than the HTTP library reads";
     else if (intake.sinkStopped)
         response.errorMessage = "the body's receiver took no more of it (over its limit, or not writable)";
     else

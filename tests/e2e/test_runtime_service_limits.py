@@ -97,12 +97,25 @@ class LimitRuntime(Runtime):
         return read(reply, "rb"), run
 
 
-def attack_case(server, keyword, attack):
+def ask_under_attack(server, keyword, attack):
+    """A fresh runtime whose hosts answer with the attack, asked the keyword's request: the
+    runtime (for the caller to clean up), the reply, the measured run, the keyword's failure
+    reply and its timeout."""
     name, request, failed, timeout, command = next(k for k in KEYWORDS if k[0] == keyword)
     host = server.host(attack, command)
     rt = LimitRuntime(host, host)
     try:
         reply, run = rt.ask(request.format(host=host, target=rt.target, upload=rt.upload), timeout + 60)
+    except BaseException:
+        rt.cleanup()
+        raise
+    return rt, reply, run, failed, timeout
+
+
+def attack_case(server, keyword, attack):
+    rt, reply, run, failed, timeout = ask_under_attack(server, keyword, attack)
+    host = server.host(attack, next(k for k in KEYWORDS if k[0] == keyword)[4])
+    try:
         problems = []
         if run.code != 0:
             problems.append("ended with %r: %s" % (run.code, run.stderr[-300:]))
@@ -122,18 +135,25 @@ def attack_case(server, keyword, attack):
         rt.cleanup()
 
 
-def hostile_bodies():
+def run_against_one_server(case, cases, workers, what):
+    """Runs case(server, *c) for each of the cases, a few at a time, against one hostile
+    server; each gives its line and whether it passed."""
     server = HostileServer()
     try:
-        cases = [(k[0], a) for k in KEYWORDS for a in LIMITED] + [(k, a) for k in TIMED_KEYWORDS for a in TIMED]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            results = list(pool.map(lambda c: attack_case(server, *c), cases))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            results = list(pool.map(lambda c: case(server, *c), cases))
         for line, good in results:
             print(("ok: " if good else "FAIL: ") + line, flush=True)
         if not all(good for _, good in results):
-            fail("every keyword answers a hostile server as a failed transfer, within bounds")
+            fail(what)
     finally:
         server.close()
+
+
+def hostile_bodies():
+    cases = [(k[0], a) for k in KEYWORDS for a in LIMITED] + [(k, a) for k in TIMED_KEYWORDS for a in TIMED]
+    run_against_one_server(attack_case, cases, 4,
+                           "every keyword answers a hostile server as a failed transfer, within bounds")
 
 
 def bodies_up_to_the_limit():
@@ -187,11 +207,8 @@ def large_and_refused_downloads():
 
 
 def redirect_case(server, keyword, attack):
-    name, request, _, timeout, command = next(k for k in KEYWORDS if k[0] == keyword)
-    host = server.host(attack, command)
-    rt = LimitRuntime(host, host)
+    rt, reply, run, _, _ = ask_under_attack(server, keyword, attack)
     try:
-        reply, run = rt.ask(request.format(host=host, target=rt.target, upload=rt.upload), timeout + 60)
         if keyword == "HTTPGET":
             good = reply == b"the target page"
         else:
@@ -208,18 +225,9 @@ def redirect_bodies():
     """A same-origin redirect with a body (a page, 20 MB without a length, or one that drips for
     longer than HTTPGET's timeout) behaves as one without: HTTPGET answers the target's text and
     CLOUDDOWNLOAD writes the target's file, with nothing of the redirect's body in either."""
-    server = HostileServer()
-    try:
-        cases = [("HTTPGET", "302-html"), ("HTTPGET", "307-huge"), ("HTTPGET", "302-drip"),
-                 ("CLOUDDOWNLOAD", "307-html"), ("CLOUDDOWNLOAD", "302-huge"), ("CLOUDDOWNLOAD", "307-drip")]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-            results = list(pool.map(lambda c: redirect_case(server, *c), cases))
-        for line, good in results:
-            print(("ok: " if good else "FAIL: ") + line, flush=True)
-        if not all(good for _, good in results):
-            fail("a redirect's body is never read")
-    finally:
-        server.close()
+    cases = [("HTTPGET", "302-html"), ("HTTPGET", "307-huge"), ("HTTPGET", "302-drip"),
+             ("CLOUDDOWNLOAD", "307-html"), ("CLOUDDOWNLOAD", "302-huge"), ("CLOUDDOWNLOAD", "307-drip")]
+    run_against_one_server(redirect_case, cases, 3, "a redirect's body is never read")
 
 
 def https_then_http():

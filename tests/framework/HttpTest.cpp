@@ -270,3 +270,10 @@ TEST_F(HttpTest, RedirectsDropCredentialsElsewhereAndBodyHeadersWithTheBody) {
         EXPECT_EQ(last.headers.count("content-language"), c.bodyHeaders ? 1u : 0u);
     }
 }
+
+// A head line over the HTTP library's limit (100 KiB), such as a long Location, is said as such.
+TEST_F(HttpTest, OverlongHeadLineIsNamed) {
+    const Outcome got = Fetch("GET", "/moved/302?/" + std::string(200 * 1024, 'a'));
+    EXPECT_EQ(got.errors, 1);
+    EXPECT_EQ(got.message, "a line of the answer's head is longer than the HTTP library reads");
+}
