@@ -1,11 +1,12 @@
 #include "runtime/SecretFields.h"
 
-#include "framework/core/HTTPSocket.h"
+#include "framework/core/HttpUrlLogin.h"
 #include "kit/KitHex.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,35 +80,82 @@ void MaskEveryUserPassword(std::string& bytes, size_t from) {
     }
 }
 
-// Where the scheme's "://" ends when the address starts with a scheme; else 0.
-size_t AfterScheme(const std::string& bytes) {
+// Where the colon after the address's scheme stands; npos when it starts with none.
+size_t SchemeColon(const std::string& bytes) {
     size_t i = 0;
     while (i < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[i])) || bytes[i] == '+' ||
                                 bytes[i] == '-' || bytes[i] == '.'))
         ++i;
-    return i > 0 && std::isalpha(static_cast<unsigned char>(bytes[0])) && bytes.compare(i, 3, "://") == 0
-               ? i + 3
-               : 0;
+    return i > 0 && i < bytes.size() && bytes[i] == ':' && std::isalpha(static_cast<unsigned char>(bytes[0]))
+               ? i
+               : std::string::npos;
 }
 
-// The password that the HTTP library reads in the address, in every form of address it
-// takes ("http:/u:pw@host", "http:///u:pw@host", "u:pw@host" ...); empty when none.
-std::string LibraryPassword(const fw::Text& url) {
-    const auto login = fw::HTTPSocket::LoginOf(url);
-    return login ? login->password : std::string();
+// Where the scheme's "://" ends when the address starts with a scheme; else 0.
+size_t AfterScheme(const std::string& bytes) {
+    const size_t colon = SchemeColon(bytes);
+    return colon != std::string::npos && bytes.compare(colon, 3, "://") == 0 ? colon + 3 : 0;
 }
 
-// Masks that password where it stands, after the user name and a colon and before an "@".
-// Where the text does not hold it as the library gave it, the whole address is masked.
-void MaskLibraryPassword(std::string& bytes, const fw::Text& url) {
-    const auto login = fw::HTTPSocket::LoginOf(url);
-    if (!login || login->password.empty()) return;
-    const size_t at = bytes.find(login->user + ":" + login->password + "@");
+// Where "scheme:" and the slashes after it end; 0 when the address starts with no scheme.
+size_t AfterSchemeAndSlashes(const std::string& bytes) {
+    size_t i = SchemeColon(bytes);
+    if (i == std::string::npos) return 0;
+    ++i;
+    while (i < bytes.size() && bytes[i] == '/')
+        ++i;
+    return i;
+}
+
+void MaskSpan(std::string& bytes, size_t from, size_t to) {
+    bytes.replace(from, to - from, kMask.Bytes());
+}
+
+// Masks the login that the HTTP library reads in the address where it stands: the password
+// after a plain user name, or the whole login where the user name may hide one too (it is
+// percent-encoded: "u%3Apw" is sent as the user "u:pw"), or where there is no password.
+// Where the text does not hold the login as the library gave it, the whole address is masked.
+void MaskLibraryLogin(std::string& bytes, const fw::HttpUrlLogin& login) {
+    if (login.user.empty() && login.password.empty()) return;
+    std::string written = login.user + ":" + login.password + "@";
+    size_t at = bytes.find(written);
+    if (at == std::string::npos) at = bytes.find(written = login.user + "@");
     if (at == std::string::npos) {
         bytes = kMask.Bytes();
         return;
     }
-    bytes.replace(at + login->user.size() + 1, login->password.size(), kMask.Bytes());
+    const size_t end = at + written.size() - 1; // the "@"
+    if (!login.password.empty() && login.user.find('%') == std::string::npos)
+        MaskSpan(bytes, at + login.user.size() + 1, end);
+    else
+        MaskSpan(bytes, at, end);
+}
+
+// For an address the HTTP library cannot read: everything that it or a reader could take
+// as a login, from after the scheme up to the last "@".
+void MaskAnyLogin(std::string& bytes) {
+    const size_t from = AfterSchemeAndSlashes(bytes);
+    const size_t at = bytes.rfind('@');
+    if (at != std::string::npos && at > from) MaskSpan(bytes, from, at);
+}
+
+// The address with its passwords masked, the login read once by the library being given.
+std::string MaskedUrl(const fw::Text& url, const std::optional<fw::HttpUrlLogin>& login) {
+    std::string bytes = url.Bytes();
+    if (login)
+        MaskLibraryLogin(bytes, *login);
+    else
+        MaskAnyLogin(bytes);
+    // Then as the text reads.
+    const size_t hostEnd = MaskUserPassword(bytes, AfterScheme(bytes));
+    const size_t query = bytes.find('?', hostEnd);
+    if (query != std::string::npos) {
+        const size_t fragment = std::min(bytes.find('#', query), bytes.size());
+        bytes.replace(query + 1, fragment - query - 1,
+                      MaskFormBytes(bytes.substr(query + 1, fragment - query - 1)));
+    }
+    MaskEveryUserPassword(bytes, hostEnd);
+    return bytes;
 }
 
 } // namespace
@@ -121,22 +169,13 @@ bool FormHoldsPassword(const fw::Text& form) {
 }
 
 fw::Text MaskUrl(const fw::Text& url) {
-    std::string bytes = url.Bytes();
-    MaskLibraryPassword(bytes, url);
-    // Then as the text reads, for what the library cannot read.
-    const size_t hostEnd = MaskUserPassword(bytes, AfterScheme(bytes));
-    const size_t query = bytes.find('?', hostEnd);
-    if (query != std::string::npos) {
-        const size_t fragment = std::min(bytes.find('#', query), bytes.size());
-        bytes.replace(query + 1, fragment - query - 1,
-                      MaskFormBytes(bytes.substr(query + 1, fragment - query - 1)));
-    }
-    MaskEveryUserPassword(bytes, hostEnd);
-    return fw::Text(std::move(bytes), url.GetEncoding());
+    return fw::Text(MaskedUrl(url, fw::LoginOfUrl(url)), url.GetEncoding());
 }
 
 bool UrlHoldsPassword(const fw::Text& url) {
-    return !LibraryPassword(url).empty() || MaskUrl(url).Bytes() != url.Bytes();
+    const auto login = fw::LoginOfUrl(url);
+    if (login && !(login->user.empty() && login->password.empty())) return true;
+    return MaskedUrl(url, login) != url.Bytes();
 }
 
 fw::Text MaskUrlsIn(const fw::Text& text) {

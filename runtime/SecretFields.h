@@ -17,14 +17,15 @@ fw::Text MaskForm(const fw::Text& form);
 // True when a secret field of the form has a value.
 bool FormHoldsPassword(const fw::Text& form);
 
-// An address with its password masked: the password that the HTTP library would send for
-// it (read with the library's own parser, so in every form of address it takes, one slash
-// or three after the scheme among them), the password of "user:password@host" as the text
-// reads (with or without a scheme in front, for addresses the library cannot read), the
-// values of the secret fields of its query, and the password of any further
+// An address with its password masked: the login that the HTTP library would send for it
+// (read with the library's own parser, so in every form of address it takes, one slash or
+// three after the scheme among them; the whole login where the user name may hide a password,
+// percent-encoded, or stands alone), everything before the last "@" after the scheme of an
+// address that the library cannot read, the password of "user:password@host" as the text
+// reads, the values of the secret fields of its query, and the password of any further
 // "scheme://user:password@" in it.
 fw::Text MaskUrl(const fw::Text& url);
-// True when the address holds a password in one of those places.
+// True when the address holds a login in any form, or a password in one of those places.
 bool UrlHoldsPassword(const fw::Text& url);
 // Any text with the password of every "scheme://user:password@host" in it masked.
 fw::Text MaskUrlsIn(const fw::Text& text);

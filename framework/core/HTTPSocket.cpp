@@ -5,9 +5,7 @@
 #include "framework/core/EventLoop.h"
 #include "framework/core/Guard.h"
 #include "framework/core/HttpBackend.h"
-#include "framework/core/Plugins.h"
-
-#include <dlfcn.h>
+#include "framework/core/HttpBackendModule.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,16 +45,6 @@ struct HTTPSocket::Shared {
 };
 
 namespace {
-
-HttpBackend* Backend() {
-    static HttpBackend* const backend = []() -> HttpBackend* {
-        void* module = LoadLibraryModule(HttpBackendModule);
-        auto entry =
-            module ? reinterpret_cast<FwHttpBackendEntry>(dlsym(module, HttpBackendEntryName)) : nullptr;
-        return entry ? entry() : nullptr;
-    }();
-    return backend;
-}
 
 std::string NativeBytes(const Text& t) {
     return t.GetEncoding() == Encoding::UTF8 || t.GetEncoding() == Encoding::None ? t.Bytes() : t.ToUTF8();
@@ -123,13 +111,6 @@ void HTTPSocket::Cancel() {
     shared_->Abandon();
 }
 
-std::optional<HttpUrlLogin> HTTPSocket::LoginOf(const Text& url) {
-    const std::string address = NativeBytes(url);
-    if (address.find('\0') != std::string::npos) return std::nullopt;
-    HttpBackend* backend = Backend();
-    return backend ? backend->LoginOf(address) : std::nullopt;
-}
-
 void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     shared_->Abandon(); // an answer still on its way for this socket is no longer wanted
     HttpRequest request;
@@ -157,7 +138,7 @@ void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     HttpResponse failure;
     failure.errorMessage = Problem(request);
     failure.errorCode = failure.errorMessage.empty() ? -1 : -2;
-    HttpBackend* backend = failure.errorMessage.empty() ? Backend() : nullptr;
+    HttpBackend* backend = failure.errorMessage.empty() ? LoadedHttpBackend() : nullptr;
     if (backend) {
         backend->Perform(std::move(request), shared_->cancel, std::move(done));
         return;

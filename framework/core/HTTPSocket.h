@@ -1,7 +1,9 @@
 #pragma once
 // Asynchronous HTTP. Requests run off the main thread (libcurl, loaded on first use);
 // results come back through the main loop. Redirects are followed as the request's rule
-// allows (never from https to http); TLS certificates and host names are verified.
+// allows (never back to http once a hop went over https), each before its body is read, and
+// as curl follows them the caller's Authorization and Cookie headers go to no other scheme,
+// host or port; TLS certificates and host names are verified.
 // Dropping the socket while its answer is on the way is safe: the transfer stops and the
 // answer is discarded, and so is the answer of a request that a new Send replaced.
 #include "framework/core/HttpBackend.h"
@@ -48,11 +50,6 @@ class HTTPSocket {
     std::function<void(HTTPSocket&, int errorCode, const Text& message)> Error;
 
     int LastStatus() const { return lastStatus_; }
-
-    // The user name and password that a request to the address would send (read by the
-    // HTTP library's own parser, with every form of address it accepts); nullopt when the
-    // library cannot read the address or HTTP support is not available.
-    static std::optional<HttpUrlLogin> LoginOf(const Text& url);
 
   private:
     struct Shared;

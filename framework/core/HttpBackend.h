@@ -22,8 +22,9 @@ class HttpBodySink {
     virtual bool Take(const char* data, size_t size) = 0;
 };
 
-// Which redirects a request follows. Whatever the choice, a request made over https never
-// follows a redirect to http.
+// Which redirects a request follows. Whatever the choice, once any hop of a request has gone
+// over https, no later hop goes over http; and the caller's Authorization and Cookie headers
+// go only to hops with the scheme, host and port of the request's own address.
 enum class HttpRedirects {
     Follow,     // to any web address
     SameOrigin, // only to the scheme, host and port of the request's own address

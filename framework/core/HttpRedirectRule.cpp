@@ -11,13 +11,16 @@ bool SameName(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::string RedirectRefusal(HttpRedirects rule, const HttpOrigin& request, const HttpOrigin& target) {
+bool SameOrigin(const HttpOrigin& a, const HttpOrigin& b) {
+    return SameName(a.scheme, b.scheme) && SameName(a.host, b.host) && a.port == b.port;
+}
+
+std::string RedirectRefusal(HttpRedirects rule, const HttpOrigin& first, bool encrypted,
+                            const HttpOrigin& target) {
     // A request sent encrypted is never continued in the clear.
-    if (SameName(request.scheme, "https") && !SameName(target.scheme, "https"))
+    if ((encrypted || SameName(first.scheme, "https")) && !SameName(target.scheme, "https"))
         return "refused to follow a redirect from https to " + target.scheme;
-    if (rule == HttpRedirects::SameOrigin &&
-        !(SameName(request.scheme, target.scheme) && SameName(request.host, target.host) &&
-          request.port == target.port))
+    if (rule == HttpRedirects::SameOrigin && !SameOrigin(first, target))
         return "refused to follow a redirect to another scheme, host or port";
     return std::string();
 }

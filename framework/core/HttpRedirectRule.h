@@ -15,8 +15,14 @@ struct HttpOrigin {
     std::string port;
 };
 
-// Why the request made to `request` may not follow a redirect to `target` under the rule;
-// empty when it may. Schemes and host names are compared without regard to letter case.
-std::string RedirectRefusal(HttpRedirects rule, const HttpOrigin& request, const HttpOrigin& target);
+// True when both lead to one scheme, host and port; schemes and host names are compared
+// without regard to letter case.
+bool SameOrigin(const HttpOrigin& a, const HttpOrigin& b);
+
+// Why a request may not follow a redirect to `target` under the rule; empty when it may.
+// `first` is the request's own address; `encrypted` tells whether any hop of the request so
+// far went over https, after which no hop goes over anything else.
+std::string RedirectRefusal(HttpRedirects rule, const HttpOrigin& first, bool encrypted,
+                            const HttpOrigin& target);
 
 } // namespace fw

@@ -77,7 +77,7 @@ void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel,
 std::optional<HttpUrlLogin> CurlBackend::LoginOf(const std::string& url) const {
     CurlUrl parsed;
     if (!parsed.Parse(url.c_str())) return std::nullopt;
-    return HttpUrlLogin{parsed.Part(CURLUPART_USER), parsed.Part(CURLUPART_PASSWORD)};
+    return parsed.Login();
 }
 
 } // namespace fw

@@ -24,11 +24,7 @@ constexpr long kReceiveBufferBytes = 256 * 1024;
 struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
-using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 // Where the body goes while it arrives: into the response, or to the request's sink, never
 // beyond the request's limit.
@@ -36,12 +32,9 @@ struct BodyIntake {
     CURL* curl;
     const HttpRequest& request;
     std::string& body;
-    const CurlRedirectGuard& redirects;
     int64_t received = 0;
     bool tooLarge = false;
-    bool sinkStopped = false;     // the sink took no more
-    bool answerChecked = false;   // whether this answer is a redirect has been asked
-    bool skippedRedirect = false; // this answer is a redirect: its body was not read
+    bool sinkStopped = false; // the sink took no more
 };
 
 // Maps a large room ahead of the copy, in huge pages where the system gives them, with one
@@ -89,12 +82,6 @@ void MakeRoom(BodyIntake& intake, size_t more) {
 size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
     auto& intake = *static_cast<BodyIntake*>(intakePointer);
     const size_t bytes = size * count;
-    // A redirect's own body is nobody's: the transfer ends there and follows it.
-    if (!intake.answerChecked) {
-        intake.answerChecked = true;
-        intake.skippedRedirect = intake.redirects.Redirecting();
-    }
-    if (intake.skippedRedirect) return 0;
     const int64_t limit = intake.request.maxBodyBytes;
     intake.received += static_cast<int64_t>(bytes);
     if (limit >= 0 && intake.received > limit) {
@@ -117,20 +104,6 @@ size_t Collect(char* data, size_t size, size_t count, void* intakePointer) {
 
 int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
-}
-
-HeaderList BuildHeaders(const HttpRequest& request) {
-    HeaderList list;
-    auto add = [&list](const std::string& line) {
-        if (curl_slist* grown = curl_slist_append(list.get(), line.c_str())) {
-            (void)list.release();
-            list.reset(grown);
-        }
-    };
-    for (const auto& [name, value] : request.headers)
-        add(value.empty() ? name + ";" : name + ": " + value); // "Name;" sends an empty value
-    add("Expect:");                                            // no "100-continue" round trip before a body
-    return list;
 }
 
 void SetMethod(CURL* curl, const HttpRequest& request) {
@@ -156,9 +129,9 @@ void SetSafety(CURL* curl) {
 }
 
 // Runs the transfer, and again for each redirect that the guard lets it follow, all within
-// the request's timeout.
-CURLcode PerformFollowing(CURL* c, const HttpRequest& request, BodyIntake& intake,
-                          CurlRedirectGuard& redirects) {
+// the request's timeout. A redirect's own body is nobody's: the guard ends its answer at its
+// head, so no byte of it reaches the body or the sink.
+CURLcode PerformFollowing(CURL* c, const HttpRequest& request, CurlRedirectGuard& redirects) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(request.timeoutSeconds);
     for (;;) {
         if (request.timeoutSeconds > 0) {
@@ -167,13 +140,10 @@ CURLcode PerformFollowing(CURL* c, const HttpRequest& request, BodyIntake& intak
             if (left.count() <= 0) return CURLE_OPERATION_TIMEDOUT;
             curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
         }
-        intake.answerChecked = intake.skippedRedirect = false;
-        CURLcode code = curl_easy_perform(c);
-        if (code == CURLE_WRITE_ERROR && intake.skippedRedirect) code = CURLE_OK;
-        if (code != CURLE_OK || !redirects.Redirecting()) return code;
-        if (!redirects.Follow()) return redirects.Refusal().empty() ? CURLE_OK : CURLE_TOO_MANY_REDIRECTS;
-        intake.body.clear();
-        intake.received = 0;
+        redirects.StartAnswer();
+        const CURLcode code = curl_easy_perform(c);
+        if (!redirects.Redirecting()) return code;
+        if (!redirects.Follow()) return CURLE_TOO_MANY_REDIRECTS;
     }
 }
 
@@ -188,16 +158,13 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
         return response;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    HeaderList headers = BuildHeaders(request);
     CURL* c = curl.get();
     SetSafety(c);
     CurlRedirectGuard redirects(c, request);
     redirects.Install();
     SetMethod(c, request);
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    BodyIntake intake{c, request, response.body, redirects};
+    BodyIntake intake{c, request, response.body};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &intake);
     // A length announced beyond the limit fails before any of the body is read.
@@ -208,7 +175,7 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancel));
-    const CURLcode code = PerformFollowing(c, request, intake, redirects);
+    const CURLcode code = PerformFollowing(c, request, redirects);
     if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
@@ -227,6 +194,9 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     response.errorCode = static_cast<int>(code);
     if (!redirects.Refusal().empty())
         response.errorMessage = redirects.Refusal();
+    else if (code == CURLE_OUT_OF_MEMORY && redirects.InHead())
+        // What libcurl reports for a header line over its limit (a 1 MB Location, say).
+        response.errorMessage = "a line of the answer's head is longer than the HTTP library reads";
     else if (intake.sinkStopped)
         response.errorMessage = "the body's receiver took no more of it (over its limit, or not writable)";
     else

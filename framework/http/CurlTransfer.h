@@ -4,9 +4,10 @@
 
 namespace fw {
 
-// Follows redirects (http and https only, as the request's rule allows), verifies the TLS peer and host name,
-// honours the request's timeout (the whole exchange) and body limit, hands the body to the request's sink
-// when it has one, and stops early once cancel is set.
+// Follows redirects (http and https only, as the request's rule allows, each before its body
+// is read), verifies the TLS peer and host name, honours the request's timeout (the whole
+// exchange) and body limit, hands the body to the request's sink when it has one, and stops
+// early once cancel is set.
 HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>& cancel);
 
 } // namespace fw

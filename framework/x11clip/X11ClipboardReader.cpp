@@ -10,8 +10,7 @@
 // that came too late, may still write to the window it was meant for; so the window is then
 // replaced by a new one, and the late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,12 @@
 #include <string>
 #include <time.h>
 #include <vector>
+// Last: Xlib's internal header (for the hook on its reading of events) defines min and max.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
@@ -29,7 +34,24 @@ struct Connection {
     Display* display = nullptr;
     Window window = 0;
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
+    bool announced = false; // a new value of the property came since the flag was cleared
 };
+
+Connection* gConnection = nullptr;
+Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
+
+// Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
+// property raises the flag, and no such event is ever kept. An owner that replaces its piece
+// without waiting sends them by the million; kept, they would grow Xlib's queue without
+// bound, and a wait that took them one by one would never see its deadline.
+Bool TakePropertyEvent(Display* display, XEvent* event, xEvent* wire) {
+    if (!gConvertEvent(display, event, wire)) return False;
+    const XPropertyEvent& property = event->xproperty;
+    if (gConnection && property.window == gConnection->window && property.atom == gConnection->property &&
+        property.state == PropertyNewValue)
+        gConnection->announced = true;
+    return False;
+}
 
 int64_t NowMs() {
     timespec ts{};
@@ -41,6 +63,7 @@ int64_t NowMs() {
 void NewWindow(Connection& c) {
     if (c.window) XDestroyWindow(c.display, c.window);
     c.window = XCreateSimpleWindow(c.display, DefaultRootWindow(c.display), -10, -10, 1, 1, 0, 0, 0);
+    c.announced = false;
     XSelectInput(c.display, c.window, PropertyChangeMask);
 }
 
@@ -51,6 +74,8 @@ Connection* Open() {
     tried = true;
     c.display = XOpenDisplay(nullptr);
     if (!c.display) return nullptr;
+    gConnection = &c;
+    gConvertEvent = XESetWireToEvent(c.display, PropertyNotify, TakePropertyEvent);
     NewWindow(c);
     c.clipboard = XInternAtom(c.display, "CLIPBOARD", False);
     c.property = XInternAtom(c.display, "FW_CLIPBOARD_READ", False);
@@ -59,22 +84,36 @@ Connection* Open() {
     return &c;
 }
 
-// Waits for an event of the given type on our window, until the deadline.
+// Waits for an event of the given type on our window, until the deadline, which is looked at
+// on every event.
 bool WaitFor(Connection& c, int type, XEvent& event, int64_t deadline) {
     while (true) {
         while (XPending(c.display)) {
             XNextEvent(c.display, &event);
-            if (event.type == type && event.xany.window == c.window) {
-                if (type != PropertyNotify ||
-                    (event.xproperty.atom == c.property && event.xproperty.state == PropertyNewValue))
-                    return true;
-            }
+            if (NowMs() >= deadline) return false;
+            if (event.type == type && event.xany.window == c.window) return true;
         }
         const int64_t left = deadline - NowMs();
         if (left <= 0) return false;
         pollfd p{ConnectionNumber(c.display), POLLIN, 0};
         poll(&p, 1, int(left));
     }
+}
+
+// Waits until a new value of our property is announced, until the deadline.
+bool WaitForNewValue(Connection& c, int64_t deadline) {
+    while (!c.announced) {
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) return false;
+        XEvent event;
+        while (!c.announced && XPending(c.display))
+            XNextEvent(c.display, &event); // not ours: no PropertyNotify is ever queued
+        if (c.announced) break;
+        pollfd p{ConnectionNumber(c.display), POLLIN, 0};
+        poll(&p, 1, int(std::max<int64_t>(1, left)));
+    }
+    c.announced = false;
+    return NowMs() < deadline;
 }
 
 struct PropertyInfo {
@@ -92,6 +131,18 @@ bool Peek(Connection& c, PropertyInfo& info) {
         return false;
     if (data) XFree(data);
     return true;
+}
+
+// Peek, with the window's events turned off while the answer is on its way: an owner that
+// replaces its piece without waiting makes no events meanwhile, so that what comes before
+// the answer, and lands in Xlib's queue, is what came before the wait ended. They are turned
+// on again before the piece is taken (and the next one asked for), so that the next piece's
+// announcement is not missed.
+bool PeekQuietly(Connection& c, PropertyInfo& info) {
+    XSelectInput(c.display, c.window, NoEventMask);
+    const bool peeked = Peek(c, info);
+    XSelectInput(c.display, c.window, PropertyChangeMask);
+    return peeked;
 }
 
 // The bytes that a property's items take once read: Xlib gives 32-bit items as the
@@ -151,17 +202,20 @@ int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, Property
         NewWindow(c); // never started: the owner is left with a property nobody deletes
         return FW_CLIP_TOO_LARGE;
     }
+    c.announced = false;
     XDeleteProperty(c.display, c.window, c.property);
     XFlush(c.display);
     bytes.clear();
-    XEvent event;
     while (true) {
         PropertyInfo piece;
-        if (!WaitFor(c, PropertyNotify, event, deadline) || !Peek(c, piece)) {
+        if (!WaitForNewValue(c, deadline) || !PeekQuietly(c, piece)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
         }
+        // A value announced and already taken: no piece (an empty one, which ends the
+        // transfer, is a property of no length).
+        if (piece.type == None) continue;
         if (OverBound(piece, bytes.size(), maxBytes)) {
             NewWindow(c);
             bytes.clear();

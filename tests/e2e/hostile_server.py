@@ -11,12 +11,17 @@ several runtimes at once, their settings naming the attack:
                   little)
   /slow/...       the page "the slow page" after two seconds
   /good/...       the cloud's ordinary answers (see CLOUD_ANSWERS)
+  /landed/...     as /good/, and the page "the target page" where no cloud command is asked
+  /<status>-<body>/...   a redirect (301, 302, 303, 307 or 308) to the same path under
+                  /landed/ on this server, with a body: "html" (a short page), "huge" (20 MB
+                  without a length) or "drip" (16 bytes, one every 0.5 s)
 
 Cloud commands other than the one under attack get their ordinary answer, so that each
 cloud keyword reaches the request it is tested on. The server never writes more than the
 reader takes: a runtime that stops reading ends the attack."""
 import http.server
 import socketserver
+import ssl
 import threading
 import time
 import urllib.parse
@@ -24,6 +29,10 @@ import urllib.parse
 HUGE_BYTES = 200 * 1000 * 1000
 FULL_BYTES = 16 * 1024 * 1024 - 64
 CHUNK = 64 * 1024
+REDIRECTS = ("301", "302", "303", "307", "308")
+REDIRECT_BODIES = ("html", "huge", "drip")
+REDIRECT_PAGE = b"<html><body><p>This page has moved.</p></body></html>\n"
+REDIRECT_HUGE_BYTES = 20 * 1000 * 1000
 CLOUD_ANSWERS = {"index": b"WRITE~10~5~|a.pdf", "upload": b"SUCCESS-UPLOADED", "delete": b"DELETED",
                  "download": b"SUCCESS-414243"}
 
@@ -46,8 +55,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parts = url.path.split("/", 3) + ["", "", ""]
         attack, target = parts[1], parts[2]
         command = urllib.parse.parse_qs(url.query).get("cmd", [""])[0]
-        if attack == "good" or command and target not in ("all", command):
+        if attack == "landed" and not command:
+            return self.whole(b"the target page")
+        if attack in ("good", "landed") or command and target not in ("all", command):
             return self.whole(CLOUD_ANSWERS.get(command, b"ERROR"))
+        if attack[:3] in REDIRECTS and attack[4:] in REDIRECT_BODIES:
+            return self.redirect(int(attack[:3]), attack[4:])
         fill = b"41" if command == "download" else b"A"
         start = b"SUCCESS-" if command == "download" else b""
         try:
@@ -78,6 +91,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.whole(b"no such attack", 404)
         except (BrokenPipeError, ConnectionResetError):
             pass  # the runtime stopped reading: the attack is over
+
+    def redirect(self, status, body):
+        """The redirect to /landed/, its body sent as long as the reader takes it."""
+        self.send_response(status)
+        self.send_header("Location", "/landed/" + self.path.split("/", 2)[2])
+        self.send_header("Content-Type", "text/html")
+        length = {"html": len(REDIRECT_PAGE), "huge": None, "drip": 16}[body]
+        self.send_header("Connection", "close") if length is None else self.send_header("Content-Length", str(length))
+        self.end_headers()
+        try:
+            if body == "html":
+                self.wfile.write(REDIRECT_PAGE)
+            elif body == "huge":
+                self.stream(b"", b"R", REDIRECT_HUGE_BYTES)
+            else:
+                for _ in range(16):
+                    self.wfile.write(b"R")
+                    self.wfile.flush()
+                    time.sleep(0.5)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the reader left: it follows without the body
 
     def head(self, length):
         self.send_response(200)
@@ -155,3 +189,44 @@ class RawRedirectServer:
     def close(self):
         self.server.shutdown()
         self.server.server_close()
+
+
+class HopServer:
+    """Sends each request on: /to?<address> answers a 302 to the address; any other path the
+    page "the target page". Over TLS when given a certificate and its key; `paths` records
+    what it was asked."""
+
+    def __init__(self, tls=None):
+        paths = self.paths = []
+
+        class Hop(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                paths.append(self.path)
+                if self.path.startswith("/to?"):
+                    self.send_response(302)
+                    self.send_header("Location", self.path[4:])
+                    body = b""
+                else:
+                    self.send_response(200)
+                    body = b"the target page"
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Hop)
+        self.httpd.daemon_threads = True
+        if tls:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls)
+            self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
+        self.base = "%s://127.0.0.1:%d" % ("https" if tls else "http", self.httpd.server_address[1])
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()

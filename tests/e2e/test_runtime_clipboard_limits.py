@@ -140,17 +140,32 @@ def silent_owner_holds_nothing_up():
         owner.close()
 
 
+class FloodOwner:
+    """The native owner that answers by INCR and then replaces its piece without end."""
+
+    def __init__(self):
+        program = os.path.join(os.environ.get("SUITE_BUILD", ""), "bin", "clipboard_flood_owner")
+        self.proc = subprocess.Popen([program], stdout=subprocess.PIPE)
+        check(self.proc.stdout.readline() == b"ready\n", "the flooding owner owns the clipboard")
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
 def endless_and_dripping_owners():
-    """Owners that answer by INCR without end (format-32 pieces, of the text or of the list of
-    targets, or one byte every 0.9 s): the command line is answered and the runtime ends by
-    itself (an unbounded read never ends), within the memory bound."""
+    """Owners that answer by INCR without end (a one-byte piece replaced in a tight loop,
+    format-32 pieces of the text or of the list of targets, or one byte every 0.9 s): the
+    command line is answered and the runtime ends by itself (an unbounded read never ends;
+    one flood ends it while the flood goes on), within the memory bound."""
     # Pieces whose items, held as longs, take a read past its limit (16 MiB for the text, 4 KiB
     # for the list of targets) without meeting it exactly.
-    cases = [("format-32 text pieces without end", dict(serves="text", fmt=32, piece=12345)),
+    cases = [("an owner flooding one-byte pieces without waiting", None),
+             ("format-32 text pieces without end", dict(serves="text", fmt=32, piece=12345)),
              ("format-32 TARGETS pieces without end", dict(serves="TARGETS", fmt=32, piece=1000)),
              ("a text dripped one byte every 0.9 s without end", dict(serves="text", fmt=8, piece=1, delay=0.9))]
     for name, owner_args in cases:
-        owner = IncrOwner(**owner_args)
+        owner = IncrOwner(**owner_args) if owner_args else FloodOwner()
         rt = Runtime()
         try:
             reply = os.path.join(rt.root, "reply.txt")
@@ -160,6 +175,8 @@ def endless_and_dripping_owners():
             check(code == 0 and read(reply) == "x",
                   "%s: the command line is answered and the runtime ends (%r, after %.1f s)" % (name, code, took))
             check(peak <= 64, "%s: the runtime peaks at %.1f MiB (at most 64)" % (name, peak))
+            if not owner_args:
+                check(owner.proc.poll() is None, "%s: the runtime ended while the owner still floods" % name)
         finally:
             rt.cleanup()
             owner.close()

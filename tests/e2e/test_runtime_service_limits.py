@@ -5,7 +5,8 @@ with the runtime's peak memory (VmHWM, read from /proc while it runs) under 64 M
 address space capped at 1 GiB. Bodies up to the channel's limit still come through whole; a large download streams
 into its file; a download onto a full file system or above its size limit keeps the old
 file and says why; and a command-line request does not cut short a control-file request
-that is waiting for the web."""
+that is waiting for the web. A same-origin redirect is followed before its body, whatever
+that body's size or pace, and once a request has gone over https no hop goes back to http."""
 import concurrent.futures
 import os
 import shutil
@@ -14,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from hostile_server import FULL_BYTES, HostileServer
+from hostile_server import FULL_BYTES, HopServer, HostileServer
 from runtime_e2e import Runtime, check, fail, read, run_cases, write
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
@@ -96,12 +97,25 @@ class LimitRuntime(Runtime):
         return read(reply, "rb"), run
 
 
-def attack_case(server, keyword, attack):
+def ask_under_attack(server, keyword, attack):
+    """A fresh runtime whose hosts answer with the attack, asked the keyword's request: the
+    runtime (for the caller to clean up), the reply, the measured run, the keyword's failure
+    reply and its timeout."""
     name, request, failed, timeout, command = next(k for k in KEYWORDS if k[0] == keyword)
     host = server.host(attack, command)
     rt = LimitRuntime(host, host)
     try:
         reply, run = rt.ask(request.format(host=host, target=rt.target, upload=rt.upload), timeout + 60)
+    except BaseException:
+        rt.cleanup()
+        raise
+    return rt, reply, run, failed, timeout
+
+
+def attack_case(server, keyword, attack):
+    rt, reply, run, failed, timeout = ask_under_attack(server, keyword, attack)
+    host = server.host(attack, next(k for k in KEYWORDS if k[0] == keyword)[4])
+    try:
         problems = []
         if run.code != 0:
             problems.append("ended with %r: %s" % (run.code, run.stderr[-300:]))
@@ -121,18 +135,25 @@ def attack_case(server, keyword, attack):
         rt.cleanup()
 
 
-def hostile_bodies():
+def run_against_one_server(case, cases, workers, what):
+    """Runs case(server, *c) for each of the cases, a few at a time, against one hostile
+    server; each gives its line and whether it passed."""
     server = HostileServer()
     try:
-        cases = [(k[0], a) for k in KEYWORDS for a in LIMITED] + [(k, a) for k in TIMED_KEYWORDS for a in TIMED]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            results = list(pool.map(lambda c: attack_case(server, *c), cases))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            results = list(pool.map(lambda c: case(server, *c), cases))
         for line, good in results:
             print(("ok: " if good else "FAIL: ") + line, flush=True)
         if not all(good for _, good in results):
-            fail("every keyword answers a hostile server as a failed transfer, within bounds")
+            fail(what)
     finally:
         server.close()
+
+
+def hostile_bodies():
+    cases = [(k[0], a) for k in KEYWORDS for a in LIMITED] + [(k, a) for k in TIMED_KEYWORDS for a in TIMED]
+    run_against_one_server(attack_case, cases, 4,
+                           "every keyword answers a hostile server as a failed transfer, within bounds")
 
 
 def bodies_up_to_the_limit():
@@ -183,6 +204,65 @@ def large_and_refused_downloads():
     finally:
         httpd.shutdown()
         httpd.server_close()
+
+
+def redirect_case(server, keyword, attack):
+    rt, reply, run, _, _ = ask_under_attack(server, keyword, attack)
+    try:
+        if keyword == "HTTPGET":
+            good = reply == b"the target page"
+        else:
+            good = reply == b"SUCCESS" and read(rt.target, "rb") == b"ABC"
+        problems = [] if run.code == 0 and good else ["answered %r (%s)" % (reply and reply[:60], run.stderr[-300:])]
+        if run.peak_kib >= PEAK_LIMIT_KIB:
+            problems.append("peaked at %d KiB" % run.peak_kib)
+        return "%s through a same-origin %s: %s" % (keyword, attack, "; ".join(problems) or "ok"), not problems
+    finally:
+        rt.cleanup()
+
+
+def redirect_bodies():
+    """A same-origin redirect with a body (a page, 20 MB without a length, or one that drips for
+    longer than HTTPGET's timeout) behaves as one without: HTTPGET answers the target's text and
+    CLOUDDOWNLOAD writes the target's file, with nothing of the redirect's body in either."""
+    cases = [("HTTPGET", "302-html"), ("HTTPGET", "307-huge"), ("HTTPGET", "302-drip"),
+             ("CLOUDDOWNLOAD", "307-html"), ("CLOUDDOWNLOAD", "302-huge"), ("CLOUDDOWNLOAD", "307-drip")]
+    run_against_one_server(redirect_case, cases, 3, "a redirect's body is never read")
+
+
+def https_then_http():
+    """http -> https -> http is refused, and the last server gets nothing; http -> https ->
+    https is followed. The runtime trusts the test's certificate in a mount namespace of its
+    own, where the certificate is bound over the system's bundle."""
+    if os.geteuid() != 0:
+        print("skip: binding a certificate bundle needs root", flush=True)
+        return
+    rt = LimitRuntime("http://127.0.0.1:9", "http://127.0.0.1:9")
+    key, cert, bundle = (os.path.join(rt.root, name) for name in ("key.pem", "cert.pem", "bundle.pem"))
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                   check=True, capture_output=True)
+    shutil.copyfile(cert, bundle)
+    plain, encrypted, last = HopServer(), HopServer((cert, key)), HopServer()
+    try:
+        cases = [(last.base + "/page", "", "refused to follow a redirect from https to http"),
+                 (encrypted.base + "/page", "the target page", None)]
+        for target, wanted, said in cases:
+            reply = os.path.join(rt.root, "reply.txt")
+            request = "HTTPGET;%s/to?%s/to?%s;20" % (plain.base, encrypted.base, target)
+            mount = 'mount --bind "$BUNDLE" /etc/ssl/certs/ca-certificates.crt && exec "$0" "$@"'
+            run = subprocess.run(["unshare", "--mount", "/bin/sh", "-c", mount, rt.exe, reply, request],
+                                 env=dict(rt.env(), BUNDLE=bundle), cwd=rt.root, capture_output=True, timeout=120)
+            stderr = run.stderr.decode("utf-8", "replace")
+            check(run.returncode == 0 and read(reply) == wanted,
+                  "http -> https -> %s answers %r (got %r: %s)" % (target[:5], wanted, read(reply), stderr[-300:]))
+            if said:
+                check(said in stderr, "and says why (got %r)" % stderr[-300:])
+        check(last.paths == [], "the http server after https gets nothing (got %r)" % last.paths)
+    finally:
+        for server in (plain, encrypted, last):
+            server.close()
+        rt.cleanup()
 
 
 def full_file_system():
@@ -236,6 +316,8 @@ def request_in_flight():
 if __name__ == "__main__":
     run_cases([
         ("hostile bodies for every keyword", hostile_bodies),
+        ("redirects with a body", redirect_bodies),
+        ("http, then https, then http", https_then_http),
         ("bodies up to the channel's limit", bodies_up_to_the_limit),
         ("a large download and one above the size limit", large_and_refused_downloads),
         ("a download onto a full file system", full_file_system),

@@ -490,6 +490,32 @@ def check_slash_forms(rt, server):
         elsewhere.close()
 
 
+# Addresses with a login that the HTTP library cannot read ("#" comes through the command line
+# as "$"), and one whose user part, percent-encoded, hides the password.
+LOGIN_FORMS = ["http:////u:Qz7@{h}/x", "http://u:Qz7?Qz8@{h}/x", "http://u:Qz7#Qz8@{h}/x",
+               "http://u:Qz7/Qz8@{h}/x", "http://bob:Qz7 Qz8@{h}/x", "http://u%3AQz7@{h}/x"]
+
+
+def check_login_forms(rt, server):
+    """Every login form keeps its password off standard error, and a login in any form keeps
+    the request's redirects at home."""
+    elsewhere = ServiceServer(SECRET)
+    try:
+        for form in LOGIN_FORMS:
+            expect(rt, "HTTPGET;%s;5" % form.format(h="127.0.0.1:%d" % closed_port()), "", form + " to a closed port")
+            check("Qz" not in rt.stderr and "TernvaleRT: HTTPGET: " in rt.stderr,
+                  "%s: the failure line shows no password (got %r)" % (form, rt.stderr))
+        server.state.redirect = (307, elsewhere.base)
+        expect(rt, "HTTPGET;%s;5" % LOGIN_FORMS[-1].format(h=server.base[7:]), "", "a percent-encoded login redirected")
+        check("refused to follow a redirect to another scheme, host or port" in rt.stderr and "Qz" not in rt.stderr,
+              "the redirect to another port is refused (got %r)" % rt.stderr)
+        check(elsewhere.state.take() == [], "the other port gets nothing")
+    finally:
+        server.state.redirect = None
+        server.state.take()
+        elsewhere.close()
+
+
 # ---------------------------------------------------------------- settings
 
 def check_download_limit_setting(rt, server):
@@ -530,6 +556,7 @@ def check_debug_log(server):
     multipart = ("HTTPPOST;http://bob:UrlUserPass@%s/page?a=1&password=UrlQueryPass;a=1\r\nREQUEST:FORGED\r\n"
                  "\n&pswd=HushHush;5" % server.base[7:])
     slashed = ["HTTPGET;%su:SlashLogPass@%s/publicip.php;5" % (slashes, server.base[7:]) for slashes in ("http:/", "http:///")]
+    unread = ["HTTPGET;%s;5" % form.format(h="127.0.0.1:%d" % closed_port()) for form in LOGIN_FORMS]
     # Characters that some readers break lines at, in one entry; the reply keeps them.
     breakers = "ECHO;nel\u0085ls\u2028ps\u2029end"
     clip_set_text("Debug:Console")
@@ -537,7 +564,7 @@ def check_debug_log(server):
     wait_for(lambda: clip_text() == "Debug:Console")
     try:
         for request in ("EMAILREAD;h;1;u;HushHush;t;s;f;~", "CLOUDDOWNLOAD;id;HushHush;%s" % os.path.join(rt.root, "f.txt"),
-                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart, *slashed, breakers):
+                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart, *slashed, *unread, breakers):
             with open(rt.control, "w", encoding="utf-8") as f:
                 f.write("REQUEST:" + request)
             rt.run([], timeout=60)
@@ -551,7 +578,7 @@ def check_debug_log(server):
     check("REQUEST:EMAILREAD" in log and "RESPONSE:SUCCESS" in log, "the requests are logged")
     for secret in ("HushHush", "MailBodyText", "DownloadedData", "UploadedData",
                    "DownloadedData".encode().hex().upper(), "UploadedData".encode().hex().upper(),
-                   "UrlUserPass", "UrlQueryPass", "SlashLogPass"):
+                   "UrlUserPass", "UrlQueryPass", "SlashLogPass", "Qz7", "Qz8"):
         check(secret not in log, "%r stays out of the debug log" % secret)
     check(not any(line.startswith("REQUEST:FORGED") for line in log.split("\n")),
           "a request's line breaks make no lines of their own")
@@ -584,6 +611,7 @@ if __name__ == "__main__":
         check_redirects(runtime, services)
         check_odd_status_lines(runtime, services)
         check_slash_forms(runtime, services)
+        check_login_forms(runtime, services)
         check_download_limit_setting(runtime, services)
         check_debug_log(services)
     finally:

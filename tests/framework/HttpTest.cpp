@@ -236,3 +236,44 @@ TEST_F(HttpTest, OrdinaryRequestFollowsARedirectToAnotherPort) {
 }
 
 } // namespace
+
+// On each hop, the caller's Authorization and Cookie go only to the request's own scheme,
+// host and port, and a POST turned into a GET sends none of its body's headers.
+TEST_F(HttpTest, RedirectsDropCredentialsElsewhereAndBodyHeadersWithTheBody) {
+    TestHttpServer elsewhere;
+    socket.SetRequestHeader("Authorization", "Basic c2VjcmV0");
+    socket.SetRequestHeader("Cookie", "session=secret");
+    socket.SetRequestHeader("Content-Language", "en");
+    socket.SetRequestContent("a=1", "application/x-www-form-urlencoded");
+    const struct {
+        std::string location;
+        const char* status;
+        TestHttpServer* target;
+        bool credentials, bodyHeaders;
+    } cases[] = {
+        {"/echo", "307", &server, true, true},
+        {"/echo", "303", &server, true, false},
+        {elsewhere.Url("/echo"), "307", &elsewhere, false, true},
+        {elsewhere.Url("/echo"), "302", &elsewhere, false, false},
+        // Back home through another port: the first address is what counts.
+        {elsewhere.Url("/moved/308?" + server.Url("/echo")), "308", &server, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location + " after " + c.status);
+        const Outcome got = Fetch("POST", std::string("/moved/") + c.status + "?" + c.location);
+        EXPECT_EQ(got.status, 200);
+        const RecordedRequest last = c.target->Requests().back();
+        EXPECT_EQ(last.path, "/echo");
+        EXPECT_EQ(last.headers.count("authorization"), c.credentials ? 1u : 0u);
+        EXPECT_EQ(last.headers.count("cookie"), c.credentials ? 1u : 0u);
+        EXPECT_EQ(last.headers.count("content-type"), c.bodyHeaders ? 1u : 0u);
+        EXPECT_EQ(last.headers.count("content-language"), c.bodyHeaders ? 1u : 0u);
+    }
+}
+
+// A head line over the HTTP library's limit (100 KiB), such as a long Location, is said as such.
+TEST_F(HttpTest, OverlongHeadLineIsNamed) {
+    const Outcome got = Fetch("GET", "/moved/302?/" + std::string(200 * 1024, 'a'));
+    EXPECT_EQ(got.errors, 1);
+    EXPECT_EQ(got.message, "a line of the answer's head is longer than the HTTP library reads");
+}

@@ -69,9 +69,10 @@ TEST(ServiceLogMask, AddressesHaveTheirPasswordsMasked) {
         {"http://h/x?pswd=&a=1", "http://h/x?pswd=&a=1"}, // nothing to hide
         {"http://h/x?a=1#pswd=frag", "http://h/x?a=1#pswd=frag"},
         {"http://bob:secret@h:81/x", "http://bob:********@h:81/x"},
-        {"HTTPS://bob:se:cr@et@h/", "HTTPS://bob:********@h/"},
-        {"http://bob@h/x", "http://bob@h/x"},
-        {"http://bob:@h/x", "http://bob:@h/x"},
+        {"HTTPS://bob:se:cr@et@h/", "HTTPS://********@h/"},
+        {"http://bob@h/x", "http://********@h/x"}, // any login counts
+        {"http://bob:@h/x", "http://********@h/x"},
+        {"http://u%3APW@h/", "http://********@h/"},                // sent as the user "u:PW"
         {"bob:secret@h/x?pwd=1", "bob:********@h/x?pwd=********"}, // no scheme: still an address
         {"http://h:8080/a@b?x=1", "http://h:8080/a@b?x=1"},
         {"http://h/go?to=http://ann:pw@i/", "http://h/go?to=http://ann:********@i/"},
@@ -82,6 +83,12 @@ TEST(ServiceLogMask, AddressesHaveTheirPasswordsMasked) {
         {"http:///bob:secret@h:81/x", "http:///bob:********@h:81/x"},
         {"HTTP:/bob:p%40ss@h", "HTTP:/bob:********@h"},
         {"http:bob:secret@h/", "http:********@h/"},
+        // Forms that the library cannot read: all that could be taken as a login is masked.
+        {"http:////u:PW@h/", "http:////********@h/"},
+        {"http://u:P?W@h/", "http://********@h/"},
+        {"http://u:PW#x@h/", "http://********@h/"},
+        {"http://u:a/PW@h/", "http://********@h/"},
+        {"http://bob:PW word@h/", "http://********@h/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SecretFields::MaskUrl(fw::Text(c.url)), fw::Text(c.masked)) << c.url;
