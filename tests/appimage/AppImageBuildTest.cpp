@@ -156,7 +156,29 @@ TEST(AppImageBuildInputs, InputsInsideTheOldAppDirAreRefusedAndKept) {
              w.project.appImageTool = w.appDir + "/appimagetool";
              return w.appDir + "/appimagetool";
          }},
+        {"Application Icon", // a link beside the project to the only copy in the old AppDir
+         [](auto& w) {
+             fs::copy_file(w.project.applicationIcon.ToUTF8(), w.appDir + "/only-copy.png");
+             fs::create_symlink(w.appDir + "/only-copy.png", w.tmp / "icons/link.png");
+             w.project.applicationIcon = w.tmp / "icons/link.png";
+             return w.tmp / "icons/link.png";
+         }},
+        {"AppImageTool", // the same through a relative link
+         [](auto& w) {
+             fs::copy_file(w.project.appImageTool.ToUTF8(), w.appDir + "/tool");
+             fs::create_symlink("../out put/My-App.AppDir/tool", w.tmp / "icons/tool");
+             w.project.appImageTool = w.tmp / "icons/tool";
+             return w.tmp / "icons/tool";
+         }},
+        {"Application Icon", // a bare name, the old AppDir being the working folder
+         [](auto& w) {
+             fs::copy_file(w.project.applicationIcon.ToUTF8(), w.appDir + "/rel.png");
+             fs::current_path(w.appDir);
+             w.project.applicationIcon = "rel.png";
+             return std::string("rel.png");
+         }},
     };
+    const fs::path workingFolder = fs::current_path();
     for (const auto& c : cases) {
         for (int steps : {appimage::kFullBuild, appimage::kAppDirOnly}) {
             AppImageWorkspace w;
@@ -169,6 +191,7 @@ TEST(AppImageBuildInputs, InputsInsideTheOldAppDirAreRefusedAndKept) {
                       std::vector<std::string>{std::string(c.field) + " Inside AppDir\n\n" + path});
             EXPECT_TRUE(fs::exists(path)) << c.field << " is kept";
             EXPECT_FALSE(fs::exists(w.log)) << "appimagetool does not run";
+            fs::current_path(workingFolder);
         }
     }
 }
