@@ -108,8 +108,8 @@ bool OutputFolderBuild::Run() {
     // The source is looked at before anything is written: an entry that leads into the
     // output folder would pack the build's own result.
     const fw::Text source = AbsolutePath(source_);
-    switch (toolparts::CheckSourceTree(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed",
-                                       AbsolutePath(output_))) {
+    switch (toolparts::CheckSourceTree(source, toolparts::TopLevelHidden::LeftOut,
+                                       "Source Compression Failed", AbsolutePath(output_))) {
     case toolparts::SourceCheck::HoldsOutput:
         return false;
     case toolparts::SourceCheck::Broken:

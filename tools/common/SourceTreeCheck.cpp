@@ -1,7 +1,6 @@
 #include "tools/common/SourceTreeCheck.h"
 
 #include "kit/FileIdentity.h"
-#include "kit/KitGlobals.h"
 #include "tools/common/FolderPlace.h"
 #include "tools/common/ToolMessage.h"
 
@@ -135,8 +134,7 @@ SourceCheck CheckSourceTree(const fw::Text& folder, TopLevelHidden hidden, const
     const size_t end = !failure.empty() && failure.back() == '.' ? failure.size() - 1 : failure.size();
     std::fprintf(stderr, "%s: %s\n", failure.substr(0, end).c_str(), problem.c_str());
     if (entry.empty()) return SourceCheck::Broken;
-    ViewConst::ToolMessage(fw::Text(kOutputInsideSource) + ViewConst::gLineBreak + ViewConst::gLineBreak +
-                           fw::Text(entry));
+    ViewConst::ToolMessage(fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(entry));
     return SourceCheck::HoldsOutput;
 }
 

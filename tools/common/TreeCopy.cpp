@@ -20,7 +20,8 @@ bool TreeCopy::Seen(const Id& id) const {
 }
 
 bool TreeCopy::Copy(const std::string& source, const OpenFolder& destination) {
-    struct stat src {}, dst{};
+    struct stat src {
+    }, dst{};
     if (!destination.IsOpen() || stat(source.c_str(), &src) != 0 || !S_ISDIR(src.st_mode) ||
         fstat(destination.Descriptor(), &dst) != 0)
         return false;
