@@ -318,3 +318,33 @@ TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// A source link to the output folder (or into it) is refused build after build, named in
+// the message, before the old AppDir is touched: no build copies the one before.
+TEST_F(AppImageBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
+    ASSERT_TRUE(Build());
+    for (const std::string& target : {output, output + "/My-App.AppImage"}) {
+        fs::remove(source + "/outlink");
+        fs::create_symlink(target, source + "/outlink");
+        for (int build = 1; build <= 2; ++build) {
+            presenter_.shown.clear();
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(Build()) << target;
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(
+                ShownMessages(presenter_),
+                std::vector<std::string>{"Output Folder Inside Source Folder\n\n" + source + "/outlink"});
+            EXPECT_NE(err.find(source + "/outlink\" leads to the output folder"), std::string::npos) << err;
+            EXPECT_TRUE(fs::exists(appDir + "/AppRun")) << "the old AppDir is kept";
+            EXPECT_FALSE(fs::exists(appDir + "/usr/bin/outlink"));
+        }
+    }
+    fs::remove(source + "/outlink");
+    fs::create_symlink(tmp / "icons", source + "/outlink");
+    EXPECT_TRUE(Build()) << "a link that leads elsewhere is copied";
+    EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/outlink/app.icon.png"), "not really a png");
+}
+
+} // namespace

@@ -53,7 +53,8 @@ class TreeWalk {
 
     std::string Folder(const std::string& path, const struct stat& st, bool topLevel) {
         const FolderId id{st.st_dev, st.st_ino};
-        if (outputId_ && id == *outputId_) return IntoOutput(path);
+        // The source folder itself as the output is the field checks' to refuse.
+        if (!topLevel && outputId_ && id == *outputId_) return IntoOutput(path);
         for (const FolderId& open : open_)
             if (open == id) return "the folder link \"" + path + "\" leads back to a folder that holds it";
         std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
