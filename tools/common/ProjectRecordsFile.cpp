@@ -121,7 +121,12 @@ bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
 bool ProjectRecordsFile::WriteTo(const fw::Text& path) {
     writePath_ = path;
     writeError_ = fw::Text();
-    TakeOtherCopysRecords(path);
+    if (!TakeOtherCopysRecords(path)) {
+        writeError_ = "Another copy of the tool has saved the records since, and moved or changed records "
+                      "so that this copy cannot tell which of them its own changes belong to. Nothing was "
+                      "saved.";
+        return false;
+    }
     if (!KeepUnreadableFile(path)) {
         writeError_ = "The file there was not read whole, and no copy of it could be kept beside it.";
         return false;
@@ -160,10 +165,10 @@ bool ProjectRecordsFile::WriteDocument(const fw::Text& path) {
 
 // The records of another copy's version come in through a second reader, over a record set
 // that no window shows; a version not read whole is kept aside before it is replaced.
-void ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
-    if (path != knownPath_) return;
+bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
+    if (path != knownPath_) return true;
     const FileStamp stamp = FileStamp::Of(path);
-    if (stamp == knownStamp_ || !stamp.Exists()) return;
+    if (stamp == knownStamp_ || !stamp.Exists()) return true;
     RecordRows rows;
     ProjectRecordSet theirs(records_.Fields(), rows);
     theirs.InitOptions();
@@ -175,22 +180,26 @@ void ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
     ProjectRecordsFile reader(topName_, theirs, rows, theirValues);
     if (!reader.ReadFrom(path)) {
         unreadablePath_ = path;
-        return;
+        return true;
     }
+    const RecordsBaseline::Merge merge = baseline_.TakeUnchanged(records_, topValues_, theirs, theirValues);
+    if (merge == RecordsBaseline::Merge::CannotTell) return false;
     unreadablePath_ = fw::Text();
-    if (baseline_.TakeUnchanged(records_, topValues_, theirs, theirValues)) {
+    if (merge == RecordsBaseline::Merge::Taken) {
         const bool gate = records_.fCtrlEnabled;
         records_.LoadRecord(); // the shown record as it now stands
         records_.fCtrlEnabled = gate;
     }
     knownStamp_ = reader.knownStamp_;
     baseline_ = std::move(reader.baseline_);
+    return true;
 }
 
 void ProjectRecordsFile::KnowFile(const fw::Text& path, const FileStamp& stamp) {
     knownPath_ = path;
     knownStamp_ = stamp;
     baseline_ = RecordsBaseline(records_, topValues_);
+    records_.ResetOrigins();
 }
 
 bool ProjectRecordsFile::ReadFrom(const fw::Text& path) {

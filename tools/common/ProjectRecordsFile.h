@@ -11,7 +11,9 @@
 // Two copies of a tool may keep the same file. Each remembers which version of the file it
 // last read or wrote and what that version held; when a write finds another version there,
 // the records that version holds come in first: every name and value that this copy has not
-// changed since takes the other copy's, and only this copy's changes are written over it.
+// changed since takes the other copy's, and only this copy's changes are written over it,
+// each on its own record wherever either copy moved it. Where that record cannot be told,
+// nothing is written.
 #include "framework/core/Text.h"
 #include "tools/common/FileStamp.h"
 #include "tools/common/ProjectRecordSet.h"
@@ -53,8 +55,9 @@ class ProjectRecordsFile {
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
     bool KeepUnreadableFile(const fw::Text& path);
     bool WriteDocument(const fw::Text& path);
-    // Takes in what another copy wrote to the path since this one last read or wrote it.
-    void TakeOtherCopysRecords(const fw::Text& path);
+    // Takes in what another copy wrote to the path since this one last read or wrote it;
+    // false, with nothing taken, when this copy's changes cannot be told apart from theirs.
+    bool TakeOtherCopysRecords(const fw::Text& path);
     // Remembers the file at the path as this copy now knows it (read or just written).
     void KnowFile(const fw::Text& path, const FileStamp& stamp);
 
