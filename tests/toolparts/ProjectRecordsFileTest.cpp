@@ -173,12 +173,14 @@ TEST_F(ProjectRecordsFileTest, NumbersFlagsAndTheSharedValueReadAsWritten) {
     EXPECT_EQ(controls_->RowText(2), fw::Text("Unused-3"));
 }
 
-TEST_F(ProjectRecordsFileTest, RecordsAfterTheTwoHundredthAreIgnored) {
+// A file with more records than are kept shows the first 200, tells the user, and is kept
+// aside whole before the next write replaces it.
+TEST_F(ProjectRecordsFileTest, RecordsPastTheTwoHundredthKeepTheFileAside) {
     std::string text = "<Sarnfold><Records>";
     for (int i = 1; i <= 150; ++i)
         text += "<Record RecordName=\"R" + std::to_string(i) + "\"/>";
     text += "</Records><Records>";
-    for (int i = 151; i <= 260; ++i)
+    for (int i = 151; i <= 300; ++i)
         text += "<Record RecordName=\"R" + std::to_string(i) + "\"><Source>/s" + std::to_string(i) +
                 "</Source></Record>";
     text += "</Records></Sarnfold>";
@@ -191,6 +193,10 @@ TEST_F(ProjectRecordsFileTest, RecordsAfterTheTwoHundredthAreIgnored) {
     controls_->Choose(199);
     records_->UpRecordBtnClick();
     EXPECT_EQ(controls_->RowText(198), fw::Text("R200")) << "the record controls still work";
+    EXPECT_NE(file_->NotReadWholeNotice().ToUTF8().find("more records than the 200"), std::string::npos);
+    Written();
+    EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
 }
 
 TEST_F(ProjectRecordsFileTest, AFileThatGaveNoRecordsIsKeptBesideTheNewOne) {

@@ -1,6 +1,7 @@
 #include "tools/common/ProjectRecordsFile.h"
 
 #include "kit/KitFiles.h"
+#include "kit/KitPaths.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/OptionsPath.h"
@@ -96,6 +97,16 @@ bool ProjectRecordsFile::WriteOptions() {
 
 void ProjectRecordsFile::ReadOptions() {
     ReadFrom(ViewConst::GetOptionName());
+}
+
+fw::Text ProjectRecordsFile::NotReadWholeNotice() const {
+    if (unreadablePath_.IsEmpty()) return fw::Text();
+    return fw::Text("The records file could not be read whole: it holds more records than the ") +
+           fw::Str(ProjectRecordSet::kRecordCount) +
+           " this tool keeps, or its reading stopped part way. The records read are shown; before the "
+           "file is next written, it is kept as it is beside it, as \"" +
+           ViewConst::ExtractFileName(UnreadableCopyPath(unreadablePath_)) + "\" (or a numbered copy)." +
+           "\n\n" + unreadablePath_;
 }
 
 fw::Text ProjectRecordsFile::UnreadableCopyPath(const fw::Text& path, int n) {
@@ -231,6 +242,7 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     document->Init();
     int64_t k = 0;
     bool cut = false;
+    recordsLeft_ = false;
     if (ParseFile(data.Bytes(), *document, cut)) {
         int64_t index = 0;
         ZuXMLPtr child;
@@ -238,7 +250,11 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
             if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
     }
     document->FreeNodes();
-    wholeFile = !cut && k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes()));
+    // A file that holds more records than are kept is not read whole either: the records
+    // past the 200th would be lost with the next write.
+    wholeFile = !cut &&
+                k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes())) &&
+                !recordsLeft_;
     return k;
 }
 
@@ -254,11 +270,16 @@ void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
     }
 }
 
-// Records are counted across every "Records" element; those after the 200th are ignored.
+// Records are counted across every "Records" element; those after the 200th are not
+// read, and a file that has them is not read whole.
 void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
     int64_t index = 0;
     ZuXMLPtr child;
-    while (k < ProjectRecordSet::kRecordCount && records->IterateChildren(index, child)) {
+    while (records->IterateChildren(index, child)) {
+        if (k >= ProjectRecordSet::kRecordCount) {
+            recordsLeft_ = true;
+            return;
+        }
         ++k;
         controls_.AddRow(child->GetAttribute("RecordName"));
         ReadRecord(child, k);

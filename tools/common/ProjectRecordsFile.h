@@ -3,8 +3,9 @@
 // and any values the tool keeps once for all records, as one XML document
 //   <Tool> DesktopDropRecord [further values] Records (200 x Record RecordName="...") </Tool>
 // with carriage-return line ends and tab indentation. The file is replaced atomically; a
-// file that exists but gives no records, or fewer than it holds (its parse stopped early, or
-// ended at a tag the parser refuses, keeping the records before it), is kept beside it as
+// file that exists but gives no records, or fewer than it holds (its parse stopped early,
+// ended at a tag the parser refuses, keeping the records before it, or went past the 200
+// records kept), is kept beside it as
 // "<name>.unreadable" before the first write replaces it. A copy never replaces an earlier
 // one: the next takes "<name>.unreadable-2", "-3" and so on.
 //
@@ -42,6 +43,10 @@ class ProjectRecordsFile {
     const fw::Text& WritePath() const { return writePath_; }
     const fw::Text& WriteError() const { return writeError_; }
 
+    // What the user is told, once, after a read that did not take the whole file (it held
+    // more records than are kept, or its reading stopped part way); empty after a whole read.
+    fw::Text NotReadWholeNotice() const;
+
     // The n-th name for a copy kept beside an options file that was not read whole
     // (n from 1; the first has no number).
     static fw::Text UnreadableCopyPath(const fw::Text& path, int n = 1);
@@ -65,7 +70,8 @@ class ProjectRecordsFile {
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
-    fw::Text unreadablePath_; // an options file not read whole, not yet kept aside
+    fw::Text unreadablePath_;  // an options file not read whole, not yet kept aside
+    bool recordsLeft_ = false; // the last read met records past those kept
     fw::Text writePath_, writeError_;
     // The file this copy last read or wrote, the version it found or left there, and what
     // that version held.
