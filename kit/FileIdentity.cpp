@@ -1,5 +1,7 @@
 #include "kit/FileIdentity.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -38,11 +40,15 @@ bool FileIdentity::IsWithin(const fw::Text& inner, const fw::Text& outer) {
     std::string path = Native(inner);
     if (!StatPath(path, st)) return false;
     if (FileIdentity(st.st_dev, st.st_ino) == target) return true;
-    // A file is inside whatever holds its folder; from a folder, ".." follows the real tree.
+    // A file is inside whatever holds its real folder: the one its path leads to with every
+    // link resolved and a bare name taken from the working folder. From a folder, ".."
+    // follows the real tree.
     if (!S_ISDIR(st.st_mode)) {
+        char real[PATH_MAX];
+        if (!realpath(path.c_str(), real)) return true; // cannot tell where it lies: assume the worst
+        path = real;
         const size_t slash = path.find_last_of('/');
-        if (slash == std::string::npos) return false;
-        path = slash == 0 ? std::string("/") : path.substr(0, slash);
+        path = slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
     }
     FileIdentity previous(0, 0);
     for (int depth = 0; depth < kMaxDepth; ++depth) {

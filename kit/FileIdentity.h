@@ -11,7 +11,8 @@ class FileIdentity {
     // Follows links; nothing when the path leads nowhere.
     static std::optional<FileIdentity> Of(const fw::Text& path);
     // True when `inner` (links followed) is the item `outer` (a link taken as itself) or
-    // lies somewhere below it. When the way up from `inner` cannot be followed to the root,
+    // lies somewhere below it: a file through a link counts where its target lies, and a
+    // bare name is taken from the working folder. When the way up from `inner` cannot be followed to the root,
     // the answer is true, so that a caller about to delete `outer` leaves it alone.
     static bool IsWithin(const fw::Text& inner, const fw::Text& outer);
 

@@ -156,7 +156,29 @@ TEST(AppImageBuildInputs, InputsInsideTheOldAppDirAreRefusedAndKept) {
              w.project.appImageTool = w.appDir + "/appimagetool";
              return w.appDir + "/appimagetool";
          }},
+        {"Application Icon", // a link beside the project to the only copy in the old AppDir
+         [](auto& w) {
+             fs::copy_file(w.project.applicationIcon.ToUTF8(), w.appDir + "/only-copy.png");
+             fs::create_symlink(w.appDir + "/only-copy.png", w.tmp / "icons/link.png");
+             w.project.applicationIcon = w.tmp / "icons/link.png";
+             return w.tmp / "icons/link.png";
+         }},
+        {"AppImageTool", // the same through a relative link
+         [](auto& w) {
+             fs::copy_file(w.project.appImageTool.ToUTF8(), w.appDir + "/tool");
+             fs::create_symlink("../out put/My-App.AppDir/tool", w.tmp / "icons/tool");
+             w.project.appImageTool = w.tmp / "icons/tool";
+             return w.tmp / "icons/tool";
+         }},
+        {"Application Icon", // a bare name, the old AppDir being the working folder
+         [](auto& w) {
+             fs::copy_file(w.project.applicationIcon.ToUTF8(), w.appDir + "/rel.png");
+             fs::current_path(w.appDir);
+             w.project.applicationIcon = "rel.png";
+             return std::string("rel.png");
+         }},
     };
+    const fs::path workingFolder = fs::current_path();
     for (const auto& c : cases) {
         for (int steps : {appimage::kFullBuild, appimage::kAppDirOnly}) {
             AppImageWorkspace w;
@@ -169,6 +191,7 @@ TEST(AppImageBuildInputs, InputsInsideTheOldAppDirAreRefusedAndKept) {
                       std::vector<std::string>{std::string(c.field) + " Inside AppDir\n\n" + path});
             EXPECT_TRUE(fs::exists(path)) << c.field << " is kept";
             EXPECT_FALSE(fs::exists(w.log)) << "appimagetool does not run";
+            fs::current_path(workingFolder);
         }
     }
 }
@@ -292,6 +315,36 @@ TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {
     AppImageBuild(w.project).Run();
     EXPECT_TRUE(fs::exists(w.appDir + "/AppRun")) << "a failed desktop entry still leaves the start script";
     EXPECT_FALSE(fs::exists(w.output + "/My-App.AppImage"));
+}
+
+} // namespace
+
+namespace {
+
+// A source link to the output folder (or into it) is refused build after build, named in
+// the message, before the old AppDir is touched: no build copies the one before.
+TEST_F(AppImageBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
+    ASSERT_TRUE(Build());
+    for (const std::string& target : {output, output + "/My-App.AppImage"}) {
+        fs::remove(source + "/outlink");
+        fs::create_symlink(target, source + "/outlink");
+        for (int build = 1; build <= 2; ++build) {
+            presenter_.shown.clear();
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(Build()) << target;
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(
+                ShownMessages(presenter_),
+                std::vector<std::string>{"Output Folder Inside Source Folder\n\n" + source + "/outlink"});
+            EXPECT_NE(err.find(source + "/outlink\" leads to the output folder"), std::string::npos) << err;
+            EXPECT_TRUE(fs::exists(appDir + "/AppRun")) << "the old AppDir is kept";
+            EXPECT_FALSE(fs::exists(appDir + "/usr/bin/outlink"));
+        }
+    }
+    fs::remove(source + "/outlink");
+    fs::create_symlink(tmp / "icons", source + "/outlink");
+    EXPECT_TRUE(Build()) << "a link that leads elsewhere is copied";
+    EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/outlink/app.icon.png"), "not really a png");
 }
 
 } // namespace

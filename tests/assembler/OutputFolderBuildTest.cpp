@@ -14,6 +14,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -310,6 +311,79 @@ TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
         if (*c.message) expected.push_back(c.message);
         EXPECT_EQ(ShownMessages(presenter), expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A source entry that leads into the output folder is refused, build after build, with the
+// message naming it; the archive of the build before is neither packed nor replaced.
+TEST_F(OutputFolderBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
+    const struct {
+        const char* what;
+        std::string (*target)(const Workspace&);
+    } cases[] = {
+        {"the output folder", [](const Workspace& t) { return t.output_; }},
+        {"the archive", [](const Workspace& t) { return t.app_ + "/Skellet Libs/SkelletData2"; }},
+    };
+    for (const auto& c : cases) {
+        Workspace t;
+        ASSERT_TRUE(t.Build());
+        const std::string archive = t.app_ + "/Skellet Libs/SkelletData2";
+        const auto before = fs::file_size(archive);
+        fs::create_symlink(c.target(t), t.source_ + "/outlink");
+        for (int build = 1; build <= 2; ++build) {
+            t.presenter_.shown.clear();
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(t.Build()) << c.what;
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(
+                ShownMessages(t.presenter_),
+                std::vector<std::string>{"Output Folder Inside Source Folder\n\n" + t.source_ + "/outlink"})
+                << c.what;
+            EXPECT_NE(err.find(t.source_ + "/outlink\" leads to the output folder"), std::string::npos)
+                << err;
+            EXPECT_EQ(fs::file_size(archive), before) << c.what;
+        }
+    }
+}
+
+// zip that waits, once it has been started, until the test has done its part.
+std::string WaitingZip(TempFolder& tmp) {
+    fs::create_directories(tmp / "bin");
+    const std::string script = tmp.Write("bin/zip", ": > \"$ZIP_STARTED\"\n"
+                                                    "while [ ! -e \"$ZIP_GOES_ON\" ]; do sleep 0.05; done\n"
+                                                    "exec /usr/bin/zip \"$@\"\n");
+    chmod(script.c_str(), 0755);
+    return tmp / "bin";
+}
+
+// A folder of the output replaced by a link while zip runs: the build writes nothing
+// through the link and reports no success.
+TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
+    ASSERT_TRUE(Build());
+    const std::string elsewhere = tmp_ / "elsewhere", started = tmp_ / "started", goesOn = tmp_ / "goes-on";
+    fs::create_directories(elsewhere);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (WaitingZip(tmp_) + ":" + oldPath).c_str(), 1);
+    setenv("ZIP_STARTED", started.c_str(), 1);
+    setenv("ZIP_GOES_ON", goesOn.c_str(), 1);
+    std::thread swapper([&] {
+        for (int i = 0; i < 6000 && !fs::exists(started); ++i) // an upper bound only
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string libs = app_ + "/Skellet Libs/TernvaleRT Libs";
+        fs::remove_all(libs);
+        fs::create_directory_symlink(elsewhere, libs);
+        tmp_.Write("goes-on", "");
+    });
+    presenter_.shown.clear();
+    const bool built = Build();
+    swapper.join();
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Copy TernvaleRT Libs"});
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // template, so every build that passes its checks stops at "Skellet Folder Missing") and
 // the saves that meet a full file system.
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/ShownMessages.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolWindowFixture.h"
@@ -103,6 +104,23 @@ TEST_F(SarnfoldWindowTest, ClosingSavesTheShownRecord) {
     const std::string written = TempFolder::Read(OptionsPath());
     EXPECT_NE(written.find("<Record RecordName=\"Demo\">\r\t\t<Source>" + (tmp / "src") + "</Source>"),
               std::string::npos);
+}
+
+// A records file with more records than the window keeps: the user is told once, as the
+// window opens, and the first save keeps the whole file aside.
+TEST_F(SarnfoldWindowTest, AFileWithTooManyRecordsIsSaidOnceAndKeptAside) {
+    std::string text = "<Sarnfold><Records>";
+    for (int i = 1; i <= 300; ++i)
+        text += "<Record RecordName=\"R" + std::to_string(i) + "\"/>";
+    text += "</Records></Sarnfold>";
+    tmp.Write("config/Brackwell/Sarnfold.ini", text);
+    presenter.shown.clear();
+    Open();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_NE(ShownMessages(presenter)[0].find("more records than the 200"), std::string::npos);
+    EXPECT_FALSE(window->Event_CancelClose());
+    EXPECT_EQ(TempFolder::Read(OptionsPath() + ".unreadable"), text);
+    EXPECT_EQ(presenter.shown.size(), 1u) << "told once";
 }
 
 // The options file's folder full: "Save Database", a build and quitting each say so with the

@@ -182,7 +182,8 @@ def window_id(title, pid=None, timeout=PATIENCE):
     def look():
         args = ["search", "--onlyvisible", "--name", "^%s$" % title]
         if pid:
-            args = ["search", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title]
+            # Without --all a window matching either condition would do.
+            args = ["search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title]
         out = xdotool(*args).stdout.split()
         return out[0] if out else None
     return wait_until(look, timeout)

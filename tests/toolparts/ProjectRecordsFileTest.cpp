@@ -173,12 +173,14 @@ TEST_F(ProjectRecordsFileTest, NumbersFlagsAndTheSharedValueReadAsWritten) {
     EXPECT_EQ(controls_->RowText(2), fw::Text("Unused-3"));
 }
 
-TEST_F(ProjectRecordsFileTest, RecordsAfterTheTwoHundredthAreIgnored) {
+// A file with more records than are kept shows the first 200, tells the user, and is kept
+// aside whole before the next write replaces it.
+TEST_F(ProjectRecordsFileTest, RecordsPastTheTwoHundredthKeepTheFileAside) {
     std::string text = "<Sarnfold><Records>";
     for (int i = 1; i <= 150; ++i)
         text += "<Record RecordName=\"R" + std::to_string(i) + "\"/>";
     text += "</Records><Records>";
-    for (int i = 151; i <= 260; ++i)
+    for (int i = 151; i <= 300; ++i)
         text += "<Record RecordName=\"R" + std::to_string(i) + "\"><Source>/s" + std::to_string(i) +
                 "</Source></Record>";
     text += "</Records></Sarnfold>";
@@ -191,6 +193,10 @@ TEST_F(ProjectRecordsFileTest, RecordsAfterTheTwoHundredthAreIgnored) {
     controls_->Choose(199);
     records_->UpRecordBtnClick();
     EXPECT_EQ(controls_->RowText(198), fw::Text("R200")) << "the record controls still work";
+    EXPECT_NE(file_->NotReadWholeNotice().ToUTF8().find("more records than the 200"), std::string::npos);
+    Written();
+    EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
 }
 
 TEST_F(ProjectRecordsFileTest, AFileThatGaveNoRecordsIsKeptBesideTheNewOne) {
@@ -278,6 +284,15 @@ class TwoCopiesTest : public ProjectRecordsFileTest {
         copy.controls.fields[field] = value;
         copy.records->SaveRecord();
     }
+    // The user picks the row and moves its record one row down.
+    static void MoveDown(ToolCopy& copy, int64_t row) {
+        copy.controls.Choose(row);
+        copy.records->DownRecordBtnClick();
+    }
+    static void Clear(ToolCopy& copy, int64_t row) {
+        copy.controls.Choose(row);
+        copy.records->ClearRecord();
+    }
     void Save(ToolCopy& copy) {
         copy.records->SaveRecord();
         EXPECT_TRUE(copy.file->WriteTo(path_)) << copy.file->WriteError().ToUTF8();
@@ -342,6 +357,46 @@ TEST_F(TwoCopiesTest, EachSaveKeepsWhatTheOtherCopyChanged) {
              EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/b2"));
              EXPECT_EQ(after.records->Value(kOutput, 2), fw::Text("/b2/out"));
          }},
+        {"a record moved in one copy, edited in the other",
+         {{0, [](ToolCopy& a) { MoveDown(a, 0); }}, {1, [](ToolCopy& b) { Edit(b, 0, kOutput, "/b/out"); }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text("Unused-2"));
+             EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text());
+             EXPECT_EQ(after.controls.RowText(1), fw::Text("Base"));
+             EXPECT_EQ(after.records->Value(kOutput, 2), fw::Text("/b/out"));
+             EXPECT_EQ(after.records->Value(kApplication, 2), fw::Text("/base/app"));
+         }},
+        {"a record edited in one copy, moved in the other",
+         {{0, [](ToolCopy& a) { Edit(a, 0, kOutput, "/a/out"); }}, {1, [](ToolCopy& b) { MoveDown(b, 0); }}},
+         [](const ToolCopy& after, const Copies& copies) {
+             EXPECT_EQ(after.controls.RowText(1), fw::Text("Base"));
+             EXPECT_EQ(after.records->Value(kOutput, 2), fw::Text("/a/out"));
+             EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text());
+             EXPECT_EQ(copies[1]->controls.ListIndex(), 1) << "the moved record stays shown";
+         }},
+        {"a record cleared in one copy, another filled in the other",
+         {{0, [](ToolCopy& a) { Clear(a, 0); }},
+          {1,
+           [](ToolCopy& b) {
+               Edit(b, 4, kSource, "/b/new");
+               b.controls.SetNameText("New");
+           }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text("Unused-1"));
+             EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text());
+             EXPECT_EQ(after.controls.RowText(4), fw::Text("New"));
+             EXPECT_EQ(after.records->Value(kSource, 5), fw::Text("/b/new"));
+         }},
+        {"moved twice, then edited after both moves",
+         {{0, [](ToolCopy& a) { MoveDown(a, 0); }},
+          {1, [](ToolCopy& b) { MoveDown(b, 0); }},
+          {0, [](ToolCopy& a) { Edit(a, 1, kSource, "/a/src"); }}},
+         [](const ToolCopy& after, const Copies&) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text("Unused-2"));
+             EXPECT_EQ(after.controls.RowText(1), fw::Text("Base"));
+             EXPECT_EQ(after.records->Value(kApplication, 2), fw::Text("/base/app"));
+             EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/a/src"));
+         }},
         {"copies opened before the file existed",
          {{2, [](ToolCopy& a) { Edit(a, 0, kSource, "/a"); }},
           {3, [](ToolCopy& b) { Edit(b, 9, kSource, "/b10"); }}},
@@ -380,4 +435,27 @@ TEST_F(TwoCopiesTest, AnotherVersionThatCannotBeReadIsKeptAside) {
     Save(other);
     EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), "not the options file");
     EXPECT_EQ(ToolCopy(path_, true).records->Value(kSource, 1), fw::Text("/mine"));
+}
+
+// A record moved and changed beyond recognition by one copy, and edited by the other: the
+// second save cannot tell where its edit belongs, says so, and writes nothing.
+TEST_F(TwoCopiesTest, AnEditWhoseRecordCannotBeToldIsRefused) {
+    {
+        ToolCopy base(path_, false);
+        Edit(base, 0, kSource, "/base/src");
+        base.controls.SetNameText("Base");
+        Save(base);
+    }
+    ToolCopy a(path_, true), b(path_, true);
+    MoveDown(a, 0);
+    Edit(a, 1, kSource, "/a/src");
+    a.controls.SetNameText("Renamed");
+    Save(a);
+    const std::string saved = TempTree::Read(path_);
+    Edit(b, 0, kOutput, "/b/out");
+    EXPECT_FALSE(b.file->WriteTo(path_));
+    EXPECT_NE(b.file->WriteError().ToUTF8().find("cannot tell"), std::string::npos);
+    EXPECT_EQ(TempTree::Read(path_), saved);
+    EXPECT_EQ(b.records->Value(kOutput, 1), fw::Text("/b/out")) << "the copy keeps its records";
+    EXPECT_EQ(b.controls.RowText(0), fw::Text("Base"));
 }

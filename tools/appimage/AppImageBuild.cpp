@@ -2,7 +2,6 @@
 
 #include "framework/core/Process.h"
 #include "kit/FileIdentity.h"
-#include "kit/FolderCopier.h"
 #include "kit/KitError.h"
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
@@ -15,8 +14,12 @@
 #include "tools/common/FileTransfer.h"
 #include "tools/common/SourceTreeCheck.h"
 #include "tools/common/ToolMessage.h"
+#include "tools/common/TreeCopy.h"
 
-#include <exception>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace appimage {
 namespace {
@@ -73,25 +76,30 @@ bool AppImageBuild::InputsOutsideAppDir(const fw::Text& appDir) {
     return true;
 }
 
-// A fresh AppDir and its usr folder. One that cannot be deleted is never merged with the new one.
-bool AppImageBuild::MakeFolders(const fw::Text& appDir) {
-    try {
-        if (ViewConst::DirectoryExists(appDir)) {
-            ViewConst::DeleteFolderOrApp(appDir);
-            if (ViewConst::FileExists(appDir)) return false;
-        }
-        ViewConst::CreateFolder(appDir);
-        ViewConst::CreateFolder(appDir + "/usr");
-        return ViewConst::DirectoryExists(appDir + "/usr");
-    } catch (const std::exception&) {
-        return false;
-    }
+// A fresh AppDir, opened as it is made, and its usr folder. The old one is removed
+// without following a link inside it (a link at its place goes as a link); one that cannot
+// be removed is never merged with the new one.
+toolparts::OpenFolder AppImageBuild::MakeFolders() const {
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
+    const std::string name = ViewConst::ExtractFileName(AppDirPath()).ToUTF8();
+    if (!output.IsOpen() || !output.Remove(name)) return toolparts::OpenFolder();
+    toolparts::OpenFolder appDir = output.NewFolder(name);
+    return appDir.NewFolder("usr").IsOpen() ? std::move(appDir) : toolparts::OpenFolder();
 }
 
-// Writes the file and makes it executable for everyone; false when either did not happen.
-bool AppImageBuild::WriteExecutable(const fw::Text& path, const fw::Text& text) {
-    if (!ViewConst::DataFileWrite(path, text)) return false;
-    const fw::ProcessResult chmod = fw::RunProgram({"chmod", "a+x", "--", Absolute(path)});
+// Writes the file through the open AppDir and makes it executable for everyone with chmod,
+// given the file through its own descriptor so that no link at its name is followed; false
+// when either did not happen.
+bool AppImageBuild::WriteExecutable(const toolparts::OpenFolder& appDir, const fw::Text& name,
+                                    const fw::Text& text) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (!appDir.WriteFile(name.ToUTF8(), text.Bytes(), 0666 & ~mask)) return false;
+    const int fd = openat(appDir.Descriptor(), name.ToUTF8().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd);
+    const fw::ProcessResult chmod = fw::RunProgram({"chmod", "a+x", "--", fw::Text(self)});
+    close(fd);
     return chmod.started && chmod.exitCode == 0;
 }
 
@@ -101,26 +109,37 @@ bool AppImageBuild::MakeAppDir() {
     const fw::Text executable = PathBelowSource(p_.source, p_.executable);
     if (executable.IsEmpty()) return Fail(kExecutableOutsideSource);
     if (!InputsOutsideAppDir(appDir)) return false;
-    if (!MakeFolders(appDir)) return Fail("Error Creating AppDir folder.");
     // The copy stores what links lead to and passes over what it cannot reproduce (a
     // dangling or looping link, an unreadable entry, a FIFO, a socket, a device): such a
     // source stops the build here, named on standard error, instead of giving an AppDir
-    // with entries missing. An AppDir inside the source folder is not copied into itself.
+    // with entries missing. An entry that leads into the output folder would copy an
+    // earlier build into this one: it is refused, named in the message.
     const char* const binFailure = "Cannot Create bin folder.";
-    FolderCopier copier;
-    copier.PassOver(appDir);
-    if (!ViewConst::DirectoryExists(p_.source) ||
-        !toolparts::SourceTreeWhole(p_.source, toolparts::TopLevelHidden::Walked, binFailure) ||
-        !copier.Copy(p_.source, appDir + "/usr/bin"))
+    if (!ViewConst::DirectoryExists(p_.source)) return Fail(binFailure);
+    switch (toolparts::CheckSourceTree(p_.source, toolparts::TopLevelHidden::Walked, binFailure,
+                                       Absolute(p_.output))) {
+    case toolparts::SourceCheck::HoldsOutput:
+        return false;
+    case toolparts::SourceCheck::Broken:
         return Fail(binFailure);
+    case toolparts::SourceCheck::Whole:
+        break;
+    }
+    // Every folder of the AppDir is opened once, without following links, and every file
+    // written through it: a link swapped in meanwhile is never followed.
+    const toolparts::OpenFolder folder = MakeFolders();
+    if (!folder.IsOpen()) return Fail("Error Creating AppDir folder.");
+    toolparts::TreeCopy copier;
+    copier.PassOver(appDir.ToUTF8()); // an AppDir inside the source is not copied into itself
+    const toolparts::OpenFolder bin = folder.Existing("usr").NewFolder("bin");
+    if (!copier.Copy(p_.source.ToUTF8(), bin)) return Fail(binFailure);
     const fw::Text iconName = ViewConst::ExtractFileName(p_.applicationIcon);
-    if (!ViewConst::CopyFile(p_.applicationIcon, appDir + "/" + iconName)) return Fail("Cannot copy icon.");
+    if (!folder.CopyFileIn(iconName.ToUTF8(), p_.applicationIcon.ToUTF8())) return Fail("Cannot copy icon.");
     bool ok = true;
     const fw::Text entry = DesktopEntryText(p_.applicationName, p_.executable, iconName, p_.category);
-    if (!WriteExecutable(appDir + "/" + p_.applicationName + ".desktop", entry))
+    if (!WriteExecutable(folder, p_.applicationName + ".desktop", entry))
         ok = Fail("Error Creating Desktop file.");
-    const fw::Text appRun = AppRunText(executable);
-    if (!WriteExecutable(appDir + "/AppRun", appRun)) ok = Fail("Error Creating AppRun file.");
+    if (!WriteExecutable(folder, "AppRun", AppRunText(executable))) ok = Fail("Error Creating AppRun file.");
     return ok;
 }
 

@@ -4,8 +4,11 @@
 // the AppImage beside it made by appimagetool. The build steps choose both phases, the
 // AppDir only or the AppImage only. The AppDir phase deletes the old AppDir and builds it
 // anew; it stops first when an input of the build (source folder, executable, icon,
-// appimagetool) lies inside the old AppDir, and when the executable lies outside the source.
+// appimagetool) lies inside the old AppDir, when the executable lies outside the source, and
+// when a source entry leads into the output folder. Every folder of the AppDir is opened once
+// as it is made, without following links, and every file is written through it.
 #include "tools/appimage/AppImageProject.h"
+#include "tools/common/OpenFolder.h"
 
 namespace appimage {
 
@@ -24,8 +27,9 @@ class AppImageBuild {
   private:
     bool MakeAppDir();
     bool InputsOutsideAppDir(const fw::Text& appDir);
-    bool MakeFolders(const fw::Text& appDir);
-    bool WriteExecutable(const fw::Text& path, const fw::Text& text);
+    toolparts::OpenFolder MakeFolders() const;
+    static bool WriteExecutable(const toolparts::OpenFolder& appDir, const fw::Text& name,
+                                const fw::Text& text);
     bool MakeAppImage();
     bool Fail(const fw::Text& message);
 

@@ -9,6 +9,7 @@
 #include "tools/common/FileTransfer.h"
 #include "tools/common/SourceTreeCheck.h"
 #include "tools/common/ToolMessage.h"
+#include "tools/common/TreeCopy.h"
 
 #include <cstdio>
 
@@ -20,12 +21,6 @@ namespace {
 // being read as options. Links are followed and their targets' content stored; the tree is
 // checked first for entries zip would leave out or never finish reading.
 constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
-
-// A folder copy that fails also when the source folder is missing (the kit's copy counts
-// a missing source as an empty one).
-bool CopyWholeFolder(const fw::Text& from, const fw::Text& to) {
-    return ViewConst::DirectoryExists(from) && ViewConst::CopyFolder(from, to);
-}
 
 fw::Text AbsolutePath(const fw::Text& path) {
     fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
@@ -62,7 +57,11 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
     if (source.IsEmpty() || zip.IsEmpty()) return false;
     if (!toolparts::SourceTreeWhole(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed"))
         return false;
-    const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zip});
+    return RunZip(source, zip);
+}
+
+bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile) {
+    const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
     return result.started && result.exitCode == 0;
 }
 
@@ -79,32 +78,59 @@ bool OutputFolderBuild::LinkInOutput() const {
     return false;
 }
 
-bool OutputFolderBuild::CopyRuntime() const {
-    const fw::Text runtime = assemblerFolder_ + "TernvaleRT/", libs = LibsFolder() + "/";
-    if (!ViewConst::CopyFile(runtime + "TernvaleRT", libs + "TernvaleRT"))
-        return Fail("Cannot Copy TernvaleRT");
-    if (!CopyWholeFolder(runtime + "TernvaleRT Libs", libs + "TernvaleRT Libs"))
-        return Fail("Cannot Copy TernvaleRT Libs");
-    if (!CopyWholeFolder(runtime + "TernvaleRT Resources", libs + "TernvaleRT Resources"))
-        return Fail("Cannot Copy TernvaleRT Resources");
-    if (!CopyWholeFolder(runtime + "Extensions", libs + "Extensions"))
-        return Fail("Cannot Copy TernvaleRT Extensions");
+bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) const {
+    const std::string runtime = (assemblerFolder_ + "TernvaleRT/").ToUTF8();
+    if (!libs.CopyFileIn("TernvaleRT", runtime + "TernvaleRT")) return Fail("Cannot Copy TernvaleRT");
+    const struct {
+        const char* folder;
+        const char* failure;
+    } folders[] = {{"TernvaleRT Libs", "Cannot Copy TernvaleRT Libs"},
+                   {"TernvaleRT Resources", "Cannot Copy TernvaleRT Resources"},
+                   {"Extensions", "Cannot Copy TernvaleRT Extensions"}};
+    for (const auto& f : folders)
+        if (!CopyWholeFolder(runtime + f.folder, libs, f.folder)) return Fail(f.failure);
     return true;
+}
+
+// A folder copy that fails also when the source folder is missing, into the folder of that
+// name inside `into` (made when missing, never through a link).
+bool OutputFolderBuild::CopyWholeFolder(const std::string& from, const toolparts::OpenFolder& into,
+                                        const std::string& name) {
+    if (!ViewConst::DirectoryExists(fw::Text(from))) return false;
+    const toolparts::OpenFolder folder = into.Folder(name);
+    return folder.IsOpen() && toolparts::TreeCopy().Copy(from, folder);
 }
 
 bool OutputFolderBuild::Run() {
     if (!ViewConst::DirectoryExists(TemplateFolder())) return Fail("Skellet Folder Missing");
     // Without a name the application folder would be the output folder or its parent.
-    if (ApplicationName().IsEmpty() || LinkInOutput() ||
-        !CopyWholeFolder(TemplateFolder(), ApplicationFolder()))
-        return Fail("Cannot Write Output");
-    const fw::Text archive = ArchivePath(), pending = archive + ".zip";
-    // An archive left by an earlier build would otherwise be updated, not replaced.
-    ViewConst::DeleteFile(pending);
-    if (ViewConst::FileExists(pending) || !ZipFolderToFile(source_, pending))
+    if (ApplicationName().IsEmpty() || LinkInOutput()) return Fail("Cannot Write Output");
+    // The source is looked at before anything is written: an entry that leads into the
+    // output folder would pack the build's own result.
+    const fw::Text source = AbsolutePath(source_);
+    switch (toolparts::CheckSourceTree(source, toolparts::TopLevelHidden::LeftOut,
+                                       "Source Compression Failed", AbsolutePath(output_))) {
+    case toolparts::SourceCheck::HoldsOutput:
+        return false;
+    case toolparts::SourceCheck::Broken:
         return Fail("Source Compression Failed");
-    if (!ViewConst::RenameFile(pending, archive)) return Fail(nullptr);
-    if (!CopyRuntime()) return false;
+    case toolparts::SourceCheck::Whole:
+        break;
+    }
+    // Each folder the build writes in is opened once, without following links, and every
+    // file is written through it: a link swapped in meanwhile is never followed.
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(AbsolutePath(output_).ToUTF8());
+    const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
+    if (!app.IsOpen() || !toolparts::TreeCopy().Copy(TemplateFolder().ToUTF8(), app))
+        return Fail("Cannot Write Output");
+    // The template brings "Skellet Libs"; zip writes through the open folder too.
+    const toolparts::OpenFolder libs = app.Existing("Skellet Libs");
+    const std::string archive = "SkelletData2", pending = archive + ".zip";
+    // An archive left by an earlier build would otherwise be updated, not replaced.
+    if (!libs.IsOpen() || !libs.Remove(pending) || !RunZip(source, fw::Text(libs.PathOf(pending))))
+        return Fail("Source Compression Failed");
+    if (!libs.Rename(pending, archive)) return Fail(nullptr);
+    if (!CopyRuntime(libs)) return false;
     ViewConst::ToolMessage("Success");
     return true;
 }

@@ -5,6 +5,9 @@
 // "TernvaleRT Libs", "TernvaleRT Resources" and "Extensions". The template and the runtime
 // lie in the assembler's own folder.
 #include "framework/core/Text.h"
+#include "tools/common/OpenFolder.h"
+
+#include <string>
 
 namespace assembler {
 
@@ -15,7 +18,10 @@ class OutputFolderBuild {
 
     // Runs every step; the first one that fails shows its message (a failed rename shows
     // none) and ends the build. A link at the application folder or at a folder the build
-    // writes inside it stops the build with "Cannot Write Output" before anything is written.
+    // writes inside it stops the build with "Cannot Write Output" before anything is written,
+    // and an entry of the source that leads into the output folder stops it with the message
+    // for an output inside the source, naming the entry. Every folder written in is opened
+    // once, without following links, and every file written through it.
     // "Success" is shown, and true returned, only when every step succeeded.
     bool Run();
 
@@ -35,7 +41,10 @@ class OutputFolderBuild {
 
   private:
     bool Fail(const char* message) const;
-    bool CopyRuntime() const;
+    bool CopyRuntime(const toolparts::OpenFolder& libs) const;
+    static bool CopyWholeFolder(const std::string& from, const toolparts::OpenFolder& into,
+                                const std::string& name);
+    static bool RunZip(const fw::Text& source, const fw::Text& zipFile);
     // True when the application folder, or a folder the build writes in it, is a link; the
     // link is named on standard error.
     bool LinkInOutput() const;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace toolrecords {
 
@@ -9,6 +10,21 @@ ProjectRecordSet::ProjectRecordSet(std::vector<RecordField> fields, RecordContro
     : fields_(std::move(fields)), controls_(controls) {
     for (const RecordField& field : fields_)
         values_.emplace_back(kRecordCount + 1, ClearedValue(field));
+    ResetOrigins();
+}
+
+void ProjectRecordSet::ResetOrigins() {
+    origins_.resize(kRecordCount + 1);
+    for (int64_t n = 0; n <= kRecordCount; ++n)
+        origins_[static_cast<size_t>(n)] = n;
+}
+
+void ProjectRecordSet::SelectRecord(int64_t n) {
+    if (n < 1 || n > controls_.RowCount()) return;
+    const bool gate = fCtrlEnabled;
+    fCtrlEnabled = false;
+    controls_.SetListIndex(n - 1);
+    fCtrlEnabled = gate;
 }
 
 size_t ProjectRecordSet::FieldIndex(const char* element) const {
@@ -144,6 +160,7 @@ void ProjectRecordSet::MoveShownRecord(int delta) {
     names[0] = names[other];
     names[other] = names[n];
     names[n] = names[0];
+    std::swap(origins_.at(static_cast<size_t>(n)), origins_.at(static_cast<size_t>(other)));
     controls_.DeleteAllRows();
     for (int64_t i = 1; i <= kRecordCount; ++i)
         controls_.AddRow(names[i]);

@@ -51,6 +51,14 @@ class ProjectRecordSet {
     // Empties the shown record (fields kept by clear stay) and names it "Unused-" n.
     void ClearRecord();
 
+    // Which record each row holds, as the row it had when the options file was last read or
+    // written: moves carry it along, so a save can tell records apart from rows.
+    int64_t Origin(int64_t n) const { return origins_.at(static_cast<size_t>(n)); }
+    void SetOrigins(std::vector<int64_t> origins) { origins_ = std::move(origins); }
+    void ResetOrigins();
+    // Selects row n (1 to 200) with the gate closed; the controls stay as they are.
+    void SelectRecord(int64_t n);
+
     // "." and six digits from 100000 to 999999, from the set's own seeded generator.
     fw::Text DrawRunFolder();
     static fw::Text UnusedName(int64_t n);
@@ -68,6 +76,7 @@ class ProjectRecordSet {
     std::vector<RecordField> fields_;
     RecordControls& controls_;
     std::vector<std::vector<fw::Text>> values_;
+    std::vector<int64_t> origins_; // [n] for record n, 1 to 200
     fw::Random random_;
 };
 

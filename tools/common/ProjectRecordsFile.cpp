@@ -1,6 +1,7 @@
 #include "tools/common/ProjectRecordsFile.h"
 
 #include "kit/KitFiles.h"
+#include "kit/KitPaths.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/OptionsPath.h"
@@ -98,6 +99,16 @@ void ProjectRecordsFile::ReadOptions() {
     ReadFrom(ViewConst::GetOptionName());
 }
 
+fw::Text ProjectRecordsFile::NotReadWholeNotice() const {
+    if (unreadablePath_.IsEmpty()) return fw::Text();
+    return fw::Text("The records file could not be read whole: it holds more records than the ") +
+           fw::Str(ProjectRecordSet::kRecordCount) +
+           " this tool keeps, or its reading stopped part way. The records read are shown; before the "
+           "file is next written, it is kept as it is beside it, as \"" +
+           ViewConst::ExtractFileName(UnreadableCopyPath(unreadablePath_)) + "\" (or a numbered copy)." +
+           "\n\n" + unreadablePath_;
+}
+
 fw::Text ProjectRecordsFile::UnreadableCopyPath(const fw::Text& path, int n) {
     return n <= 1 ? path + ".unreadable" : path + ".unreadable-" + fw::Str(n);
 }
@@ -121,7 +132,12 @@ bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
 bool ProjectRecordsFile::WriteTo(const fw::Text& path) {
     writePath_ = path;
     writeError_ = fw::Text();
-    TakeOtherCopysRecords(path);
+    if (!TakeOtherCopysRecords(path)) {
+        writeError_ = "Another copy of the tool has saved the records since, and moved or changed records "
+                      "so that this copy cannot tell which of them its own changes belong to. Nothing was "
+                      "saved.";
+        return false;
+    }
     if (!KeepUnreadableFile(path)) {
         writeError_ = "The file there was not read whole, and no copy of it could be kept beside it.";
         return false;
@@ -160,10 +176,10 @@ bool ProjectRecordsFile::WriteDocument(const fw::Text& path) {
 
 // The records of another copy's version come in through a second reader, over a record set
 // that no window shows; a version not read whole is kept aside before it is replaced.
-void ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
-    if (path != knownPath_) return;
+bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
+    if (path != knownPath_) return true;
     const FileStamp stamp = FileStamp::Of(path);
-    if (stamp == knownStamp_ || !stamp.Exists()) return;
+    if (stamp == knownStamp_ || !stamp.Exists()) return true;
     RecordRows rows;
     ProjectRecordSet theirs(records_.Fields(), rows);
     theirs.InitOptions();
@@ -175,22 +191,26 @@ void ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
     ProjectRecordsFile reader(topName_, theirs, rows, theirValues);
     if (!reader.ReadFrom(path)) {
         unreadablePath_ = path;
-        return;
+        return true;
     }
+    const RecordsBaseline::Merge merge = baseline_.TakeUnchanged(records_, topValues_, theirs, theirValues);
+    if (merge == RecordsBaseline::Merge::CannotTell) return false;
     unreadablePath_ = fw::Text();
-    if (baseline_.TakeUnchanged(records_, topValues_, theirs, theirValues)) {
+    if (merge == RecordsBaseline::Merge::Taken) {
         const bool gate = records_.fCtrlEnabled;
         records_.LoadRecord(); // the shown record as it now stands
         records_.fCtrlEnabled = gate;
     }
     knownStamp_ = reader.knownStamp_;
     baseline_ = std::move(reader.baseline_);
+    return true;
 }
 
 void ProjectRecordsFile::KnowFile(const fw::Text& path, const FileStamp& stamp) {
     knownPath_ = path;
     knownStamp_ = stamp;
     baseline_ = RecordsBaseline(records_, topValues_);
+    records_.ResetOrigins();
 }
 
 bool ProjectRecordsFile::ReadFrom(const fw::Text& path) {
@@ -222,6 +242,7 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     document->Init();
     int64_t k = 0;
     bool cut = false;
+    recordsLeft_ = false;
     if (ParseFile(data.Bytes(), *document, cut)) {
         int64_t index = 0;
         ZuXMLPtr child;
@@ -229,7 +250,11 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
             if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
     }
     document->FreeNodes();
-    wholeFile = !cut && k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes()));
+    // A file that holds more records than are kept is not read whole either: the records
+    // past the 200th would be lost with the next write.
+    wholeFile = !cut &&
+                k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes())) &&
+                !recordsLeft_;
     return k;
 }
 
@@ -245,11 +270,16 @@ void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
     }
 }
 
-// Records are counted across every "Records" element; those after the 200th are ignored.
+// Records are counted across every "Records" element; those after the 200th are not
+// read, and a file that has them is not read whole.
 void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
     int64_t index = 0;
     ZuXMLPtr child;
-    while (k < ProjectRecordSet::kRecordCount && records->IterateChildren(index, child)) {
+    while (records->IterateChildren(index, child)) {
+        if (k >= ProjectRecordSet::kRecordCount) {
+            recordsLeft_ = true;
+            return;
+        }
         ++k;
         controls_.AddRow(child->GetAttribute("RecordName"));
         ReadRecord(child, k);

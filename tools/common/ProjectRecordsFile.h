@@ -3,15 +3,18 @@
 // and any values the tool keeps once for all records, as one XML document
 //   <Tool> DesktopDropRecord [further values] Records (200 x Record RecordName="...") </Tool>
 // with carriage-return line ends and tab indentation. The file is replaced atomically; a
-// file that exists but gives no records, or fewer than it holds (its parse stopped early, or
-// ended at a tag the parser refuses, keeping the records before it), is kept beside it as
+// file that exists but gives no records, or fewer than it holds (its parse stopped early,
+// ended at a tag the parser refuses, keeping the records before it, or went past the 200
+// records kept), is kept beside it as
 // "<name>.unreadable" before the first write replaces it. A copy never replaces an earlier
 // one: the next takes "<name>.unreadable-2", "-3" and so on.
 //
 // Two copies of a tool may keep the same file. Each remembers which version of the file it
 // last read or wrote and what that version held; when a write finds another version there,
 // the records that version holds come in first: every name and value that this copy has not
-// changed since takes the other copy's, and only this copy's changes are written over it.
+// changed since takes the other copy's, and only this copy's changes are written over it,
+// each on its own record wherever either copy moved it. Where that record cannot be told,
+// nothing is written.
 #include "framework/core/Text.h"
 #include "tools/common/FileStamp.h"
 #include "tools/common/ProjectRecordSet.h"
@@ -40,6 +43,10 @@ class ProjectRecordsFile {
     const fw::Text& WritePath() const { return writePath_; }
     const fw::Text& WriteError() const { return writeError_; }
 
+    // What the user is told, once, after a read that did not take the whole file (it held
+    // more records than are kept, or its reading stopped part way); empty after a whole read.
+    fw::Text NotReadWholeNotice() const;
+
     // The n-th name for a copy kept beside an options file that was not read whole
     // (n from 1; the first has no number).
     static fw::Text UnreadableCopyPath(const fw::Text& path, int n = 1);
@@ -53,8 +60,9 @@ class ProjectRecordsFile {
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
     bool KeepUnreadableFile(const fw::Text& path);
     bool WriteDocument(const fw::Text& path);
-    // Takes in what another copy wrote to the path since this one last read or wrote it.
-    void TakeOtherCopysRecords(const fw::Text& path);
+    // Takes in what another copy wrote to the path since this one last read or wrote it;
+    // false, with nothing taken, when this copy's changes cannot be told apart from theirs.
+    bool TakeOtherCopysRecords(const fw::Text& path);
     // Remembers the file at the path as this copy now knows it (read or just written).
     void KnowFile(const fw::Text& path, const FileStamp& stamp);
 
@@ -62,7 +70,8 @@ class ProjectRecordsFile {
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
-    fw::Text unreadablePath_; // an options file not read whole, not yet kept aside
+    fw::Text unreadablePath_;  // an options file not read whole, not yet kept aside
+    bool recordsLeft_ = false; // the last read met records past those kept
     fw::Text writePath_, writeError_;
     // The file this copy last read or wrote, the version it found or left there, and what
     // that version held.

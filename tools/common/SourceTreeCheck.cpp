@@ -1,11 +1,16 @@
 #include "tools/common/SourceTreeCheck.h"
 
+#include "kit/FileIdentity.h"
+#include "tools/common/FolderPlace.h"
+#include "tools/common/ToolMessage.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -39,10 +44,17 @@ std::string NoContent(const std::string& path, mode_t followed) {
 
 class TreeWalk {
   public:
-    explicit TreeWalk(TopLevelHidden hidden) : hidden_(hidden) {}
+    TreeWalk(TopLevelHidden hidden, const std::string& output) : hidden_(hidden), output_(output) {
+        struct stat st {};
+        if (!output.empty() && stat(output.c_str(), &st) == 0) outputId_ = FolderId{st.st_dev, st.st_ino};
+    }
+
+    std::string outputEntry; // the entry that leads into the output folder, once found
 
     std::string Folder(const std::string& path, const struct stat& st, bool topLevel) {
         const FolderId id{st.st_dev, st.st_ino};
+        // The source folder itself as the output is the field checks' to refuse.
+        if (!topLevel && outputId_ && id == *outputId_) return IntoOutput(path);
         for (const FolderId& open : open_)
             if (open == id) return "the folder link \"" + path + "\" leads back to a folder that holds it";
         std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
@@ -66,7 +78,21 @@ class TreeWalk {
     }
 
   private:
+    std::string IntoOutput(const std::string& path) {
+        outputEntry = path;
+        return "\"" + path + "\" leads to the output folder";
+    }
+
+    // A link found in the walk that leads to the output folder or anything inside it.
+    bool LinkIntoOutput(const std::string& path, unsigned char type) const {
+        if (!outputId_ || (type != DT_LNK && type != DT_UNKNOWN)) return false;
+        struct stat own {};
+        return lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode) &&
+               FileIdentity::IsWithin(fw::Text(path), fw::Text(output_ + "/."));
+    }
+
     std::string Entry(const std::string& path, unsigned char type) {
+        if (LinkIntoOutput(path, type)) return IntoOutput(path);
         // A regular file named in the folder (no link) needs only its read access checked.
         if (type == DT_REG) {
             if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return Unreadable(path, errno);
@@ -83,24 +109,38 @@ class TreeWalk {
     }
 
     TopLevelHidden hidden_;
+    std::string output_;
+    std::optional<FolderId> outputId_;
     std::vector<FolderId> open_; // the folders from the source down to the one being read
 };
 
 } // namespace
 
-std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden) {
+std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden, const std::string& output,
+                              std::string* outputEntry) {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) return Unreadable(folder, errno);
     if (!S_ISDIR(st.st_mode)) return "\"" + folder + "\" is not a folder";
-    return TreeWalk(hidden).Folder(folder, st, true);
+    TreeWalk walk(hidden, output);
+    std::string problem = walk.Folder(folder, st, true);
+    if (outputEntry) *outputEntry = walk.outputEntry;
+    return problem;
+}
+
+SourceCheck CheckSourceTree(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
+                            const fw::Text& output) {
+    std::string entry;
+    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, output.ToUTF8(), &entry);
+    if (problem.empty()) return SourceCheck::Whole;
+    const size_t end = !failure.empty() && failure.back() == '.' ? failure.size() - 1 : failure.size();
+    std::fprintf(stderr, "%s: %s\n", failure.substr(0, end).c_str(), problem.c_str());
+    if (entry.empty()) return SourceCheck::Broken;
+    ViewConst::ToolMessage(fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(entry));
+    return SourceCheck::HoldsOutput;
 }
 
 bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure) {
-    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden);
-    if (problem.empty()) return true;
-    const size_t end = !failure.empty() && failure.back() == '.' ? failure.size() - 1 : failure.size();
-    std::fprintf(stderr, "%s: %s\n", failure.substr(0, end).c_str(), problem.c_str());
-    return false;
+    return CheckSourceTree(folder, hidden, failure, fw::Text()) == SourceCheck::Whole;
 }
 
 } // namespace toolparts

@@ -17,11 +17,21 @@ enum class TopLevelHidden { Walked, LeftOut };
 
 // Walks the folder's entries with links followed. The empty text when every entry is a
 // readable folder or regular file and no folder link loops; otherwise a line that names
-// the first entry that is not.
-std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden);
+// the first entry that is not. Given the build's output folder, an entry that leads to it
+// or into it (the build would pack what it writes, or an earlier build's result) is such an
+// entry too, and its path goes to outputEntry.
+std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden,
+                              const std::string& output = std::string(), std::string* outputEntry = nullptr);
 
 // True when the walk finds nothing; otherwise writes "<failure>: <problem>" on standard
 // error (a final "." of the failure left off) and returns false.
 bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure);
+
+// The same for a build that writes into the output folder. An entry that leads into it is
+// refused with the message both tools show for an output inside the source, followed by
+// the entry's path; the caller then shows nothing more.
+enum class SourceCheck { Whole, Broken, HoldsOutput };
+SourceCheck CheckSourceTree(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
+                            const fw::Text& output);
 
 } // namespace toolparts

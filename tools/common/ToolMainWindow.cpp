@@ -6,6 +6,7 @@
 #include "kit/MainMenuBar.h"
 #include "tools/common/SaveFailure.h"
 #include "tools/common/ToolHandlers.h"
+#include "tools/common/ToolMessage.h"
 
 ToolMainWindow::ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields,
                                fw::Text topName, std::vector<toolrecords::TopValue> topValues)
@@ -121,6 +122,8 @@ void ToolMainWindow::VideosBtn_Action(fw::PushButton&) {
 void ToolMainWindow::Event_Open() {
     InitOptions();
     ReadOptions();
+    const fw::Text notice = file_.NotReadWholeNotice();
+    if (!notice.IsEmpty()) ViewConst::ToolMessage(notice);
     DefaultFirstRecord();
     EnableBtns();
 }

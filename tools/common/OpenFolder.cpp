@@ -1,0 +1,167 @@
+#include "tools/common/OpenFolder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace toolparts {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool CopyAll(int from, int to) {
+    for (;;) {
+        const ssize_t n = sendfile(to, from, nullptr, 1 << 20);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        char buffer[65536]; // no sendfile between these two: read and write
+        for (;;) {
+            const ssize_t r = read(from, buffer, sizeof buffer);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return r == 0;
+            if (!WriteAll(to, std::string_view(buffer, static_cast<size_t>(r)))) return false;
+        }
+    }
+}
+
+std::string TemporaryName(const std::string& name) {
+    static std::mt19937 random{std::random_device{}()};
+    return ".tmp-" + std::to_string(random() % 1000000000) + "-" + name;
+}
+
+} // namespace
+
+OpenFolder OpenFolder::AtPath(const std::string& path) {
+    return OpenFolder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+OpenFolder::~OpenFolder() {
+    if (fd_ >= 0) close(fd_);
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+std::string OpenFolder::PathOf(const std::string& name) const {
+    return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_) + "/" + name;
+}
+
+OpenFolder OpenFolder::OpenChild(const std::string& name, Make make) const {
+    if (fd_ < 0) return OpenFolder();
+    if (make != Make::Never && mkdirat(fd_, name.c_str(), 0777) != 0 &&
+        (make == Make::Always || errno != EEXIST))
+        return OpenFolder();
+    return OpenFolder(openat(fd_, name.c_str(), kFolderFlags));
+}
+
+OpenFolder OpenFolder::Folder(const std::string& name) const {
+    return OpenChild(name, Make::WhenMissing);
+}
+
+OpenFolder OpenFolder::Existing(const std::string& name) const {
+    return OpenChild(name, Make::Never);
+}
+
+OpenFolder OpenFolder::NewFolder(const std::string& name) const {
+    return OpenChild(name, Make::Always);
+}
+
+bool OpenFolder::WriteFrom(const std::string& name, int fromFd, std::string_view bytes, mode_t mode) const {
+    struct stat st {};
+    if (fd_ < 0 || (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))) {
+        errno = fd_ < 0 ? EBADF : EISDIR;
+        return false;
+    }
+    const std::string temp = TemporaryName(name);
+    const int fd = openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = fromFd >= 0 ? CopyAll(fromFd, fd) : WriteAll(fd, bytes);
+    ok = fchmod(fd, mode & 01777) == 0 && ok;
+    const int saved = errno;
+    ok = close(fd) == 0 && ok;
+    if (ok && renameat(fd_, temp.c_str(), fd_, name.c_str()) == 0) return true;
+    const int error = ok ? errno : saved;
+    unlinkat(fd_, temp.c_str(), 0);
+    errno = error;
+    return false;
+}
+
+bool OpenFolder::WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const {
+    return WriteFrom(name, -1, bytes, mode);
+}
+
+bool OpenFolder::CopyFileIn(const std::string& name, const std::string& fromPath) const {
+    // Non-blocking, so that a FIFO cannot hang the copy; only a regular file is taken.
+    const int from = open(fromPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (from < 0) return false;
+    struct stat st {};
+    bool ok = fstat(from, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        ok = false;
+    }
+    if (ok) {
+        fcntl(from, F_SETFL, fcntl(from, F_GETFL) & ~O_NONBLOCK);
+        ok = WriteFrom(name, from, {}, st.st_mode & 01777);
+    }
+    const int saved = errno;
+    close(from);
+    errno = saved;
+    return ok;
+}
+
+bool OpenFolder::Rename(const std::string& from, const std::string& to) const {
+    return fd_ >= 0 && renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+}
+
+bool OpenFolder::Remove(const std::string& name) const {
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return unlinkat(fd_, name.c_str(), 0) == 0;
+    {
+        OpenFolder inside(openat(fd_, name.c_str(), kFolderFlags));
+        if (!inside.IsOpen()) return false;
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(dup(inside.fd_)), closedir);
+        if (!dir) return false;
+        std::vector<std::string> names;
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string entryName = entry->d_name;
+            if (entryName != "." && entryName != "..") names.push_back(entryName);
+        }
+        for (const std::string& entryName : names)
+            inside.Remove(entryName);
+    }
+    return unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+} // namespace toolparts

@@ -1,0 +1,57 @@
+#pragma once
+// A folder a build writes in, held open for the whole build. Its sub-folders are opened
+// through it without following links, and every file is written relative to it, so a link
+// swapped in for one of its entries after the build began is never followed: nothing is
+// written outside the folder.
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace toolparts {
+
+class OpenFolder {
+  public:
+    OpenFolder() = default;
+    // The folder at the path as the user named it (a link there leads to the folder chosen).
+    static OpenFolder AtPath(const std::string& path);
+    ~OpenFolder();
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+    // The entry as a path that a program this process starts reaches through this open
+    // folder, whatever is at the folder's own path by then.
+    std::string PathOf(const std::string& name) const;
+
+    // The real folder of that name inside this one, made when missing (mode 0777 less the
+    // umask). Not open (errno ELOOP or ENOTDIR) when a link or a file is there.
+    OpenFolder Folder(const std::string& name) const;
+    // The real folder of that name already there (ENOENT when none).
+    OpenFolder Existing(const std::string& name) const;
+    // The same, but only a folder made now: one already there gives EEXIST.
+    OpenFolder NewFolder(const std::string& name) const;
+
+    // Writes the bytes to a temporary file beside the name and renames it over the name;
+    // the file gets the permission bits given. False with errno.
+    bool WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const;
+    // Copies the content and permission bits (set-user and set-group bits left off) of the
+    // regular file at the path (links followed) the same way. A folder at the name is never
+    // replaced. False with errno.
+    bool CopyFileIn(const std::string& name, const std::string& fromPath) const;
+    bool Rename(const std::string& from, const std::string& to) const;
+    // Removes the entry: a file or a link as itself, a folder with everything in it, no
+    // link inside followed. True when nothing is left at the name.
+    bool Remove(const std::string& name) const;
+
+  private:
+    explicit OpenFolder(int fd) : fd_(fd) {}
+    enum class Make { Never, WhenMissing, Always };
+    OpenFolder OpenChild(const std::string& name, Make make) const;
+    bool WriteFrom(const std::string& name, int fromFd, std::string_view bytes, mode_t mode) const;
+    int fd_ = -1;
+};
+
+} // namespace toolparts
