@@ -1,6 +1,7 @@
 // The grid demonstration for the end-to-end tests: a host window with a grid of every cell
 // type, and two buttons that copy cells 2..4 of rows 1..3 to the system clipboard as
-// tab-separated lines and paste the clipboard into rows 5..7. After every grid event and
+// tab-separated lines and paste the clipboard into rows 5..7, and a third that hides the
+// popup column and selects the last cell of the edit column. After every grid event and
 // button press the program writes its state to the file named by GRID_DEMO_STATE: the
 // values of columns 1..9 of rows 1..8, the first column's width and the events seen.
 #include "framework/core/Application.h"
@@ -20,6 +21,13 @@ class GridDemoWindow : public GridHostWindow {
         auto& copy = Add<fw::PushButton>("CopyButton", fw::PushButton::Design{{10, 340, 100, 26}, "Copy"});
         auto& paste =
             Add<fw::PushButton>("PasteButton", fw::PushButton::Design{{120, 340, 100, 26}, "Paste"});
+        auto& hide = Add<fw::PushButton>("HideButton",
+                                         fw::PushButton::Design{{230, 340, 100, 26}, "Hide popups"});
+        hide.Action = [this](fw::PushButton&) {
+            Grid().SetColumnVisible(3, false);
+            Grid().SetSelectionColumnRow(2, 40);
+            SaveState("Hidden");
+        };
         copy.Action = [this](fw::PushButton&) {
             Grid().CellCopyRange(2, 1, 4, 3, "\t", true);
             SaveState("Copied");
