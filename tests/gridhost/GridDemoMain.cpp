@@ -4,6 +4,7 @@
 // popup column and selects the last cell of the edit column. After every grid event and
 // button press the program writes its state to the file named by GRID_DEMO_STATE: the
 // values of columns 1..9 of rows 1..8, the first column's width and the events seen.
+// GRID_DEMO_POPUP_CHOICES=n gives the popup cell (3, 2) the n choices "choice 0" and on.
 #include "framework/core/Application.h"
 #include "framework/core/controls/PushButton.h"
 #include "kit/KitGlobals.h"
@@ -41,6 +42,13 @@ class GridDemoWindow : public GridHostWindow {
     void Event_Open() override {
         GridHostWindow::Event_Open();
         FillDemo();
+        if (const char* count = std::getenv("GRID_DEMO_POPUP_CHOICES")) {
+            std::string choices;
+            for (int i = 0; i < std::atoi(count); ++i)
+                choices += (i ? ",choice " : "choice ") + std::to_string(i);
+            Grid().SetCellChoices(3, 2, fw::Text(choices));
+            Grid().SetCellValue(3, 2, fw::Text("choice " + std::to_string(std::atoi(count) / 2)));
+        }
         onEvent = [this] { SaveState(""); };
         SaveState("Ready");
     }
