@@ -4,37 +4,11 @@
 // Each round gives the texts a new front, so no measured width is reused, and the two sides
 // are taken in turns.
 #include "bench/common/PairedRuns.h"
-#include "framework/core/Picture.h"
-#include "framework/core/Window.h"
-#include "grid/control/ZuGrid.h"
+#include "bench/grid/HiddenGrid.h"
 
-#include <memory>
 #include <string>
 
 namespace {
-
-struct CellGrid {
-    std::shared_ptr<fw::Window> window = std::make_shared<fw::Window>();
-    ZuGrid* grid = nullptr;
-    fw::PicturePtr picture = fw::Picture::Make(800, 600, 32);
-
-    CellGrid() {
-        window->SetVisible(false);
-        fw::Canvas::Design design;
-        design.rect.width = 800;
-        design.rect.height = 600;
-        grid = &window->Add<ZuGrid>("Grid", design);
-        window->Build();
-        grid->Init(nullptr, nullptr, 5, 20, true, 200, 20, nullptr, nullptr, nullptr);
-    }
-
-    double Frame() {
-        return pairedruns::Seconds([&] {
-            grid->fGrid->Draw(true);
-            grid->PaintNow(*picture->Graphics());
-        });
-    }
-};
 
 std::string Repeated(const std::string& piece, size_t times) {
     std::string text;
@@ -52,11 +26,11 @@ std::string Choices(int count) {
 }
 
 void BenchLongCell(int rounds) {
-    CellGrid grid;
+    HiddenGrid grid(5, 20, 200);
     const std::string lines = Repeated("a\tb\nc\r\n", 20000), words = Repeated("word ab", 20000);
     auto frameWith = [&](const std::string& text, int round) {
         grid.grid->SetCellValue(2, 2, fw::Text("r" + std::to_string(round) + " " + text));
-        return grid.Frame();
+        return pairedruns::Seconds([&] { grid.Frame(); });
     };
     pairedruns::Pair pair;
     for (int round = 0; round < rounds; ++round)
@@ -66,13 +40,13 @@ void BenchLongCell(int rounds) {
 }
 
 void BenchChoices(int rounds) {
-    CellGrid grid;
+    HiddenGrid grid(5, 20, 200);
     grid.grid->SetCellType(2, 2, 4);
     const std::string many = Choices(20000), few = Choices(1000);
     auto frameWith = [&](const std::string& choices, int round) {
         grid.grid->SetCellChoices(2, 2, fw::Text("r" + std::to_string(round) + "," + choices));
         grid.grid->SetCellValue(2, 2, fw::Text("choice 1,choice 3"));
-        return grid.Frame();
+        return pairedruns::Seconds([&] { grid.Frame(); });
     };
     pairedruns::Pair pair;
     for (int round = 0; round < rounds; ++round)

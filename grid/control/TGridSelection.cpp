@@ -116,7 +116,7 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
 }
 
 void TGrid::ShowSelection() {
-    fControlHasFocus = false;
+    SaveSelection(); // an editor still open keeps its text: it is stored before it is filled again
     const int64_t c = fSelectedColumn, r = fSelectedRow;
     if (r <= 0 || c <= 0 || !fCellEnabled(c, r)) return;
     // A cell in a hidden row or column has no place on screen for an editor.
