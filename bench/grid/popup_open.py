@@ -22,7 +22,10 @@ def open_popup(choices):
     state = os.path.join(tempfile.mkdtemp(prefix="grid-popup-"), "state.txt")
     proc = start(staged("GridDemo"), env={"GRID_DEMO_STATE": state, "GRID_DEMO_POPUP_CHOICES": str(choices)},
                  a11y=False)
-    read = lambda: open(state, encoding="utf-8").read() if os.path.exists(state) else ""
+
+    def read():
+        return open(state, encoding="utf-8").read() if os.path.exists(state) else ""
+
     wid = window_id("Grid Host", pid=proc.pid)
     wait_until(lambda: "event Ready" in read())
     x, y = window_origin(wid)

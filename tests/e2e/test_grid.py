@@ -140,6 +140,13 @@ def tab_beside_hidden_column(demo):
 
 def main():
     wm = WindowManager()
+    try:
+        drive_demo()
+    finally:
+        wm.stop()  # also when a check fails, so no later test runs under it
+
+
+def drive_demo():
     demo = Demo()
 
     # Edit cell (2, 1) in place and Tab on to the next edit-field cell down the column.
@@ -197,7 +204,6 @@ def main():
     tab_beside_hidden_column(demo)
     demo.proc.terminate()
     wait_exit(demo.proc, 10)
-    wm.stop()
     print("PASS")
 
 
