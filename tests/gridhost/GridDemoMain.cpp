@@ -22,8 +22,8 @@ class GridDemoWindow : public GridHostWindow {
         auto& copy = Add<fw::PushButton>("CopyButton", fw::PushButton::Design{{10, 340, 100, 26}, "Copy"});
         auto& paste =
             Add<fw::PushButton>("PasteButton", fw::PushButton::Design{{120, 340, 100, 26}, "Paste"});
-        auto& hide = Add<fw::PushButton>("HideButton",
-                                         fw::PushButton::Design{{230, 340, 100, 26}, "Hide popups"});
+        auto& hide =
+            Add<fw::PushButton>("HideButton", fw::PushButton::Design{{230, 340, 100, 26}, "Hide popups"});
         hide.Action = [this](fw::PushButton&) {
             Grid().SetColumnVisible(3, false);
             Grid().SetSelectionColumnRow(2, 40);
