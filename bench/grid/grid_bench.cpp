@@ -5,10 +5,13 @@
 //   size    SetSize to 20 x 1,000,000 on a new grid, against building 20,000,000 empty
 //           texts in a plain array
 //   sort    SortRowsByColumn at 1,000,000 rows and SortColumnsByRow at 1,000,000 columns
-//           (keys with ties, built-in comparison), against std::stable_sort of an index
-//           by the same keys
+//           (keys with ties, built-in comparison; the grid finds its order and applies it
+//           to its store), against std::stable_sort of (8-byte packed key prefix, index)
+//           pairs that compares the whole keys only on equal prefixes
 //   frame   one Draw and paint at the top, the middle and the end of 1,000,000 rows
 //   paste   one 10 MB cell pasted and drawn, against 10 MB of short cells
+//   cell    one frame with a 140 KB cell of 60,000 short lines, against 140 KB of words;
+//           a check-box list of 20,000 choices against 1,000
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
 
@@ -18,10 +21,12 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 void RunFrameBench(int rounds);
 void RunPasteBench(int rounds);
+void RunCellBench(int rounds);
 
 namespace {
 
@@ -86,14 +91,25 @@ fw::Text RandomKey(std::mt19937& random, int64_t n) {
     return fw::Text("k" + std::to_string(random() % static_cast<uint32_t>(std::max<int64_t>(n / 10, 2))));
 }
 
-// The reference: an index sorted by the keys with std::stable_sort.
-double StableSortIndex(const std::vector<std::string>& keys) {
-    std::vector<int64_t> index(keys.size());
+// A key's first eight bytes as one big-endian number (zero bytes after a shorter key).
+uint64_t PackedPrefix(const std::string& key) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+// The reference: a stable sort of (packed key prefix, index) pairs that compares the
+// whole keys only when the prefixes are equal, giving the order of the keys.
+double StableSortPrefixes(const std::vector<std::string>& keys) {
+    std::vector<std::pair<uint64_t, int64_t>> pairs(keys.size());
     return Seconds([&] {
-        std::iota(index.begin(), index.end(), 0);
-        std::stable_sort(index.begin(), index.end(), [&](int64_t a, int64_t b) {
-            return std::string_view(keys[static_cast<size_t>(a)]) <
-                   std::string_view(keys[static_cast<size_t>(b)]);
+        for (size_t i = 0; i < keys.size(); ++i)
+            pairs[i] = {PackedPrefix(keys[i]), static_cast<int64_t>(i)};
+        std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return std::string_view(keys[static_cast<size_t>(a.second)]) <
+                   std::string_view(keys[static_cast<size_t>(b.second)]);
         });
     });
 }
@@ -127,11 +143,11 @@ void BenchSort(bool byRow, int rounds) {
                         s.SortBodyColumns(line, nullptr);
                 });
             },
-            [&] { return StableSortIndex(keys); });
+            [&] { return StableSortPrefixes(keys); });
     }
     pairedruns::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
                             : "sort   SortColumnsByRow 1,000,000 columns",
-                      "stable_sort of an index", pair, 2.0);
+                      "stable_sort of (prefix, index) pairs", pair, 2.0);
 }
 
 } // namespace
@@ -147,5 +163,6 @@ int main(int argc, char** argv) {
     }
     if (only.empty() || only == "frame") RunFrameBench(rounds);
     if (only.empty() || only == "paste") RunPasteBench(rounds);
+    if (only.empty() || only == "cell") RunCellBench(rounds);
     return 0;
 }

@@ -3,11 +3,8 @@
 // of "cell 1234" by 50,000 rows) and drawing and painting the same way, taken in turns. Each
 // side reports its time and its peak resident growth over the paste and the frame.
 #include "bench/common/PairedRuns.h"
+#include "bench/grid/HiddenGrid.h"
 #include "framework/core/Clipboard.h"
-#include "framework/core/Picture.h"
-#include "framework/core/Window.h"
-#include "framework/core/controls/ScrollBar.h"
-#include "grid/control/ZuGrid.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,22 +14,6 @@ namespace {
 
 constexpr int64_t kColumns = 20, kRows = 50000;
 constexpr size_t kLongCell = 10000000;
-
-struct PasteTarget {
-    std::shared_ptr<fw::Window> window = std::make_shared<fw::Window>();
-    ZuGrid* grid = nullptr;
-    fw::PicturePtr picture = fw::Picture::Make(800, 600, 32);
-
-    PasteTarget() {
-        window->SetVisible(false);
-        fw::Canvas::Design design;
-        design.rect.width = 800;
-        design.rect.height = 600;
-        grid = &window->Add<ZuGrid>("Grid", design);
-        window->Build();
-        grid->Init(nullptr, nullptr, kColumns, kRows, true, 80, 20, nullptr, nullptr, nullptr);
-    }
-};
 
 std::string ShortCells() {
     std::string text;
@@ -61,12 +42,11 @@ Measured PasteAndDraw(const std::string& text, int64_t lastColumn, int64_t lastR
     Measured m;
     const long start = pairedruns::ResidentBytes();
     {
-        PasteTarget target;
+        HiddenGrid target(kColumns, kRows, 80);
         const long before = pairedruns::ResetPeakResident();
         m.seconds = pairedruns::Seconds([&] {
             target.grid->CellPasteRange(1, 1, lastColumn, lastRow, "\t", true);
-            target.grid->fGrid->Draw(true);
-            target.grid->PaintNow(*target.picture->Graphics());
+            target.Frame();
         });
         m.peakGrowth = pairedruns::PeakResidentBytes() - before;
     }

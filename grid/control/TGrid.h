@@ -171,6 +171,8 @@ class TGrid : public TView, public grid::GridStore {
     void ResetScrollBar(fw::ScrollBar* bar, int64_t visibleCount, int64_t pageStep);
     int64_t CanvasWidth() const;
     int64_t CanvasHeight() const;
+    // Closes the open editor without storing its text (its cell is gone).
+    void EndEdit();
     // Fills the text field from the cell and shows it.
     void OpenEditField(int64_t column, int64_t row);
     // The editor follow-up of a paste into a cell.
@@ -180,6 +182,12 @@ class TGrid : public TView, public grid::GridStore {
                         int64_t right);
     void DrawBodyCell(int64_t column, int64_t row, int64_t top, int64_t left, int64_t bottom, int64_t right);
     void SetCellTextState(int64_t column, int64_t row);
+    // What of a cell's text the cell from top to bottom, width pixels wide, can show
+    // (grid::ShownText, in the current text state); text outside it is never measured.
+    fw::Text ShownPart(const fw::Text& value, int64_t top, int64_t bottom, int64_t width);
+    // True while a check-box or radio item placed at (itemTop, itemLeft) lies inside its
+    // cell: the lists are drawn and hit up to the first item that does not.
+    bool ChoiceItemShown(int64_t itemTop, int64_t itemLeft, int64_t bottom, int64_t right) const;
     // A slider or progress cell's value within its range (0 for an empty range), with the
     // pen set to black for its drawing.
     double RangeCellRatio(int64_t column, int64_t row);

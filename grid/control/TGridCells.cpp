@@ -4,6 +4,8 @@
 #include "framework/core/Rounding.h"
 #include "grid/control/TGrid.h"
 #include "grid/control/ZuGrid.h"
+#include "grid/engine/ChoiceItems.h"
+#include "grid/engine/ShownText.h"
 #include "kit/KitText.h"
 #include "view/TextBox.h"
 #include "view/ViewHelpers.h"
@@ -26,6 +28,12 @@ double RangeRatio(double v, double minimum, double maximum) {
 }
 
 } // namespace
+
+fw::Text TGrid::ShownPart(const fw::Text& value, int64_t top, int64_t bottom, int64_t width) {
+    // One line more than fit: the drawing's vertical placement may show part of it.
+    const int64_t lineHeight = std::max<int64_t>(1, StringHeight(value));
+    return grid::ShownText(value, (bottom - top) / lineHeight + 1, width);
+}
 
 void TGrid::DrawCell(int64_t row, int64_t column, int64_t top, int64_t left, int64_t bottom, int64_t right) {
     fw::Text value = ReadValue(column, row);
@@ -56,26 +64,32 @@ void TGrid::DrawCell(int64_t row, int64_t column, int64_t top, int64_t left, int
             if (pw > 0 && ph > 0) DrawPictureAt(picture, left + 2, top + 2, pw, ph);
             pw = std::max<int64_t>(pw, 0);
         }
-        const fw::Text text = LengthAdjustedName(value, right - left - pw - 12);
+        const fw::Text text =
+            LengthAdjustedName(ShownPart(value, top, bottom, right - left - pw - 12), right - left - pw - 12);
         ViewConst::TextBox(text, top + 4, left + pw + 8, bottom, right - 4, fCellTextJustify(column, row),
                            true);
     } else if (type == grid::CellType::CheckboxList || type == grid::CellType::RadioList) {
         int64_t itemTop = top, itemLeft = left;
-        const fw::Text choices = fCellChoices(column, row);
-        const int64_t items = choices.CountFields(",");
-        for (int64_t i = 1; i <= items; ++i) {
-            const fw::Text item = choices.NthField(",", i);
-            DrawCheckboxRadio(itemTop, itemLeft, bottom, right, type == grid::CellType::CheckboxList,
+        const bool checkbox = type == grid::CellType::CheckboxList;
+        grid::ForEachChoice(fCellChoices(column, row), [&](const fw::Text& item) {
+            if (!ChoiceItemShown(itemTop, itemLeft, bottom, right)) return false;
+            DrawCheckboxRadio(itemTop, itemLeft, bottom, right, checkbox,
                               ViewConst::FindField(value, ",", item) > 0, item);
-        }
+            return true;
+        });
     } else if (type == grid::CellType::Slider) {
         DrawSlider(column, row, top, left, bottom, right);
     } else if (type == grid::CellType::ProgressBar) {
         DrawProgress(column, row, top, left, bottom, right);
     } else {
-        const fw::Text text = LengthAdjustedName(value, right - left - 8);
+        const fw::Text text =
+            LengthAdjustedName(ShownPart(value, top, bottom, right - left - 8), right - left - 8);
         ViewConst::TextBox(text, top + 4, left + 4, bottom, right - 4, fCellTextJustify(column, row), true);
     }
+}
+
+bool TGrid::ChoiceItemShown(int64_t itemTop, int64_t itemLeft, int64_t bottom, int64_t right) const {
+    return itemTop + 16 < bottom && itemLeft + 5 < right;
 }
 
 void TGrid::DrawCheckboxRadio(int64_t& t, int64_t& l, int64_t bottom, int64_t right, bool checkbox,

@@ -68,6 +68,7 @@ void TGrid::PasteFollowUp(int64_t column, int64_t row, const fw::Text& text) {
 
 void TGrid::CellCopyRange(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow,
                           const fw::Text& delimiter, bool linePerRow) {
+    CheckRangeInside(firstColumn, firstRow, lastColumn, lastRow);
     const fw::Text text =
         grid::RangeToText(grid::CellRange{firstColumn, firstRow, lastColumn, lastRow}, delimiter, linePerRow,
                           ViewConst::gLineBreak, [this](int64_t c, int64_t r) { return ReadValue(c, r); });
@@ -78,6 +79,7 @@ void TGrid::CellCopyRange(int64_t firstColumn, int64_t firstRow, int64_t lastCol
 
 void TGrid::CellPasteRange(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow,
                            const fw::Text& delimiter, bool linePerRow) {
+    CheckRangeInside(firstColumn, firstRow, lastColumn, lastRow);
     const grid::CellRange range{firstColumn, firstRow, lastColumn, lastRow};
     const grid::RangeTextValues values(fw::Clipboard().GetText(), range, delimiter, linePerRow);
     for (int64_t r = firstRow; r <= lastRow; ++r)
@@ -117,7 +119,7 @@ void TGrid::SetSelectionRange(int64_t x, int64_t y) {
 }
 
 void TGrid::SetRangeSelection(int64_t x, int64_t y) {
-    fControlHasFocus = false;
+    SaveSelection();
     fRangeRow = fRangeColumn = 0;
     grid::GridAxis::Hit column, row;
     HitCell(x, y, column, row);

@@ -17,6 +17,7 @@ void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int
     // Both rows are checked first, so that a bad index fails before anything moves.
     (void)fRowVisible(rowA);
     (void)fRowVisible(rowB);
+    SaveSelection(); // the open edit belongs to the cell, not to the place on screen
     ExchangeRowCells(rowA, rowB, firstColumn, lastColumn);
     SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
 }
@@ -25,6 +26,7 @@ void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRo
                                bool redraw) {
     (void)fColumnVisible(columnA);
     (void)fColumnVisible(columnB);
+    SaveSelection();
     ExchangeColumnCells(columnA, columnB, firstRow, lastRow);
     SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
 }

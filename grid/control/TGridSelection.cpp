@@ -12,11 +12,25 @@
 
 namespace {
 
+// The most rows an in-place popup or combo box is given: the toolkit sizes its menu in
+// time that grows faster than its rows, so a long choice list shows the window of it
+// around the cell's value (opened again from a choice near its end, it moves on).
+constexpr size_t kMostEditorRows = 500;
+
 // The popup's (or combo box's) rows from the comma-separated choices.
-void FillRows(fw::PopupMenu& menu, const fw::Text& choices) {
+void FillRows(fw::PopupMenu& menu, const fw::Text& choices, const fw::Text& value) {
+    const std::vector<fw::Text> all = choices.Split(",");
+    size_t first = 0, end = all.size();
+    if (all.size() > kMostEditorRows) {
+        size_t at = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].EqualsIgnoreCase(value)) at = i;
+        first = std::min(at - std::min(at, kMostEditorRows / 2), all.size() - kMostEditorRows);
+        end = first + kMostEditorRows;
+    }
     menu.DeleteAllRows();
-    for (const fw::Text& row : choices.Split(",")) {
-        menu.AddRow(row);
+    for (size_t i = first; i < end; ++i) {
+        menu.AddRow(all[i]);
         fw::YieldToNextThread();
     }
 }
@@ -24,7 +38,7 @@ void FillRows(fw::PopupMenu& menu, const fw::Text& choices) {
 } // namespace
 
 void TGrid::SetSelection(int64_t x, int64_t y) {
-    fControlHasFocus = false;
+    SaveSelection();
     fSelectedRow = 0;
     fSelectedColumn = 0;
     grid::GridAxis::Hit column, row;
@@ -102,9 +116,11 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
 }
 
 void TGrid::ShowSelection() {
-    fControlHasFocus = false;
+    SaveSelection(); // an editor still open keeps its text: it is stored before it is filled again
     const int64_t c = fSelectedColumn, r = fSelectedRow;
     if (r <= 0 || c <= 0 || !fCellEnabled(c, r)) return;
+    // A cell in a hidden row or column has no place on screen for an editor.
+    if (!fColumnVisible(c) || !fRowVisible(r)) return;
     if (!fCanvas) throw fw::NilObjectException();
     const int64_t top = fCanvas->Top() + fSelectionTop, left = fCanvas->Left() + fSelectionLeft;
     const int64_t w = fSelectionRight - fSelectionLeft, h = fSelectionBottom - fSelectionTop;
@@ -118,8 +134,9 @@ void TGrid::ShowSelection() {
     } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
         fPopupMenu->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 2), static_cast<int>(w - 6),
                               static_cast<int>(h - 6));
-        FillRows(*fPopupMenu, fCellChoices(c, r));
-        fPopupMenu->SetListIndex(static_cast<int>(ViewConst::IndexOfPopup(fPopupMenu, ReadValue(c, r))));
+        const fw::Text value = ReadValue(c, r);
+        FillRows(*fPopupMenu, fCellChoices(c, r), value);
+        fPopupMenu->SetListIndex(static_cast<int>(ViewConst::IndexOfPopup(fPopupMenu, value)));
         fPopupMenu->SetFont(fCellTextFont(c, r), static_cast<double>(fCellTextSize(c, r)), fPopupMenu->Bold(),
                             fPopupMenu->Italic(), fPopupMenu->Underline());
         fPopupMenu->SetVisible(true);
@@ -129,8 +146,9 @@ void TGrid::ShowSelection() {
                !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
         fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 3), static_cast<int>(w - 6),
                              static_cast<int>(h - 6));
-        FillRows(*fComboBox, fCellChoices(c, r));
-        fComboBox->SetText(ReadValue(c, r));
+        const fw::Text value = ReadValue(c, r);
+        FillRows(*fComboBox, fCellChoices(c, r), value);
+        fComboBox->SetText(value);
         fComboBox->SetFont(fCellTextFont(c, r), static_cast<double>(fCellTextSize(c, r)), fComboBox->Bold(),
                            fComboBox->Italic(), fComboBox->Underline());
         fComboBox->SetVisible(true);
@@ -180,8 +198,14 @@ void TGrid::SaveSelection() {
     fControlHasFocus = false;
 }
 
+// The grid takes the focus back from its own open editor when the user presses elsewhere
+// on it: the editor's text is committed then, before the press moves the selection, and
+// the editor is not opened again over the old cell.
 void TGrid::GotFocus() {
-    ShowSelection();
+    if (fControlHasFocus)
+        SaveSelection();
+    else
+        ShowSelection();
     Draw(true);
 }
 

@@ -52,6 +52,13 @@ void TGrid::IGrid(fw::ScrollBar* columnScrollBar, fw::ScrollBar* rowScrollBar, f
 
 void TGrid::SetSize(int64_t columns, int64_t rows) {
     const int64_t oldC = fColumnCount, oldR = fRowCount;
+    if (columns == oldC && rows == oldR) return;
+    CheckCounts(columns, rows); // refused counts leave the edit open as it was
+    // The open edit goes into its cell while the cell is there to keep it.
+    if (fSelectedColumn <= columns && fSelectedRow <= rows)
+        SaveSelection();
+    else
+        EndEdit();
     if (!ResizeStore(columns, rows, grid::NewColumnStyle{fFillColor, fPenColor, fTextFont, fTextSize}))
         return;
     fInitializing = true;
@@ -62,6 +69,14 @@ void TGrid::SetSize(int64_t columns, int64_t rows) {
     fSelectedColumn = 0;
     SetDefaults(oldC + 1, oldR + 1);
     Draw(true);
+}
+
+void TGrid::EndEdit() {
+    for (fw::RectControl* editor :
+         {static_cast<fw::RectControl*>(fEditField), static_cast<fw::RectControl*>(fPopupMenu),
+          static_cast<fw::RectControl*>(fComboBox)})
+        if (editor && fControlHasFocus) editor->SetVisible(false);
+    fControlHasFocus = false;
 }
 
 void TGrid::SetDefaults(int64_t column, int64_t row) {

@@ -2,6 +2,7 @@
 #include "framework/core/Rounding.h"
 #include "grid/control/TGrid.h"
 #include "grid/control/ZuGrid.h"
+#include "grid/engine/ChoiceItems.h"
 #include "kit/KitText.h"
 #include "view/ViewHelpers.h"
 
@@ -21,16 +22,15 @@ void TGrid::CheckboxRadioClick(int64_t x, int64_t y) {
     const fw::Text font = fTextFont;
     SetCellTextState(c, r);
     fw::Text work = old;
-    int64_t chosen = 0;
+    fw::Text chosen;
     bool hit = false;
     int64_t t = fSelectionTop, l = fSelectionLeft;
-    const int64_t items = choices.CountFields(",");
-    for (int64_t i = 1; i <= items && t + 16 < fSelectionBottom; ++i) {
-        const fw::Text item = choices.NthField(",", i);
+    grid::ForEachChoice(choices, [&](const fw::Text& item) {
+        if (!ChoiceItemShown(t, l, fSelectionBottom, fSelectionRight)) return false;
         const int64_t w = StringWidth(item);
         const bool itemHit = l < x && x < l + w + 24 && t < y && y < t + 18;
         if (type == grid::CellType::RadioList) {
-            if (itemHit) chosen = i;
+            if (itemHit) chosen = item;
         } else {
             bool checked = ViewConst::FindField(work, ",", item) > 0;
             if (itemHit) checked = !checked;
@@ -43,14 +43,15 @@ void TGrid::CheckboxRadioClick(int64_t x, int64_t y) {
             t += 18;
         else
             l += w + 26;
-    }
+        return true;
+    });
     fPenColor = pen;
     fTextBold = bold;
     fTextItalic = italic;
     fTextUnderline = underline;
     fTextSize = size;
     fTextFont = font;
-    if (type == grid::CellType::RadioList) work = chosen > 0 ? choices.NthField(",", chosen) : old;
+    if (type == grid::CellType::RadioList) work = hit ? chosen : old;
     WriteValue(c, r, work);
     if (!old.EqualsIgnoreCase(work)) Control().DoCellChanged(c, r);
     if (hit) Draw(false);

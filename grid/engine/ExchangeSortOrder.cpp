@@ -52,33 +52,48 @@ void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int
     order.insert(order.end(), queue.begin(), queue.begin() + start);
 }
 
-// A key with its first eight bytes as one number, which decides most comparisons
-// without touching the key's bytes.
+// A key as two numbers, compared in turn: its first eight bytes, then its length class
+// (the length up to 8, or 9 for a longer key) above its index. Keys of at most eight bytes
+// are then in order, equal keys by index, without reading their bytes again; only longer
+// keys with equal first bytes compare their whole texts. Sixteen bytes an item keep the
+// sort's moves small.
 struct SortItem {
     uint64_t prefix;
-    std::string_view key;
-    int64_t index;
+    uint64_t classAndIndex;
 };
 
-// Keys of at most eight bytes are equal when their prefixes and lengths are: their bytes
-// need not be read again.
-bool SameKey(const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix || a.key.size() != b.key.size()) return false;
-    return a.key.size() <= 8 || a.key == b.key;
+constexpr int kIndexBits = 60;
+constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
+constexpr uint64_t kLongClass = 9;
+
+int64_t IndexOf(const SortItem& item) {
+    return static_cast<int64_t>(item.classAndIndex & kIndexMask);
+}
+
+bool IsLong(const SortItem& item) {
+    return (item.classAndIndex >> kIndexBits) == kLongClass;
+}
+
+bool SameKey(const SortItem& a, const SortItem& b, const std::vector<std::string_view>& keys) {
+    if (a.prefix != b.prefix || (a.classAndIndex >> kIndexBits) != (b.classAndIndex >> kIndexBits))
+        return false;
+    return !IsLong(a) || keys[static_cast<size_t>(IndexOf(a))] == keys[static_cast<size_t>(IndexOf(b))];
 }
 
 // The keys in key order, equal keys by index.
 std::vector<SortItem> ItemsByKey(const std::vector<std::string_view>& keys,
                                  const std::vector<uint64_t>& prefixes) {
     std::vector<SortItem> items(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        items[i] =
-            SortItem{prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i], keys[i], static_cast<int64_t>(i)};
-    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const uint64_t lengthClass = std::min<uint64_t>(keys[i].size(), kLongClass);
+        items[i] = SortItem{prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i],
+                            (lengthClass << kIndexBits) | static_cast<uint64_t>(i)};
+    }
+    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if (SameKey(a, b)) return a.index < b.index;
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.index < b.index;
+        if (!IsLong(a) || !IsLong(b)) return a.classAndIndex < b.classAndIndex;
+        const int c = keys[static_cast<size_t>(IndexOf(a))].compare(keys[static_cast<size_t>(IndexOf(b))]);
+        return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
     });
     return items;
 }
@@ -105,18 +120,18 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
     GroupScratch scratch;
     for (size_t first = 0; first < n;) {
         size_t last = first + 1;
-        while (last < n && SameKey(items[last], items[first]))
+        while (last < n && SameKey(items[last], items[first], keys))
             ++last;
         if (last - first == 1) {
             // A key of its own: nothing to rotate.
-            order.push_back(items[first].index);
-            smaller.Add(static_cast<size_t>(items[first].index), 1);
+            order.push_back(IndexOf(items[first]));
+            smaller.Add(static_cast<size_t>(IndexOf(items[first])), 1);
             first = last;
             continue;
         }
         members.clear();
         for (size_t k = first; k < last; ++k)
-            members.push_back(items[k].index);
+            members.push_back(IndexOf(items[k]));
         before.resize(members.size());
         for (size_t k = 0; k < members.size(); ++k)
             before[k] = smaller.Before(static_cast<size_t>(members[k]));

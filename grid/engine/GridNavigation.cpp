@@ -11,16 +11,18 @@ bool Editable(int64_t type) {
 }
 
 // One move of the search: along the visible indexes of `along`, wrapping into the next
-// index of `across` (or back to 1 after the last).
-void Advance(const VisibleLine& visible, int64_t count, int64_t acrossCount, int64_t step, int64_t& along,
-             int64_t& across) {
+// visible index of `across` (or back to the first after the last).
+void Advance(const VisibleLine& alongVisible, const VisibleLine& acrossVisible, int64_t count,
+             int64_t acrossCount, int64_t step, int64_t& along, int64_t& across) {
     do {
         along += step;
-    } while (along >= 1 && along <= count && !visible(along));
-    if (along > count) {
-        along = 1;
+    } while (along >= 1 && along <= count && !alongVisible(along));
+    if (along <= count) return;
+    along = 1;
+    int64_t tried = 0;
+    do {
         across = across >= acrossCount ? 1 : across + 1;
-    }
+    } while (!acrossVisible(across) && ++tried < acrossCount);
 }
 
 } // namespace
@@ -33,12 +35,14 @@ NavigationResult FindNextEditableCell(const GridStore& s, bool tabRight, int64_t
     const int64_t limit = (s.fColumnCount + 1) * (s.fRowCount + 1) + s.fColumnCount + s.fRowCount + 2;
     for (int64_t moves = 0; moves < limit; ++moves) {
         if (tabRight)
-            Advance(s.fColumnVisible, s.fColumnCount, s.fRowCount, step, column, row);
+            Advance(s.fColumnVisible, s.fRowVisible, s.fColumnCount, s.fRowCount, step, column, row);
         else
-            Advance(s.fRowVisible, s.fRowCount, s.fColumnCount, step, row, column);
+            Advance(s.fRowVisible, s.fColumnVisible, s.fRowCount, s.fColumnCount, step, row, column);
         fw::YieldToNextThread();
         if (column < 1 || row < 1) return NavigationResult::Ended;
-        if (Editable(s.fCellType(column, row))) return NavigationResult::Found;
+        // The wrap into the next column (row) can land in a hidden one: such cells are passed.
+        if (s.fColumnVisible(column) && s.fRowVisible(row) && Editable(s.fCellType(column, row)))
+            return NavigationResult::Found;
     }
     column = startColumn;
     row = startRow;

@@ -1,7 +1,8 @@
 #pragma once
 // Where Tab and the up and down keys take the selection: the next cell of type 1, 2 or 3
 // (edit field, popup menu, combo box) along the row or down the column, wrapping to the
-// next row (column) after the last, and never backwards past the first.
+// next row (column) after the last, and never backwards past the first. Cells of hidden
+// rows and columns are never reached.
 #include "grid/engine/GridStore.h"
 
 #include <cstdint>

@@ -125,13 +125,19 @@ class GridStore {
     void PermuteBodyRows(const std::vector<int64_t>& order);
     void PermuteBodyColumns(const std::vector<int64_t>& order);
 
+    // Raises the out-of-bounds error, before anything is read or written, when a rectangle
+    // of cells reaches outside rows 0..fRowCount or columns 0..fColumnCount. An empty
+    // rectangle (first after last) holds no cell and passes. Range copies and pastes check
+    // with it, so a paste past the edge changes nothing.
+    void CheckRangeInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow) const;
+
     // The stored values of rows top..bottom, columns left..right (row by row, left to
     // right) joined by the delimiter. External-data cells take part with their stored value.
     fw::Text RangeValuesText(int64_t top, int64_t left, int64_t bottom, int64_t right,
                              const fw::Text& delimiter) const;
     // Stores the delimited values into the same rectangle, the k-th value into the k-th
     // cell; false, with nothing stored, when the number of values differs from the number
-    // of cells.
+    // of cells. Both check the rectangle first (CheckRangeInside).
     bool PutRangeValues(int64_t top, int64_t left, int64_t bottom, int64_t right, const fw::Text& delimiter,
                         const fw::Text& values);
 

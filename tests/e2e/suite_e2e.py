@@ -189,6 +189,15 @@ def window_id(title, pid=None, timeout=PATIENCE):
     return wait_until(look, timeout)
 
 
+def window_origin(wid):
+    """The screen position of the window's own top-left pixel, as xwininfo gives it. A window
+    manager's frame (title bar, border) lies outside it, so clicks placed from it land where
+    the window's contents are."""
+    out = subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True, timeout=20).stdout
+    fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+
+
 def press_keys(wid, *keys):
     """Gives the window the keyboard and presses the keys; the X server hands them over in order."""
     xdotool("windowfocus", "--sync", wid)

@@ -1,17 +1,39 @@
-"""The grid control in a real window, through its demonstration program: click and edit a
-cell and Tab on, toggle check boxes, drag a slider, resize a column by its border, copy a
+"""The grid control in a real window under a window manager, through its demonstration
+program: click and edit a cell and Tab on, click away from each kind of editor, Tab beside a
+hidden column, toggle check boxes, drag a slider, resize a column by its border, copy a
 range and read it with xclip, paste it back, and paste Unicode lines ending in CR LF."""
 import os
 import subprocess
 import tempfile
 import time
 
-from suite_e2e import check, fail, staged, start, wait_exit, wait_until, window_id, xdotool
+from suite_e2e import check, fail, staged, start, wait_exit, wait_until, window_id, window_origin, xdotool
 
 # The demonstration's layout (grid coordinates): header column 40 wide, header row and rows
 # 20 high, columns 80 wide but column 5 (check boxes) 130; the grid at (10, 10) in the window.
 GRID_LEFT, GRID_TOP = 10, 10
 COLUMN_LEFT = {1: 40, 2: 120, 3: 200, 4: 280, 5: 360, 6: 490}
+
+
+def row_y(row):
+    """The middle of a row, below the 20-pixel header row."""
+    return 20 * row + 10
+
+
+class WindowManager:
+    """openbox on the test's display: its title bar moves the window's contents down from
+    the frame's origin, as on a desktop."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        check(wait_until(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
+            timeout=20).stdout), "openbox manages the display")
+
+    def stop(self):
+        self.proc.terminate()
+        wait_exit(self.proc, 10)
 
 
 class Demo:
@@ -21,8 +43,8 @@ class Demo:
         self.wid = window_id("Grid Host", pid=self.proc.pid)
         check(self.wid is not None, "the demonstration window shows")
         check(wait_until(lambda: "event Ready" in self.read()), "the demonstration filled its grid")
-        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self.wid).stdout.split())
-        self.x0, self.y0 = int(geometry["X"]) + GRID_LEFT, int(geometry["Y"]) + GRID_TOP
+        x, y = window_origin(self.wid)
+        self.x0, self.y0 = x + GRID_LEFT, y + GRID_TOP
 
     def read(self):
         try:
@@ -74,7 +96,57 @@ def clipboard_text():
     return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10).stdout
 
 
+def click_away(demo):
+    """A press elsewhere commits what an editor holds, as Tab does: on another cell, on a
+    plain text cell, on a header, from the text field, the combo box and the popup. Column
+    1 is 39 pixels wider by now."""
+    left = {c: COLUMN_LEFT[c] + (39 if c > 1 else 0) for c in COLUMN_LEFT}
+    cases = [
+        # (column, row of the edited cell, keys that edit it, expected value, where to press)
+        (2, 3, ["ctrl+a", "type:clicked-away"], "clicked-away", (left[2] + 40, row_y(6))),
+        (2, 4, ["ctrl+a", "type:to-text"], "to-text", (left[1] + 40, row_y(4))),
+        (2, 5, ["ctrl+a", "type:to-header"], "to-header", (left[1] + 40, 10)),
+        (4, 3, ["ctrl+a", "type:combo-away"], "combo-away", (left[1] + 40, row_y(3))),
+        (3, 3, ["space", "Down", "Return"], "blue", (left[1] + 40, row_y(8))),
+    ]
+    for column, row, keys, expected, (x, y) in cases:
+        demo.click(left[column] + 30, row_y(row))
+        check(wait_until(lambda: demo.has("selected=%d,%d" % (column, row))), "cell (%d, %d) selected" % (column, row))
+        for key in keys:
+            if key.startswith("type:"):
+                xdotool("type", "--delay", "30", key[5:])
+            else:
+                demo.keys(key)
+        demo.click(x, y)
+        check(wait_until(lambda: demo.value(column, row) == expected),
+              "a press elsewhere commits %r into (%d, %d)" % (expected, column, row))
+        check(demo.has("event CellChanged %d,%d" % (column, row)), "and raises CellChanged for (%d, %d)" % (column, row))
+
+
+def tab_beside_hidden_column(demo):
+    """With the popup column hidden, Tab from the last row of the edit column goes on to the
+    combo column, and what is typed there lands in it."""
+    demo.button(280)
+    check(wait_until(lambda: demo.has("selected=2,40")), "the last edit cell is selected")
+    xdotool("type", "--delay", "30", "last")
+    demo.keys("Tab")
+    check(wait_until(lambda: demo.has("selected=4,1")), "Tab passes the hidden column 3")
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "30", "seen")
+    demo.keys("Tab")
+    check(wait_until(lambda: demo.value(4, 1) == "seen"), "the typed text lands in the combo column")
+    check(demo.value(3, 1) == "green", "the hidden popup column is unchanged")
+
+
 def main():
+    wm = WindowManager()
+    try:
+        drive_demo()
+    finally:
+        wm.stop()  # also when a check fails, so no later test runs under it
+
+
+def drive_demo():
     demo = Demo()
 
     # Edit cell (2, 1) in place and Tab on to the next edit-field cell down the column.
@@ -128,6 +200,8 @@ def main():
     check(demo.value(2, 6) == "x" and demo.value(2, 7) == "", "CR LF is one line break; missing lines paste empty")
 
     demo.button(60)  # the demonstration owns the clipboard again, so xclip ends
+    click_away(demo)
+    tab_beside_hidden_column(demo)
     demo.proc.terminate()
     wait_exit(demo.proc, 10)
     print("PASS")

@@ -78,7 +78,7 @@ TEST(GridNavigation, TabAndArrowsFindTheNextEditableCell) {
         {"hidden row skipped, wrap to the next column", false, 1, 1, 2, NavigationResult::Found, 3, 1},
         {"last cell wraps to column 1 from row 1", false, 1, 3, 4, NavigationResult::Found, 1, 2},
         {"up past row 1 ends", false, -1, 1, 2, NavigationResult::Ended, 1, 0},
-        {"along the row, hidden row still examined", true, 1, 1, 3, NavigationResult::Found, 2, 3},
+        {"along the row, hidden row passed", true, 1, 1, 3, NavigationResult::Found, 3, 4},
         {"along the row wraps to the next row", true, 1, 3, 1, NavigationResult::Found, 1, 2},
     };
     for (const NavCase& k : cases) {

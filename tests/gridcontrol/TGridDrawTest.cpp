@@ -79,3 +79,33 @@ TEST_F(GridHostTest, OnlyTheCellsInViewAreRecorded) {
     g.Draw(false);
     EXPECT_GT(g.fObjects->Count(), 0u) << "the frame is still drawn";
 }
+
+// A cell lays out only what it can show: the lines that fit its height, and the items of
+// a choice list up to its edge.
+TEST_F(GridHostTest, LongCellsAndChoiceListsDrawOnlyWhatTheCellShows) {
+    TGrid& g = Grid();
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "a\tb\nc\r\n";
+    g.fCellValue(1, 1) = lines;
+    std::string choices = "A";
+    for (int i = 1; i < 20000; ++i)
+        choices += "," + std::to_string(i);
+    for (int64_t c : {2, 3}) {
+        g.fCellType(c, 1) = 4;
+        g.fCellChoices(c, 1) = choices;
+    }
+    g.fCellValue(2, 1) = "A";
+    g.fRowHeight(1) = 60;
+    g.fVerticalCheckboxRadioList = false;
+    g.Draw(false);
+    size_t longest = 0, items = 0;
+    for (const auto& shape : g.fObjects->Items())
+        if (auto* text = dynamic_cast<fw::StringShape*>(shape.get())) {
+            longest = std::max(longest, text->Text.Bytes().size());
+            ++items;
+        }
+    EXPECT_LT(longest, 40u) << "the first lines of the long cell, not 140 KB";
+    EXPECT_LT(items, 40u) << "items stop at the cells' right edges";
+    EXPECT_GT(items, 2u);
+}

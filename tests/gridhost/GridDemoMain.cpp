@@ -1,8 +1,10 @@
 // The grid demonstration for the end-to-end tests: a host window with a grid of every cell
 // type, and two buttons that copy cells 2..4 of rows 1..3 to the system clipboard as
-// tab-separated lines and paste the clipboard into rows 5..7. After every grid event and
+// tab-separated lines and paste the clipboard into rows 5..7, and a third that hides the
+// popup column and selects the last cell of the edit column. After every grid event and
 // button press the program writes its state to the file named by GRID_DEMO_STATE: the
 // values of columns 1..9 of rows 1..8, the first column's width and the events seen.
+// GRID_DEMO_POPUP_CHOICES=n gives the popup cell (3, 2) the n choices "choice 0" and on.
 #include "framework/core/Application.h"
 #include "framework/core/controls/PushButton.h"
 #include "kit/KitGlobals.h"
@@ -20,6 +22,13 @@ class GridDemoWindow : public GridHostWindow {
         auto& copy = Add<fw::PushButton>("CopyButton", fw::PushButton::Design{{10, 340, 100, 26}, "Copy"});
         auto& paste =
             Add<fw::PushButton>("PasteButton", fw::PushButton::Design{{120, 340, 100, 26}, "Paste"});
+        auto& hide =
+            Add<fw::PushButton>("HideButton", fw::PushButton::Design{{230, 340, 100, 26}, "Hide popups"});
+        hide.Action = [this](fw::PushButton&) {
+            Grid().SetColumnVisible(3, false);
+            Grid().SetSelectionColumnRow(2, 40);
+            SaveState("Hidden");
+        };
         copy.Action = [this](fw::PushButton&) {
             Grid().CellCopyRange(2, 1, 4, 3, "\t", true);
             SaveState("Copied");
@@ -33,6 +42,13 @@ class GridDemoWindow : public GridHostWindow {
     void Event_Open() override {
         GridHostWindow::Event_Open();
         FillDemo();
+        if (const char* count = std::getenv("GRID_DEMO_POPUP_CHOICES")) {
+            std::string choices;
+            for (int i = 0; i < std::atoi(count); ++i)
+                choices += (i ? ",choice " : "choice ") + std::to_string(i);
+            Grid().SetCellChoices(3, 2, fw::Text(choices));
+            Grid().SetCellValue(3, 2, fw::Text("choice " + std::to_string(std::atoi(count) / 2)));
+        }
         onEvent = [this] { SaveState(""); };
         SaveState("Ready");
     }
