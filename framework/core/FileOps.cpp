@@ -159,6 +159,7 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
         result.refusal = ReadRefusal::Unreadable;
         return result;
     }
+    result.opened = FileKey{uint64_t(st.st_dev), uint64_t(st.st_ino)};
     result.refusal = CheckOpenFile(st, options);
     if (result.refusal != ReadRefusal::None) return result;
     if (S_ISDIR(st.st_mode)) {
