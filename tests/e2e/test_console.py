@@ -12,6 +12,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -251,16 +252,17 @@ def check_read_shows_every_reply(c):
 
 
 NEW_REQUEST = "a new request arrived after the reply was read; it is left in place"
-IN_CLOSE_NOWRITE, IN_OPEN = 0x10, 0x20
+IN_ACCESS, IN_CLOSE_NOWRITE, IN_OPEN = 0x1, 0x10, 0x20
+TRIES = 10
 
 
 class FileWatch:
-    """inotify on one file: reports when it is opened and when it is closed after reading."""
+    """inotify on one file: reports when it is opened, read, and closed after reading."""
 
     def __init__(self, path):
         libc = ctypes.CDLL(None, use_errno=True)
         self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
-        check(self.fd >= 0 and libc.inotify_add_watch(self.fd, path.encode(), IN_OPEN | IN_CLOSE_NOWRITE) >= 0,
+        check(self.fd >= 0 and libc.inotify_add_watch(self.fd, path.encode(), IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE) >= 0,
               "inotify watches %s" % path)
 
     def events(self, timeout):
@@ -280,39 +282,55 @@ class FileWatch:
 
 def check_read_keeps_a_request_renamed_over_the_reply(c):
     """A peer's request renamed over the reply while Read reads it stays for the runtime, and
-    Read says so. A large reply keeps the file open long enough for the rename to land before
-    Read closes it; inotify tells when it did."""
+    Read says so. A large reply keeps the file open long enough for the rename to land once Read
+    has begun to read it and before it closes it; inotify tells when it did."""
     reply = (b"lorem ipsum dolor sit amet " * (LIMIT // 27 + 1))[:LIMIT - 9]
     request = b"REQUEST:ECHO;renamed over the reply"
     staging = os.path.join(TICKET, "peer-request")
     landed = False
-    for attempt in range(5):
+    for attempt in range(TRIES):
         c.press("ClearResponseBtn")
         c.wait_response("")
         write_control(b"RESPONSE:" + reply)
         with open(staging, "wb") as f:
             f.write(request)
         watch = FileWatch(CONTROL)
+        outcome = {}
+
+        def rename_once_read():  # in a thread of its own, so it acts the moment Read reads the file
+            seen = []
+            while IN_ACCESS not in seen and IN_CLOSE_NOWRITE not in seen:
+                got = watch.events(PATIENCE)
+                if not got:
+                    break
+                seen += got
+            os.rename(staging, CONTROL)
+            outcome["opened"] = IN_OPEN in seen
+            outcome["landed"] = IN_ACCESS in seen and IN_CLOSE_NOWRITE not in seen + watch.events(0)
+
+        peer = threading.Thread(target=rename_once_read)
+        peer.start()
         try:
             c.press_with_mouse("ResponseBtn")
-            check(IN_OPEN in watch.events(PATIENCE), "Read opens the control file")
-            os.rename(staging, CONTROL)
-            landed = IN_CLOSE_NOWRITE not in watch.events(0)
+            peer.join(PATIENCE)
         finally:
             watch.close()
+        check(outcome.get("opened"), "Read opens the control file")
+        landed = outcome["landed"]
+        if landed:
+            close_message(c, CONTROL + ": " + NEW_REQUEST, "Read, when a request took the reply's place")
         head = reply[:SHOWN_BYTES].decode()
         check(wait_until(lambda: c.response().startswith(head), PATIENCE) is not None, "the reply is shown")
         # The reply and any message come from one handler, and the field answers only once that
         # handler has shown its box or returned: a box not there by now is not coming.
-        said = find(c.app, role="label", name=CONTROL + ": " + NEW_REQUEST, timeout=PATIENCE if landed else 1)
-        if said is not None:
+        if not landed and find(c.app, role="label", name=CONTROL + ": " + NEW_REQUEST, timeout=1) is not None:
             close_message(c, CONTROL + ": " + NEW_REQUEST, "Read, when a request took the reply's place")
         check(read_control() == request, "the request renamed over the reply stays in place (try %d)" % (attempt + 1))
         aside = [n for n in os.listdir(TICKET) if n.startswith(".Control.data")]
         check(not aside, "nothing is left under another name (got %r)" % aside)
         if landed:
             break
-    check(landed, "the rename landed while Read was reading, in one of 5 tries")
+    check(landed, "the rename landed while Read was reading, in one of %d tries" % TRIES)
     remove_control()
 
 
