@@ -125,6 +125,16 @@ bool WaitingRequestAt(const fw::Text& file) {
     }
 }
 
+// A file left in place would be read again as if it were a new reply: a failed removal is
+// said, and so is a file that took the reply's place (where it is, when it could not go back).
+void SayWhatStayed(const fw::Text& file, fw::RemoveOutcome removal, int error, const std::string& keptAs) {
+    if (removal == fw::RemoveOutcome::Failed) fw::MsgBox(ControlFile::Failure(file, error));
+    if (removal != fw::RemoveOutcome::Replaced) return;
+    fw::Text said = file + ": " + ControlFile::kNewRequest;
+    if (!keptAs.empty()) said += fw::Text(" (another arrived meanwhile: it is kept as ") + keptAs + ")";
+    fw::MsgBox(said);
+}
+
 } // namespace
 
 // A request is written only where the file is absent or holds a response: a request still
@@ -165,13 +175,7 @@ void MainWindow::FromControlFileBtnClick() {
     read.bytes.reset(); // a large reply is held once, by the response field
     ResponseMessageEdit()->SetText(reply ? std::move(*reply)
                                          : ControlFile::InvalidResponse(file, read.refusal));
-    // A file left in place would be read again as if it were a new reply.
-    if (removal == fw::RemoveOutcome::Failed) fw::MsgBox(ControlFile::Failure(file, removeError));
-    if (removal == fw::RemoveOutcome::Replaced) {
-        fw::Text said = file + ": " + ControlFile::kNewRequest;
-        if (!keptAs.empty()) said += fw::Text(" (another arrived meanwhile: it is kept as ") + keptAs + ")";
-        fw::MsgBox(said);
-    }
+    SayWhatStayed(file, removal, removeError, keptAs);
 }
 
 void MainWindow::SayFolderFault(const fw::Text& file) {
