@@ -26,6 +26,12 @@ std::optional<fw::Text> ReplyOf(const std::string& fileBytes) {
     return fw::Text(reply.ToUTF8());
 }
 
+fw::Text InvalidResponse(const fw::Text& file, fw::ReadRefusal refusal) {
+    const fw::Text text = fw::Text(kInvalidResponse) + file;
+    if (refusal == fw::ReadRefusal::None || refusal == fw::ReadRefusal::Missing) return text;
+    return text + " (" + fw::RefusalText(refusal) + ")";
+}
+
 bool HoldsPendingRequest(const std::string& fileBytes) {
     return !IsResponse(fileBytes);
 }

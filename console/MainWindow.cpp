@@ -107,6 +107,36 @@ void MainWindow::Event_Close() {
     if (auto* app = fw::Application::Current()) app->Quit(0);
 }
 
+namespace {
+
+// True when the control file must be left for the runtime: it holds anything but a
+// response, or it is a file this user may not read or another user's entry (whatever it
+// holds, it is not this user's to replace; root included).
+bool WaitingRequestAt(const fw::Text& file) {
+    fw::Text held;
+    switch (MainWindow::DataFileRead(file, held)) {
+    case fw::ReadRefusal::None:
+        return ControlFile::HoldsPendingRequest(held.Bytes());
+    case fw::ReadRefusal::WrongOwner:
+    case fw::ReadRefusal::Unreadable:
+        return true;
+    default:
+        return ControlFile::OwnedByAnotherUser(file);
+    }
+}
+
+// A file left in place would be read again as if it were a new reply: a failed removal is
+// said, and so is a file that took the reply's place (where it is, when it could not go back).
+void SayWhatStayed(const fw::Text& file, fw::RemoveOutcome removal, int error, const std::string& keptAs) {
+    if (removal == fw::RemoveOutcome::Failed) fw::MsgBox(ControlFile::Failure(file, error));
+    if (removal != fw::RemoveOutcome::Replaced) return;
+    fw::Text said = file + ": " + ControlFile::kNewRequest;
+    if (!keptAs.empty()) said += fw::Text(" (another arrived meanwhile: it is kept as ") + keptAs + ")";
+    fw::MsgBox(said);
+}
+
+} // namespace
+
 // A request is written only where the file is absent or holds a response: a request still
 // waiting there (another peer's, or an earlier one) is not replaced.
 void MainWindow::ToControlFileBtnClick() {
@@ -117,8 +147,7 @@ void MainWindow::ToControlFileBtnClick() {
         SayFolderFault(file);
         return;
     }
-    fw::Text held;
-    if (DataFileRead(file, held) == fw::ReadRefusal::None && ControlFile::HoldsPendingRequest(held.Bytes())) {
+    if (WaitingRequestAt(file)) {
         fw::MsgBox(file + fw::Text(": ") + fw::Text(ControlFile::kRequestPending));
         return;
     }
@@ -133,20 +162,20 @@ void MainWindow::FromControlFileBtnClick() {
         SayFolderFault(file);
         return;
     }
-    fw::Text text;
-    const fw::ReadRefusal refusal = DataFileRead(file, text);
-    // Whatever the file held, it is used up; only another user's file stays, and a file
-    // with a second name (that name may be one of this user's own files) is not touched.
-    int removeError = 0;
-    if (refusal != fw::ReadRefusal::HardLinked && !ControlFile::OwnedByAnotherUser(file) &&
-        !fw::RemoveFile(file, true))
-        removeError = errno;
-    auto reply = ControlFile::ReplyOf(text.Bytes());
-    text = fw::Text(); // a large reply is held once, by the response field
+    fw::CarefulRead read = fw::ReadFileCarefully(file, TicketChannel::ControlFileChecks());
+    // Only a regular file that was read is used up, and only while the path still names
+    // it: a request that took its place meanwhile stays. Another user's file (root's reply
+    // read by someone else) is not this user's to remove.
+    fw::RemoveOutcome removal = fw::RemoveOutcome::Missing;
+    std::string keptAs;
+    if (read.bytes && read.opened && !ControlFile::OwnedByAnotherUser(file))
+        removal = fw::RemoveFileIfSame(file, *read.opened, true, &keptAs);
+    const int removeError = errno;
+    auto reply = read.bytes ? ControlFile::ReplyOf(*read.bytes) : std::nullopt;
+    read.bytes.reset(); // a large reply is held once, by the response field
     ResponseMessageEdit()->SetText(reply ? std::move(*reply)
-                                         : fw::Text(ControlFile::kInvalidResponse) + file);
-    // A file left in place would be read again as if it were a new reply.
-    if (removeError != 0) fw::MsgBox(ControlFile::Failure(file, removeError));
+                                         : ControlFile::InvalidResponse(file, read.refusal));
+    SayWhatStayed(file, removal, removeError, keptAs);
 }
 
 void MainWindow::SayFolderFault(const fw::Text& file) {

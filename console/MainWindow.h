@@ -41,11 +41,14 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
 
     // "Write": the request into the control file, when the shared folder exists and the
     // file is absent or holds a response. A file that holds anything else (a request
-    // waiting for its answer) is left as it is, and a message box with the file's path
-    // says so; a write that fails shows a message box with the file's path and the reason.
+    // waiting for its answer), one this user may not read or another user's, is left as it
+    // is, and a message box with the file's path says so; a write that fails shows a
+    // message box with the file's path and the reason.
     void ToControlFileBtnClick();
     // "Read": the control file's reply into the response field (a long one shown in part,
-    // NULs as a visible mark); the file is removed, and a removal that fails is said.
+    // NULs as a visible mark), or the invalid text with the reason a file was refused. Only
+    // a regular file that was read is removed, and only while it is still that file: one
+    // that took its place is left, and a message box says so, as it says a failed removal.
     void FromControlFileBtnClick();
     // "Run": starts the runtime beside the console, without waiting for it, when it is a
     // program; anything else there is reported with the reason, never opened.

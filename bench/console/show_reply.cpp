@@ -1,6 +1,7 @@
-// Showing a large reply: the console's "Read" of a 16 MiB reply that is one line (the
-// toolkit's slowest shape), against an ordinary reply of the same size in lines of 100
-// characters read by the same console, and against the same file merely read into memory.
+// Showing a large reply: the console's "Read" of a 16 MiB reply that is one line of words,
+// and one that is one letter repeated (no blank: one word, the toolkit's slowest shape to
+// wrap), against an ordinary reply of the same size in lines of 100 characters read by the
+// same console, and against the same file merely read into memory.
 // Each side is timed in CPU time (user and kernel, every thread) from the press of "Read"
 // until the main loop has nothing left to do (the view laid out), with the peak resident
 // growth over the size before; the sides take turns, the order swapping every round.
@@ -87,12 +88,13 @@ Cost Measure(const std::function<void()>& work) {
     return c;
 }
 
-std::string Reply(size_t bytes, size_t lineLength) {
+// A reply of words in lines of lineLength (0: one line), or of one letter repeated.
+std::string Reply(size_t bytes, size_t lineLength, bool blanks = true) {
     std::string r = "RESPONSE:";
     r.reserve(bytes + r.size());
-    const char pattern[] = "lorem ipsum dolor sit amet ";
+    const std::string pattern = blanks ? "lorem ipsum dolor sit amet " : "w";
     for (size_t i = 0; i < bytes; ++i)
-        r += lineLength && i % lineLength == lineLength - 1 ? '\n' : pattern[i % (sizeof pattern - 1)];
+        r += lineLength && i % lineLength == lineLength - 1 ? '\n' : pattern[i % pattern.size()];
     return r;
 }
 
@@ -122,41 +124,40 @@ int main(int argc, char** argv) {
     window->Show();
     Settle();
 
-    const std::string oneLine = Reply(bytes, 0), lines = Reply(bytes, 100);
+    struct Side {
+        const char* name;
+        std::string content;
+        std::vector<Cost> costs;
+    };
+    Side sides[] = {{"one line of words, the console's Read", Reply(bytes, 0), {}},
+                    {"one letter repeated (no blank), the console's Read", Reply(bytes, 0, false), {}},
+                    {"lines of 100, the console's Read", Reply(bytes, 100), {}}};
     const std::string control = temp / "Control.data";
-    auto read = [&](const std::string& content) {
-        temp.Write("Control.data", content);
-        return Measure([&] { window->ResponseBtn()->Push(); });
-    };
-    auto clear = [&] {
-        window->ClearResponseBtn()->Push();
-        Settle();
-    };
-    std::vector<Cost> single, multi, plain;
+    std::vector<Cost> plain;
     for (int round = 0; round < rounds; ++round) {
-        const bool singleFirst = round % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == singleFirst) {
-                single.push_back(read(oneLine));
-            } else {
-                multi.push_back(read(lines));
-            }
-            clear();
+        for (size_t i = 0; i < std::size(sides); ++i) { // each side first in turn
+            Side& side = sides[(i + size_t(round)) % std::size(sides)];
+            temp.Write("Control.data", side.content);
+            side.costs.push_back(Measure([&] { window->ResponseBtn()->Push(); }));
+            window->ClearResponseBtn()->Push();
+            Settle();
         }
-        temp.Write("Control.data", oneLine);
+        temp.Write("Control.data", sides[0].content);
         plain.push_back(Measure([&] {
             auto r = fw::ReadFileCarefully(fw::Text(control));
-            if (!r.bytes || r.bytes->size() != oneLine.size()) std::exit(1);
+            if (!r.bytes || r.bytes->size() != sides[0].content.size()) std::exit(1);
         }));
     }
     std::printf("showing a reply of %zu bytes, %d rounds\n", bytes, rounds);
-    Report("one line, the console's Read", single);
-    Report("lines of 100, the console's Read", multi);
+    for (const Side& side : sides)
+        Report(side.name, side.costs);
     Report("the same file read into memory", plain);
-    pairedruns::Series ratio;
-    for (size_t i = 0; i < single.size(); ++i)
-        ratio.values.push_back(single[i].cpu / multi[i].cpu);
-    std::printf("CPU ratio one line / lines of 100: %.2f (%.2f-%.2f)\n", ratio.Median(), ratio.Min(),
-                ratio.Max());
+    for (size_t s = 0; s < 2; ++s) {
+        pairedruns::Series ratio;
+        for (size_t i = 0; i < sides[s].costs.size(); ++i)
+            ratio.values.push_back(sides[s].costs[i].cpu / sides[2].costs[i].cpu);
+        std::printf("CPU ratio %s / lines of 100: %.2f (%.2f-%.2f)\n", s == 0 ? "one line" : "one letter",
+                    ratio.Median(), ratio.Min(), ratio.Max());
+    }
     return 0;
 }

@@ -46,7 +46,9 @@ ReadRefusal RefusalForOpenError(int error, bool noFollow) {
 ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& options) {
     if (options.requireRegular && !S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
     if (options.requireOwnUser && st.st_uid != geteuid() && st.st_uid != 0) return ReadRefusal::WrongOwner;
-    if (options.requireSingleLink && st.st_nlink != 1) return ReadRefusal::HardLinked;
+    // With no name left, the file was removed or replaced after it was opened: it is gone.
+    if (options.requireSingleLink && st.st_nlink == 0) return ReadRefusal::Missing;
+    if (options.requireSingleLink && st.st_nlink > 1) return ReadRefusal::HardLinked;
     if (options.maxBytes >= 0 && st.st_size > options.maxBytes) return ReadRefusal::TooLarge;
     return ReadRefusal::None;
 }
@@ -159,6 +161,7 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
         result.refusal = ReadRefusal::Unreadable;
         return result;
     }
+    result.opened = FileKey{uint64_t(st.st_dev), uint64_t(st.st_ino)};
     result.refusal = CheckOpenFile(st, options);
     if (result.refusal != ReadRefusal::None) return result;
     if (S_ISDIR(st.st_mode)) {

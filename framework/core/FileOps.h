@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file helpers shared by every program: atomic replacement and careful reading.
 #include "framework/core/Text.h"
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,29 @@ std::string UntrustedFolderLink(const Text& path);
 // failure; a missing file is no error.
 bool RemoveFile(const Text& path, bool noLinkInPath = false);
 
+// A file on disk as the system knows it: its device and inode.
+struct FileKey {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileKey&) const = default;
+};
+
+enum class RemoveOutcome {
+    Removed,  // the file was there and is gone
+    Missing,  // nothing was at the path
+    Replaced, // another file stands at the path now: it was left there
+    Failed    // errno says why; the file stays
+};
+
+// Removes the path's entry only while it is still the file `key` names. The entry is first
+// renamed aside to a fresh name in the same folder (atomic, so nothing can slip in between
+// the check and the removal) and its identity checked there: another file that took the
+// path's place is renamed back and left alone. When the path was taken yet again meanwhile,
+// that file stays under the fresh name, given in keptAs. With noLinkInPath, no folder of the
+// path may be a symbolic link (ELOOP).
+RemoveOutcome RemoveFileIfSame(const Text& path, const FileKey& key, bool noLinkInPath,
+                               std::string* keptAs = nullptr);
+
 struct CarefulReadOptions {
     bool noFollow = true;           // refuse a link at the last element
     bool noLinkInPath = false;      // refuse a link in any folder of the path (implies noFollow)
@@ -81,6 +105,9 @@ enum class ReadRefusal {
 struct CarefulRead {
     std::optional<std::string> bytes; // set when read
     ReadRefusal refusal = ReadRefusal::None;
+    // What was opened (device and inode), set whenever the open succeeded: a later step
+    // can tell whether the path still names that file.
+    std::optional<FileKey> opened;
 };
 
 // Opens read-only with the given checks made on the open descriptor (no race).

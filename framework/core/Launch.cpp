@@ -4,10 +4,15 @@
 #include <glib.h>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace fw {
 namespace {
@@ -25,19 +30,66 @@ int ErrnoOf(const GError* error) {
     }
 }
 
-// Starts argv[0] with the arguments, without a shell and without waiting. GLib spawns
-// through an intermediate child, so the program is detached and never left a zombie.
-int SpawnDetached(const std::vector<std::string>& args, bool searchPath) {
+// Starts argv[0], found on PATH, with the arguments, without a shell and without waiting.
+// GLib spawns through an intermediate child, so the program is detached and never left a
+// zombie. (Only for the desktop's opener: GLib hands a file it cannot execute to /bin/sh.)
+int SpawnFromPath(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     GError* error = nullptr;
-    const GSpawnFlags flags = searchPath ? G_SPAWN_SEARCH_PATH : G_SPAWN_DEFAULT;
-    if (g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &error)) return 0;
+    if (g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error))
+        return 0;
     const int code = ErrnoOf(error);
     g_error_free(error);
     return code;
+}
+
+// Reaps a started program when it ends, so that it never lingers as a zombie.
+void ReapWhenDone(GPid pid, gint, gpointer) {
+    g_spawn_close_pid(pid);
+}
+
+// The child starts as GLib's spawn would start it: standard input from /dev/null, no
+// descriptor but the standard three, default signal handling and nothing blocked.
+struct ChildSetup {
+    posix_spawn_file_actions_t actions{};
+    posix_spawnattr_t attributes{};
+    ChildSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~ChildSetup() {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ChildSetup(const ChildSetup&) = delete;
+    ChildSetup& operator=(const ChildSetup&) = delete;
+};
+
+// Starts the program at argv[0] itself, without a shell and without waiting. A file the
+// system cannot execute (no program, a script without "#!") is never handed to a shell:
+// it fails with the system's own reason (ENOEXEC).
+int SpawnProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ChildSetup setup;
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    if (error != 0) return error;
+    g_child_watch_add(pid, ReapWhenDone, nullptr);
+    return 0;
 }
 
 // Splits an argument text by the shell's quoting rules only; nothing is expanded or run.
@@ -71,7 +123,7 @@ bool FolderItem::Launch(const Text& arguments) const {
         return false;
     }
     if (ProgramError(path_) == 0) return LaunchProgram(arguments);
-    lastError_ = SpawnDetached({"xdg-open", path_}, true);
+    lastError_ = SpawnFromPath({"xdg-open", path_});
     return lastError_ == 0;
 }
 
@@ -82,12 +134,12 @@ bool FolderItem::LaunchProgram(const Text& arguments) const {
         lastError_ = EINVAL;
         return false;
     }
-    lastError_ = SpawnDetached(args, false);
+    lastError_ = SpawnProgram(args);
     return lastError_ == 0;
 }
 
 bool FolderItem::OpenWithDefaultHandler() const {
-    lastError_ = SpawnDetached({"xdg-open", path_}, true);
+    lastError_ = SpawnFromPath({"xdg-open", path_});
     return lastError_ == 0;
 }
 
@@ -95,7 +147,7 @@ bool ShowURL(const Text& url) {
     const std::string u = url.ToUTF8();
     // A leading "-" would be read as an option of the opener.
     if (u.empty() || u[0] == '-' || u.find('\0') != std::string::npos) return false;
-    return SpawnDetached({"xdg-open", u}, true) == 0;
+    return SpawnFromPath({"xdg-open", u}) == 0;
 }
 
 } // namespace fw

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,34 +200,48 @@ TEST_F(ConsoleWindow, ReadDoesNothingWithoutTheFolder) {
     EXPECT_TRUE(fs::exists(ControlPath()));
 }
 
-TEST_F(ConsoleWindow, ReadRefusesLinksSpecialFilesAndOversizedFiles) {
+// A file Read refuses is named with its reason and left where it is; only a regular file
+// that was read is used up.
+TEST_F(ConsoleWindow, ReadRefusesWithTheReasonAndLeavesWhatItRefused) {
     const std::string target = temp.Write("reply", "RESPONSE:through a link");
-    fs::create_symlink(target, ControlPath());
-    window->ResponseBtn()->Push();
-    EXPECT_EQ(Response(), Invalid());
-    EXPECT_FALSE(fs::is_symlink(ControlPath())) << "the link is removed";
-    EXPECT_EQ(TempFolder::Read(target), "RESPONSE:through a link") << "its target is not";
-
-    ASSERT_EQ(mkfifo(ControlPath().c_str(), 0600), 0);
-    window->ResponseBtn()->Push(); // returns at once: a FIFO is never opened for reading
-    EXPECT_EQ(Response(), Invalid());
-    EXPECT_FALSE(fs::exists(ControlPath()));
-
-    std::string limit = "RESPONSE:" + std::string(ControlFile::kMaxBytes - 9, 'a');
+    const std::string own = temp.Write("own-file", "RESPONSE:forged");
+    const std::string limit = "RESPONSE:" + std::string(ControlFile::kMaxBytes - 9, 'a');
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fw::ReadRefusal reason;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_symlink(target, ControlPath()); }, fw::ReadRefusal::Link},
+        {"a FIFO (never opened for reading)", [&] { ASSERT_EQ(mkfifo(ControlPath().c_str(), 0600), 0); },
+         fw::ReadRefusal::NotRegular},
+        {"a second name of a file", [&] { ASSERT_EQ(link(own.c_str(), ControlPath().c_str()), 0); },
+         fw::ReadRefusal::HardLinked},
+        {"a file over 16 MiB", [&] { temp.Write("Control.data", limit + "a"); }, fw::ReadRefusal::TooLarge},
+        {"another user's file",
+         [&] {
+             if (geteuid() != 0) return;
+             temp.Write("Control.data", "RESPONSE:planted");
+             ASSERT_EQ(chown(ControlPath().c_str(), 65534, 65534), 0);
+         },
+         fw::ReadRefusal::WrongOwner},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        if (!fs::exists(fs::symlink_status(ControlPath()))) continue; // another user's file needs root
+        fw::RecordingPresenter recorder;
+        window->ResponseBtn()->Push();
+        EXPECT_EQ(Response(), Invalid() + " (" + fw::RefusalText(c.reason) + ")");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(ControlPath()))) << "left in place";
+        EXPECT_TRUE(recorder.messages.empty());
+        fs::remove(ControlPath());
+    }
+    EXPECT_EQ(TempFolder::Read(target), "RESPONSE:through a link");
+    EXPECT_EQ(TempFolder::Read(own), "RESPONSE:forged");
     ReadWith(limit);
     EXPECT_EQ(Response().size(), limit.size() - 9) << "a file of exactly 16 MiB is read";
-    ReadWith(limit + "a");
-    EXPECT_EQ(Response(), Invalid());
     EXPECT_FALSE(fs::exists(ControlPath()));
-}
-
-TEST_F(ConsoleWindow, ReadLeavesAnotherUsersFileInPlace) {
-    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
-    temp.Write("Control.data", "RESPONSE:planted");
-    ASSERT_EQ(chown(ControlPath().c_str(), 65534, 65534), 0);
-    window->ResponseBtn()->Push();
-    EXPECT_EQ(Response(), Invalid());
-    EXPECT_EQ(TempFolder::Read(ControlPath()), "RESPONSE:planted");
 }
 
 TEST_F(ConsoleWindow, ClearResponseEmptiesTheFieldAndLeavesTheFile) {
@@ -260,17 +275,6 @@ TEST_F(ConsoleWindow, InitStartsTheRuntimeOnlyWithoutTheSharedFolderAndEmptiesTh
 
 namespace {
 
-// A control file with a second name may be one of this user's files linked there by
-// someone else: it is neither read nor removed.
-TEST_F(ConsoleWindow, ReadRefusesAndLeavesAHardLinkedFile) {
-    const std::string own = temp.Write("own-file", "RESPONSE:forged");
-    ASSERT_EQ(link(own.c_str(), ControlPath().c_str()), 0);
-    window->ResponseBtn()->Push();
-    EXPECT_EQ(Response(), Invalid());
-    EXPECT_EQ(TempFolder::Read(ControlPath()), "RESPONSE:forged");
-    EXPECT_EQ(TempFolder::Read(own), "RESPONSE:forged");
-}
-
 // The channel carries one request at a time: a request is written only where the file is
 // absent or holds a response, never over a request still waiting for its answer.
 TEST_F(ConsoleWindow, WriteLeavesARequestThatWaitsForItsAnswer) {
@@ -286,6 +290,19 @@ TEST_F(ConsoleWindow, WriteLeavesARequestThatWaitsForItsAnswer) {
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0], fw::Text(ControlPath() + ": " + ControlFile::kRequestPending));
         EXPECT_EQ(Response(), "shown");
+    }
+    if (geteuid() == 0) { // another user's file is not this user's to replace, even for root
+        for (const char* held : {"REQUEST:other's pending", "RESPONSE:other's answer"}) {
+            SCOPED_TRACE(held);
+            temp.Write("Control.data", held);
+            ASSERT_EQ(chown(ControlPath().c_str(), 65534, 65534), 0);
+            fw::RecordingPresenter recorder;
+            Write("ECHO;mine");
+            EXPECT_EQ(TempFolder::Read(ControlPath()), held);
+            EXPECT_EQ(recorder.messages,
+                      std::vector<fw::Text>{fw::Text(ControlPath() + ": " + ControlFile::kRequestPending)});
+            fs::remove(ControlPath());
+        }
     }
     for (const char* held : {"RESPONSE:an answer", "response:read or not"}) {
         SCOPED_TRACE(held);
@@ -346,9 +363,8 @@ TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
     EXPECT_EQ(TempFolder::Read(file), "not a folder");
 }
 
-// A reply whose file cannot be removed would be read again as a new one: the reply is
-// shown, and the failure is said. The console removes nothing through a linked folder.
-TEST_F(ConsoleWindow, ReadSaysWhenTheFileCannotBeRemoved) {
+// Nothing is read or removed through a linked folder: the refusal names the link.
+TEST_F(ConsoleWindow, ReadNeitherReadsNorRemovesThroughALinkedFolder) {
     fs::create_directory(temp / "real");
     fs::create_directory_symlink(temp / "real", temp / "linked");
     const std::string held = temp.Write("real/Control.data", "RESPONSE:through the link");
@@ -356,10 +372,9 @@ TEST_F(ConsoleWindow, ReadSaysWhenTheFileCannotBeRemoved) {
     fw::RecordingPresenter recorder;
     window->ResponseBtn()->Push();
     const std::string file = temp / "linked/Control.data";
-    EXPECT_EQ(Response(), std::string(ControlFile::kInvalidResponse) + file)
-        << "nothing is read through a link";
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0], fw::Text(file + ": " + fw::RefusalText(fw::ReadRefusal::LinkInPath)));
+    EXPECT_EQ(Response(), std::string(ControlFile::kInvalidResponse) + file + " (" +
+                              fw::RefusalText(fw::ReadRefusal::LinkInPath) + ")");
+    EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(TempFolder::Read(held), "RESPONSE:through the link");
 }
 

@@ -1,23 +1,48 @@
-"""Ferrowind in a real window: its controls, Write (never over a waiting request), Run and
-Read on /var/ticket/Control.data with the staged runtime beside it, Read's refusals, replies
-with NULs and at the channel's limit, Run with a runtime that is no program, Clear Response,
-Init, the menus, Ctrl+Q and the close box."""
+"""Ferrowind in a real window: its controls, Write (never over a waiting request or another
+user's file), Run and Read on /var/ticket/Control.data with the staged runtime beside it,
+Read's refusals with their reasons, a request renamed over the reply while Read reads it,
+replies with NULs and at the channel's limit, a reply of 64 KiB read by an accessibility
+client, Run with a runtime that is no program, Clear Response, Init, the menus, Ctrl+Q and the
+close box. As root, the test runs in a mount namespace of its own with a private /var/ticket."""
+import ctypes
 import os
+import select
 import shutil
+import struct
 import subprocess
+import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
 
-from suite_e2e import (PATIENCE, STAGE, ProgramWindow, check, click, close_window, copy_stage, extents, fail, find,
-                       find_all, mouse_click, press_keys, text_of, type_into, wait_exit, wait_until)
+from suite_e2e import (PATIENCE, STAGE, ProgramWindow, check, click, close_window, copy_stage, error_text, extents,
+                       fail, find, find_all, mouse_click, press_keys, text_of, type_into, wait_exit, wait_until)
 
 TICKET = "/var/ticket"
 CONTROL = os.path.join(TICKET, "Control.data")
 INVALID = "Missing or Invalid Response File: " + CONTROL
 PENDING = "a request is still waiting for its response; Read it first"
 NOBODY = 65534
+SECOND_NAME = os.path.join(TICKET, "own-file")
+
+
+PRIVATE_TICKET = "SUITE_CONSOLE_PRIVATE_TICKET"
+
+
+def in_private_ticket_folder():
+    """As root, runs this script again in a mount namespace of its own with an empty
+    /var/ticket (mode 1777), so that no other program on the machine shares the channel;
+    returns True in the first run once that run has ended."""
+    if os.geteuid() != 0 or os.environ.get(PRIVATE_TICKET):
+        return False
+    os.makedirs(TICKET, exist_ok=True)
+    env = dict(os.environ, **{PRIVATE_TICKET: "1"})
+    script = "mount -t tmpfs -o mode=1777 console-e2e %s && exec %s %s" % (TICKET, sys.executable,
+                                                                           os.path.abspath(__file__))
+    code = subprocess.call(["unshare", "--mount", "--propagation", "private", "sh", "-c", script], env=env)
+    sys.exit(code)
 
 
 def ensure_ticket_folder():
@@ -159,9 +184,26 @@ def check_read_cases(c):
         c.press("ClearResponseBtn")
         c.wait_response("")
         c.press("ResponseBtn")
-        check(c.wait_response(INVALID), "another user's response file is not taken")
+        check(c.wait_response(INVALID + " (the file belongs to another user)"),
+              "another user's response file is not taken, and the reason is said")
         check(read_control() == b"RESPONSE:planted", "and is left in place")
         remove_control()
+
+    refusals = [  # (what, make the control file, reason)
+        ("a link", lambda: os.symlink("/etc/hostname", CONTROL), "the file is a symbolic link"),
+        ("a FIFO", lambda: os.mkfifo(CONTROL, 0o600), "the file is not a regular file"),
+        ("a second name", lambda: os.link(SECOND_NAME, CONTROL), "the file has more than one name (a hard link)"),
+    ]
+    with open(SECOND_NAME, "wb") as f:
+        f.write(b"RESPONSE:forged")
+    for what, make, reason in refusals:
+        remove_control()
+        make()
+        c.press("ResponseBtn")
+        check(c.wait_response("%s (%s)" % (INVALID, reason)), "Read of %s says: %s" % (what, reason))
+        check(os.path.lexists(CONTROL), "and leaves it in place")
+    remove_control()
+    os.remove(SECOND_NAME)
 
 
 NUL_MARK = "\u2400"
@@ -172,16 +214,21 @@ LIMIT = 16 * 1024 * 1024
 def check_read_shows_every_reply(c):
     """Each Read that takes a file shows what that file held: NULs as a visible mark, and a
     reply at the channel's limit in part, copied whole."""
+    word = b"w" * (SHOWN_BYTES + 1)  # one word: the toolkit's costliest shape to lay out
     cases = [  # (file, shown)
         (b"RESPONSE:earlier", "earlier"),
         (b"RESPONSE:ab\0cd", "ab" + NUL_MARK + "cd"),
         (b"RESPONSE:earlier", "earlier"),
         (b"RESPONSE:\0", NUL_MARK),
+        (b"RESPONSE:" + word[:SHOWN_BYTES], word[:SHOWN_BYTES].decode()),
+        (b"RESPONSE:" + word, word[:SHOWN_BYTES].decode() + "\n[Shown in part: the first %d of %d bytes. Select All"
+         " and Copy copy the whole text.]" % (SHOWN_BYTES, SHOWN_BYTES + 1)),
     ]
     for data, shown in cases:
         write_control(data)
         c.press("ResponseBtn")
-        check(c.wait_response(shown), "Read of %r shows %r (got %r)" % (data, shown, c.response()))
+        check(c.wait_response(shown), "Read of %d bytes %r... shows them (got %r...)"
+              % (len(data), data[:30], c.response()[:30]))
         check(not os.path.lexists(CONTROL), "and uses the file up")
 
     reply = (b"lorem ipsum dolor sit amet " * (LIMIT // 27 + 1))[:LIMIT - 9]
@@ -204,22 +251,118 @@ def check_read_shows_every_reply(c):
     check(c.wait_response(""), "Clear Response empties the field again")
 
 
+NEW_REQUEST = "a new request arrived after the reply was read; it is left in place"
+IN_ACCESS, IN_CLOSE_NOWRITE, IN_OPEN = 0x1, 0x10, 0x20
+TRIES = 10
+
+
+class FileWatch:
+    """inotify on one file: reports when it is opened, read, and closed after reading."""
+
+    def __init__(self, path):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        check(self.fd >= 0 and libc.inotify_add_watch(self.fd, path.encode(), IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE) >= 0,
+              "inotify watches %s" % path)
+
+    def events(self, timeout):
+        """The event masks that arrive within timeout (0: those already there)."""
+        if not select.select([self.fd], [], [], timeout)[0]:
+            return []
+        data, masks = os.read(self.fd, 4096), []
+        while data:
+            _, mask, _, length = struct.unpack("iIII", data[:16])
+            masks.append(mask)
+            data = data[16 + length:]
+        return masks
+
+    def close(self):
+        os.close(self.fd)
+
+
+def check_read_keeps_a_request_renamed_over_the_reply(c):
+    """A peer's request renamed over the reply while Read reads it stays for the runtime, and
+    Read says so. A large reply keeps the file open long enough for the rename to land once Read
+    has begun to read it and before it closes it; inotify tells when it did."""
+    reply = (b"lorem ipsum dolor sit amet " * (LIMIT // 27 + 1))[:LIMIT - 9]
+    request = b"REQUEST:ECHO;renamed over the reply"
+    staging = os.path.join(TICKET, "peer-request")
+    landed = False
+    for attempt in range(TRIES):
+        c.press("ClearResponseBtn")
+        c.wait_response("")
+        write_control(b"RESPONSE:" + reply)
+        with open(staging, "wb") as f:
+            f.write(request)
+        watch = FileWatch(CONTROL)
+        outcome = {}
+
+        def rename_once_read():  # in a thread of its own, so it acts the moment Read reads the file
+            seen = []
+            while IN_ACCESS not in seen and IN_CLOSE_NOWRITE not in seen:
+                got = watch.events(PATIENCE)
+                if not got:
+                    break
+                seen += got
+            os.rename(staging, CONTROL)
+            outcome["opened"] = IN_OPEN in seen
+            outcome["landed"] = IN_ACCESS in seen and IN_CLOSE_NOWRITE not in seen + watch.events(0)
+
+        peer = threading.Thread(target=rename_once_read)
+        peer.start()
+        try:
+            c.press_with_mouse("ResponseBtn")
+            peer.join(PATIENCE)
+        finally:
+            watch.close()
+        check(outcome.get("opened"), "Read opens the control file")
+        landed = outcome["landed"]
+        if landed:
+            close_message(c, CONTROL + ": " + NEW_REQUEST, "Read, when a request took the reply's place")
+        head = reply[:SHOWN_BYTES].decode()
+        check(wait_until(lambda: c.response().startswith(head), PATIENCE) is not None, "the reply is shown")
+        # The reply and any message come from one handler, and the field answers only once that
+        # handler has shown its box or returned: a box not there by now is not coming.
+        if not landed and find(c.app, role="label", name=CONTROL + ": " + NEW_REQUEST, timeout=1) is not None:
+            close_message(c, CONTROL + ": " + NEW_REQUEST, "Read, when a request took the reply's place")
+        check(read_control() == request, "the request renamed over the reply stays in place (try %d)" % (attempt + 1))
+        aside = [n for n in os.listdir(TICKET) if n.startswith(".Control.data")]
+        check(not aside, "nothing is left under another name (got %r)" % aside)
+        if landed:
+            break
+    check(landed, "the rename landed while Read was reading, in one of %d tries" % TRIES)
+    remove_control()
+
+
 def check_run_only_starts_a_program():
-    """A runtime without its execute bit is reported, and never handed to the desktop's opener."""
+    """A runtime that is no program is reported with the system's reason, and never handed to
+    the desktop's opener or to a shell."""
     path = console_copy(with_runtime=True)
     runtime = os.path.join(os.path.dirname(path), "TernvaleRT")
-    os.chmod(runtime, 0o644)
     opener = tempfile.mkdtemp(prefix="e2e-opener-")
     COPIES.append(opener)
     with open(os.path.join(opener, "xdg-open"), "w") as f:
         f.write("#!/bin/sh\ntouch '%s/opened'\n" % opener)
     os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+    ran = os.path.join(opener, "ran")
+    cases = [  # (what, content (None: the staged runtime), mode, reason)
+        ("a runtime that is not executable", None, 0o644, "Permission denied"),
+        ("a damaged binary", b"\x7fELF\x02\x01\x01" + bytes(57), 0o755, "Exec format error"),
+        ("a script without #!", ("touch '%s'\n" % ran).encode(), 0o755, "Exec format error"),
+    ]
     c = Console(path, env={"PATH": opener + ":" + os.environ.get("PATH", "")})
     try:
-        c.press_with_mouse("RunBtn")
-        close_message(c, "Executable cannot be started: %s (Permission denied)" % runtime,
-                      "Run with a runtime that is not executable")
+        for what, content, mode, reason in cases:
+            if content is not None:
+                os.remove(runtime)
+                with open(runtime, "wb") as f:
+                    f.write(content)
+            os.chmod(runtime, mode)
+            c.press_with_mouse("RunBtn")
+            close_message(c, "Executable cannot be started: %s (%s)" % (runtime, reason), "Run with " + what)
         check(not os.path.exists(os.path.join(opener, "opened")), "the runtime was not handed to xdg-open")
+        check(not os.path.exists(ran) and "not found" not in error_text(c.proc),
+              "nor to a shell (got %r)" % error_text(c.proc))
         code = c.quit_with_ctrl_q()
         check(code == 0, "Ctrl+Q quits with exit code 0 (got %r)" % code)
     finally:
@@ -254,6 +397,14 @@ def check_write_keeps_a_waiting_request(c):
     c.press_with_mouse("RequestBtn")
     close_message(c, CONTROL + ": " + PENDING, "Write over a waiting request")
     check(read_control() == b"REQUEST:ECHO;another peer's", "the waiting request is left as it was")
+    if os.geteuid() == 0:  # another user's file is left alone, by root too
+        write_control(b"REQUEST:other's pending")
+        os.chown(CONTROL, NOBODY, NOBODY)
+        os.chmod(CONTROL, 0o600)
+        c.press_with_mouse("RequestBtn")
+        close_message(c, CONTROL + ": " + PENDING, "Write as root over another user's request")
+        check(read_control() == b"REQUEST:other's pending" and os.stat(CONTROL).st_uid == NOBODY,
+              "another user's request is left as it was")
     write_control(b"RESPONSE:answered")
     c.press("RequestBtn")
     check(wait_until(lambda: os.path.exists(CONTROL) and read_control() == b"REQUEST:ECHO;mine") is not None,
@@ -308,6 +459,7 @@ def round_trip(c):
 
 
 def main():
+    in_private_ticket_folder()
     ensure_ticket_folder()
     remove_control()
     has_runtime = os.path.exists(os.path.join(STAGE, "Ferrowind", "TernvaleRT"))
@@ -317,6 +469,7 @@ def main():
             check_design(c)
             check_read_cases(c)
             check_read_shows_every_reply(c)
+            check_read_keeps_a_request_renamed_over_the_reply(c)
             check_write(c)
             check_write_keeps_a_waiting_request(c)
             check_run_without_runtime(c)

@@ -174,7 +174,8 @@ def console_request_and_hard_link():
         victim = victim_file(outside, "RESPONSE:forged")
         as_attacker("ln", victim, CONTROL)
         c.press("ResponseBtn")
-        check(c.wait_response(INVALID), "a hard-linked response file is refused")
+        check(c.wait_response(INVALID + " (the file has more than one name (a hard link))"),
+              "a hard-linked response file is refused, and the reason is said")
         check(read(victim) == "RESPONSE:forged" and os.path.samefile(victim, CONTROL),
               "and left in place, the linked file unchanged")
     finally:

@@ -230,3 +230,35 @@ TEST(RemoveFile, RemovesTheEntryNeverThroughALinkedFolder) {
     EXPECT_TRUE(fw::RemoveFile(tmp / "via/file"));
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+// A file is removed only while the path still names the file that was read: one renamed
+// over it meanwhile stays, and nothing is left under another name either way.
+TEST(RemoveFileIfSame, RemovesOnlyTheFileThatWasRead) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("Control.data", "RESPONSE:reply");
+    const auto read = fw::ReadFileCarefully(path);
+    ASSERT_TRUE(read.opened);
+    const fw::FileKey key = *read.opened;
+
+    const std::string request = tmp.Write("request", "REQUEST:newer");
+    ASSERT_EQ(rename(request.c_str(), path.c_str()), 0);
+    std::string keptAs = "stale";
+    EXPECT_EQ(fw::RemoveFileIfSame(path, key, true, &keptAs), fw::RemoveOutcome::Replaced);
+    EXPECT_EQ(TempFolder::Read(path), "REQUEST:newer");
+    EXPECT_EQ(keptAs, "") << "put back in place";
+    EXPECT_EQ(EntryCount(tmp.Path()), 1u);
+
+    const auto newer = fw::ReadFileCarefully(path);
+    EXPECT_EQ(fw::RemoveFileIfSame(path, *newer.opened, true), fw::RemoveOutcome::Removed);
+    EXPECT_EQ(EntryCount(tmp.Path()), 0u);
+    EXPECT_EQ(fw::RemoveFileIfSame(path, key, true), fw::RemoveOutcome::Missing);
+
+    std::filesystem::create_directory(tmp / "real");
+    const std::string held = tmp.Write("real/file", "keep");
+    ASSERT_EQ(symlink("real", (tmp / "via").c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(fw::RemoveFileIfSame(tmp / "via/file", *fw::ReadFileCarefully(held).opened, true),
+              fw::RemoveOutcome::Failed);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(TempFolder::Read(held), "keep");
+}

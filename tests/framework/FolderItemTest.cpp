@@ -185,8 +185,18 @@ TEST(FolderItemLaunch, LaunchProgramRunsOnlyRegularExecutableFiles) {
     chmod(plain.c_str(), 0644);
     fs::create_directory(tmp / "folder");
     ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0755), 0);
-    const std::pair<std::string, int> refused[] = {
-        {tmp / "missing", ENOENT}, {tmp / "folder", EISDIR}, {plain, EACCES}, {tmp / "fifo", EACCES}};
+    // Executable, yet no program: a damaged binary and a script without "#!" are never
+    // handed to a shell, and fail with the system's reason.
+    const std::string damaged = tmp.Write("damaged", std::string("\x7f"
+                                                                 "ELF\x02\x01\x01",
+                                                                 7) +
+                                                         std::string(57, '\0'));
+    const std::string noInterpreter = tmp.Write("no-interpreter", "touch \"$0.ran\"\n");
+    chmod(damaged.c_str(), 0755);
+    chmod(noInterpreter.c_str(), 0755);
+    const std::pair<std::string, int> refused[] = {{tmp / "missing", ENOENT}, {tmp / "folder", EISDIR},
+                                                   {plain, EACCES},           {tmp / "fifo", EACCES},
+                                                   {damaged, ENOEXEC},        {noInterpreter, ENOEXEC}};
     for (const auto& [name, error] : refused) {
         SCOPED_TRACE(name);
         FolderItemPtr item = FolderItem::FromPath(name);

@@ -2,6 +2,7 @@
 #include "framework/core/Clipboard.h"
 #include "framework/core/Guard.h"
 #include "framework/core/controls/TextArea.h"
+#include "framework/gtk/LongWords.h"
 #include "framework/gtk/controls/ControlAdapter.h"
 
 namespace fw::gtkb {
@@ -23,6 +24,10 @@ std::string BufferText(NativeControl& nc) {
     g_free(s);
     return out;
 }
+
+// Paragraphs with a word longer than this wrap by character (see ParagraphsWithLongWords).
+constexpr size_t kLongestWord = 256;
+constexpr const char kLongWordsTag[] = "long-words";
 
 // The toolkit holds no NUL character: the view shows this mark (U+2400) in its place.
 constexpr const char kNulMark[] = "\xE2\x90\x80";
@@ -78,6 +83,20 @@ Shown ShownText(const TextArea& a) {
     return s;
 }
 
+// Shows the text; a paragraph with a very long word wraps it by character, which costs in
+// proportion to its length, where wrapping at word boundaries would cost seconds.
+void SetBufferText(NativeControl& nc, const std::string& text, bool wraps) {
+    GtkTextBuffer* buffer = Buffer(nc);
+    gtk_text_buffer_set_text(buffer, text.data(), gint(text.size()));
+    if (!wraps) return;
+    for (const CharRange& r : ParagraphsWithLongWords(text, kLongestWord)) {
+        GtkTextIter start, end;
+        gtk_text_buffer_get_iter_at_offset(buffer, &start, gint(r.start));
+        gtk_text_buffer_get_iter_at_offset(buffer, &end, gint(r.end));
+        gtk_text_buffer_apply_tag_by_name(buffer, kLongWordsTag, &start, &end);
+    }
+}
+
 void OnChanged(GtkTextBuffer*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
     if (nc->updating) return;
@@ -109,6 +128,7 @@ class TextAreaAdapter : public ControlAdapter {
         nc.outer = gtk_scrolled_window_new(nullptr, nullptr);
         nc.inner = gtk_text_view_new();
         gtk_container_add(GTK_CONTAINER(nc.outer), nc.inner);
+        gtk_text_buffer_create_tag(Buffer(nc), kLongWordsTag, "wrap-mode", GTK_WRAP_CHAR, nullptr);
         g_signal_connect(Buffer(nc), "changed", G_CALLBACK(OnChanged), &nc);
         g_signal_connect(nc.inner, "copy-clipboard", G_CALLBACK(OnCopy), &nc);
     }
@@ -117,8 +137,7 @@ class TextAreaAdapter : public ControlAdapter {
         TextArea& a = Of(nc);
         if (p == RectControl::Prop::Content) {
             const Shown shown = ShownText(a);
-            if (BufferText(nc) != shown.text)
-                gtk_text_buffer_set_text(Buffer(nc), shown.text.data(), gint(shown.text.size()));
+            if (BufferText(nc) != shown.text) SetBufferText(nc, shown.text, !a.ScrollbarHorizontal);
             gtk_text_view_set_editable(GTK_TEXT_VIEW(nc.inner), !a.ReadOnly && !shown.partial);
         } else if (p == RectControl::Prop::Style) {
             gtk_text_view_set_editable(GTK_TEXT_VIEW(nc.inner), !a.ReadOnly && !ShownInPart(a));
