@@ -179,10 +179,6 @@ void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
     parts->list.reset();
 }
 
-bool TXMLNode::NestsDeeperThan(const TXMLNode& top, int64_t levels) {
-    return !xmlwalk::InOrder(top, [levels](const TXMLNode&, int64_t level) { return level <= levels; });
-}
-
 // --- Attributes ----------------------------------------------------------------------------
 
 const AttributeList& TXMLNode::Attributes() const {

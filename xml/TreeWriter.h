@@ -19,13 +19,19 @@
 namespace xmlwrite {
 
 // The text of the node and its subtree at the depth (-1 for the document's top element); none
-// when the subtree nests deeper than TXMLNode::kMaxDepth below the node.
+// when a part of it would not read back as written (xml/ReadBack.h), the node taken as the top
+// element.
 std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated);
 
-// The node's own lines, with every child's text taken from childText (a hook that a node
-// class may replace; it keeps count of the levels itself).
-std::string
-NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
+// True when TreeText would write the top element and its subtree (it walks the tree once and
+// writes nothing).
+bool ReadsBack(const TXMLNode& top);
+
+// The node's own lines, with every child's text taken from childText (a hook that a node class
+// may replace), the node below openLevels open elements; none when the node's own parts would
+// not read back as written.
+std::optional<std::string>
+NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated, int64_t openLevels,
                  const std::function<std::string(const TXMLNode& child, int64_t depth)>& childText);
 
 } // namespace xmlwrite
