@@ -27,7 +27,8 @@ std::string TextWidthCache::Key(const State& state, const fw::Text& text) {
     const std::string& bytes = text.Bytes();
     if (bytes.size() <= kMaxTextBytes) {
         key += '\0';
-        key += text.ToUTF8();
+        std::string conversion;
+        key += text.Utf8View(conversion);
         return key;
     }
     key += static_cast<char>(1 + static_cast<int>(text.GetEncoding()));

@@ -461,7 +461,7 @@ double TXMLNode::GetBigIntValue() const {
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {
     std::vector<ZuXMLPtr> path; // the copies of the nodes above the one visited, by level
-    xmlwalk::InOrder(node, [&path](const TXMLNode& from, int64_t level) {
+    xmlwalk::PreOrder(node, [&path](const TXMLNode& from, int64_t level) {
         auto copy = std::make_shared<ZuXML>();
         copy->fNodeType = from.fNodeType;
         Parts& parts = copy->TakeParts();

@@ -59,7 +59,7 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
 }
 
 void TXMLNode::DeflateNames(TXMLNode& top) {
-    xmlwalk::InOrder(top, [this](TXMLNode& node, int64_t) {
+    xmlwalk::PreOrder(top, [this](TXMLNode& node, int64_t) {
         AttributeList& attributes = node.MutableAttributes();
         // The tag slot takes a table entry even when the node has no tag (a comment).
         const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
@@ -121,7 +121,7 @@ bool TXMLNode::InflateNames(TXMLNode& top) {
         return true;
     };
     // The names the table gives follow the reader's rules, as the names of a plain text do.
-    return xmlwalk::InOrder(top, [&](TXMLNode& node, int64_t) {
+    return xmlwalk::PreOrder(top, [&](TXMLNode& node, int64_t) {
         AttributeList& attributes = node.MutableAttributes();
         const bool element = node.fNodeType == 1 || node.fNodeType == 4;
         for (size_t i = 0; i < attributes.size(); ++i) {

@@ -379,6 +379,12 @@ template <class Sink> class Writer {
             LineEnd();
             PutCdata(out_, parts.value);
             LineEnd();
+            // Children read after the character data (as a read may give them) keep it.
+            if (parts.hasChildList) {
+                ++levels_;
+                children(childDepth);
+                --levels_;
+            }
             Indent(depth);
             EndTag(parts.tag);
             break;

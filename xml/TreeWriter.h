@@ -4,8 +4,9 @@
 // The form: every element on its own line ended by CR, one tab of indentation per level below
 // the top element's children, an empty line before an element with children at the top two
 // levels. Attribute values are escaped; an element value that would break the markup (one
-// holding "<", "&" or "]]>") is written as CDATA sections. With the deflated form on, there are
-// no tabs and no line ends.
+// holding "<", "&" or "]]>") is written as CDATA sections. An element of character data writes
+// its children after its sections; any other element with children writes no value. With the deflated form
+// on, there are no tabs and no line ends.
 //
 // The writer walks the tree once, putting the bytes into growing blocks that are joined into
 // one text at the end; parts of the tree that are still parsed records are written from the

@@ -68,6 +68,8 @@ const TreeCase kTrees[] = {
          top->CreateChildCDATANodeNameValue("c", "]]>");
      },
      true},
+    {"character data with children, as read",
+     [](ZuXML& root) { ASSERT_TRUE(root.ReadFromString("<a><![CDATA[x]]><b>y</b><c/></a>")); }, true},
     {"1000 levels parsed around an empty element",
      [](ZuXML& root) { ASSERT_TRUE(root.ReadFromString(fw::Text(Nested(1000, "<leaf/>")))); }, true},
     {"1001 levels built, the deepest empty", [](ZuXML& root) { Chain(root, 1001, ""); }, true},
