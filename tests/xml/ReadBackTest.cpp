@@ -88,28 +88,27 @@ bool ReadFile(ZuXML& root, const TempFolder& dir) {
     return root.ReadFromFile(dir.Item("doc"), found);
 }
 
+// The string writers' text goes into the file when there is one.
+bool KeepText(const fw::Text& text, const TempFolder& dir) {
+    if (!text.IsEmpty()) dir.Write("doc", text.Bytes());
+    return !text.IsEmpty();
+}
+
+bool ReadString(ZuXML& root, const TempFolder& dir) {
+    return root.ReadFromString(fw::Text::FromBytes(TempFolder::Read(dir / "doc")));
+}
+
 const WriterCase kWriters[] = {
-    {"string", false,
-     [](ZuXML& root, const TempFolder& dir) {
-         const std::string text = root.WriteToString().Bytes();
-         if (!text.empty()) dir.Write("doc", text);
-         return !text.empty();
-     },
-     [](ZuXML& root, const TempFolder& dir) {
-         return root.ReadFromString(fw::Text::FromBytes(TempFolder::Read(dir / "doc")));
-     }},
+    {"string", false, [](ZuXML& root, const TempFolder& dir) { return KeepText(root.WriteToString(), dir); },
+     ReadString},
     {"string through a class's own WriteNodes", false,
      [](ZuXML& root, const TempFolder& dir) {
          HookedWriter hooked;
          hooked.Init();
          hooked.InsertChildNode(0, root.ChildAt(1));
-         const std::string text = hooked.WriteToString().Bytes();
-         if (!text.empty()) dir.Write("doc", text);
-         return !text.empty();
+         return KeepText(hooked.WriteToString(), dir);
      },
-     [](ZuXML& root, const TempFolder& dir) {
-         return root.ReadFromString(fw::Text::FromBytes(TempFolder::Read(dir / "doc")));
-     }},
+     ReadString},
     {"file", false,
      [](ZuXML& root, const TempFolder& dir) { return root.WriteToFile(dir.Item("doc"), "text", "Windows"); },
      ReadFile},
