@@ -91,8 +91,8 @@ class TXMLNode {
     // Parses the first top element of the text and appends it. False (nothing appended) for
     // an empty text, a text without an element, or a text the parser refuses: an element with
     // content nested beyond kMaxDepth, or a tag or attribute name that would not be written
-    // back as itself (see xml/ReadBack.h), an empty tag among them. The node keeps the text as its parsed
-    // text (a text passed as a temporary is taken over, not copied).
+    // back as itself (see xml/ReadBack.h), an empty tag among them. The node keeps the text as
+    // its parsed text (a text passed as a temporary is taken over, not copied).
     bool ReadNodes(fw::Text text);
     // Where the last read of this node was refused: the 0-based byte offset in the parsed text
     // of the tag that refused it; -1 when it refused nothing. The text cut there reads as far
