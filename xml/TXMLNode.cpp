@@ -179,10 +179,6 @@ void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
     parts->list.reset();
 }
 
-bool TXMLNode::NestsDeeperThan(const TXMLNode& top, int64_t levels) {
-    return !xmlwalk::InOrder(top, [levels](const TXMLNode&, int64_t level) { return level <= levels; });
-}
-
 // --- Attributes ----------------------------------------------------------------------------
 
 const AttributeList& TXMLNode::Attributes() const {
@@ -465,7 +461,7 @@ double TXMLNode::GetBigIntValue() const {
 
 ZuXMLPtr TXMLNode::CloneTree(const TXMLNode& node) {
     std::vector<ZuXMLPtr> path; // the copies of the nodes above the one visited, by level
-    xmlwalk::InOrder(node, [&path](const TXMLNode& from, int64_t level) {
+    xmlwalk::PreOrder(node, [&path](const TXMLNode& from, int64_t level) {
         auto copy = std::make_shared<ZuXML>();
         copy->fNodeType = from.fNodeType;
         Parts& parts = copy->TakeParts();

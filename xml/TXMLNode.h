@@ -17,6 +17,7 @@
 #include "framework/core/Text.h"
 #include "xml/AttributeList.h"
 #include "xml/LazyText.h"
+#include "xml/ReadBack.h"
 #include "xml/TXMLNodeList.h"
 #include "xml/XmlTree.h"
 
@@ -35,9 +36,9 @@ struct ReadResult;
 class TXMLNode {
   public:
     static constexpr int64_t kMaxAttributes = 26;
-    // Elements nested deeper than this (the top element is at depth 1) end a read (the read
-    // then adds nothing); the writer refuses such a tree, whose text could not be read back.
-    static constexpr int64_t kMaxDepth = 1000;
+    // The deepest level at which an element may hold content (the top element is at level 1);
+    // see xml/ReadBack.h for the one rule the reader and the writers share.
+    static constexpr int64_t kMaxDepth = xmlreadback::kMaxDepth;
 
     TXMLNode() = default;
     // A node made in the tree's blocks for a record, or without a record an empty element.
@@ -88,9 +89,10 @@ class TXMLNode {
     // The bytes of the parsed text from the position up to the next ">", the position onto that ">".
     void GetInsideStr(int64_t& position, fw::Text& text) const;
     // Parses the first top element of the text and appends it. False (nothing appended) for
-    // an empty text, a text without an element, or a text the parser refuses: nesting beyond
-    // kMaxDepth or an element without a name. The node keeps the text as its parsed text (a
-    // text passed as a temporary is taken over, not copied).
+    // an empty text, a text without an element, or a text the parser refuses: an element with
+    // content nested beyond kMaxDepth, or a tag or attribute name that would not be written
+    // back as itself (see xml/ReadBack.h), an empty tag among them. The node keeps the text as
+    // its parsed text (a text passed as a temporary is taken over, not copied).
     bool ReadNodes(fw::Text text);
     // Where the last read of this node was refused: the 0-based byte offset in the parsed text
     // of the tag that refused it; -1 when it refused nothing. The text cut there reads as far
@@ -248,9 +250,6 @@ class TXMLNode {
     std::string BuildText(const TXMLNode& top);
     // A copy of the node with its whole subtree.
     static ZuXMLPtr CloneTree(const TXMLNode& node);
-    // True when the node's subtree has more than levels levels (the node at level 1); one loop
-    // over the subtree, however deep.
-    static bool NestsDeeperThan(const TXMLNode& top, int64_t levels);
 
   protected:
     // A new node for this node's children: in the same tree's blocks for a node of a tree.

@@ -6,6 +6,7 @@
 // Deflation works on a copy of the tree, so the caller's tree keeps its names.
 #include "xml/TXMLNode.h"
 #include "xml/TreeWalk.h"
+#include "xml/TreeWriter.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
@@ -58,7 +59,7 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
 }
 
 void TXMLNode::DeflateNames(TXMLNode& top) {
-    xmlwalk::InOrder(top, [this](TXMLNode& node, int64_t) {
+    xmlwalk::PreOrder(top, [this](TXMLNode& node, int64_t) {
         AttributeList& attributes = node.MutableAttributes();
         // The tag slot takes a table entry even when the node has no tag (a comment).
         const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
@@ -72,8 +73,9 @@ void TXMLNode::DeflateNames(TXMLNode& top) {
 }
 
 ZuXMLPtr TXMLNode::DeflateNamesStart(const ZuXMLPtr& top) {
-    // A tree too deep to be read back is not copied: the writer refuses it.
-    if (!GlobalsZu::gXmlDeflate || !top || NestsDeeperThan(*top, kMaxDepth)) return top;
+    // A tree that would not read back is not copied: the writer refuses it. Its names are
+    // checked here, before they are replaced by table tags.
+    if (!GlobalsZu::gXmlDeflate || !top || !xmlwrite::ReadsBack(*top)) return top;
     GlobalsZu::gXmlName.assign(kTableSize, fw::Text());
     GlobalsZu::gXmlNameID = -1;
     ZuXMLPtr copy = CloneTree(*top);
@@ -118,11 +120,16 @@ bool TXMLNode::InflateNames(TXMLNode& top) {
         name.assign(table[static_cast<size_t>(index)].Bytes());
         return true;
     };
-    return xmlwalk::InOrder(top, [&](TXMLNode& node, int64_t) {
+    // The names the table gives follow the reader's rules, as the names of a plain text do.
+    return xmlwalk::PreOrder(top, [&](TXMLNode& node, int64_t) {
         AttributeList& attributes = node.MutableAttributes();
+        const bool element = node.fNodeType == 1 || node.fNodeType == 4;
         for (size_t i = 0; i < attributes.size(); ++i) {
             Attribute& a = attributes[i];
-            if (!lookup(i == 0 ? a.value : a.name, i == 0 ? a.value : a.name)) return false;
+            NodeBytes& name = i == 0 ? a.value : a.name;
+            if (!lookup(name, name)) return false;
+            if (i == 0 ? element && !xmlreadback::TagReads(name) : !xmlreadback::AttributeNameReads(name))
+                return false;
         }
         return true;
     });

@@ -17,7 +17,7 @@ bool WritesWholeTree(const TXMLNode& node) {
 }
 
 // The whole-tree writer's text, or the empty text with the write error flag set when the tree
-// nests too deep to be read back.
+// would not read back as written.
 std::string WholeTreeText(const TXMLNode& node, int64_t depth) {
     std::optional<std::string> text = xmlwrite::TreeText(node, depth, GlobalsZu::gXmlDeflate);
     if (text) return std::move(*text);
@@ -50,25 +50,26 @@ fw::Text TXMLNode::SetPrefixAttrs(const TXMLNode& node) {
 fw::Text TXMLNode::WriteNodes(const TXMLNode& node, int64_t depth) {
     if (ViewConst::gReadWriteError) return fw::Text();
     if (WritesWholeTree(*this)) return xmlbytes::FromUtf8(WholeTreeText(node, depth));
-    // Each level comes back here through the class's WriteNodes: the count of open levels
-    // refuses a tree deeper than a read accepts, as the whole-tree writer does.
-    if (tHookLevels >= kMaxDepth) {
-        ViewConst::gReadWriteError = true;
-        return fw::Text();
-    }
-    ++tHookLevels;
+    // Each level comes back here through the class's WriteNodes: the count of open levels lets
+    // the writer refuse a node deeper than a read accepts, as the whole-tree writer does.
+    const int64_t openLevels = tHookLevels++;
     struct LevelClosed {
         ~LevelClosed() { --tHookLevels; }
     } closed;
-    return xmlbytes::FromUtf8(xmlwrite::NodeTextWithHook(
-        node, depth, GlobalsZu::gXmlDeflate,
-        [&](const TXMLNode& child, int64_t childDepth) { return WriteNodes(child, childDepth).Bytes(); }));
+    std::optional<std::string> text = xmlwrite::NodeTextWithHook(
+        node, depth, GlobalsZu::gXmlDeflate, openLevels,
+        [&](const TXMLNode& child, int64_t childDepth) { return WriteNodes(child, childDepth).Bytes(); });
+    if (!text) {
+        ViewConst::gReadWriteError = true;
+        return fw::Text();
+    }
+    return xmlbytes::FromUtf8(std::move(*text));
 }
 
 std::string TXMLNode::BuildText(const TXMLNode& top) {
     if (WritesWholeTree(*this)) return WholeTreeText(top, -1);
-    // A tree too deep is refused before the class writes a level of it.
-    if (NestsDeeperThan(top, kMaxDepth)) {
+    // A tree that would not read back is refused before the class writes a level of it.
+    if (!xmlwrite::ReadsBack(top)) {
         ViewConst::gReadWriteError = true;
         return {};
     }

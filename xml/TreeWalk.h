@@ -1,5 +1,5 @@
 #pragma once
-// A walk over a node and its subtree in the order of a recursive walk (a parent before its
+// A pre-order walk over a node and its subtree (a parent before its
 // children, children in order), in one loop: a tree built by code may nest any number of
 // levels, and no level takes a call of its own.
 #include "xml/ZuXML.h"
@@ -13,7 +13,7 @@ namespace xmlwalk {
 // Calls visit(node, level) for the top node (level 1) and each node below it, the node's
 // children looked up after its visit. A false from visit ends the walk, which then returns
 // false. The nodes stay alive with their parents' lists (or their tree) while the walk runs.
-template <class Node, class Visit> bool InOrder(Node& top, Visit&& visit) {
+template <class Node, class Visit> bool PreOrder(Node& top, Visit&& visit) {
     std::vector<std::pair<Node*, int64_t>> pending{{&top, 1}};
     while (!pending.empty()) {
         const auto [node, level] = pending.back();

@@ -1,5 +1,6 @@
 #include "xml/TreeWriter.h"
 
+#include "xml/ReadBack.h"
 #include "xml/XmlBytes.h"
 #include "xml/ZuXML.h"
 
@@ -113,6 +114,14 @@ class BlockSink {
     size_t nextSize_ = kFirstBlock;
 };
 
+// A pass that writes nothing: it walks the tree to learn whether it would be written.
+struct NullSink {
+    void Put(std::string_view) {}
+    void Put(char) {}
+    void Tabs(int64_t) {}
+    template <class Check> bool Plain(Check&&) { return true; }
+};
+
 // One pass that appends to a growing text.
 struct AppendSink {
     std::string& out;
@@ -190,11 +199,13 @@ template <class Sink> class Writer {
   public:
     using ChildHook = std::function<std::string(const TXMLNode&, int64_t)>;
 
-    Writer(Sink& out, bool deflated, const ChildHook* hook = nullptr)
-        : out_(out), deflated_(deflated), hook_(hook) {}
+    // openLevels: the elements open around the node the writer is given.
+    Writer(Sink& out, bool deflated, const ChildHook* hook = nullptr, int64_t openLevels = 0)
+        : out_(out), deflated_(deflated), hook_(hook), levels_(openLevels) {}
 
-    // False when the tree nests deeper than a read accepts (nothing more was written).
-    bool Complete() const { return !tooDeep_; }
+    // False when the tree holds a part that would not read back as written (nothing more was
+    // written after it).
+    bool Complete() const { return !refused_; }
 
     void Node(const TXMLNode& node, int64_t depth) {
         if (const XmlRecord* record = node.Record(); record && !hook_) {
@@ -290,6 +301,8 @@ template <class Sink> class Writer {
     }
 
     [[gnu::always_inline]] void Attribute(std::string_view name, std::string_view value) {
+        if (!xmlreadback::AttributeNameReads(name)) [[unlikely]]
+            refused_ = true;
         out_.Put(' ');
         out_.Put(name);
         out_.Put("=\"");
@@ -327,10 +340,11 @@ template <class Sink> class Writer {
     template <class Attributes, class Children>
     [[gnu::always_inline]] void Element(const Parts& parts, int64_t depth, Attributes&& attributes,
                                         Children&& children) {
-        // An element below the reader's deepest level could not be read back: the tree is
-        // refused rather than written in part, and the walk stops there.
-        if (tooDeep_ || (levels_ >= TXMLNode::kMaxDepth && (parts.kind == 1 || parts.kind == 4))) {
-            tooDeep_ = true;
+        // A part that would read back as something else (too deep, a name or a comment that
+        // changes its meaning) refuses the tree rather than have it written in part, and the
+        // walk stops there.
+        if (refused_ || !Reads(parts)) [[unlikely]] {
+            refused_ = true;
             return;
         }
         if (deflated_) depth = 0;
@@ -365,6 +379,12 @@ template <class Sink> class Writer {
             LineEnd();
             PutCdata(out_, parts.value);
             LineEnd();
+            // Children read after the character data (as a read may give them) keep it.
+            if (parts.hasChildList) {
+                ++levels_;
+                children(childDepth);
+                --levels_;
+            }
             Indent(depth);
             EndTag(parts.tag);
             break;
@@ -373,12 +393,28 @@ template <class Sink> class Writer {
         }
     }
 
+    // The node's own parts follow the reader's rules (its attribute names are checked as they
+    // are written).
+    [[gnu::always_inline]] bool Reads(const Parts& parts) const {
+        switch (parts.kind) {
+        case 1:
+        case 4: {
+            const bool withContent = parts.kind == 4 || parts.hasChildList || !parts.value.empty();
+            return xmlreadback::NestingReads(levels_ + 1, withContent) && xmlreadback::TagReads(parts.tag);
+        }
+        case 3:
+            return xmlreadback::CommentReads(parts.value);
+        default:
+            return true; // not written
+        }
+    }
+
     Sink& out_;
     bool deflated_;
     const ChildHook* hook_;
     // The elements open around the one being written.
     int64_t levels_ = 0;
-    bool tooDeep_ = false;
+    bool refused_ = false;
 };
 
 } // namespace
@@ -391,12 +427,22 @@ std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool de
     return sink.Text();
 }
 
-std::string NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
-                             const std::function<std::string(const TXMLNode&, int64_t)>& childText) {
+bool ReadsBack(const TXMLNode& top) {
+    NullSink sink;
+    Writer<NullSink> writer(sink, false);
+    writer.Node(top, -1);
+    return writer.Complete();
+}
+
+std::optional<std::string>
+NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated, int64_t openLevels,
+                 const std::function<std::string(const TXMLNode&, int64_t)>& childText) {
     std::string text;
     // The children's texts come from the hook once, so this takes one pass.
     AppendSink sink{text};
-    Writer<AppendSink>(sink, deflated, &childText).Node(node, depth);
+    Writer<AppendSink> writer(sink, deflated, &childText, openLevels);
+    writer.Node(node, depth);
+    if (!writer.Complete()) return std::nullopt;
     return text;
 }
 

@@ -4,8 +4,9 @@
 // The form: every element on its own line ended by CR, one tab of indentation per level below
 // the top element's children, an empty line before an element with children at the top two
 // levels. Attribute values are escaped; an element value that would break the markup (one
-// holding "<", "&" or "]]>") is written as CDATA sections. With the deflated form on, there are
-// no tabs and no line ends.
+// holding "<", "&" or "]]>") is written as CDATA sections. An element of character data writes
+// its children after its sections; any other element with children writes no value. With the deflated form
+// on, there are no tabs and no line ends.
 //
 // The writer walks the tree once, putting the bytes into growing blocks that are joined into
 // one text at the end; parts of the tree that are still parsed records are written from the
@@ -19,13 +20,19 @@
 namespace xmlwrite {
 
 // The text of the node and its subtree at the depth (-1 for the document's top element); none
-// when the subtree nests deeper than TXMLNode::kMaxDepth below the node.
+// when a part of it would not read back as written (xml/ReadBack.h), the node taken as the top
+// element.
 std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated);
 
-// The node's own lines, with every child's text taken from childText (a hook that a node
-// class may replace; it keeps count of the levels itself).
-std::string
-NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated,
+// True when TreeText would write the top element and its subtree (it walks the tree once and
+// writes nothing).
+bool ReadsBack(const TXMLNode& top);
+
+// The node's own lines, with every child's text taken from childText (a hook that a node class
+// may replace), the node below openLevels open elements; none when the node's own parts would
+// not read back as written.
+std::optional<std::string>
+NodeTextWithHook(const TXMLNode& node, int64_t depth, bool deflated, int64_t openLevels,
                  const std::function<std::string(const TXMLNode& child, int64_t depth)>& childText);
 
 } // namespace xmlwrite

@@ -1,5 +1,6 @@
 #include "xml/XmlParser.h"
 
+#include "xml/ReadBack.h"
 #include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlReporter.h"
@@ -237,7 +238,12 @@ bool XmlParser::Closed(const Token& tag) const {
 
 XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_t& pos) {
     XmlRecord* record = MakeElement(*tree_, tagText, nullptr, &overflowReported_);
-    if (record->tagSize > 0) return record;
+    // Names are checked on the document's bytes: the bytes the rules look at are ASCII, which
+    // reads the same in every encoding the reader converts from.
+    bool reads = xmlreadback::TagReads(record->Tag().View());
+    for (size_t k = 0; reads && k < record->attributeCount; ++k)
+        reads = xmlreadback::AttributeNameReads(record->Attributes()[k].name.View());
+    if (reads) return record;
     Refuse(start, pos);
     return nullptr;
 }
@@ -246,7 +252,7 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, const Token& tag, int64_t depth) {
     const std::string_view text = tag.text;
     if (!text.empty() && text.back() == '/')
         return NamedElement(text.substr(0, text.size() - 1), tag.start, pos);
-    if (depth > TXMLNode::kMaxDepth) {
+    if (!xmlreadback::NestingReads(depth, true)) {
         Refuse(tag.start, pos);
         return nullptr;
     }

@@ -19,8 +19,10 @@
 //                N = 30,000 and 300,000 (linear growth gives ten times the time), with the
 //                bytes each side keeps allocated after the read
 //
-// Run without arguments; "cdata" runs the cdata runs alone. "--cold <task> ours|pugixml <file>"
-// is the fresh process's own part.
+// The cdata runs come after the rows above, in the same process: run alone, a fresh process
+// whose large blocks go back to the system after each read, they would mostly time the first
+// touch of pugixml's fresh pages rather than either reader.
+// Run without arguments. "--cold <task> ours|pugixml <file>" is the fresh process's own part.
 #include "bench/common/PairedRuns.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"
@@ -390,13 +392,6 @@ int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--cold") == 0)
         return ColdChild(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     const int runs = 15, children = 9;
-    if (argc == 2 && std::strcmp(argv[1], "cdata") == 0) {
-        RecordingXmlReporter quiet;
-        CdataRuns(30000, runs);
-        CdataRuns(300000, runs);
-        return 0;
-    }
-
     RecordingXmlReporter quiet;
     constexpr size_t kTarget = 10u << 20;
     const int records = RecordsForSize(kTarget);

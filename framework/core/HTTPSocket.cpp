@@ -6,6 +6,7 @@
 #include "framework/core/Guard.h"
 #include "framework/core/HttpBackend.h"
 #include "framework/core/HttpBackendModule.h"
+#include "framework/core/NativePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,9 +47,8 @@ struct HTTPSocket::Shared {
 
 namespace {
 
-std::string NativeBytes(const Text& t) {
-    return t.GetEncoding() == Encoding::UTF8 || t.GetEncoding() == Encoding::None ? t.Bytes() : t.ToUTF8();
-}
+// Request parts go out as their bytes, as file names do (raw bytes kept as they are).
+constexpr auto NativeBytes = NativePathBytes;
 
 bool HasAny(const std::string& s, std::string_view bad) {
     return s.find_first_of(bad) != std::string::npos;

@@ -1,5 +1,7 @@
 #include "framework/core/LongTextWidth.h"
 
+#include "framework/core/TextCodec.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,9 +41,7 @@ bool IsAscii(char c) {
 // a character, between two ASCII characters where one is near.
 size_t PieceEnd(std::string_view line, size_t from, size_t piece) {
     if (line.size() - from <= piece) return line.size();
-    size_t end = from + piece;
-    while (end > from + 1 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        end -= 1;
+    const size_t end = codec::Utf8CharStart(line, from + piece, from + 1);
     for (size_t i = end; i > from + 1 && end - i < kPlainEndSearch; --i)
         if (IsAscii(line[i - 1]) && IsAscii(line[i])) return i;
     return end;

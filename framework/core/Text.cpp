@@ -85,6 +85,14 @@ std::string Text::ToUTF8() const {
     return out;
 }
 
+std::string_view Text::Utf8View(std::string& scratch) const {
+    const bool ascii =
+        std::all_of(bytes_.begin(), bytes_.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    if ((ascii && enc_ != Encoding::UTF16) || (!ascii && enc_ == Encoding::UTF8 && IsValid())) return bytes_;
+    scratch = ToUTF8();
+    return scratch;
+}
+
 bool Text::IsValid() const {
     if (IsSingleByte(enc_)) return true;
     bool valid = true;

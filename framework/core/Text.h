@@ -38,6 +38,10 @@ class Text {
     // The text as UTF-8 bytes (MacRoman and UTF-16 converted; None and invalid UTF-8
     // bytes read as MacRoman).
     std::string ToUTF8() const;
+    // ToUTF8's bytes without a copy where they need no conversion: a view of the text's own
+    // bytes when they are those already (valid UTF-8, or ASCII under a one-byte tag), else of
+    // scratch, which receives ToUTF8. The view lasts as long as the text and scratch do.
+    std::string_view Utf8View(std::string& scratch) const;
     // True when the bytes are valid for the tag (always true for MacRoman and None).
     bool IsValid() const;
 

@@ -40,6 +40,14 @@ template <typename Fn> void ForEachChar(std::string_view bytes, Encoding enc, Fn
     }
 }
 
+// The start of the UTF-8 character that holds byte at (at < utf8.size()): at stepped back over
+// continuation bytes, but never below lowest.
+inline size_t Utf8CharStart(std::string_view utf8, size_t at, size_t lowest = 0) {
+    while (at > lowest && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
 // Byte offset of the character numbered index (0-based); bytes.size() when past the end.
 size_t ByteOffsetOfChar(std::string_view bytes, Encoding enc, int64_t index);
 

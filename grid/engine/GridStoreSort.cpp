@@ -33,23 +33,8 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
 }
 
 // A value sorts by its characters as UTF-8 bytes (Text::ToUTF8, which reads the stray bytes
-// of a UTF-8 text as MacRoman, as it reads a raw-byte text). True when the value's own bytes
-// are those (valid UTF-8, or ASCII under a one-byte tag), so that they need no conversion.
-bool SortsByOwnBytes(const fw::Text& value) {
-    const std::string& bytes = value.Bytes();
-    const fw::Encoding tag = value.GetEncoding();
-    if (tag != fw::Encoding::UTF16 &&
-        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
-        return true;
-    return tag == fw::Encoding::UTF8 && value.IsValid();
-}
-
-// The value's sort key: its own bytes, or its conversion kept in `converted`.
-std::string_view SortKey(const fw::Text& value, std::string& converted) {
-    if (SortsByOwnBytes(value)) return value.Bytes();
-    converted = value.ToUTF8();
-    return converted;
-}
+// of a UTF-8 text as MacRoman, as it reads a raw-byte text): its sort key is Text::Utf8View,
+// its own bytes or its conversion.
 
 // Sort keys of positions 1..n, in the order forEachKey gives them, with their prefixes
 // taken at once; converted keys are kept in `converted`.
@@ -65,10 +50,10 @@ Keys SortKeys(int64_t n, ForEachKey forEachKey, std::vector<std::string>& conver
     // Reserved whole, so that no converted key moves while later ones are added.
     converted.reserve(static_cast<size_t>(n));
     forEachKey([&](const fw::Text& value) {
-        if (SortsByOwnBytes(value))
-            k.keys.push_back(value.Bytes());
-        else
-            k.keys.push_back(converted.emplace_back(value.ToUTF8()));
+        std::string conversion;
+        const std::string_view key = value.Utf8View(conversion);
+        k.keys.push_back(key.data() == value.Bytes().data() ? key
+                                                            : converted.emplace_back(std::move(conversion)));
         k.prefixes.push_back(KeyPrefix(k.keys.back()));
     });
     return k;
@@ -89,7 +74,7 @@ std::vector<int64_t> FastOrder(const Keys& keys) {
 
 int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
     std::string convertedA, convertedB;
-    const int c = SortKey(a, convertedA).compare(SortKey(b, convertedB));
+    const int c = a.Utf8View(convertedA).compare(b.Utf8View(convertedB));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

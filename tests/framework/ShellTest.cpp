@@ -1,10 +1,8 @@
 // The shell plug-in through fw::Shell: output, exit codes and quoting.
-#include "framework/core/Plugins.h"
 #include "framework/core/Shell.h"
+#include "framework/core/Plugins.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using fw::Shell;
 using fw::Text;
@@ -50,9 +48,7 @@ TEST(ShellTest, CommandWithNulByteIsNotRun) {
 }
 
 TEST(ShellTest, PluginIsBoundFromTheLibraryFolder) {
-    if (const char* lib = std::getenv("SUITE_LIB")) {
-      EXPECT_EQ(fw::LibraryFolder(), lib);
-    }
+    EXPECT_EQ(fw::LibraryFolder(), SUITE_LIB_DIR);
     EXPECT_TRUE(fw::BindPlugin("Shell"));
     EXPECT_NE(fw::PluginTable("Shell"), nullptr);
     EXPECT_FALSE(fw::BindPlugin("Missing"));

@@ -51,6 +51,31 @@ TEST(TextEncoding, UTF16SurrogatePairIsOneCharacter) {
     EXPECT_EQ(lone.Length(), 2);
 }
 
+// The UTF-8 view is ToUTF8's bytes, and the text's own bytes (no copy) exactly when those are
+// the same bytes.
+TEST(TextEncoding, Utf8ViewIsToUtf8AndTheOwnBytesWhenTheyAreThat) {
+    const struct {
+        Text text;
+        bool own;
+    } cases[] = {
+        {Text("plain"), true},
+        {Text("caf\xC3\xA9"), true},
+        {Text("stray \x8E byte"), false},
+        {MacRoman("ascii"), true},
+        {MacRoman("\x8E"), false},
+        {Text::FromBytes("raw"), true},
+        {Text::FromBytes("raw \xC3\xA9"), false},
+        {Text(std::string("a\0b\0", 4), Encoding::UTF16), false},
+        {Text(""), true},
+    };
+    for (const auto& c : cases) {
+        std::string scratch;
+        const std::string_view view = c.text.Utf8View(scratch);
+        EXPECT_EQ(view, c.text.ToUTF8()) << c.text.Bytes();
+        EXPECT_EQ(view.data() == c.text.Bytes().data(), c.own) << c.text.Bytes();
+    }
+}
+
 TEST(TextPositions, CharactersVersusBytes) {
     const Text t("a\xC3\xA9"
                  "b\xE2\x82\xAC"

@@ -4,7 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <string_view>
+
 namespace {
+
+// The text with its first two 8-byte blocks changed so that the standard library's 64-bit string
+// hash (a multiply-and-shift mix of each block folded into the running value) stays the same:
+// bit 63 of both blocks' mixed values is flipped, and the second flip cancels the first.
+std::string CollidingTwin(std::string text) {
+    constexpr uint64_t kMul = 0xc6a4a7935bd1e995ULL;
+    uint64_t inverse = kMul; // Newton's steps to kMul's inverse modulo 2^64
+    for (int i = 0; i < 6; ++i)
+        inverse *= 2 - kMul * inverse;
+    auto mix = [&](uint64_t k) {
+        k *= kMul;
+        k ^= k >> 47;
+        return k * kMul;
+    };
+    auto unmix = [&](uint64_t k) {
+        k *= inverse;
+        k ^= k >> 47;
+        return k * inverse;
+    };
+    for (size_t at : {size_t{0}, size_t{8}}) {
+        uint64_t block;
+        std::memcpy(&block, text.data() + at, 8);
+        block = unmix(mix(block) ^ (uint64_t{1} << 63));
+        std::memcpy(text.data() + at, &block, 8);
+    }
+    return text;
+}
 
 TEST(TextMeasureTest, WidthsFollowTheTextState) {
     TView view;
@@ -46,6 +77,24 @@ TEST(TextMeasureTest, LongTextsHaveGrowingWidthsAndAreShortened) {
     EXPECT_LT(shortened.Length(), 40);
     EXPECT_GT(shortened.InStr(".."), 1) << shortened.ToUTF8();
     EXPECT_LT(view.StringWidth(shortened), 200);
+}
+
+// Two long texts of the same length and hash each get their own width.
+TEST(TextMeasureTest, TextsSharingAHashKeepTheirOwnWidths) {
+    TView view;
+    view.IView(nullptr, nullptr, nullptr, 10, 10);
+    view.fTextFont = "System";
+    view.fTextSize = 12;
+    const std::string plain(512, 'w');
+    const std::string twin = CollidingTwin(plain);
+    ASSERT_NE(plain, twin);
+    ASSERT_EQ(std::hash<std::string_view>()(plain), std::hash<std::string_view>()(twin));
+    // The plain text's width, measured under another encoding tag (a key of its own).
+    const int64_t plainWidth = view.StringWidth(fw::Text(plain, fw::Encoding::MacRoman));
+    const int64_t twinWidth = view.StringWidth(fw::Text::FromBytes(twin));
+    ASSERT_NE(twinWidth, plainWidth);
+    EXPECT_EQ(view.StringWidth(fw::Text::FromBytes(plain)), plainWidth);
+    EXPECT_EQ(view.StringWidth(fw::Text::FromBytes(twin)), twinWidth);
 }
 
 } // namespace

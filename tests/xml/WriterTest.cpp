@@ -69,11 +69,12 @@ int LevelsBelow(const ZuXMLPtr& node) {
 class Writer : public XmlTest {};
 
 // A tree built by code may nest as deep as it likes. One deeper than a read accepts is refused
-// by every writer, since its text could not be read back; any depth has its names deflated
-// and is released without a call per level, while a node held elsewhere keeps its subtree.
+// by every writer, since its text could not be read back (an empty element reads one level below
+// the deepest one with content); any depth has its names deflated and is released without a
+// call per level, while a node held elsewhere keeps its subtree.
 TEST_F(Writer, TreesDeeperThanAReadAcceptsAreRefusedAndAnyDepthIsReleased) {
     TempFolder dir;
-    const std::pair<int, bool> cases[] = {{1000, true}, {1001, false}, {1000000, false}};
+    const std::pair<int, bool> cases[] = {{1001, true}, {1002, false}, {1000000, false}};
     for (const auto& [levels, written] : cases) {
         auto root = NewDocument();
         ZuXMLPtr middle = Chain(*root, levels, levels / 2);

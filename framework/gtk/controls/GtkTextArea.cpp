@@ -1,6 +1,7 @@
 // Text area: a GtkTextView in a scrolled window.
 #include "framework/core/Clipboard.h"
 #include "framework/core/Guard.h"
+#include "framework/core/TextCodec.h"
 #include "framework/core/controls/TextArea.h"
 #include "framework/gtk/LongWords.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -32,16 +33,9 @@ constexpr const char kLongWordsTag[] = "long-words";
 // The toolkit holds no NUL character: the view shows this mark (U+2400) in its place.
 constexpr const char kNulMark[] = "\xE2\x90\x80";
 
-// The text's UTF-8: its own bytes when it is UTF-8, else converted into scratch.
-std::string_view Utf8Of(const Text& t, std::string& scratch) {
-    if (t.GetEncoding() == Encoding::UTF8) return t.Bytes();
-    scratch = t.ToUTF8();
-    return scratch;
-}
-
 bool ShownInPart(const TextArea& a) {
     std::string scratch;
-    return a.DisplayLimit > 0 && Utf8Of(a.GetText(), scratch).size() > a.DisplayLimit;
+    return a.DisplayLimit > 0 && a.GetText().Utf8View(scratch).size() > a.DisplayLimit;
 }
 
 // What the view shows of the area's text, and how many characters of it are the text's
@@ -54,14 +48,11 @@ struct Shown {
 
 Shown ShownText(const TextArea& a) {
     std::string scratch;
-    const std::string_view all = Utf8Of(a.GetText(), scratch);
+    const std::string_view all = a.GetText().Utf8View(scratch);
     std::string_view part = all;
     Shown s;
     if (a.DisplayLimit > 0 && all.size() > a.DisplayLimit) {
-        size_t cut = a.DisplayLimit;
-        while (cut > 0 && (static_cast<unsigned char>(all[cut]) & 0xC0) == 0x80)
-            --cut; // not inside a character
-        part = all.substr(0, cut);
+        part = all.substr(0, codec::Utf8CharStart(all, a.DisplayLimit)); // not inside a character
         s.partial = true;
     }
     s.text.reserve(part.size());
