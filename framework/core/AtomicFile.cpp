@@ -128,8 +128,12 @@ bool AtomicFile::OpenNamed() {
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
+    return WriteAll(fd_, bytes);
+}
+
+bool AtomicFile::WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
@@ -171,12 +175,7 @@ bool AtomicFile::CopyDescriptor(int fromFd, int toFd) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(toFd, buf + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
-        }
+        if (!WriteAll(toFd, std::string_view(buf, static_cast<size_t>(n)))) return false;
     }
 }
 

@@ -30,6 +30,8 @@ class AtomicFile {
     bool WriteFrom(int fromFd) { return CopyDescriptor(fromFd, fd_); }
     // Copies what remains to be read from one descriptor to the other; false with errno.
     static bool CopyDescriptor(int fromFd, int toFd);
+    // Writes all the bytes to the descriptor, however many calls it takes; false with errno.
+    static bool WriteAll(int fd, std::string_view bytes);
     // Permission bits set exactly, data synced (when durable), then renamed.
     bool Commit(int mode, bool durable = true);
 

@@ -1,12 +1,13 @@
 #include "tools/common/OpenFolder.h"
 
+#include "framework/core/AtomicFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,33 +16,6 @@ namespace toolparts {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-bool CopyAll(int from, int to) {
-    for (;;) {
-        const ssize_t n = sendfile(to, from, nullptr, 1 << 20);
-        if (n == 0) return true;
-        if (n > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno != EINVAL && errno != ENOSYS) return false;
-        char buffer[65536]; // no sendfile between these two: read and write
-        for (;;) {
-            const ssize_t r = read(from, buffer, sizeof buffer);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return r == 0;
-            if (!WriteAll(to, std::string_view(buffer, static_cast<size_t>(r)))) return false;
-        }
-    }
-}
 
 std::string TemporaryName(const std::string& name) {
     static std::mt19937 random{std::random_device{}()};
@@ -104,7 +78,7 @@ bool OpenFolder::WriteFrom(const std::string& name, int fromFd, std::string_view
     const std::string temp = TemporaryName(name);
     const int fd = openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = fromFd >= 0 ? CopyAll(fromFd, fd) : WriteAll(fd, bytes);
+    bool ok = fromFd >= 0 ? fw::AtomicFile::CopyDescriptor(fromFd, fd) : fw::AtomicFile::WriteAll(fd, bytes);
     ok = fchmod(fd, mode & 01777) == 0 && ok;
     const int saved = errno;
     ok = close(fd) == 0 && ok;
