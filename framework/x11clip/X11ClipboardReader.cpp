@@ -29,6 +29,11 @@ namespace {
 
 // How long one read may take, from the request to the last piece of its answer.
 constexpr int kWaitMs = 1000;
+// An incremental read earns one millisecond beyond kWaitMs for every this many bytes it has
+// received (one second for every MiB), so that a large text sent at a fair pace is
+// read whole on a busy machine. Pieces of a few bytes, dripped or flooded, earn next to
+// nothing, and the byte limit bounds the whole read all the same.
+constexpr size_t kBytesPerExtraMs = (size_t(1) << 20) / 1000;
 
 struct Connection {
     Display* display = nullptr;
@@ -208,7 +213,8 @@ int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, Property
     bytes.clear();
     while (true) {
         PropertyInfo piece;
-        if (!WaitForNewValue(c, deadline) || !PeekQuietly(c, piece)) {
+        const int64_t earned = static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
+        if (!WaitForNewValue(c, deadline + earned) || !PeekQuietly(c, piece)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
