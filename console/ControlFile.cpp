@@ -2,21 +2,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ControlFile {
+
+namespace {
+
+bool BeginsWith(const std::string& bytes, std::string_view envelope) {
+    return bytes.size() >= envelope.size() &&
+           fw::Text(bytes.substr(0, envelope.size())).EqualsIgnoreCase(fw::Text(std::string(envelope)));
+}
+
+} // namespace
 
 fw::Text RequestContent(const fw::Text& request) {
     return fw::Text(std::string(kRequestPrefix) + request.ToUTF8());
 }
 
 bool IsResponse(const std::string& fileBytes) {
-    const std::string_view prefix = kResponsePrefix;
-    return fileBytes.size() >= prefix.size() &&
-           fw::Text(fileBytes.substr(0, prefix.size())).EqualsIgnoreCase(fw::Text(prefix));
+    return BeginsWith(fileBytes, kResponsePrefix);
 }
 
 std::optional<fw::Text> ReplyOf(const std::string& fileBytes) {
@@ -26,14 +35,17 @@ std::optional<fw::Text> ReplyOf(const std::string& fileBytes) {
     return fw::Text(reply.ToUTF8());
 }
 
-fw::Text InvalidResponse(const fw::Text& file, fw::ReadRefusal refusal) {
+fw::Text InvalidResponse(const fw::Text& file, const fw::Text& reason) {
     const fw::Text text = fw::Text(kInvalidResponse) + file;
-    if (refusal == fw::ReadRefusal::None || refusal == fw::ReadRefusal::Missing) return text;
-    return text + " (" + fw::RefusalText(refusal) + ")";
+    return reason.IsEmpty() ? text : text + " (" + reason + ")";
 }
 
-bool HoldsPendingRequest(const std::string& fileBytes) {
-    return !IsResponse(fileBytes);
+Content ContentOf(const std::string& fileBytes) {
+    if (fileBytes.empty()) return Content::Empty;
+    if (IsResponse(fileBytes)) return Content::Reply;
+    if (BeginsWith(fileBytes, kRequestPrefix) || BeginsWith(fileBytes, TicketChannel::kPollForCommand))
+        return Content::Request;
+    return Content::Other;
 }
 
 int FolderError(const fw::Text& folder) {
@@ -53,10 +65,19 @@ fw::Text Failure(const fw::Text& path, int error) {
     return path + fw::Text(": ") + fw::Text(reason);
 }
 
-bool OwnedByAnotherUser(const fw::Text& path) {
+std::optional<uid_t> OtherOwner(const fw::Text& path) {
     struct stat st {};
-    if (lstat(path.ToUTF8().c_str(), &st) != 0) return false;
-    return st.st_uid != geteuid();
+    if (lstat(path.ToUTF8().c_str(), &st) != 0 || st.st_uid == geteuid()) return std::nullopt;
+    return st.st_uid;
+}
+
+fw::Text UserName(uid_t user) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return fw::Text(found->pw_name);
+    return fw::Text("uid " + std::to_string(user));
 }
 
 } // namespace ControlFile

@@ -2,6 +2,7 @@
 #include "framework/core/SharedInstance.h"
 
 #include "console/ControlFile.h"
+#include "console/FoundFile.h"
 #include "console/ZuTernvale.h"
 #include "framework/core/Application.h"
 #include "framework/core/FileOps.h"
@@ -109,26 +110,14 @@ void MainWindow::Event_Close() {
 
 namespace {
 
-// True when the control file must be left for the runtime: it holds anything but a
-// response, or it is a file this user may not read or another user's entry (whatever it
-// holds, it is not this user's to replace; root included).
-bool WaitingRequestAt(const fw::Text& file) {
-    fw::Text held;
-    switch (MainWindow::DataFileRead(file, held)) {
-    case fw::ReadRefusal::None:
-        return ControlFile::HoldsPendingRequest(held.Bytes());
-    case fw::ReadRefusal::WrongOwner:
-    case fw::ReadRefusal::Unreadable:
-        return true;
-    default:
-        return ControlFile::OwnedByAnotherUser(file);
-    }
-}
-
-// A file left in place would be read again as if it were a new reply: a failed removal is
-// said, and so is a file that took the reply's place (where it is, when it could not go back).
-void SayWhatStayed(const fw::Text& file, fw::RemoveOutcome removal, int error, const std::string& keptAs) {
-    if (removal == fw::RemoveOutcome::Failed) fw::MsgBox(ControlFile::Failure(file, error));
+// A file left in place would be read again as if it were a new reply: a file Read read but
+// may not remove (another user's), a failed removal and a file that took the reply's place
+// (where it is, when it could not go back) are each said with the reason the file stays.
+void SayWhatStayed(const fw::Text& file, const FoundFile& found, fw::RemoveOutcome removal, int error,
+                   const std::string& keptAs) {
+    if (const fw::Text why = found.WhyReadLeavesIt(); !why.IsEmpty()) fw::MsgBox(why);
+    if (removal == fw::RemoveOutcome::Failed)
+        fw::MsgBox(file + ": " + ControlFile::kCannotRemove + " (" + std::strerror(error) + ")");
     if (removal != fw::RemoveOutcome::Replaced) return;
     fw::Text said = file + ": " + ControlFile::kNewRequest;
     if (!keptAs.empty()) said += fw::Text(" (another arrived meanwhile: it is kept as ") + keptAs + ")";
@@ -137,8 +126,9 @@ void SayWhatStayed(const fw::Text& file, fw::RemoveOutcome removal, int error, c
 
 } // namespace
 
-// A request is written only where the file is absent or holds a response: a request still
-// waiting there (another peer's, or an earlier one) is not replaced.
+// A request is written only where the file is absent or holds this user's response: a
+// request still waiting there (another peer's, or an earlier one) is not replaced, and the
+// message says what the file holds and what Read would do with it.
 void MainWindow::ToControlFileBtnClick() {
     const fw::Text message = ControlFile::RequestContent(RequestMessageEdit()->GetText());
     fw::Text folder, file;
@@ -147,8 +137,9 @@ void MainWindow::ToControlFileBtnClick() {
         SayFolderFault(file);
         return;
     }
-    if (WaitingRequestAt(file)) {
-        fw::MsgBox(file + fw::Text(": ") + fw::Text(ControlFile::kRequestPending));
+    const FoundFile found(file, fw::ReadFileCarefully(file, TicketChannel::ControlFileChecks()));
+    if (const fw::Text why = found.WhyWriteLeavesIt(); !why.IsEmpty()) {
+        fw::MsgBox(why);
         return;
     }
     // The runtime would never see the request: say so, with where and why.
@@ -163,19 +154,19 @@ void MainWindow::FromControlFileBtnClick() {
         return;
     }
     fw::CarefulRead read = fw::ReadFileCarefully(file, TicketChannel::ControlFileChecks());
-    // Only a regular file that was read is used up, and only while the path still names
-    // it: a request that took its place meanwhile stays. Another user's file (root's reply
-    // read by someone else) is not this user's to remove.
+    const FoundFile found(file, read);
+    // Only a regular file of this user's that was read is used up, and only while the path
+    // still names it: a request that took its place meanwhile stays. Another user's file
+    // (root's reply read by someone else) is not this user's to remove.
     fw::RemoveOutcome removal = fw::RemoveOutcome::Missing;
     std::string keptAs;
-    if (read.bytes && read.opened && !ControlFile::OwnedByAnotherUser(file))
-        removal = fw::RemoveFileIfSame(file, *read.opened, true, &keptAs);
+    if (found.ReadTakesIt() && read.opened) removal = fw::RemoveFileIfSame(file, *read.opened, true, &keptAs);
     const int removeError = errno;
     auto reply = read.bytes ? ControlFile::ReplyOf(*read.bytes) : std::nullopt;
     read.bytes.reset(); // a large reply is held once, by the response field
     ResponseMessageEdit()->SetText(reply ? std::move(*reply)
-                                         : ControlFile::InvalidResponse(file, read.refusal));
-    SayWhatStayed(file, removal, removeError, keptAs);
+                                         : ControlFile::InvalidResponse(file, found.WhyNoReply()));
+    SayWhatStayed(file, found, removal, removeError, keptAs);
 }
 
 void MainWindow::SayFolderFault(const fw::Text& file) {

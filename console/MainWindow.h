@@ -40,15 +40,17 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
     void Event_Close() override;
 
     // "Write": the request into the control file, when the shared folder exists and the
-    // file is absent or holds a response. A file that holds anything else (a request
-    // waiting for its answer), one this user may not read or another user's, is left as it
-    // is, and a message box with the file's path says so; a write that fails shows a
-    // message box with the file's path and the reason.
+    // file is absent or holds this user's response. Anything else is left as it is, and a
+    // message box with the file's path says what the file holds and what Read would do with
+    // it (delete it; leave another user's file; not read a file this user may not read, and
+    // what to do instead); a write that fails shows a message box with the path and reason.
     void ToControlFileBtnClick();
     // "Read": the control file's reply into the response field (a long one shown in part,
-    // NULs as a visible mark), or the invalid text with the reason a file was refused. Only
-    // a regular file that was read is removed, and only while it is still that file: one
-    // that took its place is left, and a message box says so, as it says a failed removal.
+    // NULs as a visible mark), or the invalid text with the reason in brackets: what a file
+    // without a reply held (a request, nothing, something else), or why it was not read.
+    // Only this user's regular file that was read is removed, and only while it is still
+    // that file; a message box says why a file that was read stays (another user's, a
+    // failed removal, a file that took its place).
     void FromControlFileBtnClick();
     // "Run": starts the runtime beside the console, without waiting for it, when it is a
     // program; anything else there is reported with the reason, never opened.
