@@ -60,9 +60,12 @@ fw::Text FolderOf(const fw::Text& file) {
     return fw::Text(slash == std::string::npos ? std::string() : path.substr(0, slash));
 }
 
+fw::Text Reason(int error) {
+    return fw::Text(error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : std::strerror(error));
+}
+
 fw::Text Failure(const fw::Text& path, int error) {
-    const char* reason = error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : std::strerror(error);
-    return path + fw::Text(": ") + fw::Text(reason);
+    return path + fw::Text(": ") + Reason(error);
 }
 
 std::optional<uid_t> OtherOwner(const fw::Text& path) {

@@ -117,7 +117,7 @@ void SayWhatStayed(const fw::Text& file, const FoundFile& found, fw::RemoveOutco
                    const std::string& keptAs) {
     if (const fw::Text why = found.WhyReadLeavesIt(); !why.IsEmpty()) fw::MsgBox(why);
     if (removal == fw::RemoveOutcome::Failed)
-        fw::MsgBox(file + ": " + ControlFile::kCannotRemove + " (" + std::strerror(error) + ")");
+        fw::MsgBox(file + ": " + ControlFile::kCannotRemove + " (" + ControlFile::Reason(error) + ")");
     if (removal != fw::RemoveOutcome::Replaced) return;
     fw::Text said = file + ": " + ControlFile::kNewRequest;
     if (!keptAs.empty()) said += fw::Text(" (another arrived meanwhile: it is kept as ") + keptAs + ")";

@@ -5,6 +5,7 @@
 #include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
 #include "kit/MainMenuBar.h"
+#include "tests/console/ConsoleWindowFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <array>
@@ -17,41 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The console window with its control file in a test folder instead of "/var/ticket".
-class TestWindow : public MainWindow {
-  public:
-    std::string folder;
-    bool folderExists = true;
-    void GetFolderAndFile(fw::Text& f, fw::Text& file) const override {
-        f = folderExists && ViewConst::DirectoryExists(folder) ? fw::Text(folder) : fw::Text();
-        file = fw::Text(folder + "/Control.data");
-    }
-};
-
-class ConsoleWindow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        window = std::make_shared<TestWindow>();
-        window->folder = temp.Path();
-        window->Layout();
-        window->CreateControls();
-    }
-    std::string ControlPath() const { return temp / "Control.data"; }
-    std::string Response() const { return window->ResponseMessageEdit()->GetText().ToUTF8(); }
-    std::string Invalid() const { return std::string(ControlFile::kInvalidResponse) + ControlPath(); }
-    void Write(const std::string& request) {
-        window->RequestMessageEdit()->SetText(fw::Text(request));
-        window->RequestBtn()->Push();
-    }
-    void ReadWith(const std::string& bytes) {
-        temp.Write("Control.data", bytes);
-        window->ResponseBtn()->Push();
-    }
-
-    TempFolder temp;
-    std::shared_ptr<TestWindow> window;
-};
 
 TEST_F(ConsoleWindow, WindowDesign) {
     EXPECT_EQ(window->Title(), fw::Text("Ferrowind"));
@@ -175,10 +141,10 @@ TEST_F(ConsoleWindow, ReadShowsTheReplyOrTheInvalidTextAndUsesTheFileUp) {
         {"RESPONSE:\xA5 bullet", "\xE2\x80\xA2 bullet"}, // not UTF-8: read as MacRoman
         {std::string("RESPONSE:ab\0cd", 14), std::string("ab\0cd", 5)},
         {std::string("RESPONSE:\0", 10), std::string("\0", 1)},
-        {"REQUEST:ECHO;hello", Invalid()},
-        {"", Invalid()},
-        {"RESPONSE", Invalid()},
-        {" RESPONSE:hello", Invalid()},
+        {"REQUEST:ECHO;hello", Invalid() + " (the file held a request, not a reply)"},
+        {"", Invalid() + " (the file was empty)"},
+        {"RESPONSE", Invalid() + " (the file held neither a request nor a reply)"},
+        {" RESPONSE:hello", Invalid() + " (the file held neither a request nor a reply)"},
     };
     for (const auto& [content, shown] : cases) {
         SCOPED_TRACE(content);
@@ -275,46 +241,6 @@ TEST_F(ConsoleWindow, InitStartsTheRuntimeOnlyWithoutTheSharedFolderAndEmptiesTh
 
 namespace {
 
-// The channel carries one request at a time: a request is written only where the file is
-// absent or holds a response, never over a request still waiting for its answer.
-TEST_F(ConsoleWindow, WriteLeavesARequestThatWaitsForItsAnswer) {
-    const std::string pending[] = {"REQUEST:ECHO;another peer's", "request:lower case",
-                                   "POLLFORCOMMAND:/tmp/p", ""};
-    for (const std::string& held : pending) {
-        SCOPED_TRACE(held);
-        temp.Write("Control.data", held);
-        window->ResponseMessageEdit()->SetText("shown");
-        fw::RecordingPresenter recorder;
-        Write("ECHO;mine");
-        EXPECT_EQ(TempFolder::Read(ControlPath()), held);
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0], fw::Text(ControlPath() + ": " + ControlFile::kRequestPending));
-        EXPECT_EQ(Response(), "shown");
-    }
-    if (geteuid() == 0) { // another user's file is not this user's to replace, even for root
-        for (const char* held : {"REQUEST:other's pending", "RESPONSE:other's answer"}) {
-            SCOPED_TRACE(held);
-            temp.Write("Control.data", held);
-            ASSERT_EQ(chown(ControlPath().c_str(), 65534, 65534), 0);
-            fw::RecordingPresenter recorder;
-            Write("ECHO;mine");
-            EXPECT_EQ(TempFolder::Read(ControlPath()), held);
-            EXPECT_EQ(recorder.messages,
-                      std::vector<fw::Text>{fw::Text(ControlPath() + ": " + ControlFile::kRequestPending)});
-            fs::remove(ControlPath());
-        }
-    }
-    for (const char* held : {"RESPONSE:an answer", "response:read or not"}) {
-        SCOPED_TRACE(held);
-        temp.Write("Control.data", held);
-        fw::RecordingPresenter recorder;
-        Write("ECHO;mine");
-        EXPECT_EQ(TempFolder::Read(ControlPath()), "REQUEST:ECHO;mine");
-        EXPECT_TRUE(recorder.messages.empty());
-        fs::remove(ControlPath());
-    }
-}
-
 // A request that cannot be written is not lost without a word.
 TEST_F(ConsoleWindow, WriteThatFailsShowsThePathAndTheReason) {
     fs::create_directories(ControlPath() + "/in-the-way");
@@ -384,11 +310,12 @@ TEST_F(ConsoleWindow, WriteAndReadSayWhenTheFolderCannotBeWritten) {
     temp.Write("Control.data", "RESPONSE:kept");
     fs::permissions(temp.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     const fw::Text denied(ControlPath() + ": Permission denied");
+    const fw::Text stays(ControlPath() + ": " + ControlFile::kCannotRemove + " (Permission denied)");
     fw::RecordingPresenter recorder;
     window->ResponseBtn()->Push();
     EXPECT_EQ(Response(), "kept");
     window->RequestBtn()->Push();
-    EXPECT_EQ(recorder.messages, (std::vector<fw::Text>{denied, denied})) << "Read, then Write";
+    EXPECT_EQ(recorder.messages, (std::vector<fw::Text>{stays, denied})) << "Read, then Write";
 }
 
 } // namespace
