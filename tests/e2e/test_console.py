@@ -6,6 +6,7 @@ client, Run with a runtime that is no program, Clear Response, Init, the menus, 
 close box. As root, the test runs in a mount namespace of its own with a private /var/ticket."""
 import ctypes
 import os
+import pwd
 import select
 import shutil
 import struct
@@ -23,7 +24,8 @@ from suite_e2e import (PATIENCE, STAGE, ProgramWindow, check, click, close_windo
 TICKET = "/var/ticket"
 CONTROL = os.path.join(TICKET, "Control.data")
 INVALID = "Missing or Invalid Response File: " + CONTROL
-PENDING = "a request is still waiting for its response; Read it first"
+HELD_REQUEST = " (the file held a request, not a reply)"
+PENDING = "the file holds a request still waiting for its response; Read would delete it unanswered"
 NOBODY = 65534
 SECOND_NAME = os.path.join(TICKET, "own-file")
 
@@ -170,7 +172,12 @@ def check_read_cases(c):
     check(c.wait_response(""), "Clear Response empties the response field")
     check(read_control() == b"REQUEST:ECHO;hello", "Clear Response leaves the control file in place")
     c.press("ResponseBtn")
-    check(c.wait_response(INVALID), "Read of a REQUEST: file shows the missing or invalid text")
+    check(c.wait_response(INVALID + HELD_REQUEST), "Read of a REQUEST: file says that it held a request")
+    check(not os.path.lexists(CONTROL), "and deletes that file")
+
+    write_control(b"")
+    c.press("ResponseBtn")
+    check(c.wait_response(INVALID + " (the file was empty)"), "Read of an empty file says that it was empty")
     check(not os.path.lexists(CONTROL), "and deletes that file")
 
     write_control("response:Zeile 1\nGrüße ✓".encode())
@@ -390,19 +397,29 @@ def check_write(c):
 
 
 def check_write_keeps_a_waiting_request(c):
-    """The channel carries one request at a time: Write leaves a request that waits for its
-    answer, says so, and writes once the file holds a response."""
+    """The channel carries one request at a time: Write leaves a file that holds anything but
+    a response, says what it holds and what Read would do with it, and writes once the file
+    holds a response. Read then does what Write said."""
     write_control(b"REQUEST:ECHO;another peer's")
     c.set_request("ECHO;mine")
     c.press_with_mouse("RequestBtn")
     close_message(c, CONTROL + ": " + PENDING, "Write over a waiting request")
     check(read_control() == b"REQUEST:ECHO;another peer's", "the waiting request is left as it was")
+    c.press("ResponseBtn")
+    check(c.wait_response(INVALID + HELD_REQUEST) and not os.path.lexists(CONTROL),
+          "Read then deletes it, saying that it held a request")
+    write_control(b"")
+    c.press_with_mouse("RequestBtn")
+    close_message(c, CONTROL + ": the file is empty; Read would delete it", "Write over an empty file")
+    check(read_control() == b"", "the empty file is left as it was")
     if os.geteuid() == 0:  # another user's file is left alone, by root too
         write_control(b"REQUEST:other's pending")
         os.chown(CONTROL, NOBODY, NOBODY)
         os.chmod(CONTROL, 0o600)
         c.press_with_mouse("RequestBtn")
-        close_message(c, CONTROL + ": " + PENDING, "Write as root over another user's request")
+        owner = pwd.getpwuid(NOBODY).pw_name
+        close_message(c, "%s: the file belongs to another user (%s); Read would leave it in place, for its owner to"
+                      " read or remove" % (CONTROL, owner), "Write as root over another user's request")
         check(read_control() == b"REQUEST:other's pending" and os.stat(CONTROL).st_uid == NOBODY,
               "another user's request is left as it was")
     write_control(b"RESPONSE:answered")
