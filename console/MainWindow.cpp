@@ -172,6 +172,8 @@ void MainWindow::FromControlFileBtnClick() {
 void MainWindow::SayFolderFault(const fw::Text& file) {
     if (const int error = ControlFile::FolderError(ControlFile::FolderOf(file)))
         fw::MsgBox(ControlFile::Failure(file, error));
+    else
+        fw::MsgBox(file + ": " + ControlFile::kFolderMissing);
 }
 
 void MainWindow::RunExecutable() {

@@ -115,9 +115,13 @@ TEST_F(ConsoleWindow, WriteStoresThePrefixAndTheRequestAsUtf8Exactly) {
 TEST_F(ConsoleWindow, WriteLeavesTheResponseFieldAndDoesNothingWithoutTheFolder) {
     window->ResponseMessageEdit()->SetText("earlier");
     window->folderExists = false;
+    fw::RecordingPresenter recorder;
     Write("ECHO;hello");
     EXPECT_FALSE(fs::exists(ControlPath()));
     EXPECT_EQ(Response(), "earlier");
+    EXPECT_EQ(recorder.messages,
+              std::vector<fw::Text>{fw::Text(ControlPath() + ": " + ControlFile::kFolderMissing)})
+        << "a Write that wrote nothing does not look like one that worked";
 }
 
 TEST_F(ConsoleWindow, WriteReplacesALinkInsteadOfWritingThroughIt) {
@@ -161,9 +165,13 @@ TEST_F(ConsoleWindow, ReadDoesNothingWithoutTheFolder) {
     temp.Write("Control.data", "RESPONSE:hello");
     window->ResponseMessageEdit()->SetText("earlier");
     window->folderExists = false;
+    fw::RecordingPresenter recorder;
     window->ResponseBtn()->Push();
     EXPECT_EQ(Response(), "earlier");
     EXPECT_TRUE(fs::exists(ControlPath()));
+    EXPECT_EQ(recorder.messages,
+              std::vector<fw::Text>{fw::Text(ControlPath() + ": " + ControlFile::kFolderMissing)})
+        << "the last reply shown is not taken for a new one";
 }
 
 // A file Read refuses is named with its reason and left where it is; only a regular file
@@ -259,18 +267,18 @@ TEST_F(ConsoleWindow, WriteThatFailsShowsThePathAndTheReason) {
 
 namespace {
 
-// Where the shared folder cannot hold the control file, Write and Read say where and why;
-// a missing folder stays silent (Init makes it).
+// Where the shared folder cannot hold the control file, Write and Read say where and why,
+// a missing folder included (Init has it made).
 TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
     const std::string file = temp.Write("a-file", "not a folder");
     struct Case {
         std::string folder;
-        std::string message; // empty: none
+        std::string message;
     };
     const Case cases[] = {
         {file, file + "/Control.data: Not a directory"},
         {file + "/below", file + "/below/Control.data: Not a directory"},
-        {temp / "missing", ""},
+        {temp / "missing", temp / "missing/Control.data: " + ControlFile::kFolderMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -279,10 +287,7 @@ TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
         for (auto* button : {window->RequestBtn(), window->ResponseBtn()}) {
             fw::RecordingPresenter recorder;
             button->Push();
-            ASSERT_EQ(recorder.messages.size(), c.message.empty() ? 0u : 1u);
-            if (!c.message.empty()) {
-                EXPECT_EQ(recorder.messages[0], fw::Text(c.message));
-            }
+            EXPECT_EQ(recorder.messages, std::vector<fw::Text>{fw::Text(c.message)});
         }
         EXPECT_EQ(Response(), "earlier") << "no file was read";
     }
