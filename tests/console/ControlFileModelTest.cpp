@@ -256,7 +256,10 @@ Action Draw(std::mt19937& rng, bool root) {
                                  "POLLFORCOMMAND:/tmp/p",
                                  "garbage",
                                  "RESPONSE:Grüße\n✓",
-                                 std::string(4096, 'x')};
+                                 std::string(4096, 'x'),
+                                 std::string("RESPONSE:a\0b", 11),
+                                 "\xA5\xFF odd bytes",
+                                 "REQUEST:\xFF"};
     const std::string typed[] = {"", "ECHO;hello", "RESPONSE:typed", "Grüße;✓", std::string(4096, 'y')};
     const int step = std::uniform_int_distribution<int>(0, root ? 7 : 6)(rng);
     auto pick = [&](const auto& list) {
