@@ -2,34 +2,25 @@
 
 namespace {
 
-// What a file that was read holds, after "the file ".
-const char* Holds(ControlFile::Content content) {
-    switch (content) {
-    case ControlFile::Content::Reply:
-        return "holds a reply";
-    case ControlFile::Content::Request:
-        return "holds a request still waiting for its response";
-    case ControlFile::Content::Empty:
-        return "is empty";
-    case ControlFile::Content::Other:
-        break;
-    }
-    return "holds neither a request nor a reply";
-}
+// What a file that was read holds, as Write says it after "the file ", and what it held, as
+// Read says it after the missing or invalid text (nothing for a reply, which Read shows).
+struct Words {
+    const char* holds;
+    const char* held;
+};
 
-// What a file that was read held, as Read says it after the missing or invalid text.
-const char* Held(ControlFile::Content content) {
+Words WordsFor(ControlFile::Content content) {
     switch (content) {
     case ControlFile::Content::Reply:
-        return "";
+        return {"holds a reply", ""};
     case ControlFile::Content::Request:
-        return "the file held a request, not a reply";
+        return {"holds a request still waiting for its response", "the file held a request, not a reply"};
     case ControlFile::Content::Empty:
-        return "the file was empty";
+        return {"is empty", "the file was empty"};
     case ControlFile::Content::Other:
         break;
     }
-    return "the file held neither a request nor a reply";
+    return {"holds neither a request nor a reply", "the file held neither a request nor a reply"};
 }
 
 } // namespace
@@ -49,7 +40,7 @@ fw::Text FoundFile::WhyWriteLeavesIt() const {
     if (OthersEntry() || refusal_ == fw::ReadRefusal::WrongOwner) {
         // Read would read root's file but leave it; anyone else's it does not even read.
         if (content_)
-            return at + "belongs to " + Owner() + " and " + Holds(*content_) + "; Read would " +
+            return at + "belongs to " + Owner() + " and " + WordsFor(*content_).holds + "; Read would " +
                    (*content_ == ControlFile::Content::Reply ? "show it and " : "") +
                    "leave it in place, for its owner to remove";
         return at + "belongs to " + Owner() +
@@ -60,12 +51,12 @@ fw::Text FoundFile::WhyWriteLeavesIt() const {
     // Anything else of this user's that Read refuses (a link, a FIFO, a second name, a file
     // over the limit) is no request: the new one replaces it.
     if (!content_ || *content_ == ControlFile::Content::Reply) return fw::Text();
-    return at + Holds(*content_) + "; Read would delete it" +
+    return at + WordsFor(*content_).holds + "; Read would delete it" +
            (*content_ == ControlFile::Content::Request ? " unanswered" : "");
 }
 
 fw::Text FoundFile::WhyNoReply() const {
-    if (content_) return fw::Text(Held(*content_));
+    if (content_) return fw::Text(WordsFor(*content_).held);
     if (Missing()) return fw::Text();
     return fw::Text(fw::RefusalText(refusal_));
 }

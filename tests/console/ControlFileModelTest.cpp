@@ -261,28 +261,16 @@ Action Draw(std::mt19937& rng, bool root) {
                                  "\xA5\xFF odd bytes",
                                  "REQUEST:\xFF"};
     const std::string typed[] = {"", "ECHO;hello", "RESPONSE:typed", "Grüße;✓", std::string(4096, 'y')};
-    const int step = std::uniform_int_distribution<int>(0, root ? 7 : 6)(rng);
-    auto pick = [&](const auto& list) {
-        return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(rng)];
+    // Another user's file needs root to hand it over (chown).
+    const Step steps[] = {Step::Write,     Step::Read,     Step::Clear,       Step::PeerPuts,
+                          Step::PeerLinks, Step::PeerFifo, Step::PeerRemoves, Step::OtherUserPuts};
+    auto pick = [&](const auto& list, size_t count) {
+        return list[std::uniform_int_distribution<size_t>(0, count - 1)(rng)];
     };
-    switch (step) {
-    case 0:
-        return {Step::Write, pick(typed)};
-    case 1:
-        return {Step::Read, ""};
-    case 2:
-        return {Step::Clear, ""};
-    case 3:
-        return {Step::PeerPuts, pick(texts)};
-    case 4:
-        return {Step::PeerLinks, ""};
-    case 5:
-        return {Step::PeerFifo, ""};
-    case 6:
-        return {Step::PeerRemoves, ""};
-    default:
-        return {Step::OtherUserPuts, pick(texts)};
-    }
+    const Step step = pick(steps, std::size(steps) - (root ? 0 : 1));
+    if (step == Step::Write) return {step, pick(typed, std::size(typed))};
+    if (step == Step::PeerPuts || step == Step::OtherUserPuts) return {step, pick(texts, std::size(texts))};
+    return {step, ""};
 }
 
 TEST_F(ControlFileModel, WriteAndReadAgreeWithThePlainRuleAfterEveryStep) {
