@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
+constexpr uid_t kNoName = 54321; // no entry in the user database
 constexpr const char* kGone = "(no file)";
 
 // Runs the step as the user: here when that is this process's user, otherwise in a child
@@ -121,6 +122,8 @@ TEST_F(SaysWhatItFound, WriteAndReadSayWhatTheFileHoldsAndWhyItStays) {
          rootsFile + othersKeep, "(the file cannot be read)", "", true},
         {"another user's reply, the console run as root", "RESPONSE:nobody's", kNobody, 0644, 0, 01777,
          "the file belongs to another user (" + nobody + ")" + othersKeep, "(the file belongs to another user)", "", true},
+        {"an owner without a login name", "REQUEST:ECHO;orphan", kNoName, 0644, 0, 01777,
+         "the file belongs to another user (uid 54321)" + othersKeep, "(the file belongs to another user)", "", true},
         {"a reply of one's own in a folder one cannot write", "RESPONSE:kept", {}, 0644, kNobody, 0755,
          "Permission denied", "kept", std::string(ControlFile::kCannotRemove) + " (Permission denied)", true},
     };
