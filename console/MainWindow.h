@@ -40,7 +40,8 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
     void Event_Close() override;
 
     // "Write": the request into the control file, when the shared folder exists and the
-    // file is absent or holds this user's response. Anything else is left as it is, and a
+    // file is absent, holds this user's response or is this user's entry that Read refuses
+    // (a link, a FIFO, a second name, a file over the limit). Anything else is left, and a
     // message box with the file's path says what the file holds and what Read would do with
     // it (delete it; leave another user's file; not read a file this user may not read, and
     // what to do instead); a write that fails shows a message box with the path and reason.
