@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <string_view>
@@ -51,7 +52,10 @@ Content ContentOf(const std::string& fileBytes) {
 int FolderError(const fw::Text& folder) {
     struct stat st {};
     if (stat(folder.ToUTF8().c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    // A folder this user may not search hides the control file: no file in it can be told
+    // apart from a missing one, read or written.
+    return faccessat(AT_FDCWD, folder.ToUTF8().c_str(), X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 fw::Text FolderOf(const fw::Text& file) {

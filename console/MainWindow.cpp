@@ -133,7 +133,7 @@ void MainWindow::ToControlFileBtnClick() {
     const fw::Text message = ControlFile::RequestContent(RequestMessageEdit()->GetText());
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty()) {
+    if (folder.IsEmpty() || ControlFile::FolderError(folder) != 0) {
         SayFolderFault(file);
         return;
     }
@@ -149,7 +149,7 @@ void MainWindow::ToControlFileBtnClick() {
 void MainWindow::FromControlFileBtnClick() {
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty()) {
+    if (folder.IsEmpty() || ControlFile::FolderError(folder) != 0) {
         SayFolderFault(file);
         return;
     }

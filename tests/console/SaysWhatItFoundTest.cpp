@@ -124,6 +124,8 @@ TEST_F(SaysWhatItFound, WriteAndReadSayWhatTheFileHoldsAndWhyItStays) {
          "the file belongs to another user (" + nobody + ")" + othersKeep, "(the file belongs to another user)", "", true},
         {"an owner without a login name", "REQUEST:ECHO;orphan", kNoName, 0644, 0, 01777,
          "the file belongs to another user (uid 54321)" + othersKeep, "(the file belongs to another user)", "", true},
+        {"a shared folder one cannot search", "RESPONSE:hidden", 0, 0644, kNobody, 0700,
+         "Permission denied", "earlier", "Permission denied", true},
         {"a reply of one's own in a folder one cannot write", "RESPONSE:kept", {}, 0644, kNobody, 0755,
          "Permission denied", "kept", std::string(ControlFile::kCannotRemove) + " (Permission denied)", true},
     };
