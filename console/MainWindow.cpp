@@ -133,10 +133,7 @@ void MainWindow::ToControlFileBtnClick() {
     const fw::Text message = ControlFile::RequestContent(RequestMessageEdit()->GetText());
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty() || ControlFile::FolderError(folder) != 0) {
-        SayFolderFault(file);
-        return;
-    }
+    if (SaidFolderFault(folder, file)) return;
     const FoundFile found(file, fw::ReadFileCarefully(file, TicketChannel::ControlFileChecks()));
     if (const fw::Text why = found.WhyWriteLeavesIt(); !why.IsEmpty()) {
         fw::MsgBox(why);
@@ -149,10 +146,7 @@ void MainWindow::ToControlFileBtnClick() {
 void MainWindow::FromControlFileBtnClick() {
     fw::Text folder, file;
     GetFolderAndFile(folder, file);
-    if (folder.IsEmpty() || ControlFile::FolderError(folder) != 0) {
-        SayFolderFault(file);
-        return;
-    }
+    if (SaidFolderFault(folder, file)) return;
     fw::CarefulRead read = fw::ReadFileCarefully(file, TicketChannel::ControlFileChecks());
     const FoundFile found(file, read);
     // Only a regular file of this user's that was read is used up, and only while the path
@@ -169,11 +163,13 @@ void MainWindow::FromControlFileBtnClick() {
     SayWhatStayed(file, found, removal, removeError, keptAs);
 }
 
-void MainWindow::SayFolderFault(const fw::Text& file) {
-    if (const int error = ControlFile::FolderError(ControlFile::FolderOf(file)))
+bool MainWindow::SaidFolderFault(const fw::Text& folder, const fw::Text& file) {
+    const int error = ControlFile::FolderError(ControlFile::FolderOf(file));
+    if (error != 0)
         fw::MsgBox(ControlFile::Failure(file, error));
-    else
+    else if (folder.IsEmpty())
         fw::MsgBox(file + ": " + ControlFile::kFolderMissing);
+    return error != 0 || folder.IsEmpty();
 }
 
 void MainWindow::RunExecutable() {

@@ -70,10 +70,11 @@ class MainWindow : public fw::Window, public MainMenuAccessors<MainWindow> {
 
   private:
     void _CreateControls0();
-    // Why the shared folder cannot hold the control file, in a message box with the control
-    // file's path: the system's reason (a file in its place, no access), or that it is
-    // missing and Init has it made. Write and Read do nothing else then, and would otherwise
-    // say nothing: a Write that wrote nothing would look like one that worked, and the field
-    // would still show the last reply as if Read had found it again.
-    void SayFolderFault(const fw::Text& file);
+    // True when the shared folder cannot hold the control file (folder empty: it is not
+    // there), after a message box with the control file's path says why: the system's reason
+    // (a file in its place, no access), or that it is missing and Init has it made. Write and
+    // Read do nothing else then, and would otherwise say nothing: a Write that wrote nothing
+    // would look like one that worked, and the field would still show the last reply as if
+    // Read had found it again.
+    bool SaidFolderFault(const fw::Text& folder, const fw::Text& file);
 };
