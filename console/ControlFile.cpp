@@ -19,6 +19,18 @@ bool BeginsWith(const std::string& bytes, std::string_view envelope) {
            fw::Text(bytes.substr(0, envelope.size())).EqualsIgnoreCase(fw::Text(std::string(envelope)));
 }
 
+// 0 for a shared folder that is simply missing, which Init has the runtime create; the
+// reason for one that Init cannot create either: a link that points nowhere stands in its
+// place (ELOOP), or the folder it belongs in is not there.
+int MissingFolderError(const fw::Text& folder, int statError) {
+    if (statError != ENOENT) return statError;
+    struct stat st {};
+    if (lstat(folder.ToUTF8().c_str(), &st) == 0) return ELOOP;
+    const fw::Text parent = FolderOf(folder);
+    if (!parent.IsEmpty() && stat(parent.ToUTF8().c_str(), &st) != 0) return errno;
+    return 0;
+}
+
 } // namespace
 
 fw::Text RequestContent(const fw::Text& request) {
@@ -51,7 +63,7 @@ Content ContentOf(const std::string& fileBytes) {
 
 int FolderError(const fw::Text& folder) {
     struct stat st {};
-    if (stat(folder.ToUTF8().c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (stat(folder.ToUTF8().c_str(), &st) != 0) return MissingFolderError(folder, errno);
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     // A folder this user may not search hides the control file: no file in it can be told
     // apart from a missing one, read or written.

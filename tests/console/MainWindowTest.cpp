@@ -268,9 +268,11 @@ TEST_F(ConsoleWindow, WriteThatFailsShowsThePathAndTheReason) {
 namespace {
 
 // Where the shared folder cannot hold the control file, Write and Read say where and why,
-// a missing folder included (Init has it made).
+// a missing folder included (Init has it made). Init's runtime makes the folder only in a
+// folder that exists, and not where a link points nowhere: those are said as they are.
 TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
     const std::string file = temp.Write("a-file", "not a folder");
+    fs::create_directory_symlink(temp / "nowhere", temp / "dangling");
     struct Case {
         std::string folder;
         std::string message;
@@ -279,6 +281,8 @@ TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
         {file, file + "/Control.data: Not a directory"},
         {file + "/below", file + "/below/Control.data: Not a directory"},
         {temp / "missing", temp / "missing/Control.data: " + ControlFile::kFolderMissing},
+        {temp / "missing/ticket", temp / "missing/ticket/Control.data: No such file or directory"},
+        {temp / "dangling", temp / "dangling/Control.data: " + fw::RefusalText(fw::ReadRefusal::LinkInPath)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
