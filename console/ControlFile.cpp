@@ -70,6 +70,10 @@ int FolderError(const fw::Text& folder) {
     return faccessat(AT_FDCWD, folder.ToUTF8().c_str(), X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+int FolderWriteError(const fw::Text& file) {
+    return faccessat(AT_FDCWD, FolderOf(file).ToUTF8().c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 fw::Text FolderOf(const fw::Text& file) {
     const std::string path = file.ToUTF8();
     const size_t slash = path.rfind('/');

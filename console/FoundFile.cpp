@@ -51,7 +51,12 @@ fw::Text FoundFile::WhyWriteLeavesIt() const {
     // Anything else of this user's that Read refuses (a link, a FIFO, a second name, a file
     // over the limit) is no request: the new one replaces it.
     if (!content_ || *content_ == ControlFile::Content::Reply) return fw::Text();
-    return at + WordsFor(*content_).holds + "; Read would delete it" +
+    const fw::Text holds = at + WordsFor(*content_).holds;
+    // Read could not delete it either, and says so: Write does not send the user there for it.
+    if (const int error = ControlFile::FolderWriteError(path_))
+        return holds + "; Read would leave it in place: it cannot be removed (" + ControlFile::Reason(error) +
+               ")";
+    return holds + "; Read would delete it" +
            (*content_ == ControlFile::Content::Request ? " unanswered" : "");
 }
 

@@ -126,6 +126,9 @@ TEST_F(SaysWhatItFound, WriteAndReadSayWhatTheFileHoldsAndWhyItStays) {
          "the file belongs to another user (uid 54321)" + othersKeep, "(the file belongs to another user)", "", true},
         {"a shared folder one cannot search", "RESPONSE:hidden", 0, 0644, kNobody, 0700,
          "Permission denied", "earlier", "Permission denied", true},
+        {"a request of one's own in a folder one cannot write", "REQUEST:ECHO;stuck", {}, 0644, kNobody, 0755,
+         "the file holds a request still waiting for its response; Read would leave it in place: it cannot be removed (Permission denied)",
+         heldRequest, std::string(ControlFile::kCannotRemove) + " (Permission denied)", true},
         {"a reply of one's own in a folder one cannot write", "RESPONSE:kept", {}, 0644, kNobody, 0755,
          "Permission denied", "kept", std::string(ControlFile::kCannotRemove) + " (Permission denied)", true},
     };
