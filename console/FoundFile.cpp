@@ -26,8 +26,10 @@ Words WordsFor(ControlFile::Content content) {
 } // namespace
 
 FoundFile::FoundFile(const fw::Text& path, const fw::CarefulRead& read)
-    : path_(path), refusal_(read.refusal), otherOwner_(ControlFile::OtherOwner(path)) {
+    : path_(path), refusal_(read.refusal) {
     if (read.bytes) content_ = ControlFile::ContentOf(*read.bytes);
+    // Behind a linked folder lies no control file of the console's: the link is the reason.
+    if (refusal_ != fw::ReadRefusal::LinkInPath) otherOwner_ = ControlFile::OtherOwner(path);
 }
 
 fw::Text FoundFile::Owner() const {

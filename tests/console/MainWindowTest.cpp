@@ -298,8 +298,8 @@ TEST_F(ConsoleWindow, WriteAndReadSayWhyTheSharedFolderCannotHoldTheFile) {
     EXPECT_EQ(TempFolder::Read(file), "not a folder");
 }
 
-// Nothing is read or removed through a linked folder: the refusal names the link.
-TEST_F(ConsoleWindow, ReadNeitherReadsNorRemovesThroughALinkedFolder) {
+// Nothing is read, removed or replaced through a linked folder: the refusal names the link.
+TEST_F(ConsoleWindow, NothingIsReadRemovedOrWrittenThroughALinkedFolder) {
     fs::create_directory(temp / "real");
     fs::create_directory_symlink(temp / "real", temp / "linked");
     const std::string held = temp.Write("real/Control.data", "RESPONSE:through the link");
@@ -310,6 +310,14 @@ TEST_F(ConsoleWindow, ReadNeitherReadsNorRemovesThroughALinkedFolder) {
     EXPECT_EQ(Response(), std::string(ControlFile::kInvalidResponse) + file + " (" +
                               fw::RefusalText(fw::ReadRefusal::LinkInPath) + ")");
     EXPECT_TRUE(recorder.messages.empty());
+    // Write names the link too, not the owner of a file behind it, which it never judged.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(held.c_str(), 65534, 65534), 0);
+    }
+    window->RequestMessageEdit()->SetText("ECHO;mine");
+    window->RequestBtn()->Push();
+    EXPECT_EQ(recorder.messages,
+              std::vector<fw::Text>{fw::Text(file + ": " + fw::RefusalText(fw::ReadRefusal::LinkInPath))});
     EXPECT_EQ(TempFolder::Read(held), "RESPONSE:through the link");
 }
 
