@@ -1,5 +1,6 @@
 #include "console/ControlFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +32,21 @@ int MissingFolderError(const fw::Text& folder, int statError) {
     return 0;
 }
 
+// Whether the runtime takes the file for this envelope: it reads the whole file as UTF-8
+// where it is valid UTF-8 and as MacRoman otherwise, and compares characters by the suite's
+// folding rule (which takes "ſ" for "s"), not bytes.
+bool RuntimeSees(const std::string& bytes, std::string_view envelope) {
+    const std::string_view head = std::string_view(bytes).substr(0, envelope.size());
+    // An ASCII head is the same characters in either reading.
+    if (std::ranges::all_of(head, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return BeginsWith(bytes, envelope);
+    const fw::Encoding reading =
+        fw::Text(bytes, fw::Encoding::UTF8).IsValid() ? fw::Encoding::UTF8 : fw::Encoding::MacRoman;
+    const fw::Text mark{std::string(envelope)};
+    // No character is longer than 4 bytes: the envelope's characters lie in the first 4n.
+    return fw::Text(bytes.substr(0, 4 * envelope.size()), reading).Left(mark.Length()).EqualsIgnoreCase(mark);
+}
+
 } // namespace
 
 fw::Text RequestContent(const fw::Text& request) {
@@ -56,7 +72,7 @@ fw::Text InvalidResponse(const fw::Text& file, const fw::Text& reason) {
 Content ContentOf(const std::string& fileBytes) {
     if (fileBytes.empty()) return Content::Empty;
     if (IsResponse(fileBytes)) return Content::Reply;
-    if (BeginsWith(fileBytes, kRequestPrefix) || BeginsWith(fileBytes, TicketChannel::kPollForCommand))
+    if (RuntimeSees(fileBytes, kRequestPrefix) || RuntimeSees(fileBytes, TicketChannel::kPollForCommand))
         return Content::Request;
     return Content::Other;
 }

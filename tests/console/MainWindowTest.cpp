@@ -149,6 +149,10 @@ TEST_F(ConsoleWindow, ReadShowsTheReplyOrTheInvalidTextAndUsesTheFileUp) {
         {"", Invalid() + " (the file was empty)"},
         {"RESPONSE", Invalid() + " (the file held neither a request nor a reply)"},
         {" RESPONSE:hello", Invalid() + " (the file held neither a request nor a reply)"},
+        // A request as the runtime reads it: characters, "ſ" folded to "s"; but the whole file
+        // read as MacRoman where it is not UTF-8.
+        {"REQUE\xC5\xBFT:ECHO;x", Invalid() + " (the file held a request, not a reply)"},
+        {"REQUE\xC5\xBFT:ECHO;\xFF", Invalid() + " (the file held neither a request nor a reply)"},
     };
     for (const auto& [content, shown] : cases) {
         SCOPED_TRACE(content);
