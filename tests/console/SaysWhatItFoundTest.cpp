@@ -109,6 +109,8 @@ TEST_F(SaysWhatItFound, WriteAndReadSayWhatTheFileHoldsAndWhyItStays) {
          "the file holds neither a request nor a reply; Read would delete it",
          "(the file held neither a request nor a reply)", "", false},
         {"a reply of one's own", "RESPONSE:mine", {}, 0600, me, 01777, "", "mine", "", false},
+        {"a request at the size limit", "REQUEST:" + std::string(ControlFile::kMaxBytes - 8, 'x'), {}, 0600, me, 01777, waits, heldRequest, "", false},
+        {"a request one byte past it: no request, Write replaces it", "REQUEST:" + std::string(ControlFile::kMaxBytes - 7, 'x'), {}, 0600, me, 01777, "", "(the file is too large)", "", true},
         {"a mode-000 file of one's own", "REQUEST:ECHO;locked", {}, 0000, kNobody, 01777,
          "the file cannot be read, by Read either: remove it, or make it readable (chmod u+r)",
          "(the file cannot be read)", "", true},
