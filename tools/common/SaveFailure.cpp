@@ -9,7 +9,38 @@ fw::Text FailureText(const fw::Text& path, const fw::Text& reason) {
     return fw::Text("The records could not be saved in\n") + path + "\n\n" + reason;
 }
 
+// Conflicts listed one a line, up to this many; the rest are named on one line after them.
+constexpr size_t kConflictLines = 12;
+
+fw::Text ConflictList(const std::vector<RecordConflict>& conflicts) {
+    fw::Text text;
+    std::vector<fw::Text> more;
+    for (size_t i = 0; i < conflicts.size(); ++i) {
+        if (i < kConflictLines)
+            text += fw::Text("- ") + conflicts[i].subject + ": " + conflicts[i].what + ".\n";
+        else
+            more.push_back(conflicts[i].subject);
+    }
+    if (!more.empty()) text += fw::Text("- and also ") + fw::Text::Join(more, ", ") + ".\n";
+    return text;
+}
+
 } // namespace
+
+ConflictChoice AskAboutConflicts(const fw::Text& path, const std::vector<RecordConflict>& conflicts,
+                                 bool quitting) {
+    const fw::Text text =
+        fw::Text("Another copy of the tool has saved the records in\n") + path +
+        "\nsince this copy last read or saved them, and changed what this copy changed too:\n\n" +
+        ConflictList(conflicts) +
+        "\nTake Theirs: these take the other copy's version; your other changes are saved.\n"
+        "Keep Mine: your version is saved over the other copy's.\n" +
+        (quitting ? "Cancel: nothing is saved, and the window stays open." : "Cancel: nothing is saved yet.");
+    const fw::Text answer = ViewConst::ToolChoice(text, "Take Theirs", "Keep Mine", "Cancel");
+    if (answer == fw::Text("Take Theirs")) return ConflictChoice::TakeTheirs;
+    if (answer == fw::Text("Keep Mine")) return ConflictChoice::KeepMine;
+    return ConflictChoice::Refuse;
+}
 
 void ShowSaveFailure(const fw::Text& path, const fw::Text& reason) {
     ViewConst::ToolMessage(FailureText(path, reason) +

@@ -10,13 +10,14 @@
 namespace ViewConst {
 namespace {
 
-// Shows the text with the buttons Btn2 (when its caption is not empty) and Btn3, Btn3 the
-// default; the caption of the button pressed.
-fw::Text ShowToolBox(const fw::Text& text, const fw::Text& second, const fw::Text& last) {
+// Shows the text with the buttons Btn1 and Btn2 (each when its caption is not empty) and
+// Btn3, Btn3 the default; the caption of the button pressed.
+fw::Text ShowToolBox(const fw::Text& text, const fw::Text& first, const fw::Text& second, const fw::Text& last) {
     std::shared_ptr<MessageModal> box = MessageModal::Create();
     if (fw::Application* app = fw::Application::Current()) box->SetTitle(app->Name);
     box->MessageText().SetText(text);
-    box->Btn1().SetVisible(false);
+    box->Btn1().SetCaption(first);
+    box->Btn1().SetVisible(!first.IsEmpty());
     box->Btn2().SetCaption(second);
     box->Btn2().SetVisible(!second.IsEmpty());
     box->Btn3().SetCaption(last);
@@ -33,11 +34,15 @@ fw::Text ShowToolBox(const fw::Text& text, const fw::Text& second, const fw::Tex
 } // namespace
 
 void ToolMessage(const fw::Text& text) {
-    ShowToolBox(text, fw::Text(), fw::Text("OK"));
+    ShowToolBox(text, fw::Text(), fw::Text(), fw::Text("OK"));
 }
 
 bool ToolQuestion(const fw::Text& text, const fw::Text& choice, const fw::Text& cancel) {
-    return ShowToolBox(text, choice, cancel) == choice;
+    return ShowToolBox(text, fw::Text(), choice, cancel) == choice;
+}
+
+fw::Text ToolChoice(const fw::Text& text, const fw::Text& first, const fw::Text& second, const fw::Text& cancel) {
+    return ShowToolBox(text, first, second, cancel);
 }
 
 } // namespace ViewConst
