@@ -4,6 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
 namespace toolrecords {
 
 FileStamp FileStamp::Of(const fw::Text& path) {
@@ -17,6 +22,9 @@ FileStamp FileStamp::Of(const fw::Text& path) {
     stamp.size_ = static_cast<int64_t>(st.st_size);
     stamp.seconds_ = static_cast<int64_t>(st.st_mtim.tv_sec);
     stamp.nanoseconds_ = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    std::ifstream in(item->NativePath().Bytes(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stamp.digest_ = std::hash<std::string>{}(bytes);
     return stamp;
 }
 
