@@ -1,8 +1,8 @@
 // The options file of the builder tools: its exact text, the round trip of awkward values,
 // the reading of damaged and foreign files, and the copy kept of a file that gave no records.
 #include "tools/common/ProjectRecordsFile.h"
-#include "tests/toolparts/ToolCopy.h"
 #include "tests/toolparts/TempTree.h"
+#include "tests/toolparts/ToolCopy.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,13 @@ enum : size_t { kSource, kApplication, kOutput, kRunFolder, kSteps, kSign };
 struct ToolCopy {
     ToolCopy(const std::string& path, bool read) {
         records = std::make_unique<toolrecords::ProjectRecordSet>(
-            std::vector<toolrecords::RecordField>{{"Source"},
-                                                  {"Application"},
-                                                  {"Output"},
-                                                  {"RunFolder", toolrecords::FieldKind::Text, false, false, true},
-                                                  {"BuildSteps", toolrecords::FieldKind::Integer},
-                                                  {"CodeSign", toolrecords::FieldKind::Boolean}},
+            std::vector<toolrecords::RecordField>{
+                {"Source"},
+                {"Application"},
+                {"Output"},
+                {"RunFolder", toolrecords::FieldKind::Text, false, false, true},
+                {"BuildSteps", toolrecords::FieldKind::Integer},
+                {"CodeSign", toolrecords::FieldKind::Boolean}},
             controls);
         controls.records = records.get();
         file = std::make_unique<toolrecords::ProjectRecordsFile>(
@@ -54,7 +55,8 @@ struct ToolCopy {
         records->SaveRecord();
     }
     // "Save Database": the shown record stored, then the file written.
-    bool Save(const std::string& path, toolrecords::ConflictChoice choice = toolrecords::ConflictChoice::Refuse) {
+    bool Save(const std::string& path,
+              toolrecords::ConflictChoice choice = toolrecords::ConflictChoice::Refuse) {
         records->SaveRecord();
         return file->WriteTo(path, choice);
     }

@@ -39,7 +39,8 @@ fw::Text NameOf(const ZuXMLPtr& node) {
 uint64_t IdOf(const std::string& text) {
     uint64_t id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() && text[0] != '+' ? id : 0;
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() && text[0] != '+' ? id
+                                                                                                       : 0;
 }
 
 // The next candidate when an identity worked out from a row is taken (a fixed mixing step,
@@ -169,12 +170,13 @@ bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
     if (!WriteDocument(path)) return false;
     KnowFile(path, FileStamp::Of(path));
     if (!keptCopy.IsEmpty())
-        writeNotice_ = fw::Text("The records were saved. The file they replaced could not be read whole: it held "
-                                "more records than the ") +
-                       fw::Str(ProjectRecordSet::kRecordCount) +
-                       " this tool keeps, or its reading stopped part way. The records past those kept are "
-                       "not in the saved file; that file is kept as it was, as\n\n" +
-                       keptCopy;
+        writeNotice_ =
+            fw::Text("The records were saved. The file they replaced could not be read whole: it held "
+                     "more records than the ") +
+            fw::Str(ProjectRecordSet::kRecordCount) +
+            " this tool keeps, or its reading stopped part way. The records past those kept are "
+            "not in the saved file; that file is kept as it was, as\n\n" +
+            keptCopy;
     return true;
 }
 

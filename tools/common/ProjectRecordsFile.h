@@ -83,8 +83,8 @@ class ProjectRecordsFile {
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
-    fw::Text unreadablePath_;  // an options file not read whole, not yet kept aside
-    bool recordsLeft_ = false; // the last read met records past those kept
+    fw::Text unreadablePath_;       // an options file not read whole, not yet kept aside
+    bool recordsLeft_ = false;      // the last read met records past those kept
     std::vector<uint64_t> readIds_; // identities of the records read, 0 where none
     fw::Text writePath_, writeError_, writeNotice_;
     std::vector<RecordConflict> conflicts_;

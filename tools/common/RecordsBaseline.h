@@ -37,8 +37,8 @@ class RecordsBaseline {
     using Digest = std::pair<size_t, size_t>;
     static Digest Of(const fw::Text& text);
 
-    std::vector<uint64_t> ids_;             // [n] for record n, 1 to 200
-    std::vector<fw::Text> names_;           // [n]
+    std::vector<uint64_t> ids_;              // [n] for record n, 1 to 200
+    std::vector<fw::Text> names_;            // [n]
     std::vector<std::vector<Digest>> cells_; // [n][cell]
     int64_t desktopDropRecord_ = 0;
     std::vector<Digest> topValues_;

@@ -89,12 +89,14 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
         std::vector<size_t> clashing;
         plan.cellConflict.assign(RecordsBaseline::CellCount(mine_), false);
         for (size_t cell = 0; cell < plan.cellConflict.size(); ++cell) {
-            const fw::Text my = RecordsBaseline::Cell(mine_, mr, cell), their = RecordsBaseline::Cell(theirs_, tr, cell);
+            const fw::Text my = RecordsBaseline::Cell(mine_, mr, cell),
+                           their = RecordsBaseline::Cell(theirs_, tr, cell);
             if (!Drawn(cell) && my != their && base_.Differs(b, cell, my) && base_.Differs(b, cell, their))
                 plan.cellConflict[cell] = true, clashing.push_back(cell);
         }
         if (!clashing.empty())
-            conflicts_.push_back({Quoted(mine_.RecordName(mr)), fw::Text("the other copy ") + Changes(theirs_, tr, clashing)});
+            conflicts_.push_back(
+                {Quoted(mine_.RecordName(mr)), fw::Text("the other copy ") + Changes(theirs_, tr, clashing)});
     } else if (!myClear) {
         plan.take = Take::Theirs;
         if (!EditedCells(mine_, mr, b).empty())
@@ -112,7 +114,8 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
         const bool myBlank = mine_.IsBlank(mr), theirBlank = theirs_.IsBlank(tr);
         plan.take = myBlank && !theirBlank ? Take::Theirs : Take::Mine;
         if (!myBlank && !theirBlank && !SameRecord(mr, tr))
-            conflict(Quoted(base_.Name(b)) + ", cleared in this copy and made " + Quoted(mine_.RecordName(mr)),
+            conflict(Quoted(base_.Name(b)) + ", cleared in this copy and made " +
+                         Quoted(mine_.RecordName(mr)),
                      fw::Text("the other copy cleared it too and made it ") + Quoted(theirs_.RecordName(tr)));
     }
     return plan;
@@ -120,12 +123,14 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
 
 bool RecordsMerge::SameRecord(int64_t myRow, int64_t theirRow) const {
     for (size_t cell = 0; cell < RecordsBaseline::CellCount(mine_); ++cell)
-        if (!Drawn(cell) && RecordsBaseline::Cell(mine_, myRow, cell) != RecordsBaseline::Cell(theirs_, theirRow, cell))
+        if (!Drawn(cell) &&
+            RecordsBaseline::Cell(mine_, myRow, cell) != RecordsBaseline::Cell(theirs_, theirRow, cell))
             return false;
     return true;
 }
 
-fw::Text RecordsMerge::Changes(const ProjectRecordSet& records, int64_t row, const std::vector<size_t>& cells) const {
+fw::Text RecordsMerge::Changes(const ProjectRecordSet& records, int64_t row,
+                               const std::vector<size_t>& cells) const {
     std::vector<fw::Text> parts;
     for (size_t cell : cells) {
         const fw::Text value = RecordsBaseline::Cell(records, row, cell);
@@ -149,7 +154,8 @@ RecordsMerge::DefaultRef RecordsMerge::DefaultOf(int64_t number, const Side& sid
 
 fw::Text RecordsMerge::DefaultText(const DefaultRef& ref) const {
     if (!ref.record) return fw::Text("the other copy left no default record");
-    return fw::Text("the other copy made ") + Quoted(theirs_.RecordName(t_.row[At(ref.value)])) + " the default";
+    return fw::Text("the other copy made ") + Quoted(theirs_.RecordName(t_.row[At(ref.value)])) +
+           " the default";
 }
 
 void RecordsMerge::PlanDefault() {
@@ -167,7 +173,8 @@ void RecordsMerge::PlanTopValues() {
     for (size_t i = 0; i < myValues_.size() && i < theirValues_.size(); ++i) {
         const fw::Text my = myValues_[i].get(), their = theirValues_[i].get();
         if (my != their && base_.TopValueDiffers(i, my) && base_.TopValueDiffers(i, their))
-            conflicts_.push_back({Quoted(myValues_[i].element), fw::Text("the other copy changed it to ") + Quoted(their)});
+            conflicts_.push_back(
+                {Quoted(myValues_[i].element), fw::Text("the other copy changed it to ") + Quoted(their)});
     }
 }
 
@@ -222,9 +229,11 @@ bool RecordsMerge::Apply(ConflictChoice choice) {
         const Merged& record = merged[At(b)];
         origins[At(row)] = t_.row[At(b)];
         if (mine_.Id(row) != record.id) mine_.SetId(row, record.id), changed_ = true;
-        if (mine_.RecordName(row) != record.cells[0]) mine_.SetRecordName(row, record.cells[0]), changed_ = true;
+        if (mine_.RecordName(row) != record.cells[0])
+            mine_.SetRecordName(row, record.cells[0]), changed_ = true;
         for (size_t i = 0; i + 1 < record.cells.size(); ++i)
-            if (mine_.Value(i, row) != record.cells[i + 1]) mine_.SetValue(i, row, record.cells[i + 1]), changed_ = true;
+            if (mine_.Value(i, row) != record.cells[i + 1])
+                mine_.SetValue(i, row, record.cells[i + 1]), changed_ = true;
     }
     mine_.SetOrigins(origins);
     const int64_t dropNumber = drop.record ? place[At(drop.value)] : drop.value;
@@ -233,7 +242,8 @@ bool RecordsMerge::Apply(ConflictChoice choice) {
     for (size_t i = 0; i < myValues_.size() && i < theirValues_.size(); ++i) {
         const fw::Text my = myValues_[i].get(), their = theirValues_[i].get();
         const bool mineChangedIt = base_.TopValueDiffers(i, my);
-        const bool keepMine = mineChangedIt && (!base_.TopValueDiffers(i, their) || choice == ConflictChoice::KeepMine);
+        const bool keepMine =
+            mineChangedIt && (!base_.TopValueDiffers(i, their) || choice == ConflictChoice::KeepMine);
         if (!keepMine && my != their) myValues_[i].set(their), changed_ = true;
     }
     return true;

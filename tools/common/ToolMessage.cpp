@@ -12,7 +12,8 @@ namespace {
 
 // Shows the text with the buttons Btn1 and Btn2 (each when its caption is not empty) and
 // Btn3, Btn3 the default; the caption of the button pressed.
-fw::Text ShowToolBox(const fw::Text& text, const fw::Text& first, const fw::Text& second, const fw::Text& last) {
+fw::Text ShowToolBox(const fw::Text& text, const fw::Text& first, const fw::Text& second,
+                     const fw::Text& last) {
     std::shared_ptr<MessageModal> box = MessageModal::Create();
     if (fw::Application* app = fw::Application::Current()) box->SetTitle(app->Name);
     box->MessageText().SetText(text);
@@ -41,7 +42,8 @@ bool ToolQuestion(const fw::Text& text, const fw::Text& choice, const fw::Text& 
     return ShowToolBox(text, fw::Text(), choice, cancel) == choice;
 }
 
-fw::Text ToolChoice(const fw::Text& text, const fw::Text& first, const fw::Text& second, const fw::Text& cancel) {
+fw::Text ToolChoice(const fw::Text& text, const fw::Text& first, const fw::Text& second,
+                    const fw::Text& cancel) {
     return ShowToolBox(text, first, second, cancel);
 }
 

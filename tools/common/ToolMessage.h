@@ -12,6 +12,7 @@ void ToolMessage(const fw::Text& text);
 bool ToolQuestion(const fw::Text& text, const fw::Text& choice, const fw::Text& cancel);
 // A question with three buttons, left to right; `cancel` is the default button and answers
 // Escape. The caption of the button pressed.
-fw::Text ToolChoice(const fw::Text& text, const fw::Text& first, const fw::Text& second, const fw::Text& cancel);
+fw::Text ToolChoice(const fw::Text& text, const fw::Text& first, const fw::Text& second,
+                    const fw::Text& cancel);
 
 } // namespace ViewConst

@@ -1,0 +1,269 @@
+// Copies of a tool that save one options file in turn: each edit stays on its own record
+// through the other copies' moves, renames and clears; what both changed is refused and
+// named until the user takes the other copy's version or keeps their own; the default record
+// stays the record chosen; identities survive the file and are given to records without one.
+#include "tests/toolparts/TempTree.h"
+#include "tests/toolparts/ToolCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+using toolrecords::ConflictChoice;
+
+class RecordsMergeTest : public ::testing::Test {
+  protected:
+    // The file as a first copy leaves it: record 1 "Base" with an application, the rest unused.
+    void SaveBase() {
+        ToolCopy base(path_, false);
+        base.Edit(0, kApplication, "/base/app");
+        base.Rename(0, "Base");
+        ASSERT_TRUE(base.Save(path_));
+    }
+    ToolCopy Open() { return ToolCopy(path_, true); }
+    std::string Subjects(const ToolCopy& copy) {
+        std::string text;
+        for (const auto& conflict : copy.file->Conflicts())
+            text += conflict.subject.ToUTF8() + ": " + conflict.what.ToUTF8() + "\n";
+        return text;
+    }
+
+    TempTree tree_;
+    std::string path_ = tree_ / "Sarnfold.ini";
+};
+
+// The faults of the earlier merge, which matched records by what they held: each edit now
+// lands on its own record, and a clear against an edit is a conflict.
+TEST_F(RecordsMergeTest, EditsStayOnTheirOwnRecord) {
+    SaveBase();
+    { // A moves Base down, renames it "Base old" and names the freed row "New"; B edits Base.
+        ToolCopy a(path_, true), b(path_, true);
+        a.Move(0, +1);
+        a.Rename(1, "Base old");
+        a.Rename(0, "New");
+        a.Edit(0, kApplication, "/new/app");
+        ASSERT_TRUE(a.Save(path_));
+        b.Edit(0, kOutput, "/b/out");
+        ASSERT_TRUE(b.Save(path_)) << Subjects(b);
+        ToolCopy after = Open();
+        EXPECT_EQ(after.controls.RowText(0), fw::Text("New"));
+        EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text()) << "no edit on the new record";
+        EXPECT_EQ(after.controls.RowText(1), fw::Text("Base old"));
+        EXPECT_EQ(after.records->Value(kOutput, 2), fw::Text("/b/out"));
+        EXPECT_EQ(after.records->Value(kApplication, 2), fw::Text("/base/app"));
+    }
+    { // Both records of a swap edited, and one of them edited in the other copy too.
+        ToolCopy a = Open(), b = Open();
+        a.Edit(0, kSource, "/a/new");
+        a.Edit(1, kSource, "/a/old");
+        a.Move(0, +1);
+        ASSERT_TRUE(a.Save(path_));
+        b.Edit(1, kApplication, "/b/app");
+        ASSERT_TRUE(b.Save(path_)) << Subjects(b);
+        ToolCopy after = Open();
+        EXPECT_EQ(after.controls.RowText(0), fw::Text("Base old"));
+        EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/b/app"));
+        EXPECT_EQ(after.records->Value(kSource, 1), fw::Text("/a/old"));
+        EXPECT_EQ(after.records->Value(kApplication, 2), fw::Text("/new/app"));
+    }
+}
+
+// Copy B renames and edits record 5 and moves record 7 down; copy A only makes record 5 its
+// default. The default is record 5, in row 5.
+TEST_F(RecordsMergeTest, TheDefaultRecordStaysTheRecordChosen) {
+    {
+        ToolCopy base(path_, false);
+        for (int64_t row : {4, 6, 7})
+            base.Rename(row, fw::Text("R") + fw::Str(row + 1));
+        ASSERT_TRUE(base.Save(path_));
+    }
+    ToolCopy a = Open(), b = Open();
+    b.Rename(4, "Five");
+    b.Edit(4, kSource, "/five");
+    b.Move(6, +1);
+    ASSERT_TRUE(b.Save(path_));
+    a.SetDefault(4, true);
+    ASSERT_TRUE(a.Save(path_)) << Subjects(a);
+    ToolCopy after = Open();
+    EXPECT_EQ(after.records->fDesktopDropRecord, 5);
+    EXPECT_EQ(after.controls.RowText(4), fw::Text("Five"));
+    EXPECT_EQ(after.controls.RowText(7), fw::Text("R7"));
+
+    // A moves its default up while B moves another record: the default follows its record.
+    ToolCopy c = Open(), d = Open();
+    c.Move(4, -1);
+    ASSERT_TRUE(c.Save(path_));
+    d.Move(7, -1);
+    ASSERT_TRUE(d.Save(path_)) << Subjects(d);
+    ToolCopy last = Open();
+    EXPECT_EQ(last.controls.RowText(3), fw::Text("Five"));
+    EXPECT_EQ(last.records->fDesktopDropRecord, 4);
+    EXPECT_EQ(last.controls.RowText(6), fw::Text("R7"));
+}
+
+// Each kind of conflict: refused with nothing written, named with what the other copy did;
+// then settled either way.
+TEST_F(RecordsMergeTest, ConflictsAreNamedAndSettledEitherWay) {
+    struct Case {
+        const char* what;
+        std::function<void(ToolCopy&)> theirs, mine;
+        std::string named;
+        std::function<void(const ToolCopy& after, bool tookTheirs)> check;
+    } cases[] = {
+        {"one field on both sides", [](ToolCopy& t) { t.Edit(0, kOutput, "/t/out"); },
+         [](ToolCopy& m) { m.Edit(0, kOutput, "/m/out"); },
+         "\"Base\": the other copy changed its \"Output\" to \"/t/out\"",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text(theirs ? "/t/out" : "/m/out"));
+         }},
+        {"renamed on both sides", [](ToolCopy& t) { t.Rename(0, "T"); },
+         [](ToolCopy& m) { m.Rename(0, "M"); }, "\"M\": the other copy renamed it \"T\"",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "T" : "M"));
+         }},
+        {"cleared and reused there, edited here",
+         [](ToolCopy& t) {
+             t.Clear(0);
+             t.Rename(0, "New");
+             t.Edit(0, kApplication, "/new/app");
+         },
+         [](ToolCopy& m) { m.Edit(0, kOutput, "/m/out"); },
+         "\"Base\": the other copy cleared it and made the row \"New\"",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "New" : "Base"));
+             EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text(theirs ? "" : "/m/out"));
+             EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text(theirs ? "/new/app" : "/base/app"));
+         }},
+        {"edited there, cleared here", [](ToolCopy& t) { t.Edit(0, kOutput, "/t/out"); },
+         [](ToolCopy& m) { m.Clear(0); },
+         "\"Base\", cleared in this copy: the other copy changed its \"Output\" to \"/t/out\"",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "Base" : "Unused-1"));
+             EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text(theirs ? "/t/out" : ""));
+         }},
+        {"cleared and reused on both sides",
+         [](ToolCopy& t) {
+             t.Clear(0);
+             t.Rename(0, "T");
+         },
+         [](ToolCopy& m) {
+             m.Clear(0);
+             m.Rename(0, "M");
+         },
+         "\"Base\", cleared in this copy and made \"M\": the other copy cleared it too and made it \"T\"",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "T" : "M"));
+         }},
+        {"the default on both sides", [](ToolCopy& t) { t.SetDefault(0, true); },
+         [](ToolCopy& m) { m.SetDefault(2, true); },
+         "The default record: the other copy made \"Base\" the default",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.records->fDesktopDropRecord, theirs ? 1 : 3);
+         }},
+        {"the shared value on both sides", [](ToolCopy& t) { t.tool = "/t/tool"; },
+         [](ToolCopy& m) { m.tool = "/m/tool"; },
+         "\"AppImageTool\": the other copy changed it to \"/t/tool\"",
+         [](const ToolCopy& after, bool theirs) {
+             EXPECT_EQ(after.tool, fw::Text(theirs ? "/t/tool" : "/m/tool"));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool takeTheirs : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (takeTheirs ? ", taking theirs" : ", keeping mine"));
+            SaveBase();
+            ToolCopy t = Open(), m = Open();
+            c.theirs(t);
+            ASSERT_TRUE(t.Save(path_));
+            c.mine(m);
+            m.Edit(9, kSource, "/unrelated"); // an edit of the same copy that conflicts with nothing
+            const std::string before = TempTree::Read(path_);
+            EXPECT_FALSE(m.Save(path_));
+            EXPECT_EQ(TempTree::Read(path_), before) << "a refused save writes nothing";
+            EXPECT_EQ(Subjects(m), c.named + "\n");
+            EXPECT_FALSE(m.Save(path_)) << "refused again while nothing is chosen";
+            ASSERT_TRUE(m.Save(path_, takeTheirs ? ConflictChoice::TakeTheirs : ConflictChoice::KeepMine));
+            const ToolCopy after = Open();
+            c.check(after, takeTheirs);
+            EXPECT_EQ(after.records->Value(kSource, 10), fw::Text("/unrelated"));
+            m.Edit(10, kSource, "/later");
+            EXPECT_TRUE(m.Save(path_)) << "later saves go through";
+            std::remove(path_.c_str());
+        }
+    }
+}
+
+// A choice settles only the conflicts it was made for: when another save came in since, the
+// save is refused again, naming what now conflicts.
+TEST_F(RecordsMergeTest, AChoiceMadeForAnOlderVersionIsAskedAgain) {
+    SaveBase();
+    ToolCopy t = Open(), u = Open(), m = Open();
+    t.Edit(0, kOutput, "/t/out");
+    ASSERT_TRUE(t.Save(path_));
+    m.Edit(0, kOutput, "/m/out");
+    m.Edit(1, kOutput, "/m/out2");
+    ASSERT_FALSE(m.Save(path_));
+    u.Edit(1, kOutput, "/u/out2");
+    ASSERT_TRUE(u.Save(path_));
+    EXPECT_FALSE(m.Save(path_, ConflictChoice::KeepMine));
+    EXPECT_EQ(m.file->Conflicts().size(), 2u) << Subjects(m);
+    EXPECT_TRUE(m.Save(path_, ConflictChoice::KeepMine));
+    EXPECT_EQ(Open().records->Value(kOutput, 2), fw::Text("/m/out2"));
+}
+
+// A file written before records had identities reads with identities 1 to 200 in row order;
+// a record without one, or with one that an earlier record holds, gets one that no other
+// holds, the same in every copy that reads the file.
+TEST_F(RecordsMergeTest, IdentitiesAreReadAndGivenAlike) {
+    tree_.Write("Sarnfold.ini", "<Sarnfold><Records><Record RecordName=\"A\"/><Record RecordName=\"B\"/>"
+                                "</Records></Sarnfold>");
+    ToolCopy legacy = Open();
+    for (int64_t n = 1; n <= 200; ++n)
+        ASSERT_EQ(legacy.records->Id(n), static_cast<uint64_t>(n));
+    tree_.Write("Sarnfold.ini",
+                "<Sarnfold><Records><Record RecordName=\"A\" RecordId=\"2\"/>"
+                "<Record RecordName=\"B\" RecordId=\"2\"/><Record RecordName=\"C\" RecordId=\"x\"/>"
+                "<Record RecordName=\"D\" RecordId=\"18446744073709551615\"/>"
+                "<Record RecordName=\"E\" RecordId=\"18446744073709551616\"/>"
+                "</Records></Sarnfold>");
+    ToolCopy one = Open(), two = Open();
+    std::set<uint64_t> ids;
+    for (int64_t n = 1; n <= 200; ++n) {
+        ids.insert(one.records->Id(n));
+        EXPECT_EQ(one.records->Id(n), two.records->Id(n));
+    }
+    EXPECT_EQ(ids.size(), 200u);
+    EXPECT_EQ(one.records->Id(1), 2u);
+    EXPECT_EQ(one.records->Id(4), 18446744073709551615u);
+    ASSERT_TRUE(one.Save(path_));
+    EXPECT_EQ(Open().records->Id(4), 18446744073709551615u) << "written back whole";
+    one.Clear(0);
+    EXPECT_EQ(ids.count(one.records->Id(1)), 0u) << "a cleared row holds a new record";
+}
+
+// A 201st record added by hand while a copy is open: that copy's save says so, naming the
+// copy of the file kept beside it.
+TEST_F(RecordsMergeTest, ASaveOverMoreThan200RecordsSaysSo) {
+    SaveBase();
+    ToolCopy copy = Open();
+    std::string text = TempTree::Read(path_);
+    const std::string end = "</Records>";
+    text.insert(text.find(end), "\t<Record RecordName=\"Extra\"/>\r");
+    tree_.Write("Sarnfold.ini", text);
+    copy.Edit(1, kSource, "/mine");
+    ASSERT_TRUE(copy.Save(path_)) << copy.file->WriteError().ToUTF8();
+    const std::string notice = copy.file->WriteNotice().ToUTF8();
+    EXPECT_NE(notice.find("more records than the 200"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(path_ + ".unreadable"), std::string::npos) << notice;
+    EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    const ToolCopy after = Open();
+    EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/mine"));
+    EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/base/app"));
+    ASSERT_TRUE(copy.Save(path_));
+    EXPECT_EQ(copy.file->WriteNotice(), fw::Text()) << "said once";
+}
+
+} // namespace
