@@ -329,22 +329,40 @@ void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
     }
 }
 
-// Every record read keeps the identity the file gives it. One without (a file written before
-// records had identities, a record added by hand, or one past those the file holds) or with
-// one that an earlier record holds gets one worked out from its row alone, so every copy
-// that reads the same file gives the same identities.
+// Every record read keeps the identity the file gives it. In a file written before records
+// had identities, none has one, and each gets its row number, as a new set gives them. In a
+// file that has them, a record without one (added by hand, or past those the file holds) or
+// with one that an earlier record holds gets one worked out from its row, name and values.
+// Either way every copy that reads the same file gives the same identities.
 void ProjectRecordsFile::GiveIds() {
     constexpr int64_t kCount = ProjectRecordSet::kRecordCount;
     readIds_.resize(kCount, 0);
     std::unordered_set<uint64_t> held;
-    for (uint64_t& id : readIds_)
+    bool anyGiven = false;
+    for (uint64_t& id : readIds_) {
         if (id != 0 && !held.insert(id).second) id = 0;
+        anyGiven = anyGiven || id != 0;
+    }
     for (int64_t n = 1; n <= kCount; ++n) {
         uint64_t& id = readIds_[static_cast<size_t>(n - 1)];
-        for (uint64_t seed = static_cast<uint64_t>(n); id == 0; seed = MixedId(seed))
+        for (uint64_t seed = anyGiven ? ContentId(n) : static_cast<uint64_t>(n); id == 0; seed = MixedId(seed))
             if (!held.contains(seed)) id = seed, held.insert(seed);
         records_.SetId(n, id);
     }
+}
+
+// FNV-1a over the row number, the name and the values, mixed.
+uint64_t ProjectRecordsFile::ContentId(int64_t n) const {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    auto add = [&hash](const std::string& bytes) {
+        for (unsigned char c : bytes + '\n')
+            hash = (hash ^ c) * 0x100000001B3ULL;
+    };
+    add(std::to_string(n));
+    add(records_.RecordName(n).ToUTF8());
+    for (size_t i = 0; i < records_.Fields().size(); ++i)
+        add(records_.Value(i, n).ToUTF8());
+    return MixedId(hash);
 }
 
 void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {

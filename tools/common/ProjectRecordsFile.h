@@ -70,6 +70,7 @@ class ProjectRecordsFile {
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
     void GiveIds();
+    uint64_t ContentId(int64_t n) const;
     // copyKept is the path of the copy kept, when one was.
     bool KeepUnreadableFile(const fw::Text& path, fw::Text& copyKept);
     bool WriteDocument(const fw::Text& path);
