@@ -131,9 +131,10 @@ TEST_F(GaldeckWindowTest, AnOddBuildStepsNumberShowsFullBuildAndSavesZero) {
     EXPECT_NE(written.find("\r<Galdeck>\r<DesktopDropRecord>0</DesktopDropRecord>\r<AppImageTool>/t/"),
               std::string::npos);
     EXPECT_NE(
-        written.find("\t<Record RecordName=\"Odd\">\r\t\t<Source/>\r\t\t<Executable/>\r\t\t<Output/>\r"
-                     "\t\t<ApplicationName/>\r\t\t<Category/>\r\t\t<ApplicationIcon/>\r\t\t<AppImageName/>\r"
-                     "\t\t<BuildSteps>0</BuildSteps>\r\t\t<CodeSign>false</CodeSign>\r\t</Record>\r"),
+        written.find(
+            "\t<Record RecordName=\"Odd\" RecordId=\"1\">\r\t\t<Source/>\r\t\t<Executable/>\r\t\t<Output/>\r"
+            "\t\t<ApplicationName/>\r\t\t<Category/>\r\t\t<ApplicationIcon/>\r\t\t<AppImageName/>\r"
+            "\t\t<BuildSteps>0</BuildSteps>\r\t\t<CodeSign>false</CodeSign>\r\t</Record>\r"),
         std::string::npos);
 }
 

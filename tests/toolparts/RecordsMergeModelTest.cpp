@@ -58,8 +58,8 @@ enum class Act {
     HandComment,
     HandExtra
 };
-const char* const kActNames[] = {"Edit",      "Rename",     "Move",        "Clear",       "Default",
-                                 "Tool",      "Save",       "HandField",   "HandSwap",    "HandDelete",
+const char* const kActNames[] = {"Edit",        "Rename",      "Move",      "Clear",    "Default",
+                                 "Tool",        "Save",        "HandField", "HandSwap", "HandDelete",
                                  "HandStripId", "HandComment", "HandExtra"};
 
 // One step: which copy acts (for the hand edits, none), the row, and two numbers whose sense
@@ -104,6 +104,11 @@ struct CopyModel {
 };
 
 int nextKey = 1;
+// What the runs did, printed at the end: saves, refused saves, conflicts named, saves that
+// took the other copy's version or kept this copy's, saves over a 201st record.
+struct Tally {
+    int saves = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0;
+} tally;
 
 // A default record as the base record it stems from (its index in the base), or, for a
 // number that names no row, that number below -1000.
@@ -155,7 +160,8 @@ Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice 
                 const bool mc = Cell(m, c) != Cell(base, c), tc = Cell(t, c) != Cell(base, c);
                 const bool clash = mc && tc && Cell(m, c) != Cell(t, c);
                 conflict = conflict || clash;
-                const std::string v = clash ? (mineWins ? Cell(m, c) : Cell(t, c)) : (mc ? Cell(m, c) : Cell(t, c));
+                const std::string v =
+                    clash ? (mineWins ? Cell(m, c) : Cell(t, c)) : (mc ? Cell(m, c) : Cell(t, c));
                 (c == 0 ? r.name : r.f[c - 1]) = v;
             }
             if (conflict) out.conflicts.push_back(Shown(m.name));
@@ -250,9 +256,9 @@ std::string Join(const FileText& file) {
     return text + file.tail;
 }
 std::string HandRecord(const std::string& name, const std::array<std::string, kFields>& f) {
-    return "\t<Record RecordName=\"" + name + "\">\r\t\t<Source>" + f[0] + "</Source>\r\t\t<Application>" + f[1] +
-           "</Application>\r\t\t<Output>" + f[2] + "</Output>\r\t\t<RunFolder/>\r\t\t<BuildSteps>" + f[3] +
-           "</BuildSteps>\r\t\t<CodeSign>" + f[4] + "</CodeSign>\r\t</Record>\r";
+    return "\t<Record RecordName=\"" + name + "\">\r\t\t<Source>" + f[0] + "</Source>\r\t\t<Application>" +
+           f[1] + "</Application>\r\t\t<Output>" + f[2] + "</Output>\r\t\t<RunFolder/>\r\t\t<BuildSteps>" +
+           f[3] + "</BuildSteps>\r\t\t<CodeSign>" + f[4] + "</CodeSign>\r\t</Record>\r";
 }
 
 // ---- One run ---------------------------------------------------------------------------
@@ -381,9 +387,14 @@ class ModelRun {
         const Version theirs = View();
         Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse);
         const bool saved = copy.Save(path_);
-        if (saved == expect.refused) return std::string("the save ") + (saved ? "went through" : "was refused") +
-                                            "; the model " + (saved ? "refuses it" : "saves");
+        if (saved == expect.refused)
+            return std::string("the save ") + (saved ? "went through" : "was refused") + "; the model " +
+                   (saved ? "refuses it" : "saves");
+        ++tally.saves;
+        tally.over += over;
         if (!saved) {
+            ++tally.refused;
+            tally.conflicts += static_cast<int>(expect.conflicts.size());
             std::vector<std::string> named;
             for (const auto& conflict : copy.file->Conflicts())
                 named.push_back(conflict.subject.ToUTF8());
@@ -397,11 +408,13 @@ class ModelRun {
             if (TempTree::Read(path_) != before) return std::string("a refused save wrote the file");
             if (auto bad = CheckCopy(c)) return "after a refused save, " + *bad;
             if (choice == ConflictChoice::Refuse) return std::nullopt;
+            ++(choice == ConflictChoice::TakeTheirs ? tally.took : tally.kept);
             expect = ModelSave(m, theirs, choice);
             if (!copy.Save(path_, choice)) return std::string("the save with a choice was refused");
         }
         const bool noticed = !copy.file->WriteNotice().IsEmpty();
-        if (noticed != over) return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
+        if (noticed != over)
+            return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         m = expect.after;
         file_ = m.now;
         idless_.assign(kRows, false);
@@ -469,8 +482,8 @@ class ModelRun {
             return "record " + std::to_string(key) + " had identity " + std::to_string(k->second) + ", now " +
                    std::to_string(id);
         if (i->second != key)
-            return "identity " + std::to_string(id) + " stands for records " + std::to_string(i->second) + " and " +
-                   std::to_string(key);
+            return "identity " + std::to_string(id) + " stands for records " + std::to_string(i->second) +
+                   " and " + std::to_string(key);
         return std::nullopt;
     }
 
@@ -478,17 +491,19 @@ class ModelRun {
         for (int r = 0; r < kRows; ++r) {
             const Rec& rec = model.rows[r];
             if (real.controls.RowText(r).ToUTF8() != rec.name)
-                return what + " row " + std::to_string(r + 1) + " is named \"" + real.controls.RowText(r).ToUTF8() +
-                       "\", expected \"" + rec.name + "\"";
+                return what + " row " + std::to_string(r + 1) + " is named \"" +
+                       real.controls.RowText(r).ToUTF8() + "\", expected \"" + rec.name + "\"";
             for (size_t f = 0; f < kFields; ++f)
                 if (real.records->Value(kToolField[f], r + 1).ToUTF8() != rec.f[f])
-                    return what + " row " + std::to_string(r + 1) + " field " + std::to_string(f) + " holds \"" +
-                           real.records->Value(kToolField[f], r + 1).ToUTF8() + "\", expected \"" + rec.f[f] + "\"";
-            if (auto bad = Learn(rec.key, real.records->Id(r + 1))) return what + " row " + std::to_string(r + 1) + ": " + *bad;
+                    return what + " row " + std::to_string(r + 1) + " field " + std::to_string(f) +
+                           " holds \"" + real.records->Value(kToolField[f], r + 1).ToUTF8() +
+                           "\", expected \"" + rec.f[f] + "\"";
+            if (auto bad = Learn(rec.key, real.records->Id(r + 1)))
+                return what + " row " + std::to_string(r + 1) + ": " + *bad;
         }
         if (real.records->fDesktopDropRecord != model.def)
-            return what + " default record " + std::to_string(real.records->fDesktopDropRecord) + ", expected " +
-                   std::to_string(model.def);
+            return what + " default record " + std::to_string(real.records->fDesktopDropRecord) +
+                   ", expected " + std::to_string(model.def);
         if (real.tool.ToUTF8() != model.tool) return what + " shared value differs";
         return std::nullopt;
     }
@@ -497,8 +512,9 @@ class ModelRun {
         const CopyModel& m = models_.at(c);
         if (auto bad = Compare(copy, m.now, "copy " + std::to_string(c + 1))) return bad;
         if (copy.controls.ListIndex() != m.shown)
-            return "copy " + std::to_string(c + 1) + " shows row " + std::to_string(copy.controls.ListIndex() + 1) +
-                   ", expected " + std::to_string(m.shown + 1);
+            return "copy " + std::to_string(c + 1) + " shows row " +
+                   std::to_string(copy.controls.ListIndex() + 1) + ", expected " +
+                   std::to_string(m.shown + 1);
         const Rec& shown = m.now.rows[m.shown];
         if (copy.controls.NameText().ToUTF8() != shown.name) return "the name field shows another record";
         return std::nullopt;
@@ -513,7 +529,7 @@ class ModelRun {
     std::string path_ = tree_ / "Sarnfold.ini";
     std::vector<std::unique_ptr<ToolCopy>> copies_;
     std::vector<CopyModel> models_;
-    Version file_; // may hold more than 200 records
+    Version file_;             // may hold more than 200 records
     std::vector<bool> idless_; // [row of the file]: written there by hand, without an identity
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;
     std::map<int, uint64_t> idOf_;
@@ -539,7 +555,7 @@ Step Draw(std::mt19937_64& rng) {
     if (roll < 59) return {Act::Default, copy, row, pick(3) != 0, 0};
     if (roll < 62) return {Act::Tool, copy, 0, pick(3), 0};
     if (roll < 88) return {Act::Save, copy, 0, pick(3), 0};
-    const Act hand[] = {Act::HandField, Act::HandSwap,    Act::HandDelete,
+    const Act hand[] = {Act::HandField,   Act::HandSwap,    Act::HandDelete,
                         Act::HandStripId, Act::HandComment, Act::HandExtra};
     return {hand[pick(6)], -1, row, pick(4), rows[pick(10)]};
 }
@@ -548,8 +564,8 @@ std::string Print(const std::vector<Step>& steps) {
     std::ostringstream out;
     out << "    // RecordsMergeModel: the shortest failing sequence\n    const std::vector<Step> steps{\n";
     for (const Step& s : steps)
-        out << "        {Act::" << kActNames[static_cast<int>(s.act)] << ", " << s.copy << ", " << s.row << ", " << s.a
-            << ", " << s.b << "},\n";
+        out << "        {Act::" << kActNames[static_cast<int>(s.act)] << ", " << s.copy << ", " << s.row
+            << ", " << s.a << ", " << s.b << "},\n";
     out << "    };\n    EXPECT_EQ(ModelRun(steps).Go(), std::nullopt);\n";
     return out.str();
 }
@@ -585,12 +601,16 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
             s = Draw(rng);
         if (auto bad = ModelRun(steps).Go()) {
             const std::vector<Step> shortest = Shrink(steps);
-            FAIL() << "seed " << seed << ", run " << runs + 1 << ": " << ModelRun(shortest).Go().value_or("?") << "\n"
+            FAIL() << "seed " << seed << ", run " << runs + 1 << ": " << ModelRun(shortest).Go().value_or("?")
+                   << "\n"
                    << Print(shortest);
         }
         ++runs;
     } while (std::chrono::steady_clock::now() < end);
-    std::printf("records model: %d runs agreed\n", runs);
+    std::printf(
+        "records model: %d runs agreed; %d saves, %d refused naming %d conflicts, %d took theirs, %d kept "
+        "mine, %d over 200 records\n",
+        runs, tally.saves, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over);
 }
 
 } // namespace
