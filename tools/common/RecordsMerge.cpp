@@ -1,5 +1,6 @@
 #include "tools/common/RecordsMerge.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace toolrecords {
@@ -197,36 +198,32 @@ fw::Text RecordsMerge::CellTaken(int64_t b, size_t cell, ConflictChoice choice) 
     return base_.Differs(b, cell, my) ? my : their;
 }
 
-bool RecordsMerge::Apply(ConflictChoice choice) {
-    if (!conflicts_.empty() && choice == ConflictChoice::Refuse) return false;
-    struct Merged {
-        uint64_t id = 0;
-        std::vector<fw::Text> cells;
-    };
-    std::vector<Merged> merged(kCount + 1);
-    for (int64_t b = 1; b <= kCount; ++b) {
-        const Plan& plan = plans_[At(b)];
-        Take take = plan.take;
-        if (plan.conflict) take = choice == ConflictChoice::KeepMine ? Take::Mine : Take::Theirs;
-        Merged& record = merged[At(b)];
-        const int64_t mr = m_.row[At(b)], tr = t_.row[At(b)];
-        record.id = take == Take::Mine ? mine_.Id(mr) : take == Take::Theirs ? theirs_.Id(tr) : base_.Id(b);
-        for (size_t cell = 0; cell < RecordsBaseline::CellCount(mine_); ++cell)
-            record.cells.push_back(take == Take::Mine     ? RecordsBaseline::Cell(mine_, mr, cell)
-                                   : take == Take::Theirs ? RecordsBaseline::Cell(theirs_, tr, cell)
-                                                          : CellTaken(b, cell, choice));
-    }
-    const std::vector<int64_t> place = Placement();
-    DefaultRef drop = myDefault_ != baseDefault_ ? myDefault_ : theirDefault_;
-    if (myDefault_ != baseDefault_ && theirDefault_ != baseDefault_ && choice == ConflictChoice::TakeTheirs)
-        drop = theirDefault_;
-    const int64_t shownRow = mine_.fLastRecord;
-    const int64_t shown = shownRow >= 1 && shownRow <= kCount ? place[At(mine_.Origin(shownRow))] : 0;
+RecordsMerge::Merged RecordsMerge::MergedRecord(int64_t b, ConflictChoice choice) const {
+    const Plan& plan = plans_[At(b)];
+    Take take = plan.take;
+    if (plan.conflict) take = choice == ConflictChoice::KeepMine ? Take::Mine : Take::Theirs;
+    const int64_t mr = m_.row[At(b)], tr = t_.row[At(b)];
+    Merged record{take == Take::Mine     ? mine_.Id(mr)
+                  : take == Take::Theirs ? theirs_.Id(tr)
+                                         : base_.Id(b),
+                  {}};
+    for (size_t cell = 0; cell < RecordsBaseline::CellCount(mine_); ++cell)
+        record.cells.push_back(take == Take::Mine     ? RecordsBaseline::Cell(mine_, mr, cell)
+                               : take == Take::Theirs ? RecordsBaseline::Cell(theirs_, tr, cell)
+                                                      : CellTaken(b, cell, choice));
+    return record;
+}
 
+// Every merged record is made before any row is written: the rows still hold this copy's
+// records until then.
+void RecordsMerge::PutRecords(const std::vector<int64_t>& place, ConflictChoice choice) {
+    std::vector<Merged> merged;
+    for (int64_t b = 1; b <= kCount; ++b)
+        merged.push_back(MergedRecord(b, choice));
     std::vector<int64_t> origins(kCount + 1, 0);
     for (int64_t b = 1; b <= kCount; ++b) {
         const int64_t row = place[At(b)];
-        const Merged& record = merged[At(b)];
+        const Merged& record = merged[At(b - 1)];
         origins[At(row)] = t_.row[At(b)];
         if (mine_.Id(row) != record.id) mine_.SetId(row, record.id), changed_ = true;
         if (mine_.RecordName(row) != record.cells[0])
@@ -236,16 +233,36 @@ bool RecordsMerge::Apply(ConflictChoice choice) {
                 mine_.SetValue(i, row, record.cells[i + 1]), changed_ = true;
     }
     mine_.SetOrigins(origins);
-    const int64_t dropNumber = drop.record ? place[At(drop.value)] : drop.value;
-    if (mine_.fDesktopDropRecord != dropNumber) mine_.fDesktopDropRecord = dropNumber, changed_ = true;
-    if (shown && shown != mine_.fLastRecord) mine_.SelectRecord(shown), changed_ = true;
+}
+
+void RecordsMerge::PutDefault(const std::vector<int64_t>& place, ConflictChoice choice) {
+    DefaultRef chosen = myDefault_ != baseDefault_ ? myDefault_ : theirDefault_;
+    if (myDefault_ != baseDefault_ && theirDefault_ != baseDefault_ && choice == ConflictChoice::TakeTheirs)
+        chosen = theirDefault_;
+    const int64_t number = chosen.record ? place[At(chosen.value)] : chosen.value;
+    if (mine_.fDesktopDropRecord != number) mine_.fDesktopDropRecord = number, changed_ = true;
+}
+
+void RecordsMerge::PutTopValues(ConflictChoice choice) {
     for (size_t i = 0; i < myValues_.size() && i < theirValues_.size(); ++i) {
         const fw::Text my = myValues_[i].get(), their = theirValues_[i].get();
-        const bool mineChangedIt = base_.TopValueDiffers(i, my);
-        const bool keepMine =
-            mineChangedIt && (!base_.TopValueDiffers(i, their) || choice == ConflictChoice::KeepMine);
+        const bool keepMine = base_.TopValueDiffers(i, my) &&
+                              (!base_.TopValueDiffers(i, their) || choice == ConflictChoice::KeepMine);
         if (!keepMine && my != their) myValues_[i].set(their), changed_ = true;
     }
+}
+
+bool RecordsMerge::Apply(ConflictChoice choice) {
+    if (!conflicts_.empty() && choice == ConflictChoice::Refuse) return false;
+    const std::vector<int64_t> place = Placement();
+    // The record shown stays shown, wherever it now sits.
+    std::optional<int64_t> shown;
+    if (mine_.fLastRecord >= 1 && mine_.fLastRecord <= kCount)
+        shown = place[At(mine_.Origin(mine_.fLastRecord))];
+    PutRecords(place, choice);
+    PutDefault(place, choice);
+    if (shown && *shown != mine_.fLastRecord) mine_.SelectRecord(*shown), changed_ = true;
+    PutTopValues(choice);
     return true;
 }
 

@@ -39,7 +39,10 @@ class RecordsMerge {
 
   private:
     // Where one copy keeps the successor of each base record b: its row, and whether that
-    // row holds another record than b itself.
+    // row holds another record than b itself. Every base record has one on each side: this
+    // copy's rows know their base record (ProjectRecordSet::Origin, a permutation), and the
+    // other copy's rows that hold no base record pair with the base records they lack, as
+    // many of one as of the other.
     struct Side {
         std::vector<int64_t> row;
         std::vector<bool> replaced;
@@ -70,6 +73,17 @@ class RecordsMerge {
     std::vector<int64_t> Placement() const;
     DefaultRef DefaultOf(int64_t number, const Side& side) const;
     fw::Text CellTaken(int64_t b, size_t cell, ConflictChoice choice) const;
+    // The record that base record b becomes: its identity and cells.
+    struct Merged {
+        uint64_t id = 0;
+        std::vector<fw::Text> cells;
+    };
+    Merged MergedRecord(int64_t b, ConflictChoice choice) const;
+    // Apply's steps: the records into their rows (place[b] for base record b), the default
+    // record, the values kept once for all records.
+    void PutRecords(const std::vector<int64_t>& place, ConflictChoice choice);
+    void PutDefault(const std::vector<int64_t>& place, ConflictChoice choice);
+    void PutTopValues(ConflictChoice choice);
     // Whether this copy's record in one row and the other copy's in another hold the same
     // name and fields (drawn cells left out).
     bool SameRecord(int64_t myRow, int64_t theirRow) const;
