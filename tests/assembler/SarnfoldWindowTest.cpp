@@ -152,7 +152,8 @@ TEST_F(SarnfoldWindowTest, AConflictWithAnotherCopyIsNamedAndSettled) {
     presenter.answers = {"Cancel"};
     EXPECT_TRUE(mine->Event_CancelClose()) << "Cancel keeps the window";
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_NE(presenter.shown[0].message.ToUTF8().find("the window stays open"), std::string::npos);
+    EXPECT_NE(presenter.shown[0].message.ToUTF8().find("Cancel saves nothing and keeps the window open"),
+              std::string::npos);
     presenter.answers = {"Keep Mine"};
     EXPECT_FALSE(mine->Event_CancelClose());
     EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/mine/2</Output>"), std::string::npos);

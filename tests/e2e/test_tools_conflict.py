@@ -59,7 +59,7 @@ def main():
         tool.set_text("SourceFolderEdit", "/mine/2")
         close_window(tool.wid)
         label, box = conflict_box(tool, '"Base": the other copy changed its "Source" to "/other/2"')
-        check("the window stays open" in label, "closing says that Cancel keeps the window open")
+        check("Cancel saves nothing and keeps the window open" in label, "closing says that Cancel keeps the window open")
         press(tool, box, "Cancel")
         time.sleep(0.3)
         check(tool.proc.poll() is None, "Cancel keeps the tool open")

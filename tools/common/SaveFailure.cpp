@@ -31,11 +31,10 @@ ConflictChoice AskAboutConflicts(const fw::Text& path, const std::vector<RecordC
                                  bool quitting) {
     const fw::Text text =
         fw::Text("Another copy of the tool has saved the records in\n") + path +
-        "\nsince this copy last read or saved them, and changed what this copy changed too:\n\n" +
-        ConflictList(conflicts) +
-        "\nTake Theirs: these take the other copy's version; your other changes are saved.\n"
-        "Keep Mine: your version is saved over the other copy's.\n" +
-        (quitting ? "Cancel: nothing is saved, and the window stays open." : "Cancel: nothing is saved yet.");
+        "\nsince this copy last read or saved them, and changed what this copy changed too. Take Theirs "
+        "gives these the other copy's version and saves your other changes; Keep Mine saves your version "
+        "over it; Cancel saves nothing" +
+        (quitting ? " and keeps the window open." : " now.") + "\n\n" + ConflictList(conflicts);
     const fw::Text answer = ViewConst::ToolChoice(text, "Take Theirs", "Keep Mine", "Cancel");
     if (answer == fw::Text("Take Theirs")) return ConflictChoice::TakeTheirs;
     if (answer == fw::Text("Keep Mine")) return ConflictChoice::KeepMine;
