@@ -129,7 +129,7 @@ TEST_F(SarnfoldWindowTest, AConflictWithAnotherCopyIsNamedAndSettled) {
     ASSERT_EQ(presenter.shown.size(), 1u);
     const std::string message = presenter.shown[0].message.ToUTF8();
     EXPECT_NE(message.find(OptionsPath()), std::string::npos) << message;
-    EXPECT_NE(message.find("\"Base\": the other copy changed its \"Output\" to \"/other/out\""),
+    EXPECT_NE(message.find("\"Base\" in row 1: the other copy changed its \"Output\" to \"/other/out\""),
               std::string::npos)
         << message;
     EXPECT_EQ(presenter.shown[0].buttons, (std::vector<fw::Text>{"Take Theirs", "Keep Mine", "Cancel"}));

@@ -49,7 +49,7 @@ def main():
         other_copy_saves(options, b"<Source>/base/source</Source>", b"<Source>/other/source</Source>")
         tool.set_text("SourceFolderEdit", "/mine/source")
         tool.press_with_mouse("SaveDatabaseBtn")
-        _, box = conflict_box(tool, '"Base": the other copy changed its "Source" to "/other/source"')
+        _, box = conflict_box(tool, '"Base" in row 1: the other copy changed its "Source" to "/other/source"')
         press(tool, box, "Take Theirs")
         check(wait_until(lambda: tool.text("SourceFolderEdit") == "/other/source") is not None,
               "the window shows the other copy's value")
@@ -58,7 +58,7 @@ def main():
         other_copy_saves(options, b"<Source>/other/source</Source>", b"<Source>/other/2</Source>")
         tool.set_text("SourceFolderEdit", "/mine/2")
         close_window(tool.wid)
-        label, box = conflict_box(tool, '"Base": the other copy changed its "Source" to "/other/2"')
+        label, box = conflict_box(tool, '"Base" in row 1: the other copy changed its "Source" to "/other/2"')
         check("Cancel saves nothing and keeps the window open" in label, "closing says that Cancel keeps the window open")
         press(tool, box, "Cancel")
         time.sleep(0.3)
@@ -66,7 +66,7 @@ def main():
         check(b"<Source>/other/2</Source>" in read(options), "and saves nothing")
 
         close_window(tool.wid)
-        _, box = conflict_box(tool, '"Base": the other copy changed its "Source" to "/other/2"')
+        _, box = conflict_box(tool, '"Base" in row 1: the other copy changed its "Source" to "/other/2"')
         press(tool, box, "Keep Mine")
         check(wait_exit(tool.proc) == 0, "Keep Mine saves and ends the tool with exit code 0")
         check(b"<Source>/mine/2</Source>" in read(options), "the file holds this copy's value")

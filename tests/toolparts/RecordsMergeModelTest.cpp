@@ -164,21 +164,23 @@ Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice 
                     clash ? (mineWins ? Cell(m, c) : Cell(t, c)) : (mc ? Cell(m, c) : Cell(t, c));
                 (c == 0 ? r.name : r.f[c - 1]) = v;
             }
-            if (conflict) out.conflicts.push_back(Shown(m.name));
+            if (conflict) out.conflicts.push_back(Shown(m.name) + " in row " + std::to_string(mRow[b] + 1));
             merged[b] = r;
         } else if (!mR) {
             const bool conflict = edited(m);
-            if (conflict) out.conflicts.push_back(Shown(m.name));
+            if (conflict) out.conflicts.push_back(Shown(m.name) + " in row " + std::to_string(mRow[b] + 1));
             merged[b] = conflict && mineWins ? m : t;
         } else if (!tR) {
             const bool conflict = edited(t);
-            if (conflict) out.conflicts.push_back(Shown(base.name));
+            if (conflict)
+                out.conflicts.push_back(Shown(base.name) + " in row " + std::to_string(mRow[b] + 1));
             merged[b] = conflict && !mineWins ? t : m;
         } else {
             const bool mb = IsBlank(m), tb = IsBlank(t);
             const bool same = m.name == t.name && m.f == t.f;
             const bool conflict = !mb && !tb && !same;
-            if (conflict) out.conflicts.push_back(Shown(base.name));
+            if (conflict)
+                out.conflicts.push_back(Shown(base.name) + " in row " + std::to_string(mRow[b] + 1));
             merged[b] = conflict ? (mineWins ? m : t) : (mb && !tb ? t : m);
         }
     }

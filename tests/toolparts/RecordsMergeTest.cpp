@@ -116,12 +116,12 @@ TEST_F(RecordsMergeTest, ConflictsAreNamedAndSettledEitherWay) {
     } cases[] = {
         {"one field on both sides", [](ToolCopy& t) { t.Edit(0, kOutput, "/t/out"); },
          [](ToolCopy& m) { m.Edit(0, kOutput, "/m/out"); },
-         "\"Base\": the other copy changed its \"Output\" to \"/t/out\"",
+         "\"Base\" in row 1: the other copy changed its \"Output\" to \"/t/out\"",
          [](const ToolCopy& after, bool theirs) {
              EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text(theirs ? "/t/out" : "/m/out"));
          }},
         {"renamed on both sides", [](ToolCopy& t) { t.Rename(0, "T"); },
-         [](ToolCopy& m) { m.Rename(0, "M"); }, "\"M\": the other copy renamed it \"T\"",
+         [](ToolCopy& m) { m.Rename(0, "M"); }, "\"M\" in row 1: the other copy renamed it \"T\"",
          [](const ToolCopy& after, bool theirs) {
              EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "T" : "M"));
          }},
@@ -132,7 +132,7 @@ TEST_F(RecordsMergeTest, ConflictsAreNamedAndSettledEitherWay) {
              t.Edit(0, kApplication, "/new/app");
          },
          [](ToolCopy& m) { m.Edit(0, kOutput, "/m/out"); },
-         "\"Base\": the other copy cleared it and made the row \"New\"",
+         "\"Base\" in row 1: the other copy cleared it and made the row \"New\"",
          [](const ToolCopy& after, bool theirs) {
              EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "New" : "Base"));
              EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text(theirs ? "" : "/m/out"));
@@ -140,7 +140,7 @@ TEST_F(RecordsMergeTest, ConflictsAreNamedAndSettledEitherWay) {
          }},
         {"edited there, cleared here", [](ToolCopy& t) { t.Edit(0, kOutput, "/t/out"); },
          [](ToolCopy& m) { m.Clear(0); },
-         "\"Base\", cleared in this copy: the other copy changed its \"Output\" to \"/t/out\"",
+         "\"Base\" in row 1, cleared in this copy: the other copy changed its \"Output\" to \"/t/out\"",
          [](const ToolCopy& after, bool theirs) {
              EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "Base" : "Unused-1"));
              EXPECT_EQ(after.records->Value(kOutput, 1), fw::Text(theirs ? "/t/out" : ""));
@@ -154,7 +154,8 @@ TEST_F(RecordsMergeTest, ConflictsAreNamedAndSettledEitherWay) {
              m.Clear(0);
              m.Rename(0, "M");
          },
-         "\"Base\", cleared in this copy and made \"M\": the other copy cleared it too and made it \"T\"",
+         "\"Base\" in row 1, cleared in this copy and made \"M\": the other copy cleared it too and made it "
+         "\"T\"",
          [](const ToolCopy& after, bool theirs) {
              EXPECT_EQ(after.controls.RowText(0), fw::Text(theirs ? "T" : "M"));
          }},

@@ -15,6 +15,11 @@ fw::Text Quoted(const fw::Text& text) {
     return fw::Text("\"") + text.Left(kShownLength) + "...\"";
 }
 
+// A record as a conflict names it: its name and its row in this copy (names need not differ).
+fw::Text Subject(const fw::Text& name, int64_t row) {
+    return Quoted(name) + " in row " + fw::Str(row);
+}
+
 size_t At(int64_t n) {
     return static_cast<size_t>(n);
 }
@@ -96,12 +101,12 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
                 plan.cellConflict[cell] = true, clashing.push_back(cell);
         }
         if (!clashing.empty())
-            conflicts_.push_back(
-                {Quoted(mine_.RecordName(mr)), fw::Text("the other copy ") + Changes(theirs_, tr, clashing)});
+            conflicts_.push_back({Subject(mine_.RecordName(mr), mr),
+                                  fw::Text("the other copy ") + Changes(theirs_, tr, clashing)});
     } else if (!myClear) {
         plan.take = Take::Theirs;
         if (!EditedCells(mine_, mr, b).empty())
-            conflict(Quoted(mine_.RecordName(mr)),
+            conflict(Subject(mine_.RecordName(mr), mr),
                      theirs_.IsBlank(tr) ? fw::Text("the other copy cleared it")
                                          : fw::Text("the other copy cleared it and made the row ") +
                                                Quoted(theirs_.RecordName(tr)));
@@ -109,13 +114,13 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
         plan.take = Take::Mine;
         const std::vector<size_t> theirEdits = EditedCells(theirs_, tr, b);
         if (!theirEdits.empty())
-            conflict(Quoted(base_.Name(b)) + ", cleared in this copy",
+            conflict(Subject(base_.Name(b), mr) + ", cleared in this copy",
                      fw::Text("the other copy ") + Changes(theirs_, tr, theirEdits));
     } else {
         const bool myBlank = mine_.IsBlank(mr), theirBlank = theirs_.IsBlank(tr);
         plan.take = myBlank && !theirBlank ? Take::Theirs : Take::Mine;
         if (!myBlank && !theirBlank && !SameRecord(mr, tr))
-            conflict(Quoted(base_.Name(b)) + ", cleared in this copy and made " +
+            conflict(Subject(base_.Name(b), mr) + ", cleared in this copy and made " +
                          Quoted(mine_.RecordName(mr)),
                      fw::Text("the other copy cleared it too and made it ") + Quoted(theirs_.RecordName(tr)));
     }
