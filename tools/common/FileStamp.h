@@ -21,7 +21,7 @@ class FileStamp {
     bool exists_ = false;
     uint64_t device_ = 0, inode_ = 0;
     int64_t size_ = 0, seconds_ = 0, nanoseconds_ = 0;
-    size_t digest_ = 0;
+    uint64_t digest_ = 0;
 };
 
 } // namespace toolrecords
