@@ -159,6 +159,33 @@ TEST_F(SarnfoldWindowTest, AConflictWithAnotherCopyIsNamedAndSettled) {
     EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/mine/2</Output>"), std::string::npos);
 }
 
+// Thirty records in conflict: the first twelve each on a line of their own, the rest by row.
+TEST_F(SarnfoldWindowTest, ManyConflictsAreNamedByRowPastTheFirstTwelve) {
+    window->SaveDatabaseBtn()->Push();
+    const auto other = window;
+    Open();
+    const auto mine = window;
+    for (const auto& [copy, value] : {std::pair{other, "/other"}, std::pair{mine, "/mine"}}) {
+        for (int row = 0; row < 30; ++row) {
+            copy->RecordPopup()->SetListIndex(row);
+            copy->OutputFolderEdit()->SetText(value);
+        }
+        if (copy == other) copy->SaveDatabaseBtn()->Push();
+    }
+    presenter.shown.clear();
+    presenter.answers = {"Cancel"};
+    mine->SaveDatabaseBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    const std::string message = presenter.shown[0].message.ToUTF8();
+    EXPECT_NE(
+        message.find("- \"Unused-12\" in row 12: the other copy changed its \"Output\" to \"/other\".\n"),
+        std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("\"Unused-13\""), std::string::npos) << message;
+    EXPECT_NE(message.find("- and 18 more records, in rows 13, 14, "), std::string::npos) << message;
+    EXPECT_NE(message.find(", 29, 30.\n"), std::string::npos) << message;
+}
+
 // A records file with more records than the window keeps: the user is told as the window
 // opens, and again at the first save, which keeps the whole file aside and names the copy.
 TEST_F(SarnfoldWindowTest, AFileWithTooManyRecordsIsSaidOnceAndKeptAside) {

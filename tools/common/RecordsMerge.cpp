@@ -89,7 +89,7 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
     Plan plan;
     auto conflict = [&](const fw::Text& subject, const fw::Text& what) {
         plan.conflict = true;
-        conflicts_.push_back({subject, what});
+        conflicts_.push_back({subject, what, mr});
     };
     if (!myClear && !theirClear) {
         std::vector<size_t> clashing;
@@ -102,7 +102,7 @@ RecordsMerge::Plan RecordsMerge::PlanRecord(int64_t b) {
         }
         if (!clashing.empty())
             conflicts_.push_back({Subject(mine_.RecordName(mr), mr),
-                                  fw::Text("the other copy ") + Changes(theirs_, tr, clashing)});
+                                  fw::Text("the other copy ") + Changes(theirs_, tr, clashing), mr});
     } else if (!myClear) {
         plan.take = Take::Theirs;
         if (!EditedCells(mine_, mr, b).empty())

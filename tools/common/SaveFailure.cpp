@@ -9,19 +9,23 @@ fw::Text FailureText(const fw::Text& path, const fw::Text& reason) {
     return fw::Text("The records could not be saved in\n") + path + "\n\n" + reason;
 }
 
-// Conflicts listed one a line, up to this many; the rest are named on one line after them.
+// Conflicts listed one a line, up to this many; the records past them are named by their rows
+// on one line (up to 200 short numbers fit the box), anything else in full.
 constexpr size_t kConflictLines = 12;
 
 fw::Text ConflictList(const std::vector<RecordConflict>& conflicts) {
     fw::Text text;
-    std::vector<fw::Text> more;
+    std::vector<fw::Text> rows;
     for (size_t i = 0; i < conflicts.size(); ++i) {
-        if (i < kConflictLines)
-            text += fw::Text("- ") + conflicts[i].subject + ": " + conflicts[i].what + ".\n";
+        const RecordConflict& conflict = conflicts[i];
+        if (i < kConflictLines || !conflict.row)
+            text += fw::Text("- ") + conflict.subject + ": " + conflict.what + ".\n";
         else
-            more.push_back(conflicts[i].subject);
+            rows.push_back(fw::Str(*conflict.row));
     }
-    if (!more.empty()) text += fw::Text("- and also ") + fw::Text::Join(more, ", ") + ".\n";
+    if (!rows.empty())
+        text += fw::Text("- and ") + fw::Str(static_cast<int64_t>(rows.size())) + " more records, in rows " +
+                fw::Text::Join(rows, ", ") + ".\n";
     return text;
 }
 
