@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -243,6 +247,46 @@ TEST_F(RecordsMergeTest, IdentitiesAreReadAndGivenAlike) {
     EXPECT_EQ(Open().records->Id(4), 18446744073709551615u) << "written back whole";
     one.Clear(0);
     EXPECT_EQ(ids.count(one.records->Id(1)), 0u) << "a cleared row holds a new record";
+}
+
+// Cases the merge once got wrong, or could have. A record written by hand without an identity
+// never takes one that a copy still knows for another record: the positional identity of a
+// record cleared since is not given again. And another version written in the same clock
+// tick, over the same inode and at the same size, is still told apart by its bytes.
+TEST_F(RecordsMergeTest, IdentitiesAndVersionsAreNeverTakenForOthers) {
+    SaveBase();
+    {
+        ToolCopy c = Open(), a = Open();
+        a.Clear(2);
+        a.Rename(2, "Hand");
+        ASSERT_TRUE(a.Save(path_));
+        std::string text = TempTree::Read(path_);
+        const size_t at = text.find(" RecordId=\"", text.find("RecordName=\"Hand\""));
+        text.erase(at, text.find('"', at + 11) + 1 - at);
+        tree_.Write("Sarnfold.ini", text);
+        c.Edit(2, kOutput, "/c/out");
+        EXPECT_FALSE(c.Save(path_)) << "the edit of the cleared record does not land on the hand-written one";
+        EXPECT_EQ(Subjects(c),
+                  "\"Unused-3\" in row 3: the other copy cleared it and made the row \"Hand\"\n");
+    }
+    std::remove(path_.c_str());
+    SaveBase();
+    ToolCopy mine = Open();
+    struct stat before {};
+    ASSERT_EQ(stat(path_.c_str(), &before), 0);
+    std::string text = TempTree::Read(path_);
+    text.replace(text.find("/base/app"), 9, "/othr/app");
+    { // rewritten in place, and its time set back
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+    mine.Edit(1, kSource, "/mine");
+    ASSERT_TRUE(mine.Save(path_));
+    const ToolCopy after = Open();
+    EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/othr/app")) << "the other version was merged";
+    EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/mine"));
 }
 
 // A 201st record added by hand while a copy is open: that copy's save says so, naming the
