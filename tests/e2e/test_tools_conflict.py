@@ -2,11 +2,11 @@
 read or wrote the options file (here made to the file directly, as that copy's save would): the
 box names the record and what the other copy did, and offers "Take Theirs", "Keep Mine" and
 "Cancel". "Take Theirs" saves the rest and shows the other copy's value; closing the window with
-a conflict stays open on "Cancel" and saves this copy's value on "Keep Mine"."""
+a conflict stays open on Escape (its "Cancel") and saves this copy's value on "Keep Mine"."""
 import os
 import time
 
-from suite_e2e import check, close_window, extents, find_all, mouse_click, wait_exit, wait_until
+from suite_e2e import check, close_window, extents, find_all, mouse_click, wait_exit, wait_until, xdotool
 from tools_e2e import read, tool_test
 
 
@@ -60,7 +60,8 @@ def main():
         close_window(tool.wid)
         label, box = conflict_box(tool, '"Base" in row 1: the other copy changed its "Source" to "/other/2"')
         check("Cancel saves nothing and keeps the window open" in label, "closing says that Cancel keeps the window open")
-        press(tool, box, "Cancel")
+        xdotool("key", "Escape")  # the box has the keyboard; Escape is its Cancel
+        check(wait_until(lambda: not tool.message_boxes()) is not None, "Escape closes the box")
         time.sleep(0.3)
         check(tool.proc.poll() is None, "Cancel keeps the tool open")
         check(b"<Source>/other/2</Source>" in read(options), "and saves nothing")
