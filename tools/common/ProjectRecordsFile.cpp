@@ -345,7 +345,8 @@ void ProjectRecordsFile::GiveIds() {
     }
     for (int64_t n = 1; n <= kCount; ++n) {
         uint64_t& id = readIds_[static_cast<size_t>(n - 1)];
-        for (uint64_t seed = anyGiven ? ContentId(n) : static_cast<uint64_t>(n); id == 0; seed = MixedId(seed))
+        for (uint64_t seed = anyGiven ? ContentId(n) : static_cast<uint64_t>(n); id == 0;
+             seed = MixedId(seed))
             if (!held.contains(seed)) id = seed, held.insert(seed);
         records_.SetId(n, id);
     }
