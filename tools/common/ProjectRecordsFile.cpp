@@ -31,16 +31,12 @@ fw::Text NameOf(const ZuXMLPtr& node) {
     return node->GetAttribute("Name");
 }
 
-// The number of record start tags ("<Record" followed by a blank, "/" or ">", in any letter
-// case) in the file's bytes: the records a whole parse gives, unless some lie in comments or
-// text, where a count too high only keeps one more copy of the file.
 // A record's identity as the file writes it: decimal digits for a number from 1 up; 0 for
 // anything else.
 uint64_t IdOf(const std::string& text) {
     uint64_t id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() && text[0] != '+' ? id
-                                                                                                       : 0;
+    return error == std::errc() && end == text.data() + text.size() ? id : 0;
 }
 
 // The next candidate when an identity worked out from a row is taken (a fixed mixing step,
@@ -53,6 +49,9 @@ uint64_t MixedId(uint64_t seed) {
     return z == 0 ? 1 : z;
 }
 
+// The number of record start tags ("<Record" followed by a blank, "/" or ">", in any letter
+// case) in the file's bytes: the records a whole parse gives, unless some lie in comments or
+// text, where a count too high only keeps one more copy of the file.
 int64_t RecordStartTags(const std::string& bytes) {
     static const std::string tag = "<record";
     int64_t count = 0;
