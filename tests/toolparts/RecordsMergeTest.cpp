@@ -219,32 +219,39 @@ TEST_F(RecordsMergeTest, AChoiceMadeForAnOlderVersionIsAskedAgain) {
     EXPECT_EQ(Open().records->Value(kOutput, 2), fw::Text("/m/out2"));
 }
 
-// A file written before records had identities reads with identities 1 to 200 in row order;
-// a record without one, or with one that an earlier record holds, gets one that no other
-// holds, the same in every copy that reads the file.
+// A record without an identity (in a file written before records had them, too), or with one
+// that another record also holds, gets one that no other holds, the same in every copy that
+// reads the file; the rest keep theirs.
 TEST_F(RecordsMergeTest, IdentitiesAreReadAndGivenAlike) {
-    tree_.Write("Sarnfold.ini", "<Sarnfold><Records><Record RecordName=\"A\"/><Record RecordName=\"B\"/>"
-                                "</Records></Sarnfold>");
-    ToolCopy legacy = Open();
-    for (int64_t n = 1; n <= 200; ++n)
-        ASSERT_EQ(legacy.records->Id(n), static_cast<uint64_t>(n));
-    tree_.Write("Sarnfold.ini",
-                "<Sarnfold><Records><Record RecordName=\"A\" RecordId=\"2\"/>"
-                "<Record RecordName=\"B\" RecordId=\"2\"/><Record RecordName=\"C\" RecordId=\"x\"/>"
-                "<Record RecordName=\"D\" RecordId=\"18446744073709551615\"/>"
-                "<Record RecordName=\"E\" RecordId=\"18446744073709551616\"/>"
-                "</Records></Sarnfold>");
-    ToolCopy one = Open(), two = Open();
-    std::set<uint64_t> ids;
-    for (int64_t n = 1; n <= 200; ++n) {
-        ids.insert(one.records->Id(n));
-        EXPECT_EQ(one.records->Id(n), two.records->Id(n));
+    const std::vector<std::string> files{
+        "<Sarnfold><Records><Record RecordName=\"A\"/><Record RecordName=\"B\"/></Records></Sarnfold>",
+        "<Sarnfold><Records><Record RecordName=\"A\" RecordId=\"2\"/>"
+        "<Record RecordName=\"B\" RecordId=\"2\"/><Record RecordName=\"C\" RecordId=\"x\"/>"
+        "<Record RecordName=\"D\" RecordId=\"18446744073709551615\"/>"
+        "<Record RecordName=\"E\" RecordId=\"18446744073709551616\"/>"
+        "<Record RecordName=\"F\" RecordId=\"-3\"/><Record RecordName=\"G\" RecordId=\"7\"/>"
+        "</Records></Sarnfold>"};
+    for (const std::string& file : files) {
+        tree_.Write("Sarnfold.ini", file);
+        ToolCopy one = Open(), two = Open();
+        std::set<uint64_t> ids;
+        for (int64_t n = 1; n <= 200; ++n) {
+            ids.insert(one.records->Id(n));
+            EXPECT_EQ(one.records->Id(n), two.records->Id(n));
+        }
+        EXPECT_EQ(ids.size(), 200u);
+        EXPECT_EQ(ids.count(2), 0u) << "an identity two records hold is kept by neither";
     }
-    EXPECT_EQ(ids.size(), 200u);
-    EXPECT_EQ(one.records->Id(1), 2u);
+    ToolCopy one = Open();
     EXPECT_EQ(one.records->Id(4), 18446744073709551615u);
+    EXPECT_EQ(one.records->Id(7), 7u);
+    const uint64_t given = one.records->Id(1);
     ASSERT_TRUE(one.Save(path_));
     EXPECT_EQ(Open().records->Id(4), 18446744073709551615u) << "written back whole";
+    EXPECT_EQ(Open().records->Id(1), given);
+    std::set<uint64_t> ids;
+    for (int64_t n = 1; n <= 200; ++n)
+        ids.insert(one.records->Id(n));
     one.Clear(0);
     EXPECT_EQ(ids.count(one.records->Id(1)), 0u) << "a cleared row holds a new record";
 }
@@ -312,3 +319,57 @@ TEST_F(RecordsMergeTest, ASaveOverMoreThan200RecordsSaysSo) {
 }
 
 } // namespace
+
+// Identities a hand edit made untrustworthy never carry a copy's edit onto another record: a
+// RecordId written on two records (the copy above the record it was taken from), and records
+// reordered by hand in a file written before records had identities. Either way the edit of
+// the record the copy knew is refused as a conflict, or lands on that record.
+TEST_F(RecordsMergeTest, HandEditedIdentitiesNeverCarryAnEditToAnotherRecord) {
+    // Sets record `into`'s RecordId to record `from`'s in the file's text.
+    const auto copyId = [](std::string text, int from, int into) {
+        std::vector<size_t> at;
+        for (size_t p = text.find(" RecordId=\""); p != std::string::npos;
+             p = text.find(" RecordId=\"", p + 1))
+            at.push_back(p + 11);
+        const std::string id = text.substr(at.at(from), text.find('"', at.at(from)) - at.at(from));
+        return text.replace(at.at(into), text.find('"', at.at(into)) - at.at(into), id);
+    };
+    const auto legacySwap = [](std::string) {
+        std::string text = "<Sarnfold><Records><Record RecordName=\"Second\"/><Record RecordName=\"Base\">"
+                           "<Application>/base/app</Application></Record>";
+        for (int n = 3; n <= 200; ++n)
+            text += "<Record RecordName=\"Unused-" + std::to_string(n) + "\"/>";
+        return text + "</Records></Sarnfold>";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before; // the file the copy opens
+        std::function<std::string(std::string)> hand;
+    } cases[] = {
+        {"a record's identity copied onto the record above it", [this] { SaveBase(); },
+         [&](std::string text) { return copyId(std::move(text), 1, 0); }},
+        {"records of a file without identities swapped",
+         [this] {
+             tree_.Write("Sarnfold.ini", "<Sarnfold><Records><Record RecordName=\"Base\"><Application>"
+                                         "/base/app</Application></Record><Record RecordName=\"Second\"/>"
+                                         "</Records></Sarnfold>");
+         },
+         legacySwap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path_.c_str());
+        c.before();
+        ToolCopy copy = Open();
+        tree_.Write("Sarnfold.ini", c.hand(TempTree::Read(path_)));
+        copy.Edit(1, kOutput, "/copy/out"); // the record in row 2, empty in the file the copy read
+        if (!copy.Save(path_)) continue;    // refused: nothing landed anywhere
+        const ToolCopy after = Open();
+        for (int64_t n = 1; n <= 2; ++n) {
+            if (after.records->Value(kOutput, n) == fw::Text("/copy/out")) {
+                EXPECT_NE(after.records->Value(kApplication, n), fw::Text("/base/app"))
+                    << "the edit landed on \"Base\"";
+            }
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace toolrecords {
@@ -328,24 +329,26 @@ void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
     }
 }
 
-// Every record read keeps the identity the file gives it. In a file written before records
-// had identities, none has one, and each gets its row number, as a new set gives them. In a
-// file that has them, a record without one (added by hand, or past those the file holds) or
-// with one that an earlier record holds gets one worked out from its row, name and values.
-// Either way every copy that reads the same file gives the same identities.
+// Every record read keeps the identity the file gives it, unless another record holds the
+// same one (a record copied by hand): then neither keeps it, since either may be the record a
+// copy knows by it. A record without one (a file written before records had identities, a
+// record added by hand, or past those the file holds) gets one worked out from its row, name
+// and values, so that a record moved by hand is not taken for the one that sat there before.
+// Every copy that reads the same file gives the same identities.
 void ProjectRecordsFile::GiveIds() {
     constexpr int64_t kCount = ProjectRecordSet::kRecordCount;
     readIds_.resize(kCount, 0);
+    std::unordered_map<uint64_t, int> holders;
+    for (uint64_t id : readIds_)
+        ++holders[id];
     std::unordered_set<uint64_t> held;
-    bool anyGiven = false;
     for (uint64_t& id : readIds_) {
-        if (id != 0 && !held.insert(id).second) id = 0;
-        anyGiven = anyGiven || id != 0;
+        if (holders[id] > 1) id = 0;
+        if (id != 0) held.insert(id);
     }
     for (int64_t n = 1; n <= kCount; ++n) {
         uint64_t& id = readIds_[static_cast<size_t>(n - 1)];
-        for (uint64_t seed = anyGiven ? ContentId(n) : static_cast<uint64_t>(n); id == 0;
-             seed = MixedId(seed))
+        for (uint64_t seed = ContentId(n); id == 0; seed = MixedId(seed))
             if (!held.contains(seed)) id = seed, held.insert(seed);
         records_.SetId(n, id);
     }

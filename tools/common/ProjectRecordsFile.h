@@ -9,8 +9,9 @@
 // "<name>.unreadable" before the first write replaces it. A copy never replaces an earlier
 // one: the next takes "<name>.unreadable-2", "-3" and so on.
 //
-// Each "Record" also carries its identity, "RecordId" (decimal); a record read without one is
-// given one from its row (RecordsMerge, ProjectRecordSet::Id).
+// Each "Record" also carries its identity, "RecordId" (decimal); a record read without one, or
+// with one that another record also holds, is given one from its row and content
+// (RecordsMerge, ProjectRecordSet::Id).
 //
 // Two copies of a tool may keep the same file. Each remembers which version of the file it
 // last read or wrote and what that version held; when a write finds another version there,
