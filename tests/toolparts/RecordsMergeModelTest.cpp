@@ -615,4 +615,20 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
         runs, tally.saves, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over);
 }
 
+// Sequences the model test once failed on, kept as plain cases.
+TEST(RecordsMergeModel, SequencesOnceFound) {
+    const std::vector<std::pair<const char*, std::vector<Step>>> cases{
+        {"a record stripped of its identity by hand twice, at the same row with the same content",
+         {{Act::HandStripId, -1, 4, 3, 0},
+          {Act::Save, 1, 0, 1, 0},
+          {Act::Move, 1, 4, 1, 0},
+          {Act::Save, 1, 0, 0, 0},
+          {Act::HandDelete, -1, 1, 1, 2},
+          {Act::HandStripId, -1, 4, 3, 1},
+          {Act::Save, 2, 0, 1, 0}}},
+    };
+    for (const auto& [what, steps] : cases)
+        EXPECT_EQ(ModelRun(steps).Go(), std::nullopt) << what;
+}
+
 } // namespace

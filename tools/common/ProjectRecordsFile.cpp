@@ -354,7 +354,8 @@ void ProjectRecordsFile::GiveIds() {
     }
 }
 
-// FNV-1a over the row number, the name and the values, mixed.
+// FNV-1a over the row number, the name and the values, mixed. A drawn value (the run folder)
+// is left out: a move may draw it anew, and it is no part of what the user sees of a record.
 uint64_t ProjectRecordsFile::ContentId(int64_t n) const {
     uint64_t hash = 0xCBF29CE484222325ULL;
     auto add = [&hash](const std::string& bytes) {
@@ -364,7 +365,7 @@ uint64_t ProjectRecordsFile::ContentId(int64_t n) const {
     add(std::to_string(n));
     add(records_.RecordName(n).ToUTF8());
     for (size_t i = 0; i < records_.Fields().size(); ++i)
-        add(records_.Value(i, n).ToUTF8());
+        if (!records_.Fields()[i].drawnOnCopy) add(records_.Value(i, n).ToUTF8());
     return MixedId(hash);
 }
 
