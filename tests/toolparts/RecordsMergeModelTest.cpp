@@ -1,7 +1,8 @@
 // Model-based random test of the records merge: three copies of a tool make random edits
 // (a field, a rename, a move up or down, clear and reuse, the default record, the shared
 // value) and save in random order, while the file is also edited by hand (a field, two
-// records swapped, a record deleted, an identity taken out, a comment, a 201st record). A
+// records swapped, a record deleted, an identity taken out or copied onto another record, a
+// comment, a 201st record). A
 // plain model of records by identity says what every copy and the file must then hold. After
 // every step the acting copy matches the model; after every save the file does too, each
 // identity stays on one record, and each conflict is refused and named.
@@ -55,12 +56,13 @@ enum class Act {
     HandSwap,
     HandDelete,
     HandStripId,
+    HandCopyId,
     HandComment,
     HandExtra
 };
-const char* const kActNames[] = {"Edit",        "Rename",      "Move",      "Clear",    "Default",
-                                 "Tool",        "Save",        "HandField", "HandSwap", "HandDelete",
-                                 "HandStripId", "HandComment", "HandExtra"};
+const char* const kActNames[] = {"Edit",        "Rename",     "Move",        "Clear",    "Default",
+                                 "Tool",        "Save",       "HandField",   "HandSwap", "HandDelete",
+                                 "HandStripId", "HandCopyId", "HandComment", "HandExtra"};
 
 // One step: which copy acts (for the hand edits, none), the row, and two numbers whose sense
 // depends on the act (field and value, name, direction, on or off, conflict choice, second row).
@@ -283,7 +285,7 @@ class ModelRun {
             file.rows.push_back(Blank(nextKey++, r));
         file.rows[0].name = "Base", file.rows[0].f[1] = "/base/app";
         file_ = file;
-        idless_.assign(kRows, false);
+        Written();
         for (int c = 0; c < 3; ++c) {
             copies_.push_back(std::make_unique<ToolCopy>(path_, true));
             models_.push_back(Open());
@@ -304,16 +306,29 @@ class ModelRun {
             m.lineage.push_back(r.key);
         return m;
     }
-    // The file as a copy reads it: its first 200 records. One without an identity is known by
-    // its row and what it holds; when another record holds that already, by the next of a
-    // series that every reader steps through alike.
+    // Every record of the file carries the identity of its record.
+    void Written() {
+        written_.clear();
+        for (const Rec& r : file_.rows)
+            written_.push_back(r.key);
+    }
+    // The file as a copy reads it: its first 200 records, each known by the identity written
+    // with it. One without an identity, or with one that another of them carries too, is
+    // known by its row and what it holds; when another record holds that already, by the next
+    // of a series that every reader steps through alike.
     Version View() {
         Version v{std::vector<Rec>(file_.rows.begin(), file_.rows.begin() + kRows), file_.def, file_.tool};
-        std::set<int> held;
+        std::map<int, int> carriers;
         for (int r = 0; r < kRows; ++r)
-            if (!idless_[r]) held.insert(v.rows[r].key);
+            ++carriers[written_[r]];
+        std::set<int> held;
+        std::vector<bool> idless(kRows);
         for (int r = 0; r < kRows; ++r) {
-            if (!idless_[r]) continue;
+            idless[r] = written_[r] == 0 || carriers[written_[r]] > 1;
+            if (!idless[r]) held.insert(v.rows[r].key = written_[r]);
+        }
+        for (int r = 0; r < kRows; ++r) {
+            if (!idless[r]) continue;
             for (int series = 0;; ++series) {
                 const auto id = std::make_tuple(r, v.rows[r].name, v.rows[r].f, series);
                 if (!idlessKeys_.contains(id)) idlessKeys_[id] = nextKey++;
@@ -419,7 +434,7 @@ class ModelRun {
             return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         m = expect.after;
         file_ = m.now;
-        idless_.assign(kRows, false);
+        Written();
         if (auto bad = CheckCopy(c)) return bad;
         return CheckFile();
     }
@@ -440,16 +455,16 @@ class ModelRun {
         case Act::HandSwap:
             std::swap(text.records[row], text.records[other]);
             std::swap(file_.rows[row], file_.rows[other]);
-            std::vector<bool>::swap(idless_[row], idless_[other]);
+            std::swap(written_[row], written_[other]);
             break;
         case Act::HandDelete: // and a blank record written by hand at the end, so 200 remain
             text.records.erase(text.records.begin() + row);
             file_.rows.erase(file_.rows.begin() + row);
-            idless_.erase(idless_.begin() + row);
+            written_.erase(written_.begin() + row);
             if (count == kRows) {
                 text.records.push_back(HandRecord("Unused-200", kCleared));
                 file_.rows.push_back(Blank(0, kRows - 1));
-                idless_.push_back(true);
+                written_.push_back(0);
             }
             break;
         case Act::HandStripId: {
@@ -457,7 +472,17 @@ class ModelRun {
             const size_t at = r.find(" RecordId=\"");
             if (at == std::string::npos) break;
             r.erase(at, r.find('"', at + 11) + 1 - at);
-            idless_[row] = true;
+            written_[row] = 0;
+            break;
+        }
+        case Act::HandCopyId: { // the identity of record `other` written on record `row` too
+            std::string& r = text.records[row];
+            const std::string& from = text.records[other];
+            const size_t at = r.find(" RecordId=\""), source = from.find(" RecordId=\"");
+            if (row == other || at == std::string::npos || source == std::string::npos) break;
+            r.replace(at, r.find('"', at + 11) + 1 - at,
+                      from.substr(source, from.find('"', source + 11) + 1 - source));
+            written_[row] = written_[other];
             break;
         }
         case Act::HandComment:
@@ -467,7 +492,7 @@ class ModelRun {
             if (count > kRows) break;
             text.records.push_back(HandRecord("Extra", kCleared));
             file_.rows.push_back({0, "Extra", kCleared});
-            idless_.push_back(true);
+            written_.push_back(0);
             break;
         default:
             break;
@@ -532,7 +557,7 @@ class ModelRun {
     std::vector<std::unique_ptr<ToolCopy>> copies_;
     std::vector<CopyModel> models_;
     Version file_;             // may hold more than 200 records
-    std::vector<bool> idless_; // [row of the file]: written there by hand, without an identity
+    std::vector<int> written_; // [row of the file]: the record whose identity it carries, 0 for none
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;
     std::map<int, uint64_t> idOf_;
     std::map<uint64_t, int> keyOf_;
@@ -557,9 +582,9 @@ Step Draw(std::mt19937_64& rng) {
     if (roll < 59) return {Act::Default, copy, row, pick(3) != 0, 0};
     if (roll < 62) return {Act::Tool, copy, 0, pick(3), 0};
     if (roll < 88) return {Act::Save, copy, 0, pick(3), 0};
-    const Act hand[] = {Act::HandField,   Act::HandSwap,    Act::HandDelete,
-                        Act::HandStripId, Act::HandComment, Act::HandExtra};
-    return {hand[pick(6)], -1, row, pick(4), rows[pick(10)]};
+    const Act hand[] = {Act::HandField,  Act::HandSwap,    Act::HandDelete, Act::HandStripId,
+                        Act::HandCopyId, Act::HandComment, Act::HandExtra};
+    return {hand[pick(7)], -1, row, pick(4), rows[pick(10)]};
 }
 
 std::string Print(const std::vector<Step>& steps) {
