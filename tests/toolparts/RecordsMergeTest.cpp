@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -318,8 +323,6 @@ TEST_F(RecordsMergeTest, ASaveOverMoreThan200RecordsSaysSo) {
     EXPECT_EQ(copy.file->WriteNotice(), fw::Text()) << "said once";
 }
 
-} // namespace
-
 // Identities a hand edit made untrustworthy never carry a copy's edit onto another record: a
 // RecordId written on two records (the copy above the record it was taken from), and records
 // reordered by hand in a file written before records had identities. Either way the edit of
@@ -373,3 +376,42 @@ TEST_F(RecordsMergeTest, HandEditedIdentitiesNeverCarryAnEditToAnotherRecord) {
         }
     }
 }
+
+// A version that another copy writes while this one saves is merged, never replaced: a save
+// looks at the file only once it holds the lock on the file's folder, and keeps it until its
+// write is done. Here the test holds the lock, waits until the save waits for it, and writes
+// the other version meanwhile.
+TEST_F(RecordsMergeTest, AVersionWrittenDuringASaveIsMergedNotReplaced) {
+    SaveBase();
+    ToolCopy mine = Open();
+    mine.Edit(1, kSource, "/mine");
+    std::string other = TempTree::Read(path_);
+    other.replace(other.find("/base/app"), 9, "/othr/app");
+    const int folder = open(tree_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    std::atomic<pid_t> tid = 0;
+    std::atomic<bool> saved = false, done = false;
+    std::thread save([&] {
+        tid = gettid();
+        saved = mine.Save(path_);
+        done = true;
+    });
+    const auto waitsForTheLock = [&tid] {
+        std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+        long call = -1;
+        return static_cast<bool>(in >> call) && call == SYS_flock;
+    };
+    while (!done && !(tid != 0 && waitsForTheLock()))
+        std::this_thread::yield();
+    EXPECT_FALSE(done) << "the save went on without the lock";
+    tree_.Write("Sarnfold.ini", other);
+    close(folder);
+    save.join();
+    ASSERT_TRUE(saved) << mine.file->WriteError().ToUTF8();
+    const ToolCopy after = Open();
+    EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/othr/app")) << "the other version was merged";
+    EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/mine"));
+}
+
+} // namespace

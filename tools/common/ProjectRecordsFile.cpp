@@ -4,6 +4,7 @@
 #include "kit/KitPaths.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
+#include "tools/common/FolderLock.h"
 #include "tools/common/OptionsPath.h"
 #include "tools/common/RecordRows.h"
 #include "tools/common/RecordsMerge.h"
@@ -153,6 +154,7 @@ bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path, fw::Text& copy
 }
 
 bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
+    const FolderLock lock(path); // from the look at the version there until the write is done
     writePath_ = path;
     writeError_ = fw::Text();
     writeNotice_ = fw::Text();
