@@ -69,11 +69,7 @@ class ProjectRecordSet {
 
     // "." and six digits from 100000 to 999999, from the set's own seeded generator.
     fw::Text DrawRunFolder();
-    // An identity for a new record, drawn at random above 2^32 (so far from the numbers a set
-    // starts with) and held by no row.
-    uint64_t NewId();
     static fw::Text UnusedName(int64_t n);
-    static fw::Text ClearedValue(const RecordField& field);
 
     bool fCtrlEnabled = false;
     int64_t fDesktopDropRecord = 0;
@@ -82,6 +78,10 @@ class ProjectRecordSet {
   private:
     void MoveShownRecord(int delta);
     void KeepRunFoldersApart(int64_t a, int64_t b);
+    // An identity for a new record, drawn at random above 2^32 (so far from the numbers a set
+    // starts with) and held by no row.
+    uint64_t NewId();
+    static fw::Text ClearedValue(const RecordField& field);
     std::vector<fw::Text>& Column(size_t field);
 
     std::vector<RecordField> fields_;
