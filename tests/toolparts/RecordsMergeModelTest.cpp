@@ -1,11 +1,11 @@
 // Model-based random test of the records merge: three copies of a tool make random edits
 // (a field, a rename, a move up or down, clear and reuse, the default record, the shared
-// value) and save in random order, while the file is also edited by hand (a field, two
-// records swapped, a record deleted, an identity taken out or copied onto another record, a
-// comment, a 201st record). A
-// plain model of records by identity says what every copy and the file must then hold. After
-// every step the acting copy matches the model; after every save the file does too, each
-// identity stays on one record, and each conflict is refused and named.
+// value), save in random order or close unsaved and open again, while the file is also edited
+// by hand (a field, two records swapped, a record deleted, an identity taken out or copied onto
+// another record, a comment, a 201st record). A plain model of records by identity says what
+// every copy and the file must then hold. After every step the acting copy matches the model;
+// after every save the file does too, each identity stays on one record, and each conflict is
+// refused and named.
 //
 // RECORDS_MODEL_SEED picks the seed (printed), RECORDS_MODEL_SECONDS the run time (2 s by
 // default). On a difference the shortest failing sequence is printed as a ready test case.
@@ -52,6 +52,7 @@ enum class Act {
     Default,
     Tool,
     Save,
+    Reopen,
     HandField,
     HandSwap,
     HandDelete,
@@ -60,9 +61,9 @@ enum class Act {
     HandComment,
     HandExtra
 };
-const char* const kActNames[] = {"Edit",        "Rename",     "Move",        "Clear",    "Default",
-                                 "Tool",        "Save",       "HandField",   "HandSwap", "HandDelete",
-                                 "HandStripId", "HandCopyId", "HandComment", "HandExtra"};
+const char* const kActNames[] = {"Edit",       "Rename",      "Move",       "Clear",       "Default",
+                                 "Tool",       "Save",        "Reopen",     "HandField",   "HandSwap",
+                                 "HandDelete", "HandStripId", "HandCopyId", "HandComment", "HandExtra"};
 
 // One step: which copy acts (for the hand edits, none), the row, and two numbers whose sense
 // depends on the act (field and value, name, direction, on or off, conflict choice, second row).
@@ -390,6 +391,10 @@ class ModelRun {
             break;
         case Act::Save:
             return Save(s.copy, static_cast<ConflictChoice>(s.a));
+        case Act::Reopen: // the copy closed without saving and opened again
+            copies_.at(s.copy) = std::make_unique<ToolCopy>(path_, true);
+            models_.at(s.copy) = Open();
+            return CheckCopy(s.copy);
         default:
             return Hand(s);
         }
@@ -581,7 +586,8 @@ Step Draw(std::mt19937_64& rng) {
     if (roll < 53) return {Act::Clear, copy, row, 0, 0};
     if (roll < 59) return {Act::Default, copy, row, pick(3) != 0, 0};
     if (roll < 62) return {Act::Tool, copy, 0, pick(3), 0};
-    if (roll < 88) return {Act::Save, copy, 0, pick(3), 0};
+    if (roll < 86) return {Act::Save, copy, 0, pick(3), 0};
+    if (roll < 88) return {Act::Reopen, copy, 0, 0, 0};
     const Act hand[] = {Act::HandField,  Act::HandSwap,    Act::HandDelete, Act::HandStripId,
                         Act::HandCopyId, Act::HandComment, Act::HandExtra};
     return {hand[pick(7)], -1, row, pick(4), rows[pick(10)]};
