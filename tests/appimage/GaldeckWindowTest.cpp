@@ -130,11 +130,16 @@ TEST_F(GaldeckWindowTest, AnOddBuildStepsNumberShowsFullBuildAndSavesZero) {
     const std::string written = TempFolder::Read(OptionsPath());
     EXPECT_NE(written.find("\r<Galdeck>\r<DesktopDropRecord>0</DesktopDropRecord>\r<AppImageTool>/t/"),
               std::string::npos);
-    EXPECT_NE(
-        written.find("\t<Record RecordName=\"Odd\">\r\t\t<Source/>\r\t\t<Executable/>\r\t\t<Output/>\r"
+    // A record read without an identity is given one from its row and content.
+    const std::string head = "\t<Record RecordName=\"Odd\" RecordId=\"";
+    const size_t at = written.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(
+        written.find("\">\r\t\t<Source/>\r\t\t<Executable/>\r\t\t<Output/>\r"
                      "\t\t<ApplicationName/>\r\t\t<Category/>\r\t\t<ApplicationIcon/>\r\t\t<AppImageName/>\r"
-                     "\t\t<BuildSteps>0</BuildSteps>\r\t\t<CodeSign>false</CodeSign>\r\t</Record>\r"),
-        std::string::npos);
+                     "\t\t<BuildSteps>0</BuildSteps>\r\t\t<CodeSign>false</CodeSign>\r\t</Record>\r",
+                     at + head.size()),
+        written.find('"', at + head.size()));
 }
 
 TEST_F(GaldeckWindowTest, ABuildThatFailsItsCheckChangesNothing) {

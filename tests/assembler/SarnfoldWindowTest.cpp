@@ -102,12 +102,92 @@ TEST_F(SarnfoldWindowTest, ClosingSavesTheShownRecord) {
     window->RecordEdit()->SetText("Demo");
     EXPECT_FALSE(window->Event_CancelClose());
     const std::string written = TempFolder::Read(OptionsPath());
-    EXPECT_NE(written.find("<Record RecordName=\"Demo\">\r\t\t<Source>" + (tmp / "src") + "</Source>"),
+    EXPECT_NE(written.find("<Record RecordName=\"Demo\" RecordId=\"1\">\r\t\t<Source>" + (tmp / "src") +
+                           "</Source>"),
               std::string::npos);
 }
 
-// A records file with more records than the window keeps: the user is told once, as the
-// window opens, and the first save keeps the whole file aside.
+// Two copies of the window on one options file. A save that meets the other copy's change of
+// the same field names the record and what the other copy did, and offers the choices:
+// "Cancel" saves nothing, "Take Theirs" saves the rest. Quitting with a conflict stays on
+// "Cancel" and saves this copy's version on "Keep Mine".
+TEST_F(SarnfoldWindowTest, AConflictWithAnotherCopyIsNamedAndSettled) {
+    window->RecordEdit()->SetText("Base");
+    window->SaveDatabaseBtn()->Push();
+    const auto other = window;
+    Open();
+    const auto mine = window;
+    other->OutputFolderEdit()->SetText("/other/out");
+    other->SaveDatabaseBtn()->Push();
+    mine->RecordPopup()->SetListIndex(1);
+    mine->SourceFolderEdit()->SetText("/mine/src2");
+    mine->RecordPopup()->SetListIndex(0);
+    mine->OutputFolderEdit()->SetText("/mine/out");
+    presenter.shown.clear();
+    presenter.answers = {"Cancel"};
+    mine->SaveDatabaseBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    const std::string message = presenter.shown[0].message.ToUTF8();
+    EXPECT_NE(message.find(OptionsPath()), std::string::npos) << message;
+    EXPECT_NE(message.find("\"Base\" in row 1: the other copy changed its \"Output\" to \"/other/out\""),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(presenter.shown[0].buttons, (std::vector<fw::Text>{"Take Theirs", "Keep Mine", "Cancel"}));
+    EXPECT_EQ(presenter.shown[0].defaultButton, fw::Text("Cancel"));
+    EXPECT_EQ(TempFolder::Read(OptionsPath()).find("/mine/src2"), std::string::npos)
+        << "Cancel saves nothing";
+
+    presenter.answers = {"Take Theirs"};
+    mine->SaveDatabaseBtn()->Push();
+    std::string written = TempFolder::Read(OptionsPath());
+    EXPECT_NE(written.find("<Output>/other/out</Output>"), std::string::npos);
+    EXPECT_NE(written.find("<Source>/mine/src2</Source>"), std::string::npos) << "the rest is saved";
+    EXPECT_EQ(mine->OutputFolderEdit()->GetText(), fw::Text("/other/out"))
+        << "the window shows what was saved";
+
+    other->OutputFolderEdit()->SetText("/other/2");
+    other->SaveDatabaseBtn()->Push();
+    mine->OutputFolderEdit()->SetText("/mine/2");
+    presenter.shown.clear();
+    presenter.answers = {"Cancel"};
+    EXPECT_TRUE(mine->Event_CancelClose()) << "Cancel keeps the window";
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_NE(presenter.shown[0].message.ToUTF8().find("Cancel saves nothing and keeps the window open"),
+              std::string::npos);
+    presenter.answers = {"Keep Mine"};
+    EXPECT_FALSE(mine->Event_CancelClose());
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/mine/2</Output>"), std::string::npos);
+}
+
+// Thirty records in conflict: the first twelve each on a line of their own, the rest by row.
+TEST_F(SarnfoldWindowTest, ManyConflictsAreNamedByRowPastTheFirstTwelve) {
+    window->SaveDatabaseBtn()->Push();
+    const auto other = window;
+    Open();
+    const auto mine = window;
+    for (const auto& [copy, value] : {std::pair{other, "/other"}, std::pair{mine, "/mine"}}) {
+        for (int row = 0; row < 30; ++row) {
+            copy->RecordPopup()->SetListIndex(row);
+            copy->OutputFolderEdit()->SetText(value);
+        }
+        if (copy == other) copy->SaveDatabaseBtn()->Push();
+    }
+    presenter.shown.clear();
+    presenter.answers = {"Cancel"};
+    mine->SaveDatabaseBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    const std::string message = presenter.shown[0].message.ToUTF8();
+    EXPECT_NE(
+        message.find("- \"Unused-12\" in row 12: the other copy changed its \"Output\" to \"/other\".\n"),
+        std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("\"Unused-13\""), std::string::npos) << message;
+    EXPECT_NE(message.find("- and 18 more records, in rows 13, 14, "), std::string::npos) << message;
+    EXPECT_NE(message.find(", 29, 30.\n"), std::string::npos) << message;
+}
+
+// A records file with more records than the window keeps: the user is told as the window
+// opens, and again at the first save, which keeps the whole file aside and names the copy.
 TEST_F(SarnfoldWindowTest, AFileWithTooManyRecordsIsSaidOnceAndKeptAside) {
     std::string text = "<Sarnfold><Records>";
     for (int i = 1; i <= 300; ++i)
@@ -120,7 +200,8 @@ TEST_F(SarnfoldWindowTest, AFileWithTooManyRecordsIsSaidOnceAndKeptAside) {
     EXPECT_NE(ShownMessages(presenter)[0].find("more records than the 200"), std::string::npos);
     EXPECT_FALSE(window->Event_CancelClose());
     EXPECT_EQ(TempFolder::Read(OptionsPath() + ".unreadable"), text);
-    EXPECT_EQ(presenter.shown.size(), 1u) << "told once";
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_NE(ShownMessages(presenter)[1].find(OptionsPath() + ".unreadable"), std::string::npos);
 }
 
 // The options file's folder full: "Save Database", a build and quitting each say so with the

@@ -6,6 +6,7 @@ replaces and a link in its place, an output folder inside the source, source ent
 copy cannot reproduce, a help text, the appimagetool picker cancelled (its message, then the
 download page through a stand-in xdg-open), and the options file."""
 import os
+import re
 import shutil
 import subprocess
 
@@ -209,7 +210,7 @@ def main():
         check(b"\n" not in data and data.startswith(b"\r<Galdeck>\r<DesktopDropRecord>0</DesktopDropRecord>\r"
                                                     b"<AppImageTool>"), "the options file's head")
         check(data.count(b"<Record RecordName=") == 200, "it holds 200 records")
-        check(b'<Record RecordName="Demo">\r\t\t<Source>' in data and b"<Category>Utility</Category>" in data,
+        check(re.search(rb'<Record RecordName="Demo" RecordId="\d+">\r\t\t<Source>', data) and b"<Category>Utility</Category>" in data,
               "the record is written")
         check(b"<AppImageName>Edited.AppImage</AppImageName>" in data, "with the edit made just before quitting")
 

@@ -5,6 +5,7 @@ Database" and "->" open, a build with a runtime folder missing, source entries z
 store whole, application names that would lead out of the output folder, links at the application
 folder and in it, and an output folder inside the source."""
 import os
+import re
 import subprocess
 
 import pyatspi
@@ -58,7 +59,7 @@ def check_options_file(sandbox, source):
         data = f.read()
     check(b"\n" not in data and data.startswith(b"\r<Sarnfold>\r"), "the options file has CR line ends")
     check(data.count(b"<Record RecordName=") == 200, "it holds 200 Record elements")
-    check(b'<Record RecordName="Demo">' in data, "the record's name is written")
+    check(re.search(rb'<Record RecordName="Demo" RecordId="\d+">', data), "the record's name is written")
     check(("<Source>%s</Source>" % source).encode() in data, "the source path is written")
     check(data.endswith(b"</Records>\r</Sarnfold>\r"), "it ends with the end tags")
 

@@ -1,8 +1,8 @@
 // The options file of the builder tools: its exact text, the round trip of awkward values,
 // the reading of damaged and foreign files, and the copy kept of a file that gave no records.
 #include "tools/common/ProjectRecordsFile.h"
-#include "tests/toolparts/RecordControlsInMemory.h"
 #include "tests/toolparts/TempTree.h"
+#include "tests/toolparts/ToolCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -11,37 +11,6 @@ namespace {
 using toolrecords::FieldKind;
 using toolrecords::ProjectRecordSet;
 using toolrecords::ProjectRecordsFile;
-
-enum : size_t { kSource, kApplication, kOutput, kRunFolder, kSteps, kSign };
-
-// One copy of a tool, opened as its window opens: new records, InitOptions, then (when told)
-// the options file read.
-struct ToolCopy {
-    ToolCopy(const std::string& path, bool read) {
-        records = std::make_unique<ProjectRecordSet>(
-            std::vector<toolrecords::RecordField>{{"Source"},
-                                                  {"Application"},
-                                                  {"Output"},
-                                                  {"RunFolder", FieldKind::Text, false, false, true},
-                                                  {"BuildSteps", FieldKind::Integer},
-                                                  {"CodeSign", FieldKind::Boolean}},
-            controls);
-        controls.records = records.get();
-        file = std::make_unique<ProjectRecordsFile>(
-            "Sarnfold", *records, controls,
-            std::vector<toolrecords::TopValue>{
-                {"AppImageTool", [this] { return tool; }, [this](const fw::Text& t) { tool = t; }}});
-        records->InitOptions();
-        if (read) file->ReadFrom(path);
-    }
-    ToolCopy(const ToolCopy&) = delete;
-    ToolCopy& operator=(const ToolCopy&) = delete;
-
-    fw::Text tool;
-    RecordControlsInMemory controls;
-    std::unique_ptr<ProjectRecordSet> records;
-    std::unique_ptr<ProjectRecordsFile> file;
-};
 
 class ProjectRecordsFileTest : public ::testing::Test {
   protected:
@@ -80,11 +49,11 @@ TEST_F(ProjectRecordsFileTest, WritesTheExactShapeWithCarriageReturns) {
     const std::string text = Written();
     const std::string head = "\r<Sarnfold>\r<DesktopDropRecord>1</DesktopDropRecord>\r"
                              "<AppImageTool>/opt/tool</AppImageTool>\r\r<Records>\r"
-                             "\t<Record RecordName=\"Demo\">\r"
+                             "\t<Record RecordName=\"Demo\" RecordId=\"1\">\r"
                              "\t\t<Source>/home/v/src</Source>\r\t\t<Application/>\r\t\t<Output/>\r"
                              "\t\t<RunFolder>.123456</RunFolder>\r\t\t<BuildSteps>0</BuildSteps>\r"
                              "\t\t<CodeSign>false</CodeSign>\r\t</Record>\r"
-                             "\t<Record RecordName=\"Unused-2\">\r";
+                             "\t<Record RecordName=\"Unused-2\" RecordId=\"2\">\r";
     EXPECT_EQ(text.substr(0, head.size()), head);
     const std::string tail = "\t</Record>\r</Records>\r</Sarnfold>\r";
     ASSERT_GE(text.size(), tail.size());
@@ -280,23 +249,12 @@ class TwoCopiesTest : public ProjectRecordsFileTest {
   protected:
     // The user picks the row, changes the field and the window stores it.
     static void Edit(ToolCopy& copy, int64_t row, size_t field, const fw::Text& value) {
-        copy.controls.Choose(row);
-        copy.controls.fields[field] = value;
-        copy.records->SaveRecord();
+        copy.Edit(row, field, value);
     }
     // The user picks the row and moves its record one row down.
-    static void MoveDown(ToolCopy& copy, int64_t row) {
-        copy.controls.Choose(row);
-        copy.records->DownRecordBtnClick();
-    }
-    static void Clear(ToolCopy& copy, int64_t row) {
-        copy.controls.Choose(row);
-        copy.records->ClearRecord();
-    }
-    void Save(ToolCopy& copy) {
-        copy.records->SaveRecord();
-        EXPECT_TRUE(copy.file->WriteTo(path_)) << copy.file->WriteError().ToUTF8();
-    }
+    static void MoveDown(ToolCopy& copy, int64_t row) { copy.Move(row, +1); }
+    static void Clear(ToolCopy& copy, int64_t row) { copy.Clear(row); }
+    void Save(ToolCopy& copy) { EXPECT_TRUE(copy.Save(path_)) << copy.file->WriteError().ToUTF8(); }
 };
 
 TEST_F(TwoCopiesTest, EachSaveKeepsWhatTheOtherCopyChanged) {
@@ -319,12 +277,6 @@ TEST_F(TwoCopiesTest, EachSaveKeepsWhatTheOtherCopyChanged) {
              EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/base/app"));
              EXPECT_EQ(copies[1]->controls.fields.at(kSource), fw::Text("/a/src"))
                  << "the saving copy shows the record as saved";
-         }},
-        {"one field of one record: the later save holds",
-         {{0, [](ToolCopy& a) { Edit(a, 0, kSource, "/a"); }},
-          {1, [](ToolCopy& b) { Edit(b, 0, kSource, "/b"); }}},
-         [](const ToolCopy& after, const Copies&) {
-             EXPECT_EQ(after.records->Value(kSource, 1), fw::Text("/b"));
          }},
         {"names, the default record and the shared value",
          {{0,
@@ -435,27 +387,4 @@ TEST_F(TwoCopiesTest, AnotherVersionThatCannotBeReadIsKeptAside) {
     Save(other);
     EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), "not the options file");
     EXPECT_EQ(ToolCopy(path_, true).records->Value(kSource, 1), fw::Text("/mine"));
-}
-
-// A record moved and changed beyond recognition by one copy, and edited by the other: the
-// second save cannot tell where its edit belongs, says so, and writes nothing.
-TEST_F(TwoCopiesTest, AnEditWhoseRecordCannotBeToldIsRefused) {
-    {
-        ToolCopy base(path_, false);
-        Edit(base, 0, kSource, "/base/src");
-        base.controls.SetNameText("Base");
-        Save(base);
-    }
-    ToolCopy a(path_, true), b(path_, true);
-    MoveDown(a, 0);
-    Edit(a, 1, kSource, "/a/src");
-    a.controls.SetNameText("Renamed");
-    Save(a);
-    const std::string saved = TempTree::Read(path_);
-    Edit(b, 0, kOutput, "/b/out");
-    EXPECT_FALSE(b.file->WriteTo(path_));
-    EXPECT_NE(b.file->WriteError().ToUTF8().find("cannot tell"), std::string::npos);
-    EXPECT_EQ(TempTree::Read(path_), saved);
-    EXPECT_EQ(b.records->Value(kOutput, 1), fw::Text("/b/out")) << "the copy keeps its records";
-    EXPECT_EQ(b.controls.RowText(0), fw::Text("Base"));
 }

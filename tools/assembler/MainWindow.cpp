@@ -84,11 +84,12 @@ void MainWindow::BuildLinuxApp() {
     RunBuild([this] { SaveRecord(); },
              [this] {
                  toolrecords::ProjectRecordSet& records = Records();
-                 const int64_t n = records.fLastRecord;
+                 int64_t n = records.fLastRecord;
                  const fw::Text runFolder = records.Value(assembler::kRunFolder, n);
                  if (runFolder.IsEmpty() || runFolder.Left(1) != fw::Text(".")) {
                      records.SetValue(assembler::kRunFolder, n, records.DrawRunFolder());
                      WriteOptions();
+                     n = records.fLastRecord; // a save that took in another copy's moves may move it
                  }
                  assembler::OutputFolderBuild build(
                      records.Value(assembler::kSource, n), records.Value(assembler::kApplication, n),

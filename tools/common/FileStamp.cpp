@@ -4,7 +4,27 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace toolrecords {
+namespace {
+
+// FNV-1a over the file's bytes, read in blocks so that a file of any size costs one block of
+// memory.
+uint64_t DigestOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            hash = (hash ^ static_cast<unsigned char>(block[static_cast<size_t>(i)])) * 0x100000001B3ULL;
+    }
+    return hash;
+}
+
+} // namespace
 
 FileStamp FileStamp::Of(const fw::Text& path) {
     FileStamp stamp;
@@ -17,6 +37,7 @@ FileStamp FileStamp::Of(const fw::Text& path) {
     stamp.size_ = static_cast<int64_t>(st.st_size);
     stamp.seconds_ = static_cast<int64_t>(st.st_mtim.tv_sec);
     stamp.nanoseconds_ = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    stamp.digest_ = DigestOf(item->NativePath().Bytes());
     return stamp;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Which version of a file lies at a path: its device, inode, size and modification time, or
-// that nothing lies there. A file replaced through a rename gets a new inode, and one
-// rewritten in place a new modification time, so two stamps that differ mean the file was
-// changed in between.
+// Which version of a file lies at a path: its device, inode, size, modification time and a
+// digest of its bytes, or that nothing lies there. Two stamps that differ mean the file was
+// changed in between. The digest catches what the rest cannot: two writes within one tick
+// of the file system's clock, the second reusing the first one's freed inode.
 #include "framework/core/Text.h"
 
 #include <cstdint>
@@ -21,6 +21,7 @@ class FileStamp {
     bool exists_ = false;
     uint64_t device_ = 0, inode_ = 0;
     int64_t size_ = 0, seconds_ = 0, nanoseconds_ = 0;
+    uint64_t digest_ = 0;
 };
 
 } // namespace toolrecords

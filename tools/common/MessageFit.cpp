@@ -16,7 +16,7 @@ constexpr int kRowGap = 12, kButtonHeight = 20, kButtonWidth = 80, kSlack = 8;
 
 } // namespace
 
-void FitMessageToText(MessageModal& box, const fw::Text& text) {
+void FitMessageToText(MessageModal& box, const fw::Text& text, int mostHeight) {
     fw::PicturePtr scratch = fw::Picture::Make(1, 1);
     fw::Graphics* g = scratch ? scratch->Graphics() : nullptr;
     fw::Label& label = box.MessageText();
@@ -31,8 +31,8 @@ void FitMessageToText(MessageModal& box, const fw::Text& text) {
         lines += std::max(1, static_cast<int>(std::ceil(width / (kMostWidth - kSlack))));
     }
     const int width = std::clamp(static_cast<int>(std::ceil(widest)) + kSlack, kLeastWidth, kMostWidth);
-    const int height =
-        std::clamp(static_cast<int>(std::ceil(lines * g->TextHeight())) + kSlack, kButtonHeight, kMostHeight);
+    const int height = std::clamp(static_cast<int>(std::ceil(lines * g->TextHeight())) + kSlack,
+                                  kButtonHeight, std::max(kMostHeight, mostHeight));
     label.SetBounds(kMargin, kLabelTop, width, height);
     const int buttonTop = kLabelTop + height + kRowGap;
     box.SetSize(width + 2 * kMargin, buttonTop + kButtonHeight + kMargin);

@@ -6,7 +6,9 @@
 
 namespace ViewConst {
 
-// Leaves the box at its design size when no text can be measured (no drawing library).
-void FitMessageToText(MessageModal& box, const fw::Text& text);
+// Leaves the box at its design size when no text can be measured (no drawing library). The
+// label is at most the design's 177 high, or mostHeight when that is given (a list that the
+// user has to see whole).
+void FitMessageToText(MessageModal& box, const fw::Text& text, int mostHeight = 0);
 
 } // namespace ViewConst

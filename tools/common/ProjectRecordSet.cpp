@@ -1,5 +1,6 @@
 #include "tools/common/ProjectRecordSet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -11,6 +12,31 @@ ProjectRecordSet::ProjectRecordSet(std::vector<RecordField> fields, RecordContro
     for (const RecordField& field : fields_)
         values_.emplace_back(kRecordCount + 1, ClearedValue(field));
     ResetOrigins();
+    for (int64_t n = 0; n <= kRecordCount; ++n)
+        ids_.push_back(static_cast<uint64_t>(n));
+}
+
+void ProjectRecordSet::SetId(int64_t n, uint64_t id) {
+    if (n < 1 || n > kRecordCount) throw std::out_of_range("record number");
+    ids_.at(static_cast<size_t>(n)) = id;
+}
+
+// Drawn from far above the identities a set starts with, and never one that a row holds.
+uint64_t ProjectRecordSet::NewId() {
+    for (;;) {
+        const auto id = static_cast<uint64_t>(random_.InRange(int64_t{1} << 32, INT64_MAX));
+        if (std::find(ids_.begin(), ids_.end(), id) == ids_.end()) return id;
+    }
+}
+
+bool ProjectRecordSet::IsBlank(int64_t n) const {
+    const std::string name = RecordName(n).ToUTF8(), prefix = "Unused-";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) return false;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (!fields_[i].keptByClear && !fields_[i].drawnOnCopy && Value(i, n) != ClearedValue(fields_[i]))
+            return false;
+    return true;
 }
 
 void ProjectRecordSet::ResetOrigins() {
@@ -161,6 +187,7 @@ void ProjectRecordSet::MoveShownRecord(int delta) {
     names[other] = names[n];
     names[n] = names[0];
     std::swap(origins_.at(static_cast<size_t>(n)), origins_.at(static_cast<size_t>(other)));
+    std::swap(ids_.at(static_cast<size_t>(n)), ids_.at(static_cast<size_t>(other)));
     controls_.DeleteAllRows();
     for (int64_t i = 1; i <= kRecordCount; ++i)
         controls_.AddRow(names[i]);
@@ -177,6 +204,7 @@ void ProjectRecordSet::MoveShownRecord(int delta) {
 void ProjectRecordSet::ClearRecord() {
     const int64_t n = fLastRecord;
     if (n < 1 || n > kRecordCount) return;
+    SetId(n, NewId()); // the row now holds another record
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].keptByClear) continue;
         SetValue(i, n, ClearedValue(fields_[i]));

@@ -52,10 +52,18 @@ class ProjectRecordSet {
     void ClearRecord();
 
     // Which record each row holds, as the row it had when the options file was last read or
-    // written: moves carry it along, so a save can tell records apart from rows.
+    // written: moves carry it along and clearing keeps it, so a save can tell rows apart.
     int64_t Origin(int64_t n) const { return origins_.at(static_cast<size_t>(n)); }
     void SetOrigins(std::vector<int64_t> origins) { origins_ = std::move(origins); }
     void ResetOrigins();
+    // The identity of the record in row n (1 to 200): kept through moves, renames and edits,
+    // new when the row is cleared. A new set holds the identities 1 to 200 in row order.
+    uint64_t Id(int64_t n) const { return ids_.at(static_cast<size_t>(n)); }
+    void SetId(int64_t n, uint64_t id);
+    // True when record n is as "Clear Record" leaves a record: named "Unused-" and a number,
+    // every field that clearing empties empty (the fields kept by clear and the drawn run
+    // folder not looked at).
+    bool IsBlank(int64_t n) const;
     // Selects row n (1 to 200) with the gate closed; the controls stay as they are.
     void SelectRecord(int64_t n);
 
@@ -70,6 +78,9 @@ class ProjectRecordSet {
   private:
     void MoveShownRecord(int delta);
     void KeepRunFoldersApart(int64_t a, int64_t b);
+    // An identity for a new record, drawn at random above 2^32 (so far from the numbers a set
+    // starts with) and held by no row.
+    uint64_t NewId();
     static fw::Text ClearedValue(const RecordField& field);
     std::vector<fw::Text>& Column(size_t field);
 
@@ -77,6 +88,7 @@ class ProjectRecordSet {
     RecordControls& controls_;
     std::vector<std::vector<fw::Text>> values_;
     std::vector<int64_t> origins_; // [n] for record n, 1 to 200
+    std::vector<uint64_t> ids_;    // [n] for record n, 1 to 200
     fw::Random random_;
 };
 

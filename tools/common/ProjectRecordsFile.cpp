@@ -4,16 +4,21 @@
 #include "kit/KitPaths.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
+#include "tools/common/FolderLock.h"
 #include "tools/common/OptionsPath.h"
 #include "tools/common/RecordRows.h"
+#include "tools/common/RecordsMerge.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace toolrecords {
 namespace {
@@ -26,6 +31,24 @@ ZuXMLPtr AddElement(TXMLNode& parent, const fw::Text& name) {
 
 fw::Text NameOf(const ZuXMLPtr& node) {
     return node->GetAttribute("Name");
+}
+
+// A record's identity as the file writes it: decimal digits for a number from 1 up; 0 for
+// anything else.
+uint64_t IdOf(const std::string& text) {
+    uint64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    return error == std::errc() && end == text.data() + text.size() ? id : 0;
+}
+
+// The next candidate when an identity worked out from a row is taken (a fixed mixing step,
+// so every copy steps alike).
+uint64_t MixedId(uint64_t seed) {
+    uint64_t z = seed + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return z == 0 ? 1 : z;
 }
 
 // The number of record start tags ("<Record" followed by a blank, "/" or ">", in any letter
@@ -91,8 +114,8 @@ ProjectRecordsFile::ProjectRecordsFile(fw::Text topName, ProjectRecordSet& recor
     : topName_(std::move(topName)), records_(records), controls_(controls), topValues_(std::move(topValues)) {
 }
 
-bool ProjectRecordsFile::WriteOptions() {
-    return WriteTo(ViewConst::GetOptionName());
+bool ProjectRecordsFile::WriteOptions(ConflictChoice choice) {
+    return WriteTo(ViewConst::GetOptionName(), choice);
 }
 
 void ProjectRecordsFile::ReadOptions() {
@@ -116,7 +139,7 @@ fw::Text ProjectRecordsFile::UnreadableCopyPath(const fw::Text& path, int n) {
 // An options file not read whole is copied aside (or, when it cannot be read, moved
 // aside) under the first free copy name before anything replaces it; when neither works
 // it is not replaced.
-bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
+bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path, fw::Text& copyKept) {
     if (unreadablePath_ != path || !ViewConst::FileExists(path)) return true;
     constexpr int kMostCopies = 10000;
     int n = 1;
@@ -126,24 +149,36 @@ bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path) {
     const fw::Text copy = UnreadableCopyPath(path, n);
     if (!ViewConst::CopyFile(path, copy) && !ViewConst::RenameFile(path, copy)) return false;
     unreadablePath_ = fw::Text();
+    copyKept = copy;
     return true;
 }
 
-bool ProjectRecordsFile::WriteTo(const fw::Text& path) {
+bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
+    const FolderLock lock(path); // from the look at the version there until the write is done
     writePath_ = path;
     writeError_ = fw::Text();
-    if (!TakeOtherCopysRecords(path)) {
-        writeError_ = "Another copy of the tool has saved the records since, and moved or changed records "
-                      "so that this copy cannot tell which of them its own changes belong to. Nothing was "
-                      "saved.";
+    writeNotice_ = fw::Text();
+    if (!TakeOtherCopysRecords(path, choice)) {
+        writeError_ = "Another copy of the tool has saved the records since this copy last read or saved "
+                      "them, and changed what this copy changed too. Nothing was saved.";
         return false;
     }
-    if (!KeepUnreadableFile(path)) {
+    conflicts_.clear();
+    fw::Text keptCopy;
+    if (!KeepUnreadableFile(path, keptCopy)) {
         writeError_ = "The file there was not read whole, and no copy of it could be kept beside it.";
         return false;
     }
     if (!WriteDocument(path)) return false;
     KnowFile(path, FileStamp::Of(path));
+    if (!keptCopy.IsEmpty())
+        writeNotice_ =
+            fw::Text("The records were saved. The file they replaced could not be read whole: it held "
+                     "more records than the ") +
+            fw::Str(ProjectRecordSet::kRecordCount) +
+            " this tool keeps, or its reading stopped part way. The records past those kept are "
+            "not in the saved file; that file is kept as it was, as\n\n" +
+            keptCopy;
     return true;
 }
 
@@ -159,6 +194,7 @@ bool ProjectRecordsFile::WriteDocument(const fw::Text& path) {
     for (int64_t n = 1; n <= ProjectRecordSet::kRecordCount; ++n) {
         ZuXMLPtr record = AddElement(*list, "Record");
         record->SetAttribute("RecordName", records_.RecordName(n));
+        record->SetAttribute("RecordId", fw::Text(std::to_string(records_.Id(n))));
         for (size_t i = 0; i < fields.size(); ++i)
             WriteField(*record, fields[i], records_.Value(i, n));
     }
@@ -175,9 +211,12 @@ bool ProjectRecordsFile::WriteDocument(const fw::Text& path) {
 }
 
 // The records of another copy's version come in through a second reader, over a record set
-// that no window shows; a version not read whole is kept aside before it is replaced.
-bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
-    if (path != knownPath_) return true;
+// that no window shows. A version not read whole is kept aside before it is replaced; the
+// records read from one that held more than are kept still merge. Conflicts are kept for
+// the caller, with the version they were found in: a choice settles them only while that
+// version is still there.
+bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path, ConflictChoice choice) {
+    if (path != knownPath_ || !baseline_.Known()) return true;
     const FileStamp stamp = FileStamp::Of(path);
     if (stamp == knownStamp_ || !stamp.Exists()) return true;
     RecordRows rows;
@@ -189,14 +228,17 @@ bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path) {
         theirValues.push_back({topValues_[i].element, [&texts, i] { return texts[i]; },
                                [&texts, i](const fw::Text& text) { texts[i] = text; }});
     ProjectRecordsFile reader(topName_, theirs, rows, theirValues);
-    if (!reader.ReadFrom(path)) {
-        unreadablePath_ = path;
-        return true;
+    const bool whole = reader.ReadFrom(path);
+    unreadablePath_ = whole ? fw::Text() : path;
+    if (!whole && !reader.recordsLeft_) return true; // nothing there to merge: this copy's records go in
+    RecordsMerge merge(baseline_, records_, topValues_, theirs, theirValues);
+    if (!(conflictStamp_ == stamp)) choice = ConflictChoice::Refuse;
+    if (!merge.Apply(choice)) {
+        conflicts_ = merge.Conflicts();
+        conflictStamp_ = stamp;
+        return false;
     }
-    const RecordsBaseline::Merge merge = baseline_.TakeUnchanged(records_, topValues_, theirs, theirValues);
-    if (merge == RecordsBaseline::Merge::CannotTell) return false;
-    unreadablePath_ = fw::Text();
-    if (merge == RecordsBaseline::Merge::Taken) {
+    if (merge.Changed()) {
         const bool gate = records_.fCtrlEnabled;
         records_.LoadRecord(); // the shown record as it now stands
         records_.fCtrlEnabled = gate;
@@ -223,10 +265,12 @@ bool ProjectRecordsFile::ReadFrom(const fw::Text& path) {
     const int64_t row = controls_.ListIndex();
     controls_.DeleteAllRows();
     bool wholeFile = true;
+    readIds_.clear();
     const int64_t read = ReadDocument(path, wholeFile);
     unreadablePath_ = read == 0 || !wholeFile ? path : fw::Text();
     for (int64_t n = controls_.RowCount() + 1; n <= ProjectRecordSet::kRecordCount; ++n)
         controls_.AddRow(ProjectRecordSet::UnusedName(n));
+    GiveIds();
     controls_.SetListIndex(row);
     records_.LoadRecord();
     records_.fCtrlEnabled = true;
@@ -282,8 +326,49 @@ void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
         }
         ++k;
         controls_.AddRow(child->GetAttribute("RecordName"));
+        readIds_.push_back(IdOf(child->GetAttribute("RecordId").ToUTF8()));
         ReadRecord(child, k);
     }
+}
+
+// Every record read keeps the identity the file gives it, unless another record holds the
+// same one (a record copied by hand): then neither keeps it, since either may be the record a
+// copy knows by it. A record without one (a file written before records had identities, a
+// record added by hand, or past those the file holds) gets one worked out from its row, name
+// and values, so that a record moved by hand is not taken for the one that sat there before.
+// Every copy that reads the same file gives the same identities.
+void ProjectRecordsFile::GiveIds() {
+    constexpr int64_t kCount = ProjectRecordSet::kRecordCount;
+    readIds_.resize(kCount, 0);
+    std::unordered_map<uint64_t, int> holders;
+    for (uint64_t id : readIds_)
+        ++holders[id];
+    std::unordered_set<uint64_t> held;
+    for (uint64_t& id : readIds_) {
+        if (holders[id] > 1) id = 0;
+        if (id != 0) held.insert(id);
+    }
+    for (int64_t n = 1; n <= kCount; ++n) {
+        uint64_t& id = readIds_[static_cast<size_t>(n - 1)];
+        for (uint64_t seed = ContentId(n); id == 0; seed = MixedId(seed))
+            if (!held.contains(seed)) id = seed, held.insert(seed);
+        records_.SetId(n, id);
+    }
+}
+
+// FNV-1a over the row number, the name and the values, mixed. A drawn value (the run folder)
+// is left out: a move may draw it anew, and it is no part of what the user sees of a record.
+uint64_t ProjectRecordsFile::ContentId(int64_t n) const {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    auto add = [&hash](const std::string& bytes) {
+        for (unsigned char c : bytes + '\n')
+            hash = (hash ^ c) * 0x100000001B3ULL;
+    };
+    add(std::to_string(n));
+    add(records_.RecordName(n).ToUTF8());
+    for (size_t i = 0; i < records_.Fields().size(); ++i)
+        if (!records_.Fields()[i].drawnOnCopy) add(records_.Value(i, n).ToUTF8());
+    return MixedId(hash);
 }
 
 void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {

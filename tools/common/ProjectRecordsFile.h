@@ -9,15 +9,19 @@
 // "<name>.unreadable" before the first write replaces it. A copy never replaces an earlier
 // one: the next takes "<name>.unreadable-2", "-3" and so on.
 //
+// Each "Record" also carries its identity, "RecordId" (decimal); a record read without one, or
+// with one that another record also holds, is given one from its row and content
+// (RecordsMerge, ProjectRecordSet::Id).
+//
 // Two copies of a tool may keep the same file. Each remembers which version of the file it
 // last read or wrote and what that version held; when a write finds another version there,
-// the records that version holds come in first: every name and value that this copy has not
-// changed since takes the other copy's, and only this copy's changes are written over it,
-// each on its own record wherever either copy moved it. Where that record cannot be told,
-// nothing is written.
+// the records that version holds come in first, merged with this copy's by identity
+// (RecordsMerge). Where both copies changed the same thing the write is refused with the
+// conflicts named, until it is asked again with a choice of whose version they take.
 #include "framework/core/Text.h"
 #include "tools/common/FileStamp.h"
 #include "tools/common/ProjectRecordSet.h"
+#include "tools/common/RecordConflict.h"
 #include "tools/common/RecordsBaseline.h"
 #include "tools/common/TopValue.h"
 #include "xml/ZuXML.h"
@@ -32,16 +36,24 @@ class ProjectRecordsFile {
                        std::vector<TopValue> topValues = {});
 
     // Write or read the file that ViewConst::GetOptionName names.
-    bool WriteOptions();
+    bool WriteOptions(ConflictChoice choice = ConflictChoice::Refuse);
     void ReadOptions();
 
     // The same on a given path. WriteTo is false when nothing was written; WriteError then
-    // says why. ReadFrom is true when a file was there and was read whole.
-    bool WriteTo(const fw::Text& path);
+    // says why, and Conflicts names what both copies changed when that was the cause. The
+    // choice settles the conflicts that the last refused write named, as long as the version
+    // of the file it met is still there. ReadFrom is true when a file was there and was read
+    // whole.
+    bool WriteTo(const fw::Text& path, ConflictChoice choice = ConflictChoice::Refuse);
     bool ReadFrom(const fw::Text& path);
     // The path of the last write, and why it failed (empty when it did not).
     const fw::Text& WritePath() const { return writePath_; }
     const fw::Text& WriteError() const { return writeError_; }
+    const std::vector<RecordConflict>& Conflicts() const { return conflicts_; }
+    // What the user is told after a write that succeeded but set a file aside (the one it
+    // replaced was not read whole, for example it held more than 200 records), naming the
+    // copy kept; empty otherwise.
+    const fw::Text& WriteNotice() const { return writeNotice_; }
 
     // What the user is told, once, after a read that did not take the whole file (it held
     // more records than are kept, or its reading stopped part way); empty after a whole read.
@@ -58,11 +70,14 @@ class ProjectRecordsFile {
     void ReadTopElement(const ZuXMLPtr& top, int64_t& k);
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
-    bool KeepUnreadableFile(const fw::Text& path);
+    void GiveIds();
+    uint64_t ContentId(int64_t n) const;
+    // copyKept is the path of the copy kept, when one was.
+    bool KeepUnreadableFile(const fw::Text& path, fw::Text& copyKept);
     bool WriteDocument(const fw::Text& path);
     // Takes in what another copy wrote to the path since this one last read or wrote it;
-    // false, with nothing taken, when this copy's changes cannot be told apart from theirs.
-    bool TakeOtherCopysRecords(const fw::Text& path);
+    // false, with nothing taken, when there are conflicts that the choice does not settle.
+    bool TakeOtherCopysRecords(const fw::Text& path, ConflictChoice choice);
     // Remembers the file at the path as this copy now knows it (read or just written).
     void KnowFile(const fw::Text& path, const FileStamp& stamp);
 
@@ -70,9 +85,12 @@ class ProjectRecordsFile {
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
-    fw::Text unreadablePath_;  // an options file not read whole, not yet kept aside
-    bool recordsLeft_ = false; // the last read met records past those kept
-    fw::Text writePath_, writeError_;
+    fw::Text unreadablePath_;       // an options file not read whole, not yet kept aside
+    bool recordsLeft_ = false;      // the last read met records past those kept
+    std::vector<uint64_t> readIds_; // identities of the records read, 0 where none
+    fw::Text writePath_, writeError_, writeNotice_;
+    std::vector<RecordConflict> conflicts_;
+    FileStamp conflictStamp_; // the version the conflicts were found in
     // The file this copy last read or wrote, the version it found or left there, and what
     // that version held.
     fw::Text knownPath_;

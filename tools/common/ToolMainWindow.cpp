@@ -129,18 +129,30 @@ void ToolMainWindow::Event_Open() {
 }
 
 bool ToolMainWindow::WriteOptions() {
-    if (file_.WriteOptions()) return true;
-    toolrecords::ShowSaveFailure(file_.WritePath(), file_.WriteError());
-    return false;
+    return SaveOptions(false);
+}
+
+bool ToolMainWindow::SaveOptions(bool quitting) {
+    toolrecords::ConflictChoice choice = toolrecords::ConflictChoice::Refuse;
+    while (!file_.WriteOptions(choice)) {
+        if (file_.Conflicts().empty()) {
+            if (quitting) return toolrecords::QuitAfterSaveFailure(file_.WritePath(), file_.WriteError());
+            toolrecords::ShowSaveFailure(file_.WritePath(), file_.WriteError());
+            return false;
+        }
+        // Asked again when another save came in meanwhile.
+        choice = toolrecords::AskAboutConflicts(file_.WritePath(), file_.Conflicts(), quitting);
+        if (choice == toolrecords::ConflictChoice::Refuse) return false;
+    }
+    if (!file_.WriteNotice().IsEmpty()) ViewConst::ToolMessage(file_.WriteNotice());
+    return true;
 }
 
 bool ToolMainWindow::Event_CancelClose() {
     // Quitting closes the window again: the records are written once.
     if (!closed_) {
         SaveRecord();
-        if (!file_.WriteOptions() &&
-            !toolrecords::QuitAfterSaveFailure(file_.WritePath(), file_.WriteError()))
-            return true;
+        if (!SaveOptions(true)) return true;
         closed_ = true;
     }
     if (auto* app = fw::Application::Current()) app->Quit(0);

@@ -74,12 +74,14 @@ class ToolMainWindow : public fw::Window,
     // InitOptions, ReadOptions, DefaultFirstRecord, EnableBtns.
     void Event_Open() override;
     // Saves the shown record, writes the options file and quits. When the file could not be
-    // written, the user is told and may stay: the window then refuses to close.
+    // written, or another copy's changes conflict with this one's, the user is asked and may
+    // stay: the window then refuses to close.
     bool Event_CancelClose() override;
 
     void LoadRecord() { records_.LoadRecord(); }
     void SaveRecord() { records_.SaveRecord(); }
-    // Writes the options file; a write that fails is said in a message (false).
+    // Writes the options file; a write that fails is said in a message (false), and one that
+    // meets conflicts with another copy's save asks whose version they take.
     bool WriteOptions();
     void ReadOptions() { file_.ReadOptions(); }
     void InitOptions() { records_.InitOptions(); }
@@ -139,6 +141,8 @@ class ToolMainWindow : public fw::Window,
     void _CreateControls1();
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
+    // WriteOptions; when quitting, a failure asks whether to quit all the same (true to quit).
+    bool SaveOptions(bool quitting);
 
     ToolWindowLayout layout_;
     tooldesign::ToolControlHooks hooks_;
