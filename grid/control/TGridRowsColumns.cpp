@@ -14,11 +14,13 @@ void TGrid::SwitchColumns(int64_t columnA, int64_t columnB, bool redraw) {
 
 void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int64_t lastColumn,
                             bool redraw) {
-    // Both rows are checked first, so that a bad index fails before anything moves.
+    // Both rows and the columns are checked first, so that a bad index fails before
+    // anything moves; the columns' ends may come in either order.
     (void)fRowVisible(rowA);
     (void)fRowVisible(rowB);
+    const grid::CellRange columns = RangeInside(firstColumn, 0, lastColumn, 0);
     SaveSelection(); // the open edit belongs to the cell, not to the place on screen
-    ExchangeRowCells(rowA, rowB, firstColumn, lastColumn);
+    ExchangeRowCells(rowA, rowB, columns.firstColumn, columns.lastColumn);
     SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
 }
 
@@ -26,8 +28,9 @@ void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRo
                                bool redraw) {
     (void)fColumnVisible(columnA);
     (void)fColumnVisible(columnB);
+    const grid::CellRange rows = RangeInside(0, firstRow, 0, lastRow);
     SaveSelection();
-    ExchangeColumnCells(columnA, columnB, firstRow, lastRow);
+    ExchangeColumnCells(columnA, columnB, rows.firstRow, rows.lastRow);
     SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
 }
 

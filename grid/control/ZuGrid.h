@@ -120,7 +120,9 @@ class ZuGrid : public fw::Canvas {
         return fGrid ? Type(std::as_const(*fGrid).fCell##Name(c, r)) : Type();                               \
     }                                                                                                        \
     void SetCell##Name(int64_t c, int64_t r, const Type& v) {                                                \
-        if (fGrid) fGrid->fCell##Name(c, r) = v;                                                             \
+        if (!fGrid) return;                                                                                  \
+        fGrid->CommitEditAt(c, r);                                                                           \
+        fGrid->fCell##Name(c, r) = v;                                                                        \
     }                                                                                                        \
     Type DefaultColumn##Name(int64_t c) const {                                                              \
         return fGrid ? Type(fGrid->fDefaultColumn##Name(c)) : Type();                                        \
