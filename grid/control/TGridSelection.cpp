@@ -196,8 +196,8 @@ void TGrid::SaveSelection() {
     const int64_t c = editor.column, r = editor.row;
     // The text goes into the cell the editor was opened on, and only while that cell is
     // there and editable; a cell disabled or hidden behind the grid's back drops it.
-    const bool storable = c <= fColumnCount && r <= fRowCount && fCellEnabled(c, r) &&
-                          fColumnVisible(c) && fRowVisible(r);
+    const bool storable =
+        c <= fColumnCount && r <= fRowCount && fCellEnabled(c, r) && fColumnVisible(c) && fRowVisible(r);
     const std::optional<fw::Text> text = storable ? EditedText() : std::nullopt;
     fEditor = OpenEditor{}; // a commit raised from the events below finds nothing open
     bool changed = false;
