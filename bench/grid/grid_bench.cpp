@@ -12,6 +12,7 @@
 //   paste   one 10 MB cell pasted and drawn, against 10 MB of short cells
 //   cell    one frame with a 140 KB cell of 60,000 short lines, against 140 KB of words;
 //           a check-box list of 20,000 choices against 1,000
+//   key     Tab on 1,000,000 rows all hidden but one, against all shown
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
 
@@ -27,6 +28,7 @@
 void RunFrameBench(int rounds);
 void RunPasteBench(int rounds);
 void RunCellBench(int rounds);
+void RunKeyBench(int rounds);
 
 namespace {
 
@@ -164,5 +166,6 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "frame") RunFrameBench(rounds);
     if (only.empty() || only == "paste") RunPasteBench(rounds);
     if (only.empty() || only == "cell") RunCellBench(rounds);
+    if (only.empty() || only == "key") RunKeyBench(rounds);
     return 0;
 }
