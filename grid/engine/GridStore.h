@@ -146,6 +146,8 @@ class GridStore {
     // Where each row's (column's) cells are stored (row r at fRowMap[r]); the identity
     // until a sort rearranges whole rows (columns). Every cell table reads through them.
     std::vector<int64_t> fRowMap, fColumnMap;
+    // The maps' inverses: the row (column) stored at each place (fRowOfSlot[fRowMap[r]] == r).
+    std::vector<int64_t> fRowOfSlot, fColumnOfSlot;
     bool fRowMapMoved = false, fColumnMapMoved = false;
     // Stores the rows and columns in their map order again and makes the maps the identity.
     void MaterializeMaps();

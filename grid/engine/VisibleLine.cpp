@@ -54,7 +54,7 @@ int64_t VisibleLine::NthVisible(int64_t n) const {
 int64_t VisibleLine::NextVisible(int64_t i) const {
     if (flags_.empty() || i >= Last()) return 0;
     if (i >= 0 && flags_[static_cast<size_t>(i) + 1]) return i + 1; // the common case: no gap
-    const int64_t k = Prefix(std::max<int64_t>(i, 0)) + 1; // the k-th visible counting index 0
+    const int64_t k = Prefix(std::max<int64_t>(i, 0)) + 1;          // the k-th visible counting index 0
     if (k > Prefix(Last())) return 0;
     return static_cast<int64_t>(counts_.FindKth(k));
 }
