@@ -201,15 +201,22 @@ void TGrid::SaveSelection() {
     const std::optional<fw::Text> text = storable ? EditedText() : std::nullopt;
     fEditor = OpenEditor{}; // a commit raised from the events below finds nothing open
     bool changed = false;
-    if (text) {
-        const fw::Text old = ReadValue(c, r);
-        changed = !old.EqualsIgnoreCase(*text);
-        WriteValue(c, r, *text);
+    {
+        // The editor closes also when the host's handler of the write fails.
+        struct Hide {
+            fw::RectControl* control;
+            ~Hide() { control->SetVisible(false); }
+        } hide{editor.control};
+        if (text) {
+            const fw::Text old = ReadValue(c, r);
+            changed = !old.EqualsIgnoreCase(*text);
+            WriteValue(c, r, *text);
+        }
     }
-    editor.control->SetVisible(false);
     if (editor.control == fComboBox) Control().Draw();
     if (changed) Control().DoCellChanged(c, r);
-    fControlHasFocus = false;
+    // A handler of CellChanged may have opened the next editor: it stays open.
+    if (!fEditor.IsOpen()) fControlHasFocus = false;
 }
 
 void TGrid::CommitEditAt(int64_t column, int64_t row) {

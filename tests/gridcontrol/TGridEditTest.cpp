@@ -2,6 +2,7 @@
 // calls during an edit are the model test's, EditorModelTest); and range pastes that reach
 // past the grid's edge.
 #include "framework/core/Clipboard.h"
+#include "framework/core/Keyboard.h"
 #include "tests/gridcontrol/GridHostFixture.h"
 
 namespace {
@@ -101,4 +102,23 @@ TEST_F(GridHostTest, RangesPastTheEdgeChangeNothing) {
     g.fMultiCellBottom = 1;
     EXPECT_THROW(g.RangePutWithDelimiter(",", "1,2,3,4"), grid::OutOfBoundsException);
     EXPECT_EQ(g.fCellValue(1, 1), fw::Text("old"));
+}
+
+// A host that moves the selection from its CellChanged handler opens the next cell's
+// editor in the middle of the commit: that editor stays open and commits its own text.
+TEST_F(GridHostTest, AnEditorOpenedFromCellChangedStaysOpen) {
+    FillEditColumn(*host);
+    ZuGrid& z = Control();
+    z.CellChanged = [](ZuGrid& grid, int64_t column, int64_t row) {
+        if (column == 2 && row == 3) grid.SetSelectionColumnRow(2, 10);
+    };
+    z.SetSelectionColumnRow(2, 3);
+    host->EditField().SetText("three");
+    z.KeyDown(fw::Text::Chr(fw::Key::Return));
+    EXPECT_EQ(z.CellValue(2, 3), fw::Text("three"));
+    ASSERT_TRUE(host->EditField().Visible()) << "the editor of (2, 10) is open";
+    host->EditField().SetText("ten");
+    z.SetSelectionColumnRow(1, 1);
+    EXPECT_EQ(z.CellValue(2, 10), fw::Text("ten"));
+    EXPECT_FALSE(host->EditField().Visible());
 }
