@@ -16,6 +16,7 @@
 //   key     Tab on 1,000,000 rows all hidden but one, against all shown
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
+#include "grid/engine/RadixSortByPrefix.h"
 
 #include <algorithm>
 #include <array>
@@ -108,29 +109,6 @@ struct PrefixItem {
     int64_t index;
 };
 
-// A stable least-significant-digit radix sort by prefix, a byte a pass, the counts of all
-// eight bytes taken in one read; a byte that is the same in every item takes no pass.
-void RadixSortByPrefix(std::vector<PrefixItem>& items) {
-    std::vector<std::array<size_t, 256>> counts(8);
-    for (auto& byte : counts)
-        byte.fill(0);
-    for (const PrefixItem& item : items)
-        for (int b = 0; b < 8; ++b)
-            ++counts[b][(item.prefix >> (8 * b)) & 0xFF];
-    std::vector<PrefixItem> other;
-    for (int b = 0; b < 8; ++b) {
-        std::array<size_t, 256>& count = counts[b];
-        if (std::any_of(count.begin(), count.end(), [&](size_t n) { return n == items.size(); })) continue;
-        size_t start = 0;
-        for (size_t& n : count)
-            start += std::exchange(n, start);
-        other.resize(items.size());
-        for (const PrefixItem& item : items)
-            other[count[(item.prefix >> (8 * b)) & 0xFF]++] = item;
-        items.swap(other);
-    }
-}
-
 // The reference: a stable radix sort of (8-byte key prefix, index) pairs, the whole keys
 // compared only within a run of equal prefixes among keys longer than eight bytes, giving
 // the order of the keys; then the order applied to a store the way the grid must, as a
@@ -141,7 +119,7 @@ double RadixSortPrefixes(const std::vector<std::string>& keys, std::vector<int64
         std::vector<PrefixItem> items(keys.size());
         for (size_t i = 0; i < keys.size(); ++i)
             items[i] = {PackedPrefix(keys[i]), static_cast<int64_t>(i)};
-        RadixSortByPrefix(items);
+        grid::RadixSortByPrefix(items);
         for (size_t first = 0; first < items.size();) {
             size_t last = first + 1;
             bool longKeys = keys[static_cast<size_t>(items[first].index)].size() > 8;

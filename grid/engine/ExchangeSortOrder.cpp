@@ -1,6 +1,7 @@
 #include "grid/engine/ExchangeSortOrder.h"
 #include "grid/engine/MarkCounts.h"
 #include "grid/engine/PrefixCounts.h"
+#include "grid/engine/RadixSortByPrefix.h"
 
 #include <algorithm>
 #include <array>
@@ -78,31 +79,6 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
     if (!IsLong(a) || !IsLong(b)) return a.classAndIndex < b.classAndIndex;
     const int c = keys[static_cast<size_t>(IndexOf(a))].compare(keys[static_cast<size_t>(IndexOf(b))]);
     return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
-}
-
-// A stable least-significant-digit radix sort by prefix, a byte a pass (256 buckets stay
-// in cache while the items are scattered); the counts of all eight bytes are taken in one
-// read, and a byte that is the same in every item (as the leading and trailing bytes of
-// short keys mostly are) takes no pass.
-void RadixSortByPrefix(std::vector<SortItem>& items) {
-    std::vector<std::array<size_t, 256>> counts(8);
-    for (auto& byte : counts)
-        byte.fill(0);
-    for (const SortItem& item : items)
-        for (int b = 0; b < 8; ++b)
-            ++counts[b][(item.prefix >> (8 * b)) & 0xFF];
-    std::vector<SortItem> other;
-    for (int b = 0; b < 8; ++b) {
-        std::array<size_t, 256>& count = counts[b];
-        if (std::any_of(count.begin(), count.end(), [&](size_t n) { return n == items.size(); })) continue;
-        size_t start = 0;
-        for (size_t& n : count)
-            start += std::exchange(n, start);
-        other.resize(items.size());
-        for (const SortItem& item : items)
-            other[count[(item.prefix >> (8 * b)) & 0xFF]++] = item;
-        items.swap(other);
-    }
 }
 
 // The items in key order, equal keys by index: by prefix (a stable sort, so items of
