@@ -124,6 +124,10 @@ class TGrid : public TView, public grid::GridStore {
     void CommitEditInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow);
     // Closes the open editor without storing its text (Escape).
     void EndEdit();
+    // Stores the open edit, then closes any editor that a handler of the commit's events
+    // opened meanwhile: the cells are about to move, hide or go, and an editor left open
+    // would then stand over another cell's value.
+    void CommitAndCloseEdit();
     // The open editor and its cell; not open when control is null.
     const OpenEditor& Editor() const { return fEditor; }
 

@@ -19,7 +19,7 @@ void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int
     (void)fRowVisible(rowA);
     (void)fRowVisible(rowB);
     const grid::CellRange columns = RangeInside(firstColumn, 0, lastColumn, 0);
-    SaveSelection(); // the open edit belongs to the cell, not to the place on screen
+    CommitAndCloseEdit(); // the open edit belongs to the cell, not to the place on screen
     ExchangeRowCells(rowA, rowB, columns.firstColumn, columns.lastColumn);
     SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
 }
@@ -29,7 +29,7 @@ void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRo
     (void)fColumnVisible(columnA);
     (void)fColumnVisible(columnB);
     const grid::CellRange rows = RangeInside(0, firstRow, 0, lastRow);
-    SaveSelection();
+    CommitAndCloseEdit();
     ExchangeColumnCells(columnA, columnB, rows.firstRow, rows.lastRow);
     SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
 }
@@ -58,6 +58,7 @@ void TGrid::SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible
     if (fZuGrid && fSelectedRow != 0 && fSelectedColumn != 0)
         fZuGrid->DoCellChanged(fSelectedColumn, fSelectedRow);
     if (flags(index) == visible) return;
+    EndEdit(); // the selection is cleared below: no editor stays over the line
     flags(index) = visible;
     fInitializing = true;
     if (bar) {
@@ -92,7 +93,7 @@ void TGrid::DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_
                         void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows) {
     // A negative count would grow the grid past its arrays: such a call is ignored.
     if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
-    SaveSelection();
+    CommitAndCloseEdit();
     selected = 0;
     for (int64_t j = first + count; j <= lineCount; ++j) {
         (this->*switchLines)(j, j - count, false);

@@ -203,10 +203,14 @@ void TGrid::SaveSelection() {
     bool changed = false;
     {
         // The editor closes also when the host's handler of the write fails.
+        // A handler of the write that opened this same control over another cell keeps it.
         struct Hide {
+            const OpenEditor& now;
             fw::RectControl* control;
-            ~Hide() { control->SetVisible(false); }
-        } hide{editor.control};
+            ~Hide() {
+                if (now.control != control) control->SetVisible(false);
+            }
+        } hide{fEditor, editor.control};
         if (text) {
             const fw::Text old = ReadValue(c, r);
             changed = !old.EqualsIgnoreCase(*text);
@@ -221,6 +225,11 @@ void TGrid::SaveSelection() {
 
 void TGrid::CommitEditAt(int64_t column, int64_t row) {
     if (fEditor.IsOn(column, row)) SaveSelection();
+}
+
+void TGrid::CommitAndCloseEdit() {
+    SaveSelection();
+    EndEdit();
 }
 
 void TGrid::CommitEditInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow) {

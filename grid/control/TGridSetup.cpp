@@ -55,7 +55,7 @@ void TGrid::SetSize(int64_t columns, int64_t rows) {
     const int64_t oldC = fColumnCount, oldR = fRowCount;
     if (columns == oldC && rows == oldR) return;
     CheckCounts(columns, rows); // refused counts leave the edit open as it was
-    SaveSelection();            // the open edit goes into its cell while the cell is there
+    CommitAndCloseEdit();       // the open edit goes into its cell while the cell is there
     if (!ResizeStore(columns, rows, grid::NewColumnStyle{fFillColor, fPenColor, fTextFont, fTextSize}))
         return;
     fInitializing = true;
@@ -75,7 +75,7 @@ void TGrid::EndEdit() {
 }
 
 void TGrid::SetDefaults(int64_t column, int64_t row) {
-    SaveSelection(); // the edited cell may take another type or be disabled
+    CommitAndCloseEdit(); // the edited cell may take another type or be disabled
     ApplyColumnDefaults(column, row);
 }
 

@@ -8,6 +8,7 @@
 // many sequences run (a few seconds' worth by default).
 #include "framework/core/Keyboard.h"
 #include "tests/gridcontrol/EditorModelPlayer.h"
+#include "tests/gridcontrol/GridHostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -158,5 +160,55 @@ TEST(GridEditorModel, KnownSequencesAgreeWithTheModel) {
         std::string failure;
         const int64_t at = PlaySteps(cases[k], failure);
         EXPECT_LT(at, 0) << "case " << k << ", step " << at << ": " << failure;
+    }
+}
+
+// A host whose handlers select another cell while a host call commits the edit: the call
+// then moves, hides or removes cells, and no editor may be left over a cell whose value it
+// does not show (the user's text would go into that cell), or over a hidden one.
+TEST_F(GridHostTest, HandlersSelectingDuringAHostCallLeaveNoEditorOverAnotherCell) {
+    struct Case {
+        const char* name;
+        bool external;   // the edited cell goes through WriteCellValue, whose handler selects
+        int64_t selects; // the row of column 2 that the handler selects
+        std::function<void(ZuGrid&)> call;
+    };
+    const Case cases[] = {
+        {"hide the row selected", false, 7, [](ZuGrid& z) { z.SetRowVisible(7, false); }},
+        {"sort rows", false, 7, [](ZuGrid& z) { z.SortRowsByColumn(2); }},
+        {"sort columns", false, 7, [](ZuGrid& z) { z.SortColumnsByRow(1); }},
+        {"switch the row selected", false, 7, [](ZuGrid& z) { z.SwitchRows(7, 8); }},
+        {"delete the last row", false, 9, [](ZuGrid& z) { z.RowDelete(9); }},
+        {"fewer rows", false, 8, [](ZuGrid& z) { z.SetRowCount(6); }},
+        {"write handler, sort", true, 7, [](ZuGrid& z) { z.SortRowsByColumn(2); }},
+        {"write handler, host commit", true, 7, [](ZuGrid& z) { z.SaveSelection(); }},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        ZuGrid& z = Control();
+        z.SetRowCount(9);
+        z.SetDefaultColumnType(2, 1);
+        z.SetDefaults(1, 1);
+        for (int64_t r = 1; r <= 9; ++r)
+            z.SetCellValue(2, r, "edit " + std::to_string(10 - r));
+        z.SetCellExternalData(2, 5, k.external);
+        z.SetSelectionColumnRow(2, 5);
+        host->EditField().SetText("typed");
+        bool once = true;
+        auto select = [&](ZuGrid& g) {
+            if (std::exchange(once, false)) g.SetSelectionColumnRow(2, k.selects);
+        };
+        if (k.external)
+            z.WriteCellValue = [&](ZuGrid& g, int64_t, int64_t, const fw::Text&) { select(g); };
+        else
+            z.CellChanged = [&](ZuGrid& g, int64_t, int64_t) { select(g); };
+        k.call(z);
+        EXPECT_FALSE(once) << k.name << ": the handler was not called";
+        const OpenEditor& e = Grid().Editor();
+        EXPECT_EQ(e.IsOpen(), host->EditField().Visible()) << k.name;
+        if (!e.IsOpen()) continue;
+        ASSERT_LE(e.row, z.RowCount()) << k.name;
+        EXPECT_TRUE(z.RowVisible(e.row)) << k.name;
+        EXPECT_EQ(host->EditField().GetText().Bytes(), Grid().fCellValue(e.column, e.row).Bytes()) << k.name;
     }
 }
