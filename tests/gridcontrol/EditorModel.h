@@ -58,6 +58,7 @@ class EditorModel {
     void SortRowsBy(int64_t column);
     void SortColumnsBy(int64_t row);
     void SwapRows(int64_t a, int64_t b);
+    void SwapColumns(int64_t a, int64_t b);
 
     std::vector<ModelCommit> commits; // since the last step began
 
@@ -65,7 +66,6 @@ class EditorModel {
     std::vector<std::vector<ModelCell>> cells_; // [column][row], headers included
     std::optional<ModelEdit> edit_;
     ModelCell Fresh(int64_t column) const;
-    void SwapColumns(int64_t a, int64_t b);
 };
 
 // The popup's row for a value: the last whose text equals it ignoring case, -1 for none.

@@ -16,10 +16,10 @@ namespace editormodel {
 
 namespace {
 
-const char* const kActNames[] = {"Click",        "Type",       "Choose",       "Key",         "Enable",
-                                 "ShowRow",      "ShowColumn", "RowCount",     "ColumnCount", "DeleteRow",
-                                 "DeleteColumn", "SortRows",   "SortColumns",  "SetValue",    "RangePut",
-                                 "SelectByHost", "SwitchRows", "SelectByPoint"};
+const char* const kActNames[] = {"Click",        "Type",       "Choose",        "Key",           "Enable",
+                                 "ShowRow",      "ShowColumn", "RowCount",      "ColumnCount",   "DeleteRow",
+                                 "DeleteColumn", "SortRows",   "SortColumns",   "SetValue",      "RangePut",
+                                 "SelectByHost", "SwitchRows", "SelectByPoint", "SwitchColumns", "SetType"};
 
 constexpr int64_t kCellWidth = 80, kCellHeight = 20;
 
@@ -116,6 +116,16 @@ class Player {
             model_.Commit();
             model_.SwapRows(s.a, s.b);
             return Z().SwitchRows(s.a, s.b);
+        case Act::SwitchColumns:
+            if (!Inside(s.a, 0) || !Inside(s.b, 0)) return;
+            model_.Commit();
+            model_.SwapColumns(s.a, s.b);
+            return Z().SwitchColumns(s.a, s.b);
+        case Act::SetType:
+            if (!Inside(s.a, s.b)) return;
+            if (model_.At(s.a, s.b).type != s.c) model_.CommitIfOn(s.a, s.b); // a change commits
+            model_.At(s.a, s.b).type = s.c;
+            return Z().SetCellType(s.a, s.b, s.c);
         case Act::SelectByPoint: {
             int64_t x = 0, y = 0;
             if (!Inside(s.a, s.b) || !PointOf(s.a, s.b, x, y)) return;

@@ -27,6 +27,8 @@ enum class Act {
     SelectByHost,  // a, b: cell
     SwitchRows,    // a, b: rows
     SelectByPoint, // a, b: cell (the host's selection by a point opens no editor)
+    SwitchColumns, // a, b: columns
+    SetType,       // a, b: cell; c: type (0 plain, 1 edit field, 2 popup, 3 combo box)
 };
 
 struct Step {

@@ -38,7 +38,7 @@ std::vector<Step> Generate(std::mt19937_64& rng, size_t length) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(100);
+        const int64_t kind = pick(104);
         Step s{Act::Click};
         if (kind < 22)
             s = {Act::Click, 1 + pick(kColumns), pick(8) == 0 ? 0 : 1 + pick(kRows)};
@@ -76,8 +76,12 @@ std::vector<Step> Generate(std::mt19937_64& rng, size_t length) {
             s = {Act::SelectByHost, edge(kColumns), edge(kRows)};
         else if (kind < 99)
             s = {Act::SwitchRows, edge(kRows), edge(kRows)};
-        else
+        else if (kind < 100)
             s = {Act::SelectByPoint, 1 + pick(kColumns), 1 + pick(kRows)};
+        else if (kind < 102)
+            s = {Act::SwitchColumns, edge(kColumns), edge(kColumns)};
+        else
+            s = {Act::SetType, 1 + pick(kColumns), 1 + pick(kRows), pick(4)};
         steps.push_back(s);
     }
     return steps;
