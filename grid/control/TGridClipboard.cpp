@@ -82,6 +82,7 @@ void TGrid::CellPasteRange(int64_t firstColumn, int64_t firstRow, int64_t lastCo
     const grid::CellRange range = RangeInside(firstColumn, firstRow, lastColumn, lastRow);
     const grid::RangeTextValues values(fw::Clipboard().GetText(), range, delimiter, linePerRow);
     BeforeRangeWrite(range);
+    (void)RangeInside(firstColumn, firstRow, lastColumn, lastRow); // counts a handler changed
     for (int64_t r = range.firstRow; r <= range.lastRow; ++r)
         for (int64_t c = range.firstColumn; c <= range.lastColumn; ++c) {
             const fw::Text value = values.Value(c, r);

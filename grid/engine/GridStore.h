@@ -160,7 +160,8 @@ class GridStore {
     // After a fast sort that moved something: position k holds the former order[k - 1].
     virtual void BodyRowsRearranged(const std::vector<int64_t>& order) {}
     virtual void BodyColumnsRearranged(const std::vector<int64_t>& order) {}
-    // Before PutRangeValues writes the rectangle (after its checks have passed).
+    // Before PutRangeValues writes the rectangle (after its checks have passed; they are
+    // made again after it).
     virtual void BeforeRangeWrite(const CellRange& range) {}
 };
 

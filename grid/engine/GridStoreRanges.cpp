@@ -31,6 +31,9 @@ bool GridStore::PutRangeValues(int64_t top, int64_t left, int64_t bottom, int64_
     const std::vector<fw::Text> fields = SplitFields(values, delimiter);
     if (static_cast<int64_t>(fields.size()) != range.Width() * range.Height()) return false;
     BeforeRangeWrite(range);
+    // A handler of that commit may have changed the counts: the rectangle is checked again,
+    // so that the write is still all or nothing.
+    (void)RangeInside(left, top, right, bottom);
     size_t k = 0;
     for (int64_t r = range.firstRow; r <= range.lastRow; ++r)
         for (int64_t c = range.firstColumn; c <= range.lastColumn; ++c) {

@@ -6,7 +6,9 @@
 //
 // GRID_MODEL_SEED picks the seed (printed on every run); GRID_MODEL_SEQUENCES sets how
 // many sequences run (a few seconds' worth by default).
+#include "framework/core/Clipboard.h"
 #include "framework/core/Keyboard.h"
+#include "grid/engine/GridErrors.h"
 #include "tests/gridcontrol/EditorModelPlayer.h"
 #include "tests/gridcontrol/GridHostFixture.h"
 
@@ -214,5 +216,37 @@ TEST_F(GridHostTest, HandlersSelectingDuringAHostCallLeaveNoEditorOverAnotherCel
         ASSERT_LE(e.row, z.RowCount()) << k.name;
         EXPECT_TRUE(z.RowVisible(e.row)) << k.name;
         EXPECT_EQ(host->EditField().GetText().Bytes(), Grid().fCellValue(e.column, e.row).Bytes()) << k.name;
+    }
+}
+
+// A range write over the edited cell stores the edit first; a handler of that commit that
+// removes rows leaves the range refused whole, not written up to the rows it removed.
+TEST_F(GridHostTest, ARangeWriteWhoseCommitRemovesRowsWritesNothing) {
+    const std::function<void(TGrid&)> writes[] = {
+        [](TGrid& g) { g.RangePutWithDelimiter(",", "a,b,c,d,e"); },
+        [](TGrid& g) {
+            fw::Clipboard().SetText("a\nb\nc\nd\ne");
+            g.CellPasteRange(2, 1, 2, 5, "\t", true);
+        },
+    };
+    for (const auto& write : writes) {
+        SetUp();
+        ZuGrid& z = Control();
+        z.SetRowCount(9);
+        z.SetDefaultColumnType(2, 1);
+        z.SetDefaults(1, 1);
+        for (int64_t r = 1; r <= 9; ++r)
+            z.SetCellValue(2, r, "edit " + std::to_string(r));
+        z.SetSelectionColumnRow(2, 5);
+        host->EditField().SetText("typed");
+        z.CellChanged = [](ZuGrid& g, int64_t, int64_t) { g.SetRowCount(3); };
+        TGrid& g = Grid();
+        g.fMultiCellLeft = g.fMultiCellRight = 2;
+        g.fMultiCellTop = 1;
+        g.fMultiCellBottom = 5;
+        EXPECT_THROW(write(g), grid::OutOfBoundsException);
+        ASSERT_EQ(z.RowCount(), 3);
+        for (int64_t r = 1; r <= 3; ++r)
+            EXPECT_EQ(z.CellValue(2, r).Bytes(), "edit " + std::to_string(r));
     }
 }
