@@ -15,21 +15,30 @@ void TGrid::SwitchColumns(int64_t columnA, int64_t columnB, bool redraw) {
 void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int64_t lastColumn,
                             bool redraw) {
     // Both rows and the columns are checked first, so that a bad index fails before
-    // anything moves; the columns' ends may come in either order.
-    (void)fRowVisible(rowA);
-    (void)fRowVisible(rowB);
-    const grid::CellRange columns = RangeInside(firstColumn, 0, lastColumn, 0);
+    // anything moves; the columns' ends may come in either order. They are checked again
+    // after the commit, whose handlers may change the counts.
+    auto check = [&] {
+        (void)fRowVisible(rowA);
+        (void)fRowVisible(rowB);
+        return RangeInside(firstColumn, 0, lastColumn, 0);
+    };
+    check();
     CommitAndCloseEdit(); // the open edit belongs to the cell, not to the place on screen
+    const grid::CellRange columns = check();
     ExchangeRowCells(rowA, rowB, columns.firstColumn, columns.lastColumn);
     SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
 }
 
 void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow,
                                bool redraw) {
-    (void)fColumnVisible(columnA);
-    (void)fColumnVisible(columnB);
-    const grid::CellRange rows = RangeInside(0, firstRow, 0, lastRow);
+    auto check = [&] {
+        (void)fColumnVisible(columnA);
+        (void)fColumnVisible(columnB);
+        return RangeInside(0, firstRow, 0, lastRow);
+    };
+    check();
     CommitAndCloseEdit();
+    const grid::CellRange rows = check();
     ExchangeColumnCells(columnA, columnB, rows.firstRow, rows.lastRow);
     SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
 }
@@ -94,6 +103,7 @@ void TGrid::DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_
     // A negative count would grow the grid past its arrays: such a call is ignored.
     if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
     CommitAndCloseEdit();
+    if (first + count - 1 > lineCount) return; // a handler of the commit removed the lines
     selected = 0;
     for (int64_t j = first + count; j <= lineCount; ++j) {
         (this->*switchLines)(j, j - count, false);

@@ -219,17 +219,28 @@ TEST_F(GridHostTest, HandlersSelectingDuringAHostCallLeaveNoEditorOverAnotherCel
     }
 }
 
-// A range write over the edited cell stores the edit first; a handler of that commit that
-// removes rows leaves the range refused whole, not written up to the rows it removed.
-TEST_F(GridHostTest, ARangeWriteWhoseCommitRemovesRowsWritesNothing) {
-    const std::function<void(TGrid&)> writes[] = {
-        [](TGrid& g) { g.RangePutWithDelimiter(",", "a,b,c,d,e"); },
-        [](TGrid& g) {
-            fw::Clipboard().SetText("a\nb\nc\nd\ne");
-            g.CellPasteRange(2, 1, 2, 5, "\t", true);
-        },
+// A host call over the edited cell stores the edit first; a handler of that commit that
+// removes rows leaves the call refused whole (or, for a delete of rows now gone, doing
+// nothing), not carried out up to the rows it removed.
+TEST_F(GridHostTest, AHandlerThatRemovesRowsDuringAHostCallLeavesTheRestAsItWas) {
+    struct Case {
+        const char* name;
+        bool fails;
+        std::function<void(TGrid&)> call;
     };
-    for (const auto& write : writes) {
+    const Case cases[] = {
+        {"range put", true, [](TGrid& g) { g.RangePutWithDelimiter(",", "a,b,c,d,e"); }},
+        {"range paste", true,
+         [](TGrid& g) {
+             fw::Clipboard().SetText("a\nb\nc\nd\ne");
+             g.CellPasteRange(2, 1, 2, 5, "\t", true);
+         }},
+        {"switch columns over rows 1 to 9", true, [](TGrid& g) { g.SwitchColumnsRange(1, 2, 1, 9, false); }},
+        {"switch rows 1 and 9", true, [](TGrid& g) { g.SwitchRows(1, 9, false); }},
+        {"delete row 9", false, [](TGrid& g) { g.RowDelete(9); }},
+        {"delete rows 4 to 8", false, [](TGrid& g) { g.RowDeleteRange(4, 5); }},
+    };
+    for (const Case& k : cases) {
         SetUp();
         ZuGrid& z = Control();
         z.SetRowCount(9);
@@ -244,9 +255,12 @@ TEST_F(GridHostTest, ARangeWriteWhoseCommitRemovesRowsWritesNothing) {
         g.fMultiCellLeft = g.fMultiCellRight = 2;
         g.fMultiCellTop = 1;
         g.fMultiCellBottom = 5;
-        EXPECT_THROW(write(g), grid::OutOfBoundsException);
-        ASSERT_EQ(z.RowCount(), 3);
+        if (k.fails)
+            EXPECT_THROW(k.call(g), grid::OutOfBoundsException) << k.name;
+        else
+            EXPECT_NO_THROW(k.call(g)) << k.name;
+        ASSERT_EQ(z.RowCount(), 3) << k.name;
         for (int64_t r = 1; r <= 3; ++r)
-            EXPECT_EQ(z.CellValue(2, r).Bytes(), "edit " + std::to_string(r));
+            EXPECT_EQ(z.CellValue(2, r).Bytes(), "edit " + std::to_string(r)) << k.name;
     }
 }
