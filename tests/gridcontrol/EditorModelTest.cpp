@@ -226,19 +226,23 @@ TEST_F(GridHostTest, AHandlerThatRemovesRowsDuringAHostCallLeavesTheRestAsItWas)
     struct Case {
         const char* name;
         bool fails;
+        int64_t rows; // the count after the call
         std::function<void(TGrid&)> call;
     };
     const Case cases[] = {
-        {"range put", true, [](TGrid& g) { g.RangePutWithDelimiter(",", "a,b,c,d,e"); }},
-        {"range paste", true,
+        {"range put", true, 3, [](TGrid& g) { g.RangePutWithDelimiter(",", "a,b,c,d,e"); }},
+        {"range paste", true, 3,
          [](TGrid& g) {
              fw::Clipboard().SetText("a\nb\nc\nd\ne");
              g.CellPasteRange(2, 1, 2, 5, "\t", true);
          }},
-        {"switch columns over rows 1 to 9", true, [](TGrid& g) { g.SwitchColumnsRange(1, 2, 1, 9, false); }},
-        {"switch rows 1 and 9", true, [](TGrid& g) { g.SwitchRows(1, 9, false); }},
-        {"delete row 9", false, [](TGrid& g) { g.RowDelete(9); }},
-        {"delete rows 4 to 8", false, [](TGrid& g) { g.RowDeleteRange(4, 5); }},
+        {"switch columns over rows 1 to 9", true, 3,
+         [](TGrid& g) { g.SwitchColumnsRange(1, 2, 1, 9, false); }},
+        {"switch rows 1 and 9", true, 3, [](TGrid& g) { g.SwitchRows(1, 9, false); }},
+        {"delete row 9", false, 3, [](TGrid& g) { g.RowDelete(9); }},
+        {"delete rows 4 to 8", false, 3, [](TGrid& g) { g.RowDeleteRange(4, 5); }},
+        // The rows past the 3 left take their column's defaults (edit fields in column 2).
+        {"more rows", false, 20, [](TGrid& g) { g.SetSize(g.fColumnCount, 20); }},
     };
     for (const Case& k : cases) {
         SetUp();
@@ -259,8 +263,10 @@ TEST_F(GridHostTest, AHandlerThatRemovesRowsDuringAHostCallLeavesTheRestAsItWas)
             EXPECT_THROW(k.call(g), grid::OutOfBoundsException) << k.name;
         else
             EXPECT_NO_THROW(k.call(g)) << k.name;
-        ASSERT_EQ(z.RowCount(), 3) << k.name;
+        ASSERT_EQ(z.RowCount(), k.rows) << k.name;
         for (int64_t r = 1; r <= 3; ++r)
             EXPECT_EQ(z.CellValue(2, r).Bytes(), "edit " + std::to_string(r)) << k.name;
+        for (int64_t r = 4; r <= z.RowCount(); ++r)
+            EXPECT_EQ(z.CellType(2, r), 1) << k.name << ", row " << r;
     }
 }
