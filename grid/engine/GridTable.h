@@ -180,20 +180,6 @@ template <class T> class GridTable {
         return false;
     }
 
-    // Calls f with each cell of row r in columns first..last (of column c in rows
-    // first..last), in order; every index must lie inside the table. Through the maps a
-    // long line of cells lies at random in memory, so the cells a few steps ahead are
-    // requested early.
-    template <class F> void ForEachInRow(int64_t r, int64_t first, int64_t last, F&& f) const {
-        constexpr int64_t ahead = 8;
-        for (int64_t c = first; c <= last; ++c) {
-            if (c + 3 * ahead <= last) __builtin_prefetch(&At(c + 3 * ahead));
-            if (c + 2 * ahead <= last && At(c + 2 * ahead).extra)
-                __builtin_prefetch(At(c + 2 * ahead).extra.get());
-            if (c + ahead <= last) PrefetchCell(At(c + ahead), r);
-            f(Get(c, r));
-        }
-    }
     // Calls f(c, cell of row r) for the columns c of first..last, visiting them in the
     // order they are stored (slotColumn[s]: the column stored at s), so that a long row
     // reads its columns through memory in order, whatever the column map did to them.
@@ -228,6 +214,9 @@ template <class T> class GridTable {
             if (r >= first && r <= last) f(r, cells[s]);
         }
     }
+    // Calls f with each cell of column c in rows first..last, in order; every index must
+    // lie inside the table. Through the maps a long line of cells lies at random in memory,
+    // so the cells a few steps ahead are requested early.
     template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
         constexpr int64_t ahead = 16;
         const Column& column = At(c);
