@@ -6,16 +6,20 @@
 //           texts in a plain array
 //   sort    SortRowsByColumn at 1,000,000 rows and SortColumnsByRow at 1,000,000 columns
 //           (keys with ties, built-in comparison; the grid finds its order and applies it
-//           to its store), against std::stable_sort of (8-byte packed key prefix, index)
-//           pairs that compares the whole keys only on equal prefixes
+//           to its store), against a stable radix sort of (8-byte packed key prefix,
+//           index) pairs that compares the whole keys only on equal prefixes, its order
+//           then applied to a line map and the visible flags as the grid's store needs
 //   frame   one Draw and paint at the top, the middle and the end of 1,000,000 rows
 //   paste   one 10 MB cell pasted and drawn, against 10 MB of short cells
 //   cell    one frame with a 140 KB cell of 60,000 short lines, against 140 KB of words;
 //           a check-box list of 20,000 choices against 1,000
+//   key     Tab on 1,000,000 rows all hidden but one, against all shown
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
+#include "grid/engine/RadixSortByPrefix.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -27,6 +31,7 @@
 void RunFrameBench(int rounds);
 void RunPasteBench(int rounds);
 void RunCellBench(int rounds);
+void RunKeyBench(int rounds);
 
 namespace {
 
@@ -99,18 +104,46 @@ uint64_t PackedPrefix(const std::string& key) {
     return prefix;
 }
 
-// The reference: a stable sort of (packed key prefix, index) pairs that compares the
-// whole keys only when the prefixes are equal, giving the order of the keys.
-double StableSortPrefixes(const std::vector<std::string>& keys) {
-    std::vector<std::pair<uint64_t, int64_t>> pairs(keys.size());
+struct PrefixItem {
+    uint64_t prefix;
+    int64_t index;
+};
+
+// The reference: a stable radix sort of (8-byte key prefix, index) pairs, the whole keys
+// compared only within a run of equal prefixes among keys longer than eight bytes, giving
+// the order of the keys; then the order applied to a store the way the grid must, as a
+// line map (position k takes what position order[k] held) and the lines' visible flags.
+double RadixSortPrefixes(const std::vector<std::string>& keys, std::vector<int64_t>& map,
+                         std::vector<uint8_t>& visible) {
     return Seconds([&] {
+        std::vector<PrefixItem> items(keys.size());
         for (size_t i = 0; i < keys.size(); ++i)
-            pairs[i] = {PackedPrefix(keys[i]), static_cast<int64_t>(i)};
-        std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first < b.first;
-            return std::string_view(keys[static_cast<size_t>(a.second)]) <
-                   std::string_view(keys[static_cast<size_t>(b.second)]);
-        });
+            items[i] = {PackedPrefix(keys[i]), static_cast<int64_t>(i)};
+        grid::RadixSortByPrefix(items);
+        for (size_t first = 0; first < items.size();) {
+            size_t last = first + 1;
+            bool longKeys = keys[static_cast<size_t>(items[first].index)].size() > 8;
+            while (last < items.size() && items[last].prefix == items[first].prefix) {
+                longKeys = longKeys || keys[static_cast<size_t>(items[last].index)].size() > 8;
+                ++last;
+            }
+            if (longKeys && last - first > 1)
+                std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first),
+                                 items.begin() + static_cast<std::ptrdiff_t>(last),
+                                 [&](const PrefixItem& a, const PrefixItem& b) {
+                                     return keys[static_cast<size_t>(a.index)] <
+                                            keys[static_cast<size_t>(b.index)];
+                                 });
+            first = last;
+        }
+        std::vector<int64_t> movedMap(map.size());
+        std::vector<uint8_t> movedVisible(visible.size());
+        for (size_t k = 0; k < items.size(); ++k) {
+            movedMap[k + 1] = map[static_cast<size_t>(items[k].index) + 1];
+            movedVisible[k + 1] = visible[static_cast<size_t>(items[k].index) + 1];
+        }
+        map.swap(movedMap);
+        visible.swap(movedVisible);
     });
 }
 
@@ -127,6 +160,9 @@ void BenchSort(bool byRow, int rounds) {
     for (int64_t line = 1; line <= rounds; ++line)
         for (int64_t i = 1; i <= n; ++i)
             (byRow ? s.fCellValue(line, i) : s.fCellValue(i, line)) = RandomKey(random, n);
+    std::vector<int64_t> map(static_cast<size_t>(n) + 1);
+    std::iota(map.begin(), map.end(), 0);
+    std::vector<uint8_t> visible(static_cast<size_t>(n) + 1, 1);
     pairedruns::Pair pair;
     for (int64_t line = 1; line <= rounds; ++line) {
         std::vector<std::string> keys;
@@ -143,11 +179,11 @@ void BenchSort(bool byRow, int rounds) {
                         s.SortBodyColumns(line, nullptr);
                 });
             },
-            [&] { return StableSortPrefixes(keys); });
+            [&] { return RadixSortPrefixes(keys, map, visible); });
     }
     pairedruns::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
                             : "sort   SortColumnsByRow 1,000,000 columns",
-                      "stable_sort of (prefix, index) pairs", pair, 2.0);
+                      "radix sort of (prefix, index) pairs applied to a map", pair, 1.5);
 }
 
 } // namespace
@@ -164,5 +200,6 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "frame") RunFrameBench(rounds);
     if (only.empty() || only == "paste") RunPasteBench(rounds);
     if (only.empty() || only == "cell") RunCellBench(rounds);
+    if (only.empty() || only == "key") RunKeyBench(rounds);
     return 0;
 }

@@ -40,11 +40,36 @@ template <typename Fn> void ForEachChar(std::string_view bytes, Encoding enc, Fn
     }
 }
 
+// A UTF-8 continuation byte (10xxxxxx): it never starts a character.
+inline bool IsUtf8Continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // The start of the UTF-8 character that holds byte at (at < utf8.size()): at stepped back over
 // continuation bytes, but never below lowest.
 inline size_t Utf8CharStart(std::string_view utf8, size_t at, size_t lowest = 0) {
-    while (at > lowest && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80)
+    while (at > lowest && IsUtf8Continuation(utf8[at]))
         --at;
+    return at;
+}
+
+// Where the character after the first count characters of utf8[from, to) begins (to when
+// there are no more).
+inline size_t Utf8AfterChars(std::string_view utf8, size_t from, size_t to, int64_t count) {
+    size_t at = from;
+    for (int64_t n = 0; at < to && n < count; ++n) {
+        ++at;
+        while (at < to && IsUtf8Continuation(utf8[at]))
+            ++at;
+    }
+    return at;
+}
+
+// Where the last count characters of utf8[from, to) begin (from when there are no more).
+inline size_t Utf8BeforeChars(std::string_view utf8, size_t from, size_t to, int64_t count) {
+    size_t at = to;
+    for (int64_t n = 0; at > from && n < count; ++n)
+        at = Utf8CharStart(utf8, at - 1, from);
     return at;
 }
 

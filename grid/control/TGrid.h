@@ -10,11 +10,13 @@
 // arrays, every index is out of bounds until IGrid sizes it. Main thread only.
 #include "framework/core/Guard.h"
 #include "framework/core/Thread.h"
+#include "grid/control/OpenEditor.h"
 #include "grid/engine/GridAxis.h"
 #include "grid/engine/GridStore.h"
 #include "view/TView.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace fw {
 class ComboBox;
@@ -116,6 +118,19 @@ class TGrid : public TView, public grid::GridStore {
     virtual void SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow,
                                     bool redraw);
 
+    // Stores the open editor's text first when the editor belongs to that cell (to a cell
+    // of the rectangle): host changes to a cell never overtake an edit of it.
+    void CommitEditAt(int64_t column, int64_t row);
+    void CommitEditInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow);
+    // Closes the open editor without storing its text (Escape).
+    void EndEdit();
+    // Stores the open edit, then closes any editor that a handler of the commit's events
+    // opened meanwhile: the cells are about to move, hide or go, and an editor left open
+    // would then stand over another cell's value.
+    void CommitAndCloseEdit();
+    // The open editor and its cell; not open when control is null.
+    const OpenEditor& Editor() const { return fEditor; }
+
     // The grid's own fields (the cell store's are GridStore's).
     int64_t fSelectedRow = 0, fSelectedColumn = 0;
     fw::TextField* fEditField = nullptr;
@@ -154,10 +169,12 @@ class TGrid : public TView, public grid::GridStore {
     fw::Text fRangeClipboard;
 
   protected:
+    OpenEditor fEditor;
     void ExchangeRowsForSort(int64_t rowA, int64_t rowB) override;
     void ExchangeColumnsForSort(int64_t columnA, int64_t columnB) override;
     void BodyRowsRearranged(const std::vector<int64_t>& order) override;
     void BodyColumnsRearranged(const std::vector<int64_t>& order) override;
+    void BeforeRangeWrite(const grid::CellRange& range) override;
 
     // The two axes as laid out now.
     grid::GridAxis ColumnAxis() const;
@@ -171,8 +188,10 @@ class TGrid : public TView, public grid::GridStore {
     void ResetScrollBar(fw::ScrollBar* bar, int64_t visibleCount, int64_t pageStep);
     int64_t CanvasWidth() const;
     int64_t CanvasHeight() const;
-    // Closes the open editor without storing its text (its cell is gone).
-    void EndEdit();
+    // Marks the editor open over the cell.
+    void Opened(fw::RectControl& editor, int64_t column, int64_t row);
+    // What a commit of the open editor stores: nothing when the user left it unchanged.
+    std::optional<fw::Text> EditedText() const;
     // Fills the text field from the cell and shows it.
     void OpenEditField(int64_t column, int64_t row);
     // The editor follow-up of a paste into a cell.

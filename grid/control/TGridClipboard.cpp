@@ -35,6 +35,7 @@ void TGrid::CellCopy(int64_t column, int64_t row) {
 }
 
 void TGrid::CellPaste(int64_t column, int64_t row) {
+    CommitEditAt(column, row); // the edit is stored first; the pasted value follows it
     fw::Clipboard clipboard;
     if (fCellType(column, row) == grid::CellType::Picture) {
         fCellPicture(column, row) = fw::Picture::FromPNG(clipboard.PictureData());
@@ -68,10 +69,9 @@ void TGrid::PasteFollowUp(int64_t column, int64_t row, const fw::Text& text) {
 
 void TGrid::CellCopyRange(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow,
                           const fw::Text& delimiter, bool linePerRow) {
-    CheckRangeInside(firstColumn, firstRow, lastColumn, lastRow);
-    const fw::Text text =
-        grid::RangeToText(grid::CellRange{firstColumn, firstRow, lastColumn, lastRow}, delimiter, linePerRow,
-                          ViewConst::gLineBreak, [this](int64_t c, int64_t r) { return ReadValue(c, r); });
+    const grid::CellRange range = RangeInside(firstColumn, firstRow, lastColumn, lastRow);
+    const fw::Text text = grid::RangeToText(range, delimiter, linePerRow, ViewConst::gLineBreak,
+                                            [this](int64_t c, int64_t r) { return ReadValue(c, r); });
     fw::Clipboard clipboard;
     clipboard.SetText(text);
     clipboard.Close();
@@ -79,16 +79,21 @@ void TGrid::CellCopyRange(int64_t firstColumn, int64_t firstRow, int64_t lastCol
 
 void TGrid::CellPasteRange(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow,
                            const fw::Text& delimiter, bool linePerRow) {
-    CheckRangeInside(firstColumn, firstRow, lastColumn, lastRow);
-    const grid::CellRange range{firstColumn, firstRow, lastColumn, lastRow};
+    const grid::CellRange range = RangeInside(firstColumn, firstRow, lastColumn, lastRow);
     const grid::RangeTextValues values(fw::Clipboard().GetText(), range, delimiter, linePerRow);
-    for (int64_t r = firstRow; r <= lastRow; ++r)
-        for (int64_t c = firstColumn; c <= lastColumn; ++c) {
+    BeforeRangeWrite(range);
+    (void)RangeInside(firstColumn, firstRow, lastColumn, lastRow); // counts a handler changed
+    for (int64_t r = range.firstRow; r <= range.lastRow; ++r)
+        for (int64_t c = range.firstColumn; c <= range.lastColumn; ++c) {
             const fw::Text value = values.Value(c, r);
             WriteValue(c, r, value);
             PasteFollowUp(c, r, value);
             fw::YieldToNextThread();
         }
+}
+
+void TGrid::BeforeRangeWrite(const grid::CellRange& range) {
+    CommitEditInside(range.firstColumn, range.firstRow, range.lastColumn, range.lastRow);
 }
 
 void TGrid::SetSelectionRange(int64_t x, int64_t y) {

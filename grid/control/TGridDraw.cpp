@@ -29,36 +29,37 @@ void TGrid::Draw(bool redraw) {
             if (inView(0, 0)) DrawHeaderCell(0, 0, 0, 0, bottom, right);
         }
         bottom = fRowHeight(0);
-        for (int64_t column = firstColumn; column <= fColumnCount; ++column) {
-            if (fColumnVisible(column)) {
-                const int64_t left = right;
-                right += fColumnWidth(column);
-                if (inView(0, left)) DrawHeaderCell(column, 0, 0, left, bottom, right);
-            }
+        for (int64_t column = fColumnVisible.VisibleFrom(firstColumn); column != 0 && column <= fColumnCount;
+             column = fColumnVisible.NextVisible(column)) {
+            const int64_t left = right;
+            right += fColumnWidth(column);
+            if (inView(0, left))
+                DrawHeaderCell(column, 0, 0, left, bottom, right);
+            else if (left >= width)
+                break;
             fw::YieldToNextThread();
         }
     }
-    for (int64_t row = firstRow; row <= fRowCount; ++row) {
-        if (fRowVisible(row)) {
-            top = bottom;
-            if (top >= height) break; // nothing below the canvas can be seen
-            bottom += fRowHeight(row);
-            int64_t right = 0;
-            if (fFixedHeaderColumn) {
-                right = fColumnWidth(0);
-                if (inView(top, 0)) DrawHeaderCell(0, row, top, 0, bottom, right);
-            }
-            for (int64_t column = firstColumn; column <= fColumnCount; ++column) {
-                if (fColumnVisible(column)) {
-                    const int64_t left = right;
-                    right += fColumnWidth(column);
-                    if (inView(top, left))
-                        DrawBodyCell(column, row, top, left, bottom, right);
-                    else if (left >= width)
-                        break;
-                }
-                fw::YieldToNextThread();
-            }
+    // Only shown rows and columns are visited: hidden runs are jumped over at once.
+    for (int64_t row = fRowVisible.VisibleFrom(firstRow); row != 0 && row <= fRowCount;
+         row = fRowVisible.NextVisible(row)) {
+        top = bottom;
+        if (top >= height) break; // nothing below the canvas can be seen
+        bottom += fRowHeight(row);
+        int64_t right = 0;
+        if (fFixedHeaderColumn) {
+            right = fColumnWidth(0);
+            if (inView(top, 0)) DrawHeaderCell(0, row, top, 0, bottom, right);
+        }
+        for (int64_t column = fColumnVisible.VisibleFrom(firstColumn); column != 0 && column <= fColumnCount;
+             column = fColumnVisible.NextVisible(column)) {
+            const int64_t left = right;
+            right += fColumnWidth(column);
+            if (inView(top, left))
+                DrawBodyCell(column, row, top, left, bottom, right);
+            else if (left >= width)
+                break;
+            fw::YieldToNextThread();
         }
         fw::YieldToNextThread();
     }
@@ -117,11 +118,10 @@ void TGrid::DrawGridLines(int64_t firstRow, int64_t firstColumn) {
     }
     // Lines below the canvas are not appended: they could not be seen.
     const int64_t height = CanvasHeight(), width = CanvasWidth();
-    for (int64_t row = firstRow; row <= fRowCount && y <= height; ++row) {
-        if (fRowVisible(row)) {
-            y += fRowHeight(row);
-            if (fRowGridLine(row)) Line(1, y, fPicWidth - 1, y);
-        }
+    for (int64_t row = fRowVisible.VisibleFrom(firstRow); row != 0 && row <= fRowCount && y <= height;
+         row = fRowVisible.NextVisible(row)) {
+        y += fRowHeight(row);
+        if (fRowGridLine(row)) Line(1, y, fPicWidth - 1, y);
         fw::YieldToNextThread();
     }
     int64_t x = 0;
@@ -129,11 +129,10 @@ void TGrid::DrawGridLines(int64_t firstRow, int64_t firstColumn) {
         x = fColumnWidth(0);
         if (fColumnGridLine(0)) Line(x, 1, x, fPicHeight - 1);
     }
-    for (int64_t column = firstColumn; column <= fColumnCount && x <= width; ++column) {
-        if (fColumnVisible(column)) {
-            x += fColumnWidth(column);
-            if (fColumnGridLine(column)) Line(x, 1, x, fPicHeight - 1);
-        }
+    for (int64_t column = fColumnVisible.VisibleFrom(firstColumn);
+         column != 0 && column <= fColumnCount && x <= width; column = fColumnVisible.NextVisible(column)) {
+        x += fColumnWidth(column);
+        if (fColumnGridLine(column)) Line(x, 1, x, fPicHeight - 1);
         fw::YieldToNextThread();
     }
 }

@@ -14,20 +14,32 @@ void TGrid::SwitchColumns(int64_t columnA, int64_t columnB, bool redraw) {
 
 void TGrid::SwitchRowsRange(int64_t rowA, int64_t rowB, int64_t firstColumn, int64_t lastColumn,
                             bool redraw) {
-    // Both rows are checked first, so that a bad index fails before anything moves.
-    (void)fRowVisible(rowA);
-    (void)fRowVisible(rowB);
-    SaveSelection(); // the open edit belongs to the cell, not to the place on screen
-    ExchangeRowCells(rowA, rowB, firstColumn, lastColumn);
+    // Both rows and the columns are checked first, so that a bad index fails before
+    // anything moves; the columns' ends may come in either order. They are checked again
+    // after the commit, whose handlers may change the counts.
+    auto check = [&] {
+        (void)fRowVisible(rowA);
+        (void)fRowVisible(rowB);
+        return RangeInside(firstColumn, 0, lastColumn, 0);
+    };
+    check();
+    CommitAndCloseEdit(); // the open edit belongs to the cell, not to the place on screen
+    const grid::CellRange columns = check();
+    ExchangeRowCells(rowA, rowB, columns.firstColumn, columns.lastColumn);
     SwitchedLines(fRowVisible, fSelectedRow, rowA, rowB, redraw);
 }
 
 void TGrid::SwitchColumnsRange(int64_t columnA, int64_t columnB, int64_t firstRow, int64_t lastRow,
                                bool redraw) {
-    (void)fColumnVisible(columnA);
-    (void)fColumnVisible(columnB);
-    SaveSelection();
-    ExchangeColumnCells(columnA, columnB, firstRow, lastRow);
+    auto check = [&] {
+        (void)fColumnVisible(columnA);
+        (void)fColumnVisible(columnB);
+        return RangeInside(0, firstRow, 0, lastRow);
+    };
+    check();
+    CommitAndCloseEdit();
+    const grid::CellRange rows = check();
+    ExchangeColumnCells(columnA, columnB, rows.firstRow, rows.lastRow);
     SwitchedLines(fColumnVisible, fSelectedColumn, columnA, columnB, redraw);
 }
 
@@ -55,6 +67,7 @@ void TGrid::SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible
     if (fZuGrid && fSelectedRow != 0 && fSelectedColumn != 0)
         fZuGrid->DoCellChanged(fSelectedColumn, fSelectedRow);
     if (flags(index) == visible) return;
+    EndEdit(); // the selection is cleared below: no editor stays over the line
     flags(index) = visible;
     fInitializing = true;
     if (bar) {
@@ -89,7 +102,8 @@ void TGrid::DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_
                         void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows) {
     // A negative count would grow the grid past its arrays: such a call is ignored.
     if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
-    SaveSelection();
+    CommitAndCloseEdit();
+    if (first + count - 1 > lineCount) return; // a handler of the commit removed the lines
     selected = 0;
     for (int64_t j = first + count; j <= lineCount; ++j) {
         (this->*switchLines)(j, j - count, false);

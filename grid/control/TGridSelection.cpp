@@ -9,6 +9,7 @@
 #include "view/ViewHelpers.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -112,6 +113,12 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
     field.SetSelLength(1000000);
     field.SetVisible(true);
     field.SetFocus();
+    Opened(field, column, row);
+    fEditor.shownText = field.GetText();
+}
+
+void TGrid::Opened(fw::RectControl& editor, int64_t column, int64_t row) {
+    fEditor = OpenEditor{&editor, column, row, -1, fw::Text()};
     fControlHasFocus = true;
 }
 
@@ -141,7 +148,8 @@ void TGrid::ShowSelection() {
                             fPopupMenu->Italic(), fPopupMenu->Underline());
         fPopupMenu->SetVisible(true);
         fPopupMenu->SetFocus();
-        fControlHasFocus = true;
+        Opened(*fPopupMenu, c, r);
+        fEditor.shownIndex = fPopupMenu->ListIndex();
     } else if (type == grid::CellType::ComboBox && fComboBox &&
                !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
         fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 3), static_cast<int>(w - 6),
@@ -155,7 +163,8 @@ void TGrid::ShowSelection() {
         fComboBox->SetFocus();
         fComboBox->SetSelStart(fComboBox->SelLength());
         fComboBox->SetSelLength(0);
-        fControlHasFocus = true;
+        Opened(*fComboBox, c, r);
+        fEditor.shownText = fComboBox->GetText();
     } else if (type == grid::CellType::ComboBox && fComboBox) {
         if (!fEditField) throw fw::NilObjectException();
         fEditField->SetBounds(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
@@ -164,38 +173,69 @@ void TGrid::ShowSelection() {
     }
 }
 
+// The editor's content when the user changed it; nothing for a visit (the editor still
+// shows what it showed at opening: a popup's row, a field's or combo box's text).
+std::optional<fw::Text> TGrid::EditedText() const {
+    if (fEditor.control == fPopupMenu) {
+        if (fPopupMenu->ListIndex() == fEditor.shownIndex) return std::nullopt;
+        return fPopupMenu->GetText();
+    }
+    const fw::Text text = fEditor.control == fComboBox ? fComboBox->GetText() : fEditField->GetText();
+    if (text.Bytes() == fEditor.shownText.Bytes() && text.GetEncoding() == fEditor.shownText.GetEncoding())
+        return std::nullopt;
+    return text;
+}
+
 void TGrid::SaveSelection() {
-    const int64_t c = fSelectedColumn, r = fSelectedRow;
-    if (!fControlHasFocus || r <= 0 || c <= 0) return;
-    if (!fCellEnabled(c, r)) return;
-    const int64_t type = fCellType(c, r);
-    fw::RectControl* editor = nullptr;
-    fw::Text text;
-    if (type == grid::CellType::EditField && fEditField) {
-        editor = fEditField;
-        text = fEditField->GetText();
-    } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
-        editor = fPopupMenu;
-        text = fPopupMenu->GetText();
-    } else if (type == grid::CellType::ComboBox && fComboBox && fComboBox->Visible()) {
-        editor = fComboBox;
-        text = fComboBox->GetText();
-    } else if (type == grid::CellType::ComboBox && fComboboxOrEditField && fComboboxOrEditFieldUseEdit &&
-               fEditField && fEditField->Visible()) {
-        // The text field that stands in for the combo box commits its text the same way.
-        editor = fEditField;
-        text = fEditField->GetText();
+    if (!fControlHasFocus) return;
+    if (!fEditor.IsOpen()) {
+        fControlHasFocus = false;
+        return;
     }
+    const OpenEditor editor = fEditor;
+    const int64_t c = editor.column, r = editor.row;
+    // The text goes into the cell the editor was opened on, and only while that cell is
+    // there and editable; a cell disabled or hidden behind the grid's back drops it.
+    const bool storable =
+        c <= fColumnCount && r <= fRowCount && fCellEnabled(c, r) && fColumnVisible(c) && fRowVisible(r);
+    const std::optional<fw::Text> text = storable ? EditedText() : std::nullopt;
+    fEditor = OpenEditor{}; // a commit raised from the events below finds nothing open
     bool changed = false;
-    if (editor) {
-        const fw::Text old = ReadValue(c, r);
-        changed = !old.EqualsIgnoreCase(text);
-        WriteValue(c, r, text);
-        editor->SetVisible(false);
-        if (type == grid::CellType::ComboBox) Control().Draw();
+    {
+        // The editor closes also when the host's handler of the write fails.
+        // A handler of the write that opened this same control over another cell keeps it.
+        struct Hide {
+            const OpenEditor& now;
+            fw::RectControl* control;
+            ~Hide() {
+                if (now.control != control) control->SetVisible(false);
+            }
+        } hide{fEditor, editor.control};
+        if (text) {
+            const fw::Text old = ReadValue(c, r);
+            changed = !old.EqualsIgnoreCase(*text);
+            WriteValue(c, r, *text);
+        }
     }
+    if (editor.control == fComboBox) Control().Draw();
     if (changed) Control().DoCellChanged(c, r);
-    fControlHasFocus = false;
+    // A handler of CellChanged may have opened the next editor: it stays open.
+    if (!fEditor.IsOpen()) fControlHasFocus = false;
+}
+
+void TGrid::CommitEditAt(int64_t column, int64_t row) {
+    if (fEditor.IsOn(column, row)) SaveSelection();
+}
+
+void TGrid::CommitAndCloseEdit() {
+    SaveSelection();
+    EndEdit();
+}
+
+void TGrid::CommitEditInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow) {
+    if (fEditor.IsOpen() && firstColumn <= fEditor.column && fEditor.column <= lastColumn &&
+        firstRow <= fEditor.row && fEditor.row <= lastRow)
+        SaveSelection();
 }
 
 // The grid takes the focus back from its own open editor when the user presses elsewhere

@@ -36,6 +36,7 @@ void TGrid::IGrid(fw::ScrollBar* columnScrollBar, fw::ScrollBar* rowScrollBar, f
     fEditField = editField;
     fPopupMenu = popupMenu;
     fComboBox = comboBox;
+    fEditor = OpenEditor{};
     for (fw::RectControl* editor :
          {static_cast<fw::RectControl*>(editField), static_cast<fw::RectControl*>(popupMenu),
           static_cast<fw::RectControl*>(comboBox)})
@@ -54,11 +55,9 @@ void TGrid::SetSize(int64_t columns, int64_t rows) {
     const int64_t oldC = fColumnCount, oldR = fRowCount;
     if (columns == oldC && rows == oldR) return;
     CheckCounts(columns, rows); // refused counts leave the edit open as it was
-    // The open edit goes into its cell while the cell is there to keep it.
-    if (fSelectedColumn <= columns && fSelectedRow <= rows)
-        SaveSelection();
-    else
-        EndEdit();
+    CommitAndCloseEdit();       // the open edit goes into its cell while the cell is there
+    // The counts as a handler of that commit left them: the lines past them are new.
+    const int64_t keptC = fColumnCount, keptR = fRowCount;
     if (!ResizeStore(columns, rows, grid::NewColumnStyle{fFillColor, fPenColor, fTextFont, fTextSize}))
         return;
     fInitializing = true;
@@ -67,23 +66,23 @@ void TGrid::SetSize(int64_t columns, int64_t rows) {
     fInitializing = false;
     fSelectedRow = 0;
     fSelectedColumn = 0;
-    SetDefaults(oldC + 1, oldR + 1);
+    SetDefaults(keptC + 1, keptR + 1);
     Draw(true);
 }
 
 void TGrid::EndEdit() {
-    for (fw::RectControl* editor :
-         {static_cast<fw::RectControl*>(fEditField), static_cast<fw::RectControl*>(fPopupMenu),
-          static_cast<fw::RectControl*>(fComboBox)})
-        if (editor && fControlHasFocus) editor->SetVisible(false);
+    if (fEditor.IsOpen()) fEditor.control->SetVisible(false);
+    fEditor = OpenEditor{};
     fControlHasFocus = false;
 }
 
 void TGrid::SetDefaults(int64_t column, int64_t row) {
+    CommitAndCloseEdit(); // the edited cell may take another type or be disabled
     ApplyColumnDefaults(column, row);
 }
 
 void TGrid::CellPropertiesAtoB(int64_t columnA, int64_t rowA, int64_t columnB, int64_t rowB) {
+    CommitEditAt(columnB, rowB);
     CopyCellProperties(columnA, rowA, columnB, rowB);
 }
 

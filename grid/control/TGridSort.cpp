@@ -9,14 +9,14 @@ const TGrid::ValueComparison* TGrid::CustomComparison(ValueComparison& ask) {
 }
 
 void TGrid::SortRowsByColumn(int64_t column) {
-    SaveSelection(); // the open edit is sorted with its cell
+    CommitAndCloseEdit(); // the open edit is sorted with its cell
     ValueComparison ask;
     SortBodyRows(column, CustomComparison(ask));
     Draw(true);
 }
 
 void TGrid::SortColumnsByRow(int64_t row) {
-    SaveSelection();
+    CommitAndCloseEdit();
     ValueComparison ask;
     SortBodyColumns(row, CustomComparison(ask));
     Draw(true);

@@ -135,6 +135,13 @@ bool TGrid::KeyDown(const fw::Text& key) {
         ControlChanged();
         return true;
     }
+    if (code == fw::Key::Escape) {
+        // Cancels the open edit: the cell keeps its value and nothing is reported.
+        if (!fEditor.IsOpen()) return false;
+        EndEdit();
+        Draw(true);
+        return true;
+    }
     if (code != fw::Key::Tab && code != fw::Key::Down && code != fw::Key::Up) return false;
     if (fSelectedColumn == 0 || fSelectedRow == 0) return false;
     SaveSelection();

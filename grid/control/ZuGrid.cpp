@@ -143,6 +143,7 @@ fw::Text ZuGrid::CellValue(int64_t column, int64_t row) {
 
 void ZuGrid::SetCellValue(int64_t column, int64_t row, const fw::Text& value) {
     if (!fGrid) return;
+    fGrid->CommitEditAt(column, row); // the edit is stored first, then the host's value
     if (fGrid->fCellExternalData(column, row))
         DoWriteCellValue(column, row, value);
     else

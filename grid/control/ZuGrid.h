@@ -115,12 +115,16 @@ class ZuGrid : public fw::Canvas {
         Pass(&TGrid::RangePutWithDelimiter, d, v);
     }
 
-#define ZU_CELL_PROPERTY(Name, Type)                                                                         \
+// A setter of a property that decides how the cell is edited (Edits true) first stores an
+// edit open on that cell when the value changes; the other properties only change its look.
+#define ZU_CELL_PROPERTY(Name, Type, Edits)                                                                  \
     Type Cell##Name(int64_t c, int64_t r) const {                                                            \
         return fGrid ? Type(std::as_const(*fGrid).fCell##Name(c, r)) : Type();                               \
     }                                                                                                        \
     void SetCell##Name(int64_t c, int64_t r, const Type& v) {                                                \
-        if (fGrid) fGrid->fCell##Name(c, r) = v;                                                             \
+        if (!fGrid) return;                                                                                  \
+        if (Edits && !(Type(std::as_const(*fGrid).fCell##Name(c, r)) == v)) fGrid->CommitEditAt(c, r);       \
+        fGrid->fCell##Name(c, r) = v;                                                                        \
     }                                                                                                        \
     Type DefaultColumn##Name(int64_t c) const {                                                              \
         return fGrid ? Type(fGrid->fDefaultColumn##Name(c)) : Type();                                        \
@@ -128,21 +132,21 @@ class ZuGrid : public fw::Canvas {
     void SetDefaultColumn##Name(int64_t c, const Type& v) {                                                  \
         if (fGrid) fGrid->fDefaultColumn##Name(c) = v;                                                       \
     }
-    ZU_CELL_PROPERTY(BackgroundColor, fw::Color)
-    ZU_CELL_PROPERTY(Choices, fw::Text)
-    ZU_CELL_PROPERTY(Enabled, bool)
-    ZU_CELL_PROPERTY(LimitText, int64_t)
-    ZU_CELL_PROPERTY(Picture, grid::PictureRef)
-    ZU_CELL_PROPERTY(TextBold, bool)
-    ZU_CELL_PROPERTY(TextColor, fw::Color)
-    ZU_CELL_PROPERTY(TextFont, fw::Text)
-    ZU_CELL_PROPERTY(TextItalic, bool)
-    ZU_CELL_PROPERTY(TextJustify, int64_t)
-    ZU_CELL_PROPERTY(TextSize, int64_t)
-    ZU_CELL_PROPERTY(TextUnderline, bool)
-    ZU_CELL_PROPERTY(Type, int64_t)
-    ZU_CELL_PROPERTY(ExternalData, bool)
-    ZU_CELL_PROPERTY(Custom, fw::Text)
+    ZU_CELL_PROPERTY(BackgroundColor, fw::Color, false)
+    ZU_CELL_PROPERTY(Choices, fw::Text, true)
+    ZU_CELL_PROPERTY(Enabled, bool, true)
+    ZU_CELL_PROPERTY(LimitText, int64_t, true)
+    ZU_CELL_PROPERTY(Picture, grid::PictureRef, false)
+    ZU_CELL_PROPERTY(TextBold, bool, false)
+    ZU_CELL_PROPERTY(TextColor, fw::Color, false)
+    ZU_CELL_PROPERTY(TextFont, fw::Text, false)
+    ZU_CELL_PROPERTY(TextItalic, bool, false)
+    ZU_CELL_PROPERTY(TextJustify, int64_t, false)
+    ZU_CELL_PROPERTY(TextSize, int64_t, false)
+    ZU_CELL_PROPERTY(TextUnderline, bool, false)
+    ZU_CELL_PROPERTY(Type, int64_t, true)
+    ZU_CELL_PROPERTY(ExternalData, bool, true)
+    ZU_CELL_PROPERTY(Custom, fw::Text, false)
 #undef ZU_CELL_PROPERTY
     // The multi-line flag has a column default only; the value goes through the host for
     // external-data cells.

@@ -1,8 +1,12 @@
 #include "grid/engine/ExchangeSortOrder.h"
+#include "grid/engine/MarkCounts.h"
 #include "grid/engine/PrefixCounts.h"
+#include "grid/engine/RadixSortByPrefix.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace grid {
 
@@ -52,19 +56,9 @@ void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int
     order.insert(order.end(), queue.begin(), queue.begin() + start);
 }
 
-// A key as two numbers, compared in turn: its first eight bytes, then its length class
-// (the length up to 8, or 9 for a longer key) above its index. Keys of at most eight bytes
-// are then in order, equal keys by index, without reading their bytes again; only longer
-// keys with equal first bytes compare their whole texts. Sixteen bytes an item keep the
-// sort's moves small.
-struct SortItem {
-    uint64_t prefix;
-    uint64_t classAndIndex;
-};
-
-constexpr int kIndexBits = 60;
+constexpr int kIndexBits = SortItem::kIndexBits;
 constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
-constexpr uint64_t kLongClass = 9;
+constexpr uint64_t kLongClass = SortItem::kLongClass;
 
 int64_t IndexOf(const SortItem& item) {
     return static_cast<int64_t>(item.classAndIndex & kIndexMask);
@@ -80,22 +74,32 @@ bool SameKey(const SortItem& a, const SortItem& b, const std::vector<std::string
     return !IsLong(a) || keys[static_cast<size_t>(IndexOf(a))] == keys[static_cast<size_t>(IndexOf(b))];
 }
 
-// The keys in key order, equal keys by index.
-std::vector<SortItem> ItemsByKey(const std::vector<std::string_view>& keys,
-                                 const std::vector<uint64_t>& prefixes) {
-    std::vector<SortItem> items(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const uint64_t lengthClass = std::min<uint64_t>(keys[i].size(), kLongClass);
-        items[i] = SortItem{prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i],
-                            (lengthClass << kIndexBits) | static_cast<uint64_t>(i)};
+bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::string_view>& keys) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (!IsLong(a) || !IsLong(b)) return a.classAndIndex < b.classAndIndex;
+    const int c = keys[static_cast<size_t>(IndexOf(a))].compare(keys[static_cast<size_t>(IndexOf(b))]);
+    return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
+}
+
+// The items in key order, equal keys by index: by prefix (a stable sort, so items of
+// one prefix keep the order they came in), then each run of equal prefixes put in full
+// order unless it is already (the common run: short keys of one length, given by index).
+void OrderItems(std::vector<SortItem>& items, const std::vector<std::string_view>& keys) {
+    RadixSortByPrefix(items);
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        bool inOrder = !IsLong(items[first]);
+        while (last < items.size() && items[last].prefix == items[first].prefix) {
+            inOrder =
+                inOrder && !IsLong(items[last]) && items[last - 1].classAndIndex < items[last].classAndIndex;
+            ++last;
+        }
+        if (!inOrder)
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(first),
+                      items.begin() + static_cast<std::ptrdiff_t>(last),
+                      [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+        first = last;
     }
-    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if (!IsLong(a) || !IsLong(b)) return a.classAndIndex < b.classAndIndex;
-        const int c = keys[static_cast<size_t>(IndexOf(a))].compare(keys[static_cast<size_t>(IndexOf(b))]);
-        return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
-    });
-    return items;
 }
 
 } // namespace
@@ -109,13 +113,27 @@ uint64_t KeyPrefix(std::string_view key) {
     return prefix;
 }
 
+SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {
+    const uint64_t lengthClass = std::min<uint64_t>(key.size(), kLongClass);
+    return SortItem{prefix, (lengthClass << kIndexBits) | static_cast<uint64_t>(index)};
+}
+
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes) {
-    const size_t n = keys.size();
-    const std::vector<SortItem> items = ItemsByKey(keys, prefixes);
+    std::vector<SortItem> items(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        items[i] = SortItem::Of(keys[i], static_cast<int64_t>(i),
+                                prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i]);
+    return ExchangeSortOrder(std::move(items), keys);
+}
+
+std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
+                                       const std::vector<std::string_view>& keys) {
+    const size_t n = items.size();
+    OrderItems(items, keys);
     std::vector<int64_t> order;
     order.reserve(n);
-    PrefixCounts smaller(n);
+    MarkCounts smaller(n);
     std::vector<int64_t> members, before;
     GroupScratch scratch;
     for (size_t first = 0; first < n;) {
@@ -125,7 +143,7 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
         if (last - first == 1) {
             // A key of its own: nothing to rotate.
             order.push_back(IndexOf(items[first]));
-            smaller.Add(static_cast<size_t>(IndexOf(items[first])), 1);
+            smaller.Mark(static_cast<size_t>(IndexOf(items[first])));
             first = last;
             continue;
         }
@@ -137,7 +155,7 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
             before[k] = smaller.Before(static_cast<size_t>(members[k]));
         AppendGroupOrder(members, before, static_cast<int64_t>(first), scratch, order);
         for (int64_t m : members)
-            smaller.Add(static_cast<size_t>(m), 1);
+            smaller.Mark(static_cast<size_t>(m));
         first = last;
     }
     return order;

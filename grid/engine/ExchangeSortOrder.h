@@ -22,11 +22,29 @@
 
 namespace grid {
 
+// A key as the sort takes it, as two numbers compared in turn: its first eight bytes
+// (KeyPrefix), then its length class (the length up to 8, or 9 for a longer key) above its
+// index. Keys of at most eight bytes are then in order, equal keys by index, without
+// reading their bytes again; only longer keys with equal first bytes compare their whole
+// texts. Sixteen bytes an item keep the sort's moves small.
+struct SortItem {
+    static constexpr int kIndexBits = 60;
+    static constexpr uint64_t kLongClass = 9;
+    uint64_t prefix;
+    uint64_t classAndIndex;
+    static SortItem Of(std::string_view key, int64_t index, uint64_t prefix);
+};
+
 // Keys compared byte by byte (the grid's text order). The result lists, for each final
 // position, the index of the key that ends there. prefixes, when given, holds KeyPrefix of
 // each key (taken while the key was at hand, so that sorting seldom reads the keys again).
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes = {});
+// The same from the keys' items, one for each index 0..n-1, in any order (as the keys'
+// storage gives them); keys[i] holds key i where the item of i is long (the others are
+// not read, and keys may be empty when no item is long).
+std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
+                                       const std::vector<std::string_view>& keys);
 
 // A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
 // order are keys in order, and equal numbers need the keys' further bytes.

@@ -15,12 +15,11 @@ int64_t GridAxis::FirstShown(const int64_t* barValue) const {
 GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p) const {
     Hit hit;
     int64_t edge = HeaderSize();
-    for (int64_t i = std::max<int64_t>(first, 1); i <= count; ++i) {
-        if (visible(i)) {
-            const int64_t low = edge;
-            edge += sizes(i);
-            if (low < p && p < edge) hit = Hit{i, low, edge};
-        }
+    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= count;
+         i = visible.NextVisible(i)) {
+        const int64_t low = edge;
+        edge += sizes(i);
+        if (low < p && p < edge) hit = Hit{i, low, edge};
         fw::YieldToNextThread();
     }
     return hit;
@@ -28,11 +27,10 @@ GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p) const {
 
 GridAxis::Hit GridAxis::SpanOf(int64_t first, int64_t target) const {
     Hit span{target, 0, HeaderSize()};
-    for (int64_t i = std::max<int64_t>(first, 1); i <= target; ++i) {
-        if (visible(i)) {
-            span.low = span.high;
-            span.high += sizes(i);
-        }
+    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= target;
+         i = visible.NextVisible(i)) {
+        span.low = span.high;
+        span.high += sizes(i);
         fw::YieldToNextThread();
     }
     return span;
@@ -41,11 +39,9 @@ GridAxis::Hit GridAxis::SpanOf(int64_t first, int64_t target) const {
 int64_t GridAxis::PageStep(int64_t first, int64_t length) const {
     if (first <= 0) return 1;
     int64_t sum = HeaderSize(), fitting = 0;
-    for (int64_t i = first; i <= count; ++i) {
-        if (visible(i)) {
-            ++fitting;
-            sum += sizes(i);
-        }
+    for (int64_t i = visible.VisibleFrom(first); i != 0 && i <= count; i = visible.NextVisible(i)) {
+        ++fitting;
+        sum += sizes(i);
         fw::YieldToNextThread();
         if (sum >= length) break;
     }

@@ -10,19 +10,24 @@ bool Editable(int64_t type) {
     return type == CellType::EditField || type == CellType::PopupMenu || type == CellType::ComboBox;
 }
 
-// One move of the search: along the visible indexes of `along`, wrapping into the next
-// visible index of `across` (or back to the first after the last).
+// One move of the search: to the next (previous) visible index of `along`, or past the
+// last, to index 1 of the next visible index of `across` (back to the first after the
+// last). Each jump over hidden indexes takes O(log n) through the visible lines' counts.
 void Advance(const VisibleLine& alongVisible, const VisibleLine& acrossVisible, int64_t count,
              int64_t acrossCount, int64_t step, int64_t& along, int64_t& across) {
-    do {
-        along += step;
-    } while (along >= 1 && along <= count && !alongVisible(along));
-    if (along <= count) return;
+    if (step < 0) {
+        along = alongVisible.PreviousVisible(along);
+        return;
+    }
+    const int64_t next = alongVisible.NextVisible(along);
+    if (next != 0 && next <= count) {
+        along = next;
+        return;
+    }
     along = 1;
-    int64_t tried = 0;
-    do {
-        across = across >= acrossCount ? 1 : across + 1;
-    } while (!acrossVisible(across) && ++tried < acrossCount);
+    int64_t wrapped = acrossVisible.NextVisible(across);
+    if (wrapped == 0 || wrapped > acrossCount) wrapped = acrossVisible.NextVisible(0);
+    if (wrapped != 0 && wrapped <= acrossCount) across = wrapped;
 }
 
 } // namespace
@@ -31,8 +36,14 @@ NavigationResult FindNextEditableCell(const GridStore& s, bool tabRight, int64_t
                                       int64_t& row) {
     const int64_t startColumn = column, startRow = row;
     if (s.fColumnCount < 1 || s.fRowCount < 1) return NavigationResult::Cycled;
-    // Every cell once, and once more for the wraps: past that the search only cycles.
-    const int64_t limit = (s.fColumnCount + 1) * (s.fRowCount + 1) + s.fColumnCount + s.fRowCount + 2;
+    // A whole cycle passes every visible cell of every visible line across, each line's
+    // wrap landing once more on index 1: past that the search only cycles. The moves pass
+    // only shown cells, so a key costs in proportion to the cells it passes.
+    const VisibleLine& along = tabRight ? s.fColumnVisible : s.fRowVisible;
+    const VisibleLine& across = tabRight ? s.fRowVisible : s.fColumnVisible;
+    const int64_t alongShown = along.CountVisible(tabRight ? s.fColumnCount : s.fRowCount);
+    const int64_t acrossShown = across.CountVisible(tabRight ? s.fRowCount : s.fColumnCount);
+    const int64_t limit = (alongShown + 1) * (acrossShown + 1) + 2;
     for (int64_t moves = 0; moves < limit; ++moves) {
         if (tabRight)
             Advance(s.fColumnVisible, s.fRowVisible, s.fColumnCount, s.fRowCount, step, column, row);

@@ -13,6 +13,7 @@ namespace grid {
 struct CellRange {
     int64_t firstColumn, firstRow, lastColumn, lastRow;
     int64_t Width() const { return lastColumn - firstColumn + 1; }
+    int64_t Height() const { return lastRow - firstRow + 1; }
 };
 
 // The text of the range; read gives each cell's text. Yields once per cell.

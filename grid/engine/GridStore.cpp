@@ -127,7 +127,8 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
     if (columns == oldC && rows == oldR) return false;
     MaterializeMaps();
     ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
-    for (auto [map, count] : {std::pair{&fRowMap, fRowCount}, std::pair{&fColumnMap, fColumnCount}}) {
+    for (auto [map, count] : {std::pair{&fRowMap, fRowCount}, std::pair{&fColumnMap, fColumnCount},
+                              std::pair{&fRowOfSlot, fRowCount}, std::pair{&fColumnOfSlot, fColumnCount}}) {
         map->resize(static_cast<size_t>(std::max<int64_t>(count + 1, 0)));
         std::iota(map->begin(), map->end(), 0);
     }
@@ -272,12 +273,16 @@ void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     // Whole rows move by rewriting the row map; the cells stay where they are stored.
     ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
     PermuteMap(fRowMap, order);
+    for (size_t r = 1; r < fRowMap.size(); ++r)
+        fRowOfSlot[static_cast<size_t>(fRowMap[r])] = static_cast<int64_t>(r);
     fRowMapMoved = true;
     fRowVisible.Permute(order);
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
     PermuteMap(fColumnMap, order);
+    for (size_t c = 1; c < fColumnMap.size(); ++c)
+        fColumnOfSlot[static_cast<size_t>(fColumnMap[c])] = static_cast<int64_t>(c);
     fColumnMapMoved = true;
     fColumnVisible.Permute(order);
 }

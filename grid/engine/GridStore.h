@@ -7,6 +7,7 @@
 #include "framework/core/Text.h"
 #include "grid/engine/CellType.h"
 #include "grid/engine/GridArray.h"
+#include "grid/engine/GridRangeText.h"
 #include "grid/engine/GridTable.h"
 #include "grid/engine/PooledText.h"
 #include "grid/engine/StoreCosts.h"
@@ -125,11 +126,11 @@ class GridStore {
     void PermuteBodyRows(const std::vector<int64_t>& order);
     void PermuteBodyColumns(const std::vector<int64_t>& order);
 
-    // Raises the out-of-bounds error, before anything is read or written, when a rectangle
-    // of cells reaches outside rows 0..fRowCount or columns 0..fColumnCount. An empty
-    // rectangle (first after last) holds no cell and passes. Range copies and pastes check
-    // with it, so a paste past the edge changes nothing.
-    void CheckRangeInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow) const;
+    // The rectangle of cells that every range operation works on: its ends in order (a
+    // reversed range names the same rectangle, so no range is ever empty), or the
+    // out-of-bounds error, before anything is read or written, when it reaches outside
+    // rows 0..fRowCount or columns 0..fColumnCount.
+    CellRange RangeInside(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow) const;
 
     // The stored values of rows top..bottom, columns left..right (row by row, left to
     // right) joined by the delimiter. External-data cells take part with their stored value.
@@ -137,7 +138,7 @@ class GridStore {
                              const fw::Text& delimiter) const;
     // Stores the delimited values into the same rectangle, the k-th value into the k-th
     // cell; false, with nothing stored, when the number of values differs from the number
-    // of cells. Both check the rectangle first (CheckRangeInside).
+    // of cells. Both take the rectangle through RangeInside first.
     bool PutRangeValues(int64_t top, int64_t left, int64_t bottom, int64_t right, const fw::Text& delimiter,
                         const fw::Text& values);
 
@@ -145,6 +146,8 @@ class GridStore {
     // Where each row's (column's) cells are stored (row r at fRowMap[r]); the identity
     // until a sort rearranges whole rows (columns). Every cell table reads through them.
     std::vector<int64_t> fRowMap, fColumnMap;
+    // The maps' inverses: the row (column) stored at each place (fRowOfSlot[fRowMap[r]] == r).
+    std::vector<int64_t> fRowOfSlot, fColumnOfSlot;
     bool fRowMapMoved = false, fColumnMapMoved = false;
     // Stores the rows and columns in their map order again and makes the maps the identity.
     void MaterializeMaps();
@@ -157,6 +160,9 @@ class GridStore {
     // After a fast sort that moved something: position k holds the former order[k - 1].
     virtual void BodyRowsRearranged(const std::vector<int64_t>& order) {}
     virtual void BodyColumnsRearranged(const std::vector<int64_t>& order) {}
+    // Before PutRangeValues writes the rectangle (after its checks have passed; they are
+    // made again after it).
+    virtual void BeforeRangeWrite(const CellRange& range) {}
 };
 
 } // namespace grid

@@ -6,6 +6,7 @@
 #include "framework/core/Thread.h"
 
 #include <algorithm>
+#include <list>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -36,32 +37,36 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
 // of a UTF-8 text as MacRoman, as it reads a raw-byte text): its sort key is Text::Utf8View,
 // its own bytes or its conversion.
 
-// Sort keys of positions 1..n, in the order forEachKey gives them, with their prefixes
-// taken at once; converted keys are kept in `converted`.
+// The sort items of positions 1..n (indexes from 0), in the order forEachKey gives them
+// (index, value), with the keys longer than eight bytes kept by index for the comparisons
+// that need their whole text; converted keys are kept in `converted`.
 struct Keys {
-    std::vector<std::string_view> keys;
-    std::vector<uint64_t> prefixes;
+    std::vector<SortItem> items;
+    std::vector<std::string_view> longKeys; // empty when no key is long
 };
 template <class ForEachKey>
-Keys SortKeys(int64_t n, ForEachKey forEachKey, std::vector<std::string>& converted) {
+Keys SortKeys(int64_t n, ForEachKey forEachKey, std::list<std::string>& converted) {
     Keys k;
-    k.keys.reserve(static_cast<size_t>(n));
-    k.prefixes.reserve(static_cast<size_t>(n));
-    // Reserved whole, so that no converted key moves while later ones are added.
-    converted.reserve(static_cast<size_t>(n));
-    forEachKey([&](const fw::Text& value) {
+    k.items.reserve(static_cast<size_t>(n));
+    std::vector<std::pair<int64_t, std::string_view>> longOnes;
+    forEachKey([&](int64_t index, const fw::Text& value) {
         std::string conversion;
-        const std::string_view key = value.Utf8View(conversion);
-        k.keys.push_back(key.data() == value.Bytes().data() ? key
-                                                            : converted.emplace_back(std::move(conversion)));
-        k.prefixes.push_back(KeyPrefix(k.keys.back()));
+        std::string_view key = value.Utf8View(conversion);
+        if (key.data() != value.Bytes().data()) key = converted.emplace_back(std::move(conversion));
+        k.items.push_back(SortItem::Of(key, index, KeyPrefix(key)));
+        if (key.size() > 8) longOnes.emplace_back(index, key);
     });
+    if (!longOnes.empty()) {
+        k.longKeys.resize(static_cast<size_t>(n));
+        for (const auto& [index, key] : longOnes)
+            k.longKeys[static_cast<size_t>(index)] = key;
+    }
     return k;
 }
 
 // Source positions (from 1) for each final position, or empty when nothing moves.
-std::vector<int64_t> FastOrder(const Keys& keys) {
-    std::vector<int64_t> order = ExchangeSortOrder(keys.keys, keys.prefixes);
+std::vector<int64_t> FastOrder(Keys keys) {
+    std::vector<int64_t> order = ExchangeSortOrder(std::move(keys.items), keys.longKeys);
     bool moved = false;
     for (size_t k = 0; k < order.size(); ++k) {
         moved = moved || order[k] != static_cast<int64_t>(k);
@@ -87,7 +92,7 @@ void SortPositions(int64_t n, KeyAt keyAt, ForEachKey forEachKey, const GridStor
         ExchangeSort(n, keyAt, custom, exchange);
         return;
     }
-    std::vector<std::string> converted;
+    std::list<std::string> converted; // a converted key stays where it is while others are added
     std::vector<int64_t> order = FastOrder(SortKeys(n, forEachKey, converted));
     if (!order.empty()) rearrange(order);
 }
@@ -95,7 +100,13 @@ void SortPositions(int64_t n, KeyAt keyAt, ForEachKey forEachKey, const GridStor
 void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
     SortPositions(
         fRowCount, [&](int64_t r) -> const fw::Text& { return fCellValue(column, r); },
-        [&](auto take) { std::as_const(fCellValue).ForEachInColumn(column, 1, fRowCount, take); }, custom,
+        [&](auto take) {
+            // In the order the cells are stored: a column sorted before reads in order.
+            std::as_const(fCellValue)
+                .ForEachInColumnStored(column, 1, fRowCount, fRowOfSlot,
+                                       [&](int64_t row, const fw::Text& value) { take(row - 1, value); });
+        },
+        custom,
         fExchangeSortOnly || column < 0 || column > fColumnCount ||
             (fRowCount >= 2 && BodyRowsHoldExternalData()),
         [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
@@ -108,7 +119,14 @@ void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
 void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
     SortPositions(
         fColumnCount, [&](int64_t c) -> const fw::Text& { return fCellValue(c, row); },
-        [&](auto take) { std::as_const(fCellValue).ForEachInRow(row, 1, fColumnCount, take); }, custom,
+        [&](auto take) {
+            // Across the columns in the order they are stored, not one column after the
+            // other: a long row then reads through memory in order.
+            std::as_const(fCellValue)
+                .ForEachInRowStored(row, 1, fColumnCount, fColumnOfSlot,
+                                    [&](int64_t column, const fw::Text& value) { take(column - 1, value); });
+        },
+        custom,
         fExchangeSortOnly || row < 0 || row > fRowCount ||
             (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
         [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },

@@ -180,20 +180,43 @@ template <class T> class GridTable {
         return false;
     }
 
-    // Calls f with each cell of row r in columns first..last (of column c in rows
-    // first..last), in order; every index must lie inside the table. Through the maps a
-    // long line of cells lies at random in memory, so the cells a few steps ahead are
-    // requested early.
-    template <class F> void ForEachInRow(int64_t r, int64_t first, int64_t last, F&& f) const {
-        constexpr int64_t ahead = 8;
-        for (int64_t c = first; c <= last; ++c) {
-            if (c + 3 * ahead <= last) __builtin_prefetch(&At(c + 3 * ahead));
-            if (c + 2 * ahead <= last && At(c + 2 * ahead).extra)
-                __builtin_prefetch(At(c + 2 * ahead).extra.get());
-            if (c + ahead <= last) PrefetchCell(At(c + ahead), r);
-            f(Get(c, r));
+    // Calls f(c, cell of row r) for the columns c of first..last, visiting them in the
+    // order they are stored (slotColumn[s]: the column stored at s), so that a long row
+    // reads its columns through memory in order, whatever the column map did to them.
+    template <class F>
+    void ForEachInRowStored(int64_t r, int64_t first, int64_t last, const std::vector<int64_t>& slotColumn,
+                            F&& f) const {
+        constexpr size_t ahead = 8;
+        const size_t slots = std::min(columns_.size(), slotColumn.size());
+        for (size_t s = 0; s < slots; ++s) {
+            if (s + 2 * ahead < slots && columns_[s + 2 * ahead].extra)
+                __builtin_prefetch(columns_[s + 2 * ahead].extra.get());
+            if (s + ahead < slots) PrefetchCell(columns_[s + ahead], r);
+            const int64_t c = slotColumn[s];
+            if (c >= first && c <= last) f(c, CellOf(columns_[s], r));
         }
     }
+    // Calls f(r, cell of column c) for the rows r of first..last, in the order they are
+    // stored (slotRow[s]: the row stored at s) when the column is stored cell by cell, so
+    // that a sorted column reads through memory in order; in row order otherwise.
+    template <class F>
+    void ForEachInColumnStored(int64_t c, int64_t first, int64_t last, const std::vector<int64_t>& slotRow,
+                               F&& f) const {
+        const Column& column = At(c);
+        if (!Dense(column)) {
+            ForEachInColumn(c, first, last, [&, r = first](ConstRef cell) mutable { f(r++, cell); });
+            return;
+        }
+        const std::vector<T>& cells = column.extra->cells;
+        const size_t slots = std::min(cells.size(), slotRow.size());
+        for (size_t s = 0; s < slots; ++s) {
+            const int64_t r = slotRow[s];
+            if (r >= first && r <= last) f(r, cells[s]);
+        }
+    }
+    // Calls f with each cell of column c in rows first..last, in order; every index must
+    // lie inside the table. Through the maps a long line of cells lies at random in memory,
+    // so the cells a few steps ahead are requested early.
     template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
         constexpr int64_t ahead = 16;
         const Column& column = At(c);
@@ -309,8 +332,8 @@ template <class T> class GridTable {
     int64_t RunEnd(const std::vector<Run>& runs, size_t k) const {
         return k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow_;
     }
-    ConstRef Get(int64_t c, int64_t r) const {
-        const Column& column = At(c);
+    ConstRef Get(int64_t c, int64_t r) const { return CellOf(At(c), r); }
+    ConstRef CellOf(const Column& column, int64_t r) const {
         if (!column.extra) return column.first;
         if (column.extra->dense) return column.extra->cells[Stored(r)];
         const std::vector<Run>& rest = column.extra->runs;

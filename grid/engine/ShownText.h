@@ -12,8 +12,9 @@ namespace grid {
 
 // The text's first maxLines lines (a line ends at a line feed, a carriage return or a
 // carriage-return-line-feed pair; the breaks between kept lines stay), each line of more
-// than 2 * maxChars characters cut to its first and its last maxChars characters. The
-// text itself when nothing is cut. Linear in the bytes of the kept lines.
-fw::Text ShownText(const fw::Text& text, int64_t maxLines, int64_t maxChars);
+// than 2 * widthPixels characters cut to its first and its last widthPixels characters: a
+// character takes at least a pixel, so a cell widthPixels wide shows no more from either
+// end. The text itself when nothing is cut. Linear in the bytes of the kept lines.
+fw::Text ShownText(const fw::Text& text, int64_t maxLines, int64_t widthPixels);
 
 } // namespace grid

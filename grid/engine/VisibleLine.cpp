@@ -51,4 +51,18 @@ int64_t VisibleLine::NthVisible(int64_t n) const {
     return static_cast<int64_t>(counts_.FindKth(k));
 }
 
+int64_t VisibleLine::NextVisible(int64_t i) const {
+    if (flags_.empty() || i >= Last()) return 0;
+    if (i >= 0 && flags_[static_cast<size_t>(i) + 1]) return i + 1; // the common case: no gap
+    const int64_t k = Prefix(std::max<int64_t>(i, 0)) + 1;          // the k-th visible counting index 0
+    if (k > Prefix(Last())) return 0;
+    return static_cast<int64_t>(counts_.FindKth(k));
+}
+
+int64_t VisibleLine::PreviousVisible(int64_t i) const {
+    if (flags_.empty() || i <= 1) return 0;
+    const int64_t k = Prefix(i - 1);
+    return k == 0 ? 0 : static_cast<int64_t>(counts_.FindKth(k)); // index 0, the header, is none
+}
+
 } // namespace grid

@@ -54,6 +54,11 @@ class VisibleLine {
     int64_t CountVisible(int64_t count) const;
     // The n-th visible index from 1 (n from 1), 0 when fewer are visible.
     int64_t NthVisible(int64_t n) const;
+    // The first visible index after i, at i or after it, and the last before i, among the
+    // indexes from 1; 0 when there is none. O(log n), however many are hidden between.
+    int64_t NextVisible(int64_t i) const;
+    int64_t VisibleFrom(int64_t i) const { return Holds(i) && i >= 1 && Get(i) ? i : NextVisible(i); }
+    int64_t PreviousVisible(int64_t i) const;
 
   private:
     bool Get(int64_t i) const { return flags_[static_cast<size_t>(i)] != 0; }

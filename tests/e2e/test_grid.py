@@ -1,7 +1,8 @@
 """The grid control in a real window under a window manager, through its demonstration
 program: click and edit a cell and Tab on, click away from each kind of editor, Tab beside a
 hidden column, toggle check boxes, drag a slider, resize a column by its border, copy a
-range and read it with xclip, paste it back, and paste Unicode lines ending in CR LF."""
+range and read it with xclip, paste it back, paste Unicode lines ending in CR LF, cancel an edit with Escape, visit popup
+and combo cells without a choice, and copy and save with an edit still open."""
 import os
 import subprocess
 import tempfile
@@ -123,6 +124,64 @@ def click_away(demo):
         check(demo.has("event CellChanged %d,%d" % (column, row)), "and raises CellChanged for (%d, %d)" % (column, row))
 
 
+def left_of(column):
+    """A column's left edge once column 1 is 39 pixels wider."""
+    return COLUMN_LEFT[column] + (39 if column > 1 else 0)
+
+
+def escape_cancels(demo):
+    """Escape closes the editor: the cell keeps its value, no CellChanged, and a click on
+    another cell afterwards stores nothing."""
+    demo.click(left_of(2) + 30, row_y(8))
+    check(wait_until(lambda: demo.has("selected=2,8")), "cell (2, 8) selected")
+    before = demo.value(2, 8)
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "30", "esc-typed")
+    demo.keys("Escape")
+    demo.click(left_of(1) + 30, row_y(8))
+    check(wait_until(lambda: demo.has("event CellClick 1,8")), "the click after Escape lands")
+    check(demo.value(2, 8) == before, "Escape keeps %r in (2, 8)" % before)
+    check(not demo.has("event CellChanged 2,8"), "Escape raises no CellChanged")
+
+
+def visits_change_nothing(demo):
+    """Popup and combo cells holding texts outside their choices, or in other letters, are
+    opened and left without a choice: each keeps its value exactly, with no CellChanged."""
+    fed = b"a\tpurple\tGREEN\nb\tBLUE\tTwo\n"
+    feeder = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    feeder.communicate(fed)
+    check(wait_until(lambda: clipboard_text() == fed), "xclip serves the texts")
+    demo.button(170)
+    check(wait_until(lambda: demo.value(3, 5) == "purple" and demo.value(3, 6) == "BLUE"), "the texts are pasted")
+    for column, row, value in [(3, 5, "purple"), (3, 6, "BLUE"), (4, 5, "GREEN"), (4, 6, "Two")]:
+        demo.click(left_of(column) + 30, row_y(row))
+        check(wait_until(lambda: demo.has("event CellClick %d,%d" % (column, row))), "(%d, %d) opened" % (column, row))
+        demo.click(left_of(1) + 30, row_y(7))
+        check(wait_until(lambda: demo.has("selected=1,7")), "left for (1, 7)")
+        check(demo.value(column, row) == value, "a visit keeps %r in (%d, %d)" % (value, column, row))
+        check(not demo.has("event CellChanged %d,%d" % (column, row)), "a visit of (%d, %d) reports nothing" % (column, row))
+        demo.click(left_of(1) + 30, row_y(8))  # the next visit's click is not a double click
+    demo.button(60)  # the demonstration owns the clipboard again, so xclip ends
+
+
+def copy_and_save_commit_first(demo):
+    """Copy and Save, pressed with an edit still open, store the edit first."""
+    demo.click(left_of(2) + 30, row_y(1))
+    check(wait_until(lambda: demo.has("selected=2,1")), "cell (2, 1) selected")
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "30", "copy-typed")
+    demo.button(60)
+    check(wait_until(lambda: clipboard_text().startswith(b"copy-typed\t")), "Copy copies the open edit")
+    demo.click(left_of(2) + 30, row_y(2))
+    check(wait_until(lambda: demo.has("selected=2,2")), "cell (2, 2) selected")
+    xdotool("key", "--clearmodifiers", "ctrl+a")
+    xdotool("type", "--delay", "30", "save-typed")
+    demo.button(390)
+    check(wait_until(lambda: demo.has("event Saved") and demo.value(2, 2) == "save-typed"),
+          "Save stores the open edit")
+
+
 def tab_beside_hidden_column(demo):
     """With the popup column hidden, Tab from the last row of the edit column goes on to the
     combo column, and what is typed there lands in it."""
@@ -201,6 +260,9 @@ def drive_demo():
 
     demo.button(60)  # the demonstration owns the clipboard again, so xclip ends
     click_away(demo)
+    escape_cancels(demo)
+    visits_change_nothing(demo)
+    copy_and_save_commit_first(demo)
     tab_beside_hidden_column(demo)
     demo.proc.terminate()
     wait_exit(demo.proc, 10)

@@ -74,3 +74,18 @@ TEST(GridRangeText, RangeClipboardNeedsOneValuePerCell) {
     EXPECT_EQ(s.fCellValue(3, 3), fw::Text("d"));
     EXPECT_EQ(s.fCellValue(3, 2), fw::Text("b"));
 }
+
+// Every range operation takes a reversed range as the same rectangle in order, so none
+// reports success over no cell; a range past the counts is refused before any change.
+TEST(GridRangeText, ReversedRangesNameTheSameRectangle) {
+    grid::GridStore s;
+    gridtest::SizeNewStore(s, 5, 5);
+    EXPECT_FALSE(s.PutRangeValues(3, 3, 1, 1, ",", "x")) << "nine cells, one value";
+    EXPECT_TRUE(s.PutRangeValues(2, 3, 1, 1, ",", "a,b,c,d,e,f"));
+    EXPECT_EQ(s.fCellValue(1, 1), fw::Text("a"));
+    EXPECT_EQ(s.fCellValue(3, 2), fw::Text("f"));
+    EXPECT_EQ(s.RangeValuesText(2, 3, 1, 1, ","), fw::Text("a,b,c,d,e,f"));
+    EXPECT_THROW(s.PutRangeValues(9, 9, 7, 7, ",", "x"), grid::OutOfBoundsException);
+    EXPECT_THROW(s.RangeValuesText(1, 6, 1, 1, ","), grid::OutOfBoundsException);
+    EXPECT_EQ(s.fCellValue(1, 1), fw::Text("a"));
+}

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(VisibleLine, CountsAndNthVisibleMatchAPlainScan) {
+TEST(VisibleLine, CountsAndVisibleIndexesMatchAPlainScan) {
     std::mt19937 random(5);
     grid::VisibleLine line;
     std::vector<bool> plain;
@@ -66,6 +66,14 @@ TEST(VisibleLine, CountsAndNthVisibleMatchAPlainScan) {
         for (int64_t n = 0; n <= int64_t(shown.size()) + 1; ++n) {
             const int64_t expected = n >= 1 && n <= int64_t(shown.size()) ? shown[size_t(n - 1)] : 0;
             ASSERT_EQ(line.NthVisible(n), expected) << "step " << step << ", n " << n;
+        }
+        for (int64_t i = -1; i <= int64_t(plain.size()) + 1; ++i) {
+            const auto after = std::find_if(shown.begin(), shown.end(), [&](int64_t k) { return k > i; });
+            ASSERT_EQ(line.NextVisible(i), after == shown.end() ? 0 : *after)
+                << "step " << step << ", i " << i;
+            const auto before = std::find_if(shown.rbegin(), shown.rend(), [&](int64_t k) { return k < i; });
+            ASSERT_EQ(line.PreviousVisible(i), before == shown.rend() ? 0 : *before)
+                << "step " << step << ", i " << i;
         }
     }
     EXPECT_THROW(line(line.Last() + 1) = true, grid::OutOfBoundsException);

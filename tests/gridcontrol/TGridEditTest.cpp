@@ -1,9 +1,9 @@
-// An open in-place edit against what else moves the selection: host calls, focus coming
-// back to the grid, hidden columns; and range pastes that reach past the grid's edge.
+// An open in-place edit against focus coming back to the grid and hidden columns (host
+// calls during an edit are the model test's, EditorModelTest); and range pastes that reach
+// past the grid's edge.
 #include "framework/core/Clipboard.h"
+#include "framework/core/Keyboard.h"
 #include "tests/gridcontrol/GridHostFixture.h"
-
-#include <functional>
 
 namespace {
 
@@ -18,41 +18,6 @@ void FillEditColumn(GridHostWindow& host) {
 }
 
 } // namespace
-
-TEST_F(GridHostTest, HostCallsDuringAnEditKeepTheTextOrEndTheEdit) {
-    struct Case {
-        const char* name;
-        std::function<void(ZuGrid&)> call;
-        bool cellKept; // the typed text is in (2, 25) afterwards
-    } cases[] = {
-        {"larger row count", [](ZuGrid& z) { z.SetRowCount(60); }, true},
-        {"more columns", [](ZuGrid& z) { z.SetColumnCount(5); }, true},
-        {"row count to 0 and back", [](ZuGrid& z) { z.SetRowCount(0), z.SetRowCount(30); }, false},
-        {"row count below the cell", [](ZuGrid& z) { z.SetRowCount(20); }, false},
-        {"selection by point", [](ZuGrid& z) { z.SetSelectionXY(5, 5); }, true},
-        {"rows exchanged", [](ZuGrid& z) { z.SwitchRows(25, 1); }, true},
-        {"rows sorted", [](ZuGrid& z) { z.SortRowsByColumn(2); }, true},
-    };
-    for (const Case& k : cases) {
-        SetUp();
-        FillEditColumn(*host);
-        ZuGrid& z = Control();
-        z.SetSelectionColumnRow(2, 25);
-        ASSERT_TRUE(host->EditField().Visible()) << k.name;
-        host->EditField().SetText("typed");
-        k.call(z);
-        EXPECT_FALSE(host->EditField().Visible() && !Grid().fControlHasFocus)
-            << k.name << ": no orphan field";
-        if (k.cellKept) {
-            const int64_t row = Grid().RowWithValue(2, "typed", 1);
-            EXPECT_GT(row, 0) << k.name << ": the typed text is stored";
-            EXPECT_TRUE(Saw("CellChanged 2,25")) << k.name;
-        } else {
-            EXPECT_EQ(Grid().RowWithValue(2, "typed", 1), 0) << k.name;
-            EXPECT_FALSE(host->EditField().Visible()) << k.name;
-        }
-    }
-}
 
 // The press that gives the focus back to the grid comes after the field has the user's
 // text: the text is committed, and the old cell's editor is not opened again over it.
@@ -100,7 +65,7 @@ TEST_F(GridHostTest, TabAndArrowsPassHiddenColumnsAndRows) {
     EXPECT_EQ(z.SelectedColumn(), 4) << "Tab along the row passes hidden column 3";
     z.SetSelectionColumnRow(3, 5);
     EXPECT_FALSE(host->Popup().Visible()) << "a hidden cell opens no editor";
-    EXPECT_FALSE(Grid().fControlHasFocus);
+    EXPECT_FALSE(host->EditField().Visible() || host->Combo().Visible());
 }
 
 // A range paste that reaches past the last row or column is refused before any cell
@@ -137,4 +102,23 @@ TEST_F(GridHostTest, RangesPastTheEdgeChangeNothing) {
     g.fMultiCellBottom = 1;
     EXPECT_THROW(g.RangePutWithDelimiter(",", "1,2,3,4"), grid::OutOfBoundsException);
     EXPECT_EQ(g.fCellValue(1, 1), fw::Text("old"));
+}
+
+// A host that moves the selection from its CellChanged handler opens the next cell's
+// editor in the middle of the commit: that editor stays open and commits its own text.
+TEST_F(GridHostTest, AnEditorOpenedFromCellChangedStaysOpen) {
+    FillEditColumn(*host);
+    ZuGrid& z = Control();
+    z.CellChanged = [](ZuGrid& grid, int64_t column, int64_t row) {
+        if (column == 2 && row == 3) grid.SetSelectionColumnRow(2, 10);
+    };
+    z.SetSelectionColumnRow(2, 3);
+    host->EditField().SetText("three");
+    z.KeyDown(fw::Text::Chr(fw::Key::Return));
+    EXPECT_EQ(z.CellValue(2, 3), fw::Text("three"));
+    ASSERT_TRUE(host->EditField().Visible()) << "the editor of (2, 10) is open";
+    host->EditField().SetText("ten");
+    z.SetSelectionColumnRow(1, 1);
+    EXPECT_EQ(z.CellValue(2, 10), fw::Text("ten"));
+    EXPECT_FALSE(host->EditField().Visible());
 }

@@ -86,7 +86,7 @@ TEST_F(GridHostTest, PopupOpensWithTheMatchingRow) {
     g.fCellType(1, 1) = 1;
     Control().SetSelectionColumnRow(1, 1);
     EXPECT_EQ(g.fSelectedColumn, 1);
-    EXPECT_FALSE(g.fControlHasFocus) << "a disabled cell opens no editor";
+    EXPECT_FALSE(host->EditField().Visible()) << "a disabled cell opens no editor";
 }
 
 TEST_F(GridHostTest, TabMovesToTheNextEditableCellAndStopsAfterOneCycle) {

@@ -37,8 +37,13 @@ TEST_F(GridHostTest, ExternalDataCellsGoThroughTheHost) {
     Control().SetSelectionColumnRow(1, 1);
     EXPECT_EQ(host->EditField().GetText(), fw::Text("from host"));
     g.SaveSelection();
-    EXPECT_TRUE(Saw("WriteCellValue 1,1 from host")) << "written even when unchanged";
-    EXPECT_FALSE(Saw("CellChanged 1,1"));
+    EXPECT_FALSE(Saw("WriteCellValue 1,1 from host")) << "a visit writes nothing";
+    Control().SetSelectionColumnRow(1, 2);
+    Control().SetSelectionColumnRow(1, 1);
+    host->EditField().SetText("From host");
+    g.SaveSelection();
+    EXPECT_TRUE(Saw("WriteCellValue 1,1 From host")) << "an edit is written";
+    EXPECT_FALSE(Saw("CellChanged 1,1")) << "a change of letter case alone is not reported";
     EXPECT_EQ(g.fCellValue(1, 1), fw::Text("stored"));
     Control().SetCellExternalData(1, 1, false);
     EXPECT_EQ(Control().CellValue(1, 1), fw::Text("stored"));

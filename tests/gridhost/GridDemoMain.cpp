@@ -1,9 +1,10 @@
 // The grid demonstration for the end-to-end tests: a host window with a grid of every cell
-// type, and two buttons that copy cells 2..4 of rows 1..3 to the system clipboard as
-// tab-separated lines and paste the clipboard into rows 5..7, and a third that hides the
-// popup column and selects the last cell of the edit column. After every grid event and
-// button press the program writes its state to the file named by GRID_DEMO_STATE: the
-// values of columns 1..9 of rows 1..8, the first column's width and the events seen.
+// type, and buttons that copy cells 2..4 of rows 1..3 to the system clipboard as
+// tab-separated lines, paste the clipboard into rows 5..7, hide the popup column and select
+// the last cell of the edit column, and save. Copy and Save store the open edit first, as
+// every host does before it reads values. After every grid event and button press the
+// program writes its state to the file named by GRID_DEMO_STATE: the values of columns
+// 1..9 of rows 1..8, the first column's width and the events seen.
 // GRID_DEMO_POPUP_CHOICES=n gives the popup cell (3, 2) the n choices "choice 0" and on.
 #include "framework/core/Application.h"
 #include "framework/core/controls/PushButton.h"
@@ -29,7 +30,13 @@ class GridDemoWindow : public GridHostWindow {
             Grid().SetSelectionColumnRow(2, 40);
             SaveState("Hidden");
         };
+        auto& save = Add<fw::PushButton>("SaveButton", fw::PushButton::Design{{340, 340, 100, 26}, "Save"});
+        save.Action = [this](fw::PushButton&) {
+            Grid().SaveSelection();
+            SaveState("Saved");
+        };
         copy.Action = [this](fw::PushButton&) {
+            Grid().SaveSelection();
             Grid().CellCopyRange(2, 1, 4, 3, "\t", true);
             SaveState("Copied");
         };
