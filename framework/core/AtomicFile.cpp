@@ -27,13 +27,17 @@ constexpr int kNameAttempts = 16;
 // a writer that died between naming its file and the rename from one still at work.
 constexpr char kTempPrefix[] = ".tmp-";
 
-std::string TemporaryName() {
+} // namespace
+
+std::string AtomicFile::TemporaryName() {
     thread_local Random random;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%s%ld-%012llx", kTempPrefix, static_cast<long>(getpid()),
                   static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
     return buf;
 }
+
+namespace {
 
 // The process id in a temporary name of ours, or 0 when the name is not one.
 pid_t WriterOf(const char* name) {
