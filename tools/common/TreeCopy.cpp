@@ -20,15 +20,15 @@ bool IsDanglingLink(const std::string& path, int statError) {
     return statError == ENOENT && lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+    return FileIdentity(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+}
+
 } // namespace
 
 void TreeCopy::PassOver(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0) filled_.insert({st.st_dev, st.st_ino});
-}
-
-bool TreeCopy::Seen(const Id& id) const {
-    return ancestors_.count(id) != 0 || filled_.count(id) != 0;
+    if (stat(path.c_str(), &st) == 0) visited_.Fill(IdentityOf(st));
 }
 
 bool TreeCopy::Failed(const std::string& path, int error) {
@@ -61,12 +61,12 @@ bool TreeCopy::CopyAsFolder(const std::string& source, const OpenFolder& into, c
 bool TreeCopy::CopyFolder(const std::string& source, const struct stat& src, const OpenFolder& destination) {
     struct stat dst {};
     if (!destination.IsOpen() || fstat(destination.Descriptor(), &dst) != 0) return Failed(source, EBADF);
-    const Id srcId{src.st_dev, src.st_ino}, dstId{dst.st_dev, dst.st_ino};
+    const FileIdentity srcId = IdentityOf(src), dstId = IdentityOf(dst);
     if (srcId == dstId) return Failed(source, EINVAL); // a folder cannot be copied onto itself
-    ancestors_.insert(srcId);
-    filled_.insert(dstId);
+    visited_.Enter(srcId);
+    visited_.Fill(dstId);
     const bool result = CopyEntries(source, destination);
-    ancestors_.erase(srcId);
+    visited_.Leave(srcId);
     return result;
 }
 
@@ -99,7 +99,7 @@ bool TreeCopy::CopyEntry(const std::string& path, const std::string& name, const
         return IsDanglingLink(path, error) || Failed(path, error);
     }
     if (!S_ISDIR(st.st_mode)) return destination.CopyFileIn(name, path) || Failed(path, errno);
-    if (Seen({st.st_dev, st.st_ino})) return true; // a way back into the tree, or a destination
+    if (visited_.Seen(IdentityOf(st))) return true; // a way back into the tree, or a destination
     const OpenFolder inside = destination.Folder(name);
     if (!inside.IsOpen()) return Failed(path, errno);
     return CopyFolder(path, st, inside);

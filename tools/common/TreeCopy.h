@@ -6,14 +6,11 @@
 // never copied forever. Every folder and file is made through the open folders, never
 // through a link at the destination. Each folder is looked up in sets keyed by device and
 // inode, so a copy costs in proportion to its entries.
+#include "kit/VisitedFolders.h"
 #include "tools/common/OpenFolder.h"
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <unordered_set>
 #include <utility>
 
 namespace toolparts {
@@ -35,27 +32,15 @@ class TreeCopy {
     const std::string& Problem() const { return problem_; }
 
   private:
-    using Id = std::pair<dev_t, ino_t>;
-    struct IdHash {
-        size_t operator()(const Id& id) const {
-            return std::hash<unsigned long long>()(static_cast<unsigned long long>(id.first) *
-                                                       0x9E3779B97F4A7C15ULL ^
-                                                   static_cast<unsigned long long>(id.second));
-        }
-    };
-    using IdSet = std::unordered_set<Id, IdHash>;
-
     // True when a folder is at the source path (links followed); its status goes to st.
     bool IsFolder(const std::string& source, struct stat& st);
     bool Reported(bool copied) const;
     bool CopyFolder(const std::string& source, const struct stat& st, const OpenFolder& destination);
     bool CopyEntries(const std::string& source, const OpenFolder& destination);
     bool CopyEntry(const std::string& path, const std::string& name, const OpenFolder& destination);
-    bool Seen(const Id& id) const;
     bool Failed(const std::string& path, int error);
 
-    IdSet ancestors_; // the source folders from the top down to the one being copied
-    IdSet filled_;    // the destination folders filled and those the caller passes over
+    VisitedFolders visited_;
     std::string failure_, problem_;
 };
 
