@@ -7,6 +7,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,31 @@ std::string MakeTooDeep(const std::string& top) {
     if (fd >= 0) close(fd);
     return path;
 }
+
+// While it lives, this thread reaches files as an unprivileged user that owns the tree (root
+// only; any other user is left as it is), so that a mode of 0 denies even root.
+class FileAccessAs {
+  public:
+    explicit FileAccessAs(const std::string& tree) : root_(geteuid() == 0) {
+        if (!root_) return;
+        for (const auto& entry : fs::recursive_directory_iterator(tree))
+            lchown(entry.path().c_str(), kNobody, kNobody);
+        lchown(tree.c_str(), kNobody, kNobody);
+        setfsgid(kNobody);
+        setfsuid(kNobody);
+    }
+    ~FileAccessAs() {
+        if (!root_) return;
+        setfsuid(0);
+        setfsgid(0);
+    }
+    FileAccessAs(const FileAccessAs&) = delete;
+    FileAccessAs& operator=(const FileAccessAs&) = delete;
+
+  private:
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+};
 
 class TreeCopyTest : public ::testing::Test {
   protected:
@@ -78,12 +104,13 @@ TEST_F(TreeCopyTest, AnEntryThatCannotBeReadFailsTheCopyAndIsNamed) {
 }
 
 TEST_F(TreeCopyTest, AnEntryItsOwnerCannotReadFailsTheCopy) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 0";
     fs::create_directories(Source("closed"));
     tree_.Write("src/closed/inside", "i");
     tree_.Write("src/secret", "s");
     chmod(Source("secret").c_str(), 0);
     chmod(Source("closed").c_str(), 0);
+    // Root reads a file of mode 0: the copy then runs with another user's file access.
+    const FileAccessAs other(tree_.Path());
     TreeCopy copy;
     EXPECT_FALSE(copy.Copy(source_, destination_));
     chmod(Source("closed").c_str(), 0755);
