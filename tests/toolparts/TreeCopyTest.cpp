@@ -176,4 +176,32 @@ TEST(OpenFolder, APrivateFolderIsOnlyItsOwners) {
     EXPECT_EQ(TempTree::Read(own.PathOf("f")), "x") << "a program reaches it through the open folder";
 }
 
+// A private folder is taken only when it is still the one made: in a folder others write in
+// without the sticky bit, another user can rename it away and put one of theirs at its name.
+TEST(OpenFolder, OnlyAFolderOfThisUserThatNobodyElseWritesInIsOwn) {
+    TempTree tree;
+    const OpenFolder folder = OpenFolder::AtPath(tree.Path());
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool anotherUser;
+        bool own;
+    } cases[] = {{"private", 0700, false, true},
+                 {"readable", 0755, false, true},
+                 {"shared", 0777, false, false},
+                 {"group", 0770, false, false},
+                 {"theirs", 0700, true, false}};
+    for (const Case& c : cases) {
+        if (c.anotherUser && geteuid() != 0) continue; // only root makes a folder of another user
+        ASSERT_EQ(mkdir((tree / c.name).c_str(), 0700), 0);
+        chmod((tree / c.name).c_str(), c.mode);
+        if (c.anotherUser) {
+            ASSERT_EQ(chown((tree / c.name).c_str(), 65534, 65534), 0);
+        }
+        EXPECT_EQ(folder.OwnFolder(c.name).IsOpen(), c.own) << c.name;
+    }
+    symlink((tree / "private").c_str(), (tree / "link").c_str());
+    EXPECT_FALSE(folder.OwnFolder("link").IsOpen());
+}
+
 } // namespace

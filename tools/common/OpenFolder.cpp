@@ -81,11 +81,26 @@ OpenFolder OpenFolder::NewFolder(const std::string& name) const {
     return OpenChild(name, Make::Always);
 }
 
+OpenFolder OpenFolder::OwnFolder(const std::string& name) const {
+    OpenFolder folder = Existing(name);
+    struct stat st {};
+    if (folder.IsOpen() && fstat(folder.fd_, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 022) == 0)
+        return folder;
+    return OpenFolder();
+}
+
 OpenFolder OpenFolder::PrivateFolder(std::string& name) const {
     for (int attempt = 0; fd_ >= 0 && attempt < kNameAttempts; ++attempt) {
         name = fw::AtomicFile::TemporaryName();
-        if (mkdirat(fd_, name.c_str(), 0700) == 0) return OpenFolder(openat(fd_, name.c_str(), kFolderFlags));
-        if (errno != EEXIST) break;
+        if (mkdirat(fd_, name.c_str(), 0700) != 0) {
+            if (errno != EEXIST) break;
+            continue;
+        }
+        // In a folder that others may write in without the sticky bit, the new folder can
+        // be renamed away and another put at its name before it is opened.
+        OpenFolder made = OwnFolder(name);
+        if (made.IsOpen()) return made;
+        errno = EEXIST;
     }
     name.clear();
     return OpenFolder();

@@ -34,6 +34,9 @@ class OpenFolder {
     // The same, but only a folder made now: one already there gives EEXIST.
     OpenFolder NewFolder(const std::string& name) const;
 
+    // The folder at the name (not a link) when it is this user's and nobody else can write
+    // in it.
+    OpenFolder OwnFolder(const std::string& name) const;
     // A fresh folder with a temporary name, mode 0700: only this user writes in it. Its
     // name goes to `name`.
     OpenFolder PrivateFolder(std::string& name) const;
