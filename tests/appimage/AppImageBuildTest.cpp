@@ -71,6 +71,45 @@ TEST_F(AppImageBuildTest, FullBuildMakesTheAppDirAndTheAppImage) {
     EXPECT_EQ(Entries(output), (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage"}));
 }
 
+// A tool that reports success but leaves no regular file at the name it was given fails the
+// build: nothing reaches the AppImage's name, and the build's own folder is removed.
+TEST_F(AppImageBuildTest, AToolOutputThatIsNoFileIsNotPlaced) {
+    const std::string image = output + "/My-App.AppImage";
+    const struct {
+        const char* what;
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"a link", "ln -s /etc/passwd \"$out\"", "Invalid argument"},
+        {"a folder", "mkdir \"$out\"", "Invalid argument"},
+        {"a FIFO", "mkfifo \"$out\"", "Invalid argument"},
+        {"nothing", ":", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        RecordingModalPresenter presenter;
+        project.appImageTool =
+            tmp.Write("tool", std::string("#!/bin/sh\nfor a; do out=$a; done\n") + c.script + "\n");
+        chmod(project.appImageTool.ToUTF8().c_str(), 0755);
+        EXPECT_FALSE(Build()) << c.what;
+        EXPECT_EQ(ShownMessages(presenter),
+                  std::vector<std::string>{"Cannot Write AppImage\n\n" + image + "\n\n" + c.error})
+            << c.what;
+        EXPECT_EQ(Entries(output), std::vector<std::string>{"My-App.AppDir"}) << c.what;
+    }
+}
+
+// The AppImage's own name may take the longest legal name, beside the build's own folder.
+TEST_F(AppImageBuildTest, AnAppImageNameOfTheLongestLegalLengthIsPlaced) {
+    const std::string name = std::string(255 - std::string(".AppImage").size(), 'a') + ".AppImage";
+    project.appImageName = name;
+    ASSERT_TRUE(Build()) << ShownMessages(presenter_).size();
+    const std::string image = output + "/" + name;
+    EXPECT_EQ(TempFolder::Read(image).rfind("STAND-IN APPIMAGE\n", 0), 0u);
+    EXPECT_EQ(Entries(output).size(), 2u) << "the AppDir and the AppImage, no folder of the build";
+    for (auto& e : Entries(output))
+        std::printf("%zu %s\n", e.size(), e.c_str());
+}
+
 // Names up to the longest legal one are copied into the AppDir.
 TEST_F(AppImageBuildTest, LongNamesInTheSourceAreCopied) {
     for (size_t length : {250u, 255u}) {
