@@ -71,8 +71,7 @@ void RemoveLeftovers(int folder) {
         return;
     }
     while (const dirent* entry = readdir(dir)) {
-        const pid_t writer = WriterOf(entry->d_name);
-        if (writer == 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (!AtomicFile::IsLeftover(entry->d_name)) continue;
         struct stat st {};
         if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) continue;
@@ -96,6 +95,11 @@ bool NoUnnamedFiles(int error) {
 }
 
 } // namespace
+
+bool AtomicFile::IsLeftover(const char* name) {
+    const pid_t writer = WriterOf(name);
+    return writer != 0 && writer != getpid() && kill(writer, 0) != 0 && errno == ESRCH;
+}
 
 AtomicFile::AtomicFile(std::string targetPath, FolderLinks folderLinks)
     : target_(std::move(targetPath)), folderLinks_(folderLinks) {}

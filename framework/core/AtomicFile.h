@@ -38,6 +38,8 @@ class AtomicFile {
     // longer than 32 bytes whatever the target's name. Leftovers of a writer that died are
     // recognised by it.
     static std::string TemporaryName();
+    // True for a temporary name of such a writer of another process that no longer runs.
+    static bool IsLeftover(const char* name);
 
   private:
     bool OpenUnnamed();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +175,28 @@ TEST(OpenFolder, APrivateFolderIsOnlyItsOwners) {
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_TRUE(own.WriteFile("f", "x", 0644));
     EXPECT_EQ(TempTree::Read(own.PathOf("f")), "x") << "a program reaches it through the open folder";
+}
+
+// A private folder left by a build that ended while its tool wrote is removed by the next
+// one; a folder of a writer that still runs, or not of this temporary form, is kept.
+TEST(OpenFolder, APrivateFolderOfAWriterThatDiedIsRemoved) {
+    TempTree tree;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = ".tmp-" + std::to_string(child) + "-0123456789ab";
+    const std::string live = ".tmp-" + std::to_string(getppid()) + "-0123456789ab";
+    const std::string other = ".tmp-" + std::to_string(child) + "-short";
+    for (const std::string& name : {dead, live, other})
+        fs::create_directories(tree / (name + "/half"));
+    tree.Write(dead + "/half/My.AppImage", "half");
+    std::string name;
+    const OpenFolder own = OpenFolder::AtPath(tree.Path()).PrivateFolder(name);
+    ASSERT_TRUE(own.IsOpen());
+    EXPECT_FALSE(fs::exists(tree / dead));
+    EXPECT_TRUE(fs::exists(tree / live));
+    EXPECT_TRUE(fs::exists(tree / other));
 }
 
 // A private folder is taken only when it is still the one made: in a folder others write in

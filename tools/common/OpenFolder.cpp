@@ -89,7 +89,22 @@ OpenFolder OpenFolder::OwnFolder(const std::string& name) const {
     return OpenFolder();
 }
 
+void OpenFolder::RemoveLeftoverFolders() const {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(dir.get()))
+        if (fw::AtomicFile::IsLeftover(entry->d_name)) leftovers.push_back(entry->d_name);
+    for (const std::string& name : leftovers) {
+        struct stat st {};
+        if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == geteuid())
+            Remove(name);
+    }
+}
+
 OpenFolder OpenFolder::PrivateFolder(std::string& name) const {
+    RemoveLeftoverFolders();
     for (int attempt = 0; fd_ >= 0 && attempt < kNameAttempts; ++attempt) {
         name = fw::AtomicFile::TemporaryName();
         if (mkdirat(fd_, name.c_str(), 0700) != 0) {

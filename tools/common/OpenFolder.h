@@ -38,7 +38,8 @@ class OpenFolder {
     // in it.
     OpenFolder OwnFolder(const std::string& name) const;
     // A fresh folder with a temporary name, mode 0700: only this user writes in it. Its
-    // name goes to `name`.
+    // name goes to `name`. Such folders of this user left by a process that no longer runs
+    // (a build ended while its tool wrote) are removed first.
     OpenFolder PrivateFolder(std::string& name) const;
 
     // Writes the bytes to a temporary file beside the name (a short name of its own, so any
@@ -64,6 +65,7 @@ class OpenFolder {
     explicit OpenFolder(int fd) : fd_(fd) {}
     enum class Make { Never, WhenMissing, Always };
     OpenFolder OpenChild(const std::string& name, Make make) const;
+    void RemoveLeftoverFolders() const;
     // The permission bits a written file ends with: exactly `mode`, or (when `executable`)
     // those it was made with and execute for everyone.
     struct Bits {
