@@ -1,10 +1,12 @@
 // The builder tools' tree copy (the AppDir's usr/bin, Sarnfold's template and runtime
 // folders) against `cp -a` of the same tree, in the same run, taken in turns (the order
 // swapping every round): 64,000 empty folders (40 × 40 × 40), and 5,000 files of 10 KB,
-// 50 to a folder. Prints the medians with their ranges and the median of the rounds' ratios.
+// 50 to a folder; and the kit's folder copy of the 64,000 folders. Prints the medians with their ranges and
+// the median of the rounds' ratios.
 //   build/bin/bench_tree_copy [runs]
 #include "bench/common/PairedRuns.h"
 #include "bench/tools/BenchTree.h"
+#include "kit/KitFolders.h"
 #include "tools/common/TreeCopy.h"
 
 #include <algorithm>
@@ -33,21 +35,26 @@ void MakeFiles(const fs::path& root) {
     }
 }
 
+// The builder tools' copy through open folders.
+bool ToolsCopy(const fs::path& source, const fs::path& into) {
+    return toolparts::TreeCopy().Copy(source.string(), toolparts::OpenFolder::AtPath(into.string()));
+}
+
+// The kit's folder copy, which the runtime and the console use.
+bool KitCopy(const fs::path& source, const fs::path& into) {
+    return ViewConst::CopyFolder(fw::Text(source.string()), fw::Text(into.string()));
+}
+
 // Times both copies of the source, round after round; false when a copy failed.
-bool Compare(const char* name, const fs::path& source, const fs::path& root, int runs) {
+bool Compare(const char* name, bool (*copy)(const fs::path&, const fs::path&), const fs::path& source,
+             const fs::path& root, int runs) {
     pairedruns::Pair pair;
     bool copied = true;
     for (int i = 0; i < runs; ++i) {
         const fs::path ours = root / "ours", theirs = root / "theirs";
         fs::create_directories(ours);
         pair.AddInTurn(
-            i,
-            [&] {
-                return pairedruns::Seconds([&] {
-                    const toolparts::OpenFolder into = toolparts::OpenFolder::AtPath(ours.string());
-                    copied = toolparts::TreeCopy().Copy(source.string(), into) && copied;
-                });
-            },
+            i, [&] { return pairedruns::Seconds([&] { copied = copy(source, ours) && copied; }); },
             [&] {
                 return pairedruns::Seconds([&] {
                     copied = Run({"cp", "-a", source.string(), theirs.string()}) && copied;
@@ -68,8 +75,10 @@ int main(int argc, char** argv) {
     const fs::path root = mkdtemp(pattern);
     MakeFolders(root / "folders");
     MakeFiles(root / "files");
-    bool copied = Compare("tree copy, 64,000 empty folders", root / "folders", root, runs);
-    copied = Compare("tree copy, 5,000 files of 10 KB", root / "files", root, runs) && copied;
+    bool copied = Compare("tree copy, 64,000 empty folders", ToolsCopy, root / "folders", root, runs);
+    copied = Compare("tree copy, 5,000 files of 10 KB", ToolsCopy, root / "files", root, runs) && copied;
+    copied =
+        Compare("kit folder copy, 64,000 empty folders", KitCopy, root / "folders", root, runs) && copied;
     if (!copied) std::printf("[a copy failed]\n");
     fs::remove_all(root);
     return copied ? 0 : 1;
