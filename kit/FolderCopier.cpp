@@ -14,15 +14,8 @@ fw::FolderItemPtr FolderCopier::Followed(const fw::FolderItem& link) {
     return at == names.end() ? nullptr : parent->Item(at - names.begin() + 1);
 }
 
-bool FolderCopier::Seen(const FileIdentity& id) const {
-    auto has = [&id](const std::vector<FileIdentity>& v) {
-        return std::find(v.begin(), v.end(), id) != v.end();
-    };
-    return has(ancestors_) || has(destinations_) || has(passedOver_);
-}
-
 void FolderCopier::PassOver(const fw::Text& path) {
-    if (const std::optional<FileIdentity> id = FileIdentity::Of(path)) passedOver_.push_back(*id);
+    if (const std::optional<FileIdentity> id = FileIdentity::Of(path)) visited_.Fill(*id);
 }
 
 bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {
@@ -37,10 +30,10 @@ bool FolderCopier::Copy(const fw::Text& source, const fw::Text& destination) {
     const std::optional<FileIdentity> srcId = FileIdentity::Of(src->NativePath());
     const std::optional<FileIdentity> dstId = FileIdentity::Of(dst->NativePath());
     if (srcId && dstId && *srcId == *dstId) return false; // a folder cannot be copied onto itself
-    if (srcId) ancestors_.push_back(*srcId);
-    if (dstId) destinations_.push_back(*dstId);
+    if (srcId) visited_.Enter(*srcId);
+    if (dstId) visited_.Fill(*dstId);
     result = CopyEntries(*src, ViewConst::MyAbsolutePath(dst)) && result;
-    if (srcId) ancestors_.pop_back();
+    if (srcId) visited_.Leave(*srcId);
     return result;
 }
 
@@ -64,7 +57,7 @@ bool FolderCopier::CopyEntries(const fw::FolderItem& source, const fw::Text& bas
 bool FolderCopier::CopyEntry(const fw::FolderItem& entry, const fw::Text& target) {
     if (!entry.IsFolder()) return CopyFile(entry, target);
     const std::optional<FileIdentity> id = FileIdentity::Of(entry.NativePath());
-    if (id && Seen(*id)) return true; // a way back into the tree, or the destination itself
+    if (id && visited_.Seen(*id)) return true; // a way back into the tree, or the destination itself
     return Copy(ViewConst::MyAbsolutePath(std::make_shared<fw::FolderItem>(entry)), target);
 }
 

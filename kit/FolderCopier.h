@@ -5,8 +5,7 @@
 #include "framework/core/FolderItem.h"
 #include "framework/core/Text.h"
 #include "kit/FileIdentity.h"
-
-#include <vector>
+#include "kit/VisitedFolders.h"
 
 class FolderCopier {
   public:
@@ -20,10 +19,7 @@ class FolderCopier {
     bool CopyEntries(const fw::FolderItem& source, const fw::Text& base);
     bool CopyEntry(const fw::FolderItem& entry, const fw::Text& target);
     bool CopyFile(const fw::FolderItem& entry, const fw::Text& target);
-    bool Seen(const FileIdentity& id) const;
     static fw::FolderItemPtr Followed(const fw::FolderItem& link);
 
-    std::vector<FileIdentity> ancestors_;    // source folders on the current path
-    std::vector<FileIdentity> destinations_; // destination folders made or filled
-    std::vector<FileIdentity> passedOver_;   // folders left out by the caller
+    VisitedFolders visited_;
 };

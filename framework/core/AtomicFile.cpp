@@ -27,13 +27,17 @@ constexpr int kNameAttempts = 16;
 // a writer that died between naming its file and the rename from one still at work.
 constexpr char kTempPrefix[] = ".tmp-";
 
-std::string TemporaryName() {
+} // namespace
+
+std::string AtomicFile::TemporaryName() {
     thread_local Random random;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%s%ld-%012llx", kTempPrefix, static_cast<long>(getpid()),
                   static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
     return buf;
 }
+
+namespace {
 
 // The process id in a temporary name of ours, or 0 when the name is not one.
 pid_t WriterOf(const char* name) {
@@ -67,8 +71,7 @@ void RemoveLeftovers(int folder) {
         return;
     }
     while (const dirent* entry = readdir(dir)) {
-        const pid_t writer = WriterOf(entry->d_name);
-        if (writer == 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (!AtomicFile::IsLeftover(entry->d_name)) continue;
         struct stat st {};
         if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) continue;
@@ -92,6 +95,11 @@ bool NoUnnamedFiles(int error) {
 }
 
 } // namespace
+
+bool AtomicFile::IsLeftover(const char* name) {
+    const pid_t writer = WriterOf(name);
+    return writer != 0 && writer != getpid() && kill(writer, 0) != 0 && errno == ESRCH;
+}
 
 AtomicFile::AtomicFile(std::string targetPath, FolderLinks folderLinks)
     : target_(std::move(targetPath)), folderLinks_(folderLinks) {}

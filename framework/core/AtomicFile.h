@@ -34,6 +34,12 @@ class AtomicFile {
     static bool WriteAll(int fd, std::string_view bytes);
     // Permission bits set exactly, data synced (when durable), then renamed.
     bool Commit(int mode, bool durable = true);
+    // A fresh temporary name: ".tmp-", the process id, "-" and 12 random hex digits, never
+    // longer than 32 bytes whatever the target's name. Leftovers of a writer that died are
+    // recognised by it.
+    static std::string TemporaryName();
+    // True for a temporary name of such a writer of another process that no longer runs.
+    static bool IsLeftover(const char* name);
 
   private:
     bool OpenUnnamed();

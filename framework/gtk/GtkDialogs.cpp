@@ -2,6 +2,9 @@
 #include "framework/gtk/GtkBackend.h"
 #include <gdk/gdkx.h>
 
+#include <cstring>
+#include <string>
+
 namespace fw::gtkb {
 namespace {
 
@@ -17,6 +20,40 @@ gboolean KeepForCaller(GtkWidget*, GdkEvent*, gpointer) {
     return TRUE;
 }
 
+// A dialog that has answered is hidden at once and destroyed once the events already queued
+// for it (key releases, the accessibility bridge's notices of the hide) have been handled,
+// so none of them reaches a widget or accessible object that is already gone.
+void DestroyWhenIdle(GtkWidget* dialog) {
+    gtk_widget_hide(dialog);
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer widget) -> gboolean {
+            gtk_widget_destroy(GTK_WIDGET(widget));
+            return G_SOURCE_REMOVE;
+        },
+        dialog, nullptr);
+}
+
+// The folder a chooser opens in: the start path's nearest existing folder (the path itself,
+// or the folder above it), else the home folder. A chooser given no folder opens on its list
+// of recent files, where Ctrl+L focuses a location entry that is not realized: every key
+// typed into it then fails (a toolkit CRITICAL each) and Enter chooses nothing.
+std::string StartFolder(const FolderItemPtr& initial) {
+    if (initial) {
+        gchar* folder = g_strdup(initial->NativePath().ToUTF8().c_str());
+        while (folder[0] != '\0' && !g_file_test(folder, G_FILE_TEST_IS_DIR)) {
+            gchar* parent = g_path_get_dirname(folder);
+            const bool same = std::strcmp(parent, folder) == 0;
+            g_free(folder);
+            folder = same ? g_strdup("") : parent;
+        }
+        std::string found = folder;
+        g_free(folder);
+        if (!found.empty()) return found;
+    }
+    return g_get_home_dir();
+}
+
 FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const Text& actionCaption,
                          const FolderItemPtr& initial, const Text& patterns) {
     // Without a title of the caller's the chooser has the toolkit's own.
@@ -29,8 +66,7 @@ FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const T
     GtkWidget* dialog =
         gtk_file_chooser_dialog_new(heading.c_str(), OpenerWindow(), action, "Cancel", GTK_RESPONSE_CANCEL,
                                     caption.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
-    if (initial && initial->Exists())
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), initial->NativePath().ToUTF8().c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), StartFolder(initial).c_str());
     if (!patterns.IsEmpty()) {
         GtkFileFilter* filter = gtk_file_filter_new();
         for (const Text& p : patterns.Split(";"))
@@ -44,7 +80,7 @@ FolderItemPtr ChooseWith(GtkFileChooserAction action, const Text& title, const T
             g_free(path);
         }
     }
-    gtk_widget_destroy(dialog);
+    DestroyWhenIdle(dialog);
     return result;
 }
 
@@ -66,7 +102,7 @@ void ShowMessage(const Text& message) {
     GtkWidget* dialog = gtk_message_dialog_new(OpenerWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
                                                GTK_BUTTONS_OK, "%s", message.ToUTF8().c_str());
     RunDialog(dialog);
-    gtk_widget_destroy(dialog);
+    DestroyWhenIdle(dialog);
 }
 
 FolderItemPtr SelectFolder(const FolderDialogOptions& o) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +20,15 @@ using appimage::AppImageBuild;
 
 int RunShell(const std::string& command) {
     return std::system(command.c_str());
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class AppImageBuildTest : public ::testing::Test, public AppImageWorkspace {
@@ -52,8 +62,91 @@ TEST_F(AppImageBuildTest, FullBuildMakesTheAppDirAndTheAppImage) {
     std::sort(top.begin(), top.end());
     EXPECT_EQ(top, (std::vector<std::string>{"AppRun", "My App.desktop", "app.icon.png", "usr"}));
     EXPECT_EQ(TempFolder::Read(output + "/My-App.AppImage").rfind("STAND-IN APPIMAGE\nsigned=1\n", 0), 0u);
-    EXPECT_EQ(TempFolder::Read(log),
-              "ARCH=x86_64\n" + appDir + "\n--sign\n" + output + "/My-App.AppImage\n--end--\n");
+    // The tool writes into a folder of the build's own, reached through the folder held open.
+    const std::string logged = TempFolder::Read(log);
+    const std::string head =
+        "ARCH=x86_64\n" + appDir + "\n--sign\n/proc/" + std::to_string(getpid()) + "/fd/";
+    EXPECT_EQ(logged.rfind(head, 0), 0u) << logged;
+    EXPECT_NE(logged.find("/My-App.AppImage\n--end--\n", head.size()), std::string::npos) << logged;
+    EXPECT_EQ(Entries(output), (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage"}));
+}
+
+// A tool that reports success but leaves no regular file at the name it was given fails the
+// build: nothing reaches the AppImage's name, and the build's own folder is removed.
+TEST_F(AppImageBuildTest, AToolOutputThatIsNoFileIsNotPlaced) {
+    const std::string image = output + "/My-App.AppImage";
+    const struct {
+        const char* what;
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"a link", "ln -s /etc/passwd \"$out\"", "Invalid argument"},
+        {"a folder", "mkdir \"$out\"", "Invalid argument"},
+        {"a FIFO", "mkfifo \"$out\"", "Invalid argument"},
+        {"nothing", ":", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        RecordingModalPresenter presenter;
+        project.appImageTool =
+            tmp.Write("tool", std::string("#!/bin/sh\nfor a; do out=$a; done\n") + c.script + "\n");
+        chmod(project.appImageTool.ToUTF8().c_str(), 0755);
+        EXPECT_FALSE(Build()) << c.what;
+        EXPECT_EQ(ShownMessages(presenter),
+                  std::vector<std::string>{"Cannot Write AppImage\n\n" + image + "\n\n" + c.error})
+            << c.what;
+        EXPECT_EQ(Entries(output), std::vector<std::string>{"My-App.AppDir"}) << c.what;
+    }
+}
+
+// The AppImage's own name may take the longest legal name, beside the build's own folder.
+TEST_F(AppImageBuildTest, AnAppImageNameOfTheLongestLegalLengthIsPlaced) {
+    const std::string name = std::string(255 - std::string(".AppImage").size(), 'a') + ".AppImage";
+    project.appImageName = name;
+    ASSERT_TRUE(Build()) << ShownMessages(presenter_).size();
+    const std::string image = output + "/" + name;
+    EXPECT_EQ(TempFolder::Read(image).rfind("STAND-IN APPIMAGE\n", 0), 0u);
+    EXPECT_EQ(Entries(output).size(), 2u) << "the AppDir and the AppImage, no folder of the build";
+    for (auto& e : Entries(output))
+        std::printf("%zu %s\n", e.size(), e.c_str());
+}
+
+// Names up to the longest legal one are copied into the AppDir.
+TEST_F(AppImageBuildTest, LongNamesInTheSourceAreCopied) {
+    for (size_t length : {250u, 255u}) {
+        AppImageWorkspace w;
+        RecordingModalPresenter presenter;
+        const std::string name(length, 'n');
+        fs::create_directories(w.source + "/" + name);
+        w.tmp.Write("src $x 'q'/" + name + "/" + name, "inner");
+        w.tmp.Write("src $x 'q'/lib/" + name, "file");
+        EXPECT_TRUE(AppImageBuild(w.project).Run()) << length;
+        EXPECT_TRUE(presenter.shown.empty()) << length;
+        EXPECT_EQ(TempFolder::Read(w.appDir + "/usr/bin/" + name + "/" + name), "inner");
+        EXPECT_EQ(TempFolder::Read(w.appDir + "/usr/bin/lib/" + name), "file");
+    }
+}
+
+// A link planted at the AppImage's name is replaced by the AppImage, never written through;
+// a folder there fails the build and stays as it was. No folder of the build is left.
+TEST_F(AppImageBuildTest, TheAppImageIsNeverWrittenThroughALink) {
+    const std::string image = output + "/My-App.AppImage";
+    const std::string victim = tmp.Write("victim", "root's file");
+    chmod(victim.c_str(), 0600);
+    fs::create_symlink(victim, image);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(TempFolder::Read(victim), "root's file");
+    EXPECT_EQ(Mode(victim), 0600);
+    EXPECT_FALSE(fs::is_symlink(image));
+    EXPECT_EQ(TempFolder::Read(image).rfind("STAND-IN APPIMAGE\n", 0), 0u);
+    EXPECT_EQ(Mode(image), 0755);
+
+    fs::remove(image);
+    fs::create_directories(image + "/inside");
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{"Cannot Write AppImage\n\n" + image + "\n\nIs a directory"});
+    EXPECT_TRUE(fs::is_directory(image + "/inside"));
+    EXPECT_EQ(Entries(output), (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage"}));
 }
 
 TEST_F(AppImageBuildTest, TheDesktopEntryPassesTheValidator) {

@@ -172,6 +172,30 @@ TEST_F(OutputFolderBuildTest, EntriesZipWouldNotStoreStopTheBuildAndAreNamed) {
     }
 }
 
+// A link that leads to itself cannot be followed (ELOOP, for root too): the template and
+// runtime copies fail on it, naming it, where they once passed it over as if dangling.
+TEST_F(OutputFolderBuildTest, AnEntryTheCopiesCannotFollowFailsTheStepAndIsNamed) {
+    const struct {
+        const char* folder;
+        const char* message;
+    } cases[] = {{"tool/Skellet/Skellet Libs", "Cannot Write Output"},
+                 {"tool/TernvaleRT/TernvaleRT Libs", "Cannot Copy TernvaleRT Libs"},
+                 {"tool/TernvaleRT/Extensions", "Cannot Copy TernvaleRT Extensions"}};
+    for (const auto& c : cases) {
+        Workspace t;
+        const std::string loop = t.tmp_ / (std::string(c.folder) + "/loop");
+        fs::create_symlink(loop, loop);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.Build()) << c.folder;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.folder;
+        EXPECT_NE(err.find(std::string(c.message) + ": cannot copy \"" + loop +
+                           "\": Too many levels of symbolic links"),
+                  std::string::npos)
+            << err;
+    }
+}
+
 TEST_F(OutputFolderBuildTest, HiddenTopLevelEntriesStayOutUnchecked) {
     for (const SpecialCase& c : kSpecialCases)
         MakeSpecialEntry(c.kind, source_ + "/." + c.name);

@@ -7,7 +7,9 @@ import os
 import shutil
 import tempfile
 
-from suite_e2e import (ProgramWindow, check, click, close_window, copy_stage, find, find_all, press_keys,
+import pyatspi
+
+from suite_e2e import (ProgramWindow, check, click, close_window, copy_stage, find, find_all, press_keys, type_text,
                        wait_exit, wait_until, xdotool)
 from tools_e2e import mouse_click, tool_test
 
@@ -42,6 +44,32 @@ def check_chooser_closed(tool, button, field, after, how):
     check(tool.proc.poll() is None and tool.text(field) == after, "the tool runs on, %s holds %r" % (field, after))
 
 
+def check_chosen_by_keyboard(tool, before, button, field, path):
+    """A file chosen with the keyboard alone: Tab from the control before it to a Select button, Space,
+    Ctrl+L, the path typed, Enter. The field then holds the path, and the tool's standard
+    error has no toolkit CRITICAL (each key reaches a live widget)."""
+    tool.set_text(field, "")
+    tool.control(before).queryComponent().grabFocus()
+    check(wait_until(lambda: tool.control(before).getState().contains(pyatspi.STATE_FOCUSED)) is not None,
+          "%s has the keyboard" % before)
+    press_keys(tool.wid, "Tab")
+    check(wait_until(lambda: tool.control(button).getState().contains(pyatspi.STATE_FOCUSED)) is not None,
+          "Tab reaches %s" % button)
+    press_keys(tool.wid, "space")
+    check(wait_until(lambda: find_all(tool.app, "file chooser") or None) is not None, "Space opens the chooser")
+    wid = dialog_window(tool)
+    check(wid is not None, "the chooser is on screen")
+    press_keys(wid, "ctrl+l")
+    type_text(wid, path)
+    press_keys(wid, "Return")
+    check(wait_until(lambda: tool.text(field) == path) is not None,
+          "%s holds the chosen path (got %r)" % (field, tool.text(field)))
+    check(wait_until(lambda: not find_all(tool.app, "file chooser")) is not None, "the chooser is gone")
+    press_keys(tool.wid, "Tab")  # a key after the chooser closed reaches the main window
+    critical = [line for line in tool.stderr_text().splitlines() if "CRITICAL" in line]
+    check(not critical, "no CRITICAL on standard error (got %r)" % critical)
+
+
 def quit_through_menu(program):
     """File > Quit's accessibility action, as a screen reader gives it."""
     file_menu = find(program.frame, role="menu", name="File")
@@ -51,11 +79,16 @@ def quit_through_menu(program):
           "warning (got %r)" % (program.program, code))
 
 
-def check_tool(program, choosers):
+def check_tool(program, choosers, by_keyboard=None):
     with tool_test(program) as sandbox:
         tool = sandbox.start()
         for chooser in choosers:
             check_chooser_closed(tool, *chooser)
+        if by_keyboard:
+            path = os.path.join(sandbox.folder("chosen"), "file to choose")
+            with open(path, "w") as f:
+                f.write("x")
+            check_chosen_by_keyboard(tool, *by_keyboard, path)
         quit_through_menu(tool)
 
 
@@ -87,9 +120,12 @@ def check_console_message():
 
 
 def main():
-    # Between the two tools, the folder and the file chooser are each closed both ways.
+    # Between the two tools, the folder and the file chooser are each closed both ways. Galdeck's
+    # executable is then chosen by keyboard while the source field holds "/kept", a folder that
+    # does not exist, so the chooser has no start folder of the field's to open in.
     check_tool("Galdeck", (("SelectSourceBtn", "SourceFolderEdit", "/kept", "Escape"),
-                           ("SelectExecutableBtn", "ExecutableEdit", "", "the window manager")))
+                           ("SelectExecutableBtn", "ExecutableEdit", "", "the window manager")),
+               by_keyboard=("SelectSourceBtn", "SelectExecutableBtn", "ExecutableEdit"))
     check_tool("Sarnfold", (("SelectSourceBtn1", "OutputFolderEdit", "/kept", "the window manager"),
                             ("SelectAppBtn", "ApplicationEdit", "", "Escape")))
     check_console_message()

@@ -64,9 +64,14 @@ def check_appdir(fields, sandbox):
     check(sorted(os.listdir(appdir)) == ["AppRun", "My App.desktop", "app.png", "usr"], "nothing else at the root")
     image = os.path.join(fields["OutputFolderEdit"], "My-App.AppImage")
     check(read(image).startswith(b"STAND-IN APPIMAGE\nsigned=0\n"), "the AppImage lies beside the AppDir")
-    expected_log = "ARCH=x86_64\n%s\n%s\n--end--\n" % (appdir, image)
-    check(read(sandbox.extra_env["APPIMAGETOOL_LOG"]).decode() == expected_log,
-          "appimagetool got ARCH=x86_64, the AppDir and the AppImage path")
+    # The tool writes into a folder of the build's own, reached through the folder Galdeck holds
+    # open; the AppImage is renamed into place after it.
+    logged = read(sandbox.extra_env["APPIMAGETOOL_LOG"]).decode().split("\n")
+    check(logged[:2] == ["ARCH=x86_64", appdir] and logged[3:] == ["--end--", ""]
+          and re.fullmatch(r"/proc/\d+/fd/\d+/My-App\.AppImage", logged[2]) is not None,
+          "appimagetool got ARCH=x86_64, the AppDir and the AppImage's name in a folder of the build (got %r)" % logged)
+    check(sorted(os.listdir(fields["OutputFolderEdit"])) == ["My-App.AppDir", "My-App.AppImage"],
+          "nothing else is left in the output folder")
     validate = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
     check(validate.returncode == 0 and "error" not in validate.stdout + validate.stderr,
           "desktop-file-validate finds no error (%s)" % (validate.stdout + validate.stderr).strip())

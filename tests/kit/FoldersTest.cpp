@@ -4,6 +4,7 @@
 #include "kit/KitFolders.h"
 #include "kit/KitGlobals.h"
 #include "kit/RecordingModalPresenter.h"
+#include "kit/VisitedFolders.h"
 #include "tests/kit/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,32 @@ TEST_F(KitTrees, FollowsLinksButNotInCircles) {
     EXPECT_FALSE(fs::is_symlink(tmp.Path("dst/linked")));
     EXPECT_FALSE(fs::exists(tmp.Path("dst/sub/loop")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.Path("dst/dangling"))));
+}
+
+// The folders on the way down are forgotten on the way up: a folder reached through two
+// links is copied under both names, while every folder already filled stays out.
+TEST_F(KitTrees, CopiesAFolderReachedTwiceUnderBothNames) {
+    fs::create_directory(tmp.Path("shared"));
+    kittest::WriteBytes(tmp.Path("shared/s.txt"), "S");
+    fs::create_directory_symlink(tmp.Path("shared"), tmp.Path("src/one"));
+    fs::create_directory_symlink(tmp.Path("shared"), tmp.Path("src/sub/two"));
+    EXPECT_TRUE(CopyFolder(Text(tmp.Path("src")), Text(tmp.Path("dst"))));
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/one/s.txt")), "S");
+    EXPECT_EQ(TempFolder::Read(tmp.Path("dst/sub/two/s.txt")), "S");
+}
+
+TEST(VisitedFoldersRule, AncestorsUntilLeftFilledFoldersForGood) {
+    VisitedFolders visited;
+    const FileIdentity a(1, 10), b(1, 11), c(2, 10);
+    visited.Enter(a);
+    visited.Fill(b);
+    EXPECT_TRUE(visited.Seen(a));
+    EXPECT_TRUE(visited.Seen(b));
+    EXPECT_FALSE(visited.Seen(c)); // same inode on another device
+    visited.Leave(a);
+    visited.Leave(b); // a filled folder is not an ancestor: leaving it changes nothing
+    EXPECT_FALSE(visited.Seen(a));
+    EXPECT_TRUE(visited.Seen(b));
 }
 
 TEST_F(KitTrees, NeverCopiesAFolderIntoItself) {

@@ -16,6 +16,8 @@
 #include "tools/common/ToolMessage.h"
 #include "tools/common/TreeCopy.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -87,22 +89,6 @@ toolparts::OpenFolder AppImageBuild::MakeFolders() const {
     return appDir.NewFolder("usr").IsOpen() ? std::move(appDir) : toolparts::OpenFolder();
 }
 
-// Writes the file through the open AppDir and makes it executable for everyone with chmod,
-// given the file through its own descriptor so that no link at its name is followed; false
-// when either did not happen.
-bool AppImageBuild::WriteExecutable(const toolparts::OpenFolder& appDir, const fw::Text& name,
-                                    const fw::Text& text) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (!appDir.WriteFile(name.ToUTF8(), text.Bytes(), 0666 & ~mask)) return false;
-    const int fd = openat(appDir.Descriptor(), name.ToUTF8().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd);
-    const fw::ProcessResult chmod = fw::RunProgram({"chmod", "a+x", "--", fw::Text(self)});
-    close(fd);
-    return chmod.started && chmod.exitCode == 0;
-}
-
 bool AppImageBuild::MakeAppDir() {
     const fw::Text appDir = AppDirPath();
     // AppRun starts the executable where the copy puts it.
@@ -116,46 +102,72 @@ bool AppImageBuild::MakeAppDir() {
     // earlier build into this one: it is refused, named in the message.
     const char* const binFailure = "Cannot Create bin folder.";
     if (!ViewConst::DirectoryExists(p_.source)) return Fail(binFailure);
-    switch (toolparts::CheckSourceTree(p_.source, toolparts::TopLevelHidden::Walked, binFailure,
-                                       Absolute(p_.output))) {
-    case toolparts::SourceCheck::HoldsOutput:
+    if (!toolparts::SourceTreeReady(p_.source, toolparts::TopLevelHidden::Walked, binFailure,
+                                    Absolute(p_.output)))
         return false;
-    case toolparts::SourceCheck::Broken:
-        return Fail(binFailure);
-    case toolparts::SourceCheck::Whole:
-        break;
-    }
     // Every folder of the AppDir is opened once, without following links, and every file
     // written through it: a link swapped in meanwhile is never followed.
     const toolparts::OpenFolder folder = MakeFolders();
     if (!folder.IsOpen()) return Fail("Error Creating AppDir folder.");
-    toolparts::TreeCopy copier;
+    toolparts::TreeCopy copier(binFailure);
     copier.PassOver(appDir.ToUTF8()); // an AppDir inside the source is not copied into itself
-    const toolparts::OpenFolder bin = folder.Existing("usr").NewFolder("bin");
-    if (!copier.Copy(p_.source.ToUTF8(), bin)) return Fail(binFailure);
+    if (!copier.CopyAsFolder(p_.source.ToUTF8(), folder.Existing("usr"), "bin")) return Fail(binFailure);
     const fw::Text iconName = ViewConst::ExtractFileName(p_.applicationIcon);
     if (!folder.CopyFileIn(iconName.ToUTF8(), p_.applicationIcon.ToUTF8())) return Fail("Cannot copy icon.");
     bool ok = true;
     const fw::Text entry = DesktopEntryText(p_.applicationName, p_.executable, iconName, p_.category);
-    if (!WriteExecutable(folder, p_.applicationName + ".desktop", entry))
+    if (!folder.WriteExecutable((p_.applicationName + ".desktop").ToUTF8(), entry.Bytes()))
         ok = Fail("Error Creating Desktop file.");
-    if (!WriteExecutable(folder, "AppRun", AppRunText(executable))) ok = Fail("Error Creating AppRun file.");
+    if (!folder.WriteExecutable("AppRun", AppRunText(executable).Bytes()))
+        ok = Fail("Error Creating AppRun file.");
     return ok;
 }
 
+// appimagetool writes the AppImage into a fresh folder of the output folder that only this
+// user can write in, reached through the folder held open; the AppImage is then renamed into
+// place, which replaces a link at its name instead of writing through it.
 bool AppImageBuild::MakeAppImage() {
     const fw::Text appDir = AppDirPath();
     if (!ViewConst::DirectoryExists(appDir))
         return Fail(fw::Text("AppDir Folder Missing") + ViewConst::gLineBreak + ViewConst::gLineBreak +
                     appDir);
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
+    std::string privateName;
+    const toolparts::OpenFolder own = output.PrivateFolder(privateName);
+    if (!own.IsOpen()) return CannotPlaceAppImage(errno);
+    const std::string name = ViewConst::ExtractFileName(AppImagePath()).ToUTF8();
     std::vector<fw::Text> argv{"/bin/sh", "-c", kToolScript, Absolute(p_.appImageTool), Absolute(appDir)};
     if (p_.codeSign) argv.push_back("--sign");
-    argv.push_back(Absolute(AppImagePath()));
+    argv.push_back(fw::Text(own.PathOf(name)));
     const fw::ProcessResult tool = fw::RunProgram(argv);
-    if (tool.started && tool.exitCode == 0) return true;
-    fw::Text output = fw::Text(tool.output);
-    if (output.IsEmpty()) output = fw::Text("appimagetool ended with exit code ") + fw::Str(tool.exitCode);
-    return Fail(output);
+    bool ok = tool.started && tool.exitCode == 0;
+    if (!ok) {
+        fw::Text text = fw::Text(tool.output);
+        if (text.IsEmpty()) text = fw::Text("appimagetool ended with exit code ") + fw::Str(tool.exitCode);
+        Fail(text);
+    } else if (!PlaceAppImage(own, name, output)) {
+        ok = CannotPlaceAppImage(errno);
+    }
+    output.Remove(privateName);
+    return ok;
+}
+
+// Only a regular file the tool wrote is moved; a folder at the name makes the move fail.
+bool AppImageBuild::PlaceAppImage(const toolparts::OpenFolder& from, const std::string& name,
+                                  const toolparts::OpenFolder& output) {
+    struct stat made {};
+    if (fstatat(from.Descriptor(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISREG(made.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    return from.MoveInto(name, output, name);
+}
+
+bool AppImageBuild::CannotPlaceAppImage(int error) {
+    return Fail(fw::Text("Cannot Write AppImage") + ViewConst::gLineBreak + ViewConst::gLineBreak +
+                AppImagePath() + ViewConst::gLineBreak + ViewConst::gLineBreak +
+                fw::Text(std::strerror(error)));
 }
 
 } // namespace appimage

@@ -1,7 +1,8 @@
 #pragma once
 // Galdeck's build of one record: the AppDir in the output folder (usr/bin holding the
 // source folder's content, the icon, the desktop entry and AppRun, both executable), then
-// the AppImage beside it made by appimagetool. The build steps choose both phases, the
+// the AppImage beside it made by appimagetool (in a folder of its own, then renamed into
+// place, so that nothing at the AppImage's name is followed). The build steps choose both phases, the
 // AppDir only or the AppImage only. The AppDir phase deletes the old AppDir and builds it
 // anew; it stops first when an input of the build (source folder, executable, icon,
 // appimagetool) lies inside the old AppDir, when the executable lies outside the source, and
@@ -28,9 +29,10 @@ class AppImageBuild {
     bool MakeAppDir();
     bool InputsOutsideAppDir(const fw::Text& appDir);
     toolparts::OpenFolder MakeFolders() const;
-    static bool WriteExecutable(const toolparts::OpenFolder& appDir, const fw::Text& name,
-                                const fw::Text& text);
     bool MakeAppImage();
+    static bool PlaceAppImage(const toolparts::OpenFolder& from, const std::string& name,
+                              const toolparts::OpenFolder& output);
+    bool CannotPlaceAppImage(int error);
     bool Fail(const fw::Text& message);
 
     AppImageProject p_;

@@ -88,17 +88,9 @@ bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) const {
                    {"TernvaleRT Resources", "Cannot Copy TernvaleRT Resources"},
                    {"Extensions", "Cannot Copy TernvaleRT Extensions"}};
     for (const auto& f : folders)
-        if (!CopyWholeFolder(runtime + f.folder, libs, f.folder)) return Fail(f.failure);
+        if (!toolparts::TreeCopy(f.failure).CopyAsFolder(runtime + f.folder, libs, f.folder))
+            return Fail(f.failure);
     return true;
-}
-
-// A folder copy that fails also when the source folder is missing, into the folder of that
-// name inside `into` (made when missing, never through a link).
-bool OutputFolderBuild::CopyWholeFolder(const std::string& from, const toolparts::OpenFolder& into,
-                                        const std::string& name) {
-    if (!ViewConst::DirectoryExists(fw::Text(from))) return false;
-    const toolparts::OpenFolder folder = into.Folder(name);
-    return folder.IsOpen() && toolparts::TreeCopy().Copy(from, folder);
 }
 
 bool OutputFolderBuild::Run() {
@@ -108,20 +100,14 @@ bool OutputFolderBuild::Run() {
     // The source is looked at before anything is written: an entry that leads into the
     // output folder would pack the build's own result.
     const fw::Text source = AbsolutePath(source_);
-    switch (toolparts::CheckSourceTree(source, toolparts::TopLevelHidden::LeftOut,
-                                       "Source Compression Failed", AbsolutePath(output_))) {
-    case toolparts::SourceCheck::HoldsOutput:
+    if (!toolparts::SourceTreeReady(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed",
+                                    AbsolutePath(output_)))
         return false;
-    case toolparts::SourceCheck::Broken:
-        return Fail("Source Compression Failed");
-    case toolparts::SourceCheck::Whole:
-        break;
-    }
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(AbsolutePath(output_).ToUTF8());
     const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
-    if (!app.IsOpen() || !toolparts::TreeCopy().Copy(TemplateFolder().ToUTF8(), app))
+    if (!app.IsOpen() || !toolparts::TreeCopy("Cannot Write Output").Copy(TemplateFolder().ToUTF8(), app))
         return Fail("Cannot Write Output");
     // The template brings "Skellet Libs"; zip writes through the open folder too.
     const toolparts::OpenFolder libs = app.Existing("Skellet Libs");

@@ -42,8 +42,6 @@ class OutputFolderBuild {
   private:
     bool Fail(const char* message) const;
     bool CopyRuntime(const toolparts::OpenFolder& libs) const;
-    static bool CopyWholeFolder(const std::string& from, const toolparts::OpenFolder& into,
-                                const std::string& name);
     static bool RunZip(const fw::Text& source, const fw::Text& zipFile);
     // True when the application folder, or a folder the build writes in it, is a link; the
     // link is named on standard error.

@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,10 +15,23 @@ namespace toolparts {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kNameAttempts = 16;
 
-std::string TemporaryName(const std::string& name) {
-    static std::mt19937 random{std::random_device{}()};
-    return ".tmp-" + std::to_string(random() % 1000000000) + "-" + name;
+// A new file of a fresh temporary name in the folder, its name put in `temp`.
+int NewTemporaryFile(int folder, mode_t mode, std::string& temp) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temp = fw::AtomicFile::TemporaryName();
+        const int fd =
+            openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The bits the file was made with, and execute for everyone.
+bool AddExecute(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && fchmod(fd, (st.st_mode & 0777) | 0111) == 0;
 }
 
 } // namespace
@@ -69,17 +81,58 @@ OpenFolder OpenFolder::NewFolder(const std::string& name) const {
     return OpenChild(name, Make::Always);
 }
 
-bool OpenFolder::WriteFrom(const std::string& name, int fromFd, std::string_view bytes, mode_t mode) const {
+OpenFolder OpenFolder::OwnFolder(const std::string& name) const {
+    OpenFolder folder = Existing(name);
+    struct stat st {};
+    if (folder.IsOpen() && fstat(folder.fd_, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 022) == 0)
+        return folder;
+    return OpenFolder();
+}
+
+void OpenFolder::RemoveLeftoverFolders() const {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(dir.get()))
+        if (fw::AtomicFile::IsLeftover(entry->d_name)) leftovers.push_back(entry->d_name);
+    for (const std::string& name : leftovers) {
+        struct stat st {};
+        if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == geteuid())
+            Remove(name);
+    }
+}
+
+OpenFolder OpenFolder::PrivateFolder(std::string& name) const {
+    RemoveLeftoverFolders();
+    for (int attempt = 0; fd_ >= 0 && attempt < kNameAttempts; ++attempt) {
+        name = fw::AtomicFile::TemporaryName();
+        if (mkdirat(fd_, name.c_str(), 0700) != 0) {
+            if (errno != EEXIST) break;
+            continue;
+        }
+        // In a folder that others may write in without the sticky bit, the new folder can
+        // be renamed away and another put at its name before it is opened.
+        OpenFolder made = OwnFolder(name);
+        if (made.IsOpen()) return made;
+        errno = EEXIST;
+    }
+    name.clear();
+    return OpenFolder();
+}
+
+bool OpenFolder::WriteFrom(const std::string& name, int fromFd, std::string_view bytes, Bits bits) const {
     struct stat st {};
     if (fd_ < 0 || (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))) {
         errno = fd_ < 0 ? EBADF : EISDIR;
         return false;
     }
-    const std::string temp = TemporaryName(name);
-    const int fd = openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // An executable is made as any new file here (the umask applies) before execute is added.
+    std::string temp;
+    const int fd = NewTemporaryFile(fd_, bits.executable ? 0666 : 0600, temp);
     if (fd < 0) return false;
     bool ok = fromFd >= 0 ? fw::AtomicFile::CopyDescriptor(fromFd, fd) : fw::AtomicFile::WriteAll(fd, bytes);
-    ok = fchmod(fd, mode & 01777) == 0 && ok;
+    ok = (bits.executable ? AddExecute(fd) : fchmod(fd, bits.mode & 01777) == 0) && ok;
     const int saved = errno;
     ok = close(fd) == 0 && ok;
     if (ok && renameat(fd_, temp.c_str(), fd_, name.c_str()) == 0) return true;
@@ -90,7 +143,11 @@ bool OpenFolder::WriteFrom(const std::string& name, int fromFd, std::string_view
 }
 
 bool OpenFolder::WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const {
-    return WriteFrom(name, -1, bytes, mode);
+    return WriteFrom(name, -1, bytes, {mode, false});
+}
+
+bool OpenFolder::WriteExecutable(const std::string& name, std::string_view bytes) const {
+    return WriteFrom(name, -1, bytes, {0, true});
 }
 
 bool OpenFolder::CopyFileIn(const std::string& name, const std::string& fromPath) const {
@@ -105,7 +162,7 @@ bool OpenFolder::CopyFileIn(const std::string& name, const std::string& fromPath
     }
     if (ok) {
         fcntl(from, F_SETFL, fcntl(from, F_GETFL) & ~O_NONBLOCK);
-        ok = WriteFrom(name, from, {}, st.st_mode & 01777);
+        ok = WriteFrom(name, from, {}, {static_cast<mode_t>(st.st_mode & 01777), false});
     }
     const int saved = errno;
     close(from);
@@ -114,7 +171,15 @@ bool OpenFolder::CopyFileIn(const std::string& name, const std::string& fromPath
 }
 
 bool OpenFolder::Rename(const std::string& from, const std::string& to) const {
-    return fd_ >= 0 && renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+    return MoveInto(from, *this, to);
+}
+
+bool OpenFolder::MoveInto(const std::string& from, const OpenFolder& folder, const std::string& to) const {
+    if (fd_ < 0 || folder.fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return renameat(fd_, from.c_str(), folder.fd_, to.c_str()) == 0;
 }
 
 bool OpenFolder::Remove(const std::string& name) const {

@@ -34,14 +34,29 @@ class OpenFolder {
     // The same, but only a folder made now: one already there gives EEXIST.
     OpenFolder NewFolder(const std::string& name) const;
 
-    // Writes the bytes to a temporary file beside the name and renames it over the name;
-    // the file gets the permission bits given. False with errno.
+    // The folder at the name (not a link) when it is this user's and nobody else can write
+    // in it.
+    OpenFolder OwnFolder(const std::string& name) const;
+    // A fresh folder with a temporary name, mode 0700: only this user writes in it. Its
+    // name goes to `name`. Such folders of this user left by a process that no longer runs
+    // (a build ended while its tool wrote) are removed first.
+    OpenFolder PrivateFolder(std::string& name) const;
+
+    // Writes the bytes to a temporary file beside the name (a short name of its own, so any
+    // legal name can be written) and renames it over the name; the file gets the permission
+    // bits given. False with errno.
     bool WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const;
+    // The same with the bits a new file gets here (0666 less the umask) and execute for
+    // everyone added, all set through the file's descriptor.
+    bool WriteExecutable(const std::string& name, std::string_view bytes) const;
     // Copies the content and permission bits (set-user and set-group bits left off) of the
     // regular file at the path (links followed) the same way. A folder at the name is never
     // replaced. False with errno.
     bool CopyFileIn(const std::string& name, const std::string& fromPath) const;
     bool Rename(const std::string& from, const std::string& to) const;
+    // Moves the entry to the name in the other folder (renameat: an entry there is replaced,
+    // a link as itself, never followed). False with errno.
+    bool MoveInto(const std::string& from, const OpenFolder& folder, const std::string& to) const;
     // Removes the entry: a file or a link as itself, a folder with everything in it, no
     // link inside followed. True when nothing is left at the name.
     bool Remove(const std::string& name) const;
@@ -50,7 +65,14 @@ class OpenFolder {
     explicit OpenFolder(int fd) : fd_(fd) {}
     enum class Make { Never, WhenMissing, Always };
     OpenFolder OpenChild(const std::string& name, Make make) const;
-    bool WriteFrom(const std::string& name, int fromFd, std::string_view bytes, mode_t mode) const;
+    void RemoveLeftoverFolders() const;
+    // The permission bits a written file ends with: exactly `mode`, or (when `executable`)
+    // those it was made with and execute for everyone.
+    struct Bits {
+        mode_t mode;
+        bool executable;
+    };
+    bool WriteFrom(const std::string& name, int fromFd, std::string_view bytes, Bits bits) const;
     int fd_ = -1;
 };
 

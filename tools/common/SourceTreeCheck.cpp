@@ -127,20 +127,26 @@ std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden, 
     return problem;
 }
 
-SourceCheck CheckSourceTree(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
-                            const fw::Text& output) {
-    std::string entry;
-    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, output.ToUTF8(), &entry);
-    if (problem.empty()) return SourceCheck::Whole;
+void ReportProblem(const std::string& failure, const std::string& problem) {
     const size_t end = !failure.empty() && failure.back() == '.' ? failure.size() - 1 : failure.size();
     std::fprintf(stderr, "%s: %s\n", failure.substr(0, end).c_str(), problem.c_str());
-    if (entry.empty()) return SourceCheck::Broken;
-    ViewConst::ToolMessage(fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(entry));
-    return SourceCheck::HoldsOutput;
 }
 
 bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure) {
-    return CheckSourceTree(folder, hidden, failure, fw::Text()) == SourceCheck::Whole;
+    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden);
+    if (!problem.empty()) ReportProblem(failure, problem);
+    return problem.empty();
+}
+
+bool SourceTreeReady(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
+                     const fw::Text& output) {
+    std::string entry;
+    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, output.ToUTF8(), &entry);
+    if (problem.empty()) return true;
+    ReportProblem(failure, problem);
+    ViewConst::ToolMessage(entry.empty() ? fw::Text(failure)
+                                         : fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(entry));
+    return false;
 }
 
 } // namespace toolparts

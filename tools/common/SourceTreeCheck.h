@@ -23,15 +23,16 @@ enum class TopLevelHidden { Walked, LeftOut };
 std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden,
                               const std::string& output = std::string(), std::string* outputEntry = nullptr);
 
-// True when the walk finds nothing; otherwise writes "<failure>: <problem>" on standard
-// error (a final "." of the failure left off) and returns false.
+// Writes "<failure>: <problem>" on standard error, a final "." of the failure left off.
+void ReportProblem(const std::string& failure, const std::string& problem);
+
+// True when the walk finds nothing; otherwise reports the problem and returns false.
 bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure);
 
-// The same for a build that writes into the output folder. An entry that leads into it is
-// refused with the message both tools show for an output inside the source, followed by
-// the entry's path; the caller then shows nothing more.
-enum class SourceCheck { Whole, Broken, HoldsOutput };
-SourceCheck CheckSourceTree(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
-                            const fw::Text& output);
+// The same for a build that writes into the output folder, which shows what stops it: the
+// failure message, or for an entry that leads into the output folder the message both tools
+// show for an output inside the source, followed by the entry's path.
+bool SourceTreeReady(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
+                     const fw::Text& output);
 
 } // namespace toolparts

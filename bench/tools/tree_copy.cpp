@@ -1,0 +1,85 @@
+// The builder tools' tree copy (the AppDir's usr/bin, Sarnfold's template and runtime
+// folders) against `cp -a` of the same tree, in the same run, taken in turns (the order
+// swapping every round): 64,000 empty folders (40 × 40 × 40), and 5,000 files of 10 KB,
+// 50 to a folder; and the kit's folder copy of the 64,000 folders. Prints the medians with their ranges and
+// the median of the rounds' ratios.
+//   build/bin/bench_tree_copy [runs]
+#include "bench/common/PairedRuns.h"
+#include "bench/tools/BenchTree.h"
+#include "kit/KitFolders.h"
+#include "tools/common/TreeCopy.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace benchtree;
+
+namespace {
+
+void MakeFolders(const fs::path& root) {
+    for (int a = 0; a < 40; ++a)
+        for (int b = 0; b < 40; ++b)
+            for (int c = 0; c < 40; ++c)
+                fs::create_directories(root / std::to_string(a) / std::to_string(b) / std::to_string(c));
+}
+
+void MakeFiles(const fs::path& root) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 5000; ++i) {
+        const fs::path folder = root / ("dir" + std::to_string(i / 50));
+        fs::create_directories(folder);
+        WriteFile(folder / ("file" + std::to_string(i) + ".dat"), 10 << 10, random, i % 2 == 0);
+    }
+}
+
+// The builder tools' copy through open folders.
+bool ToolsCopy(const fs::path& source, const fs::path& into) {
+    return toolparts::TreeCopy().Copy(source.string(), toolparts::OpenFolder::AtPath(into.string()));
+}
+
+// The kit's folder copy, which the runtime and the console use.
+bool KitCopy(const fs::path& source, const fs::path& into) {
+    return ViewConst::CopyFolder(fw::Text(source.string()), fw::Text(into.string()));
+}
+
+// Times both copies of the source, round after round; false when a copy failed.
+bool Compare(const char* name, bool (*copy)(const fs::path&, const fs::path&), const fs::path& source,
+             const fs::path& root, int runs) {
+    pairedruns::Pair pair;
+    bool copied = true;
+    for (int i = 0; i < runs; ++i) {
+        const fs::path ours = root / "ours", theirs = root / "theirs";
+        fs::create_directories(ours);
+        pair.AddInTurn(
+            i, [&] { return pairedruns::Seconds([&] { copied = copy(source, ours) && copied; }); },
+            [&] {
+                return pairedruns::Seconds([&] {
+                    copied = Run({"cp", "-a", source.string(), theirs.string()}) && copied;
+                });
+            });
+        fs::remove_all(ours);
+        fs::remove_all(theirs);
+    }
+    pairedruns::Print(name, "cp -a", pair, 1.5);
+    return copied;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    char pattern[] = "/tmp/bench-treecopy-XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    MakeFolders(root / "folders");
+    MakeFiles(root / "files");
+    bool copied = Compare("tree copy, 64,000 empty folders", ToolsCopy, root / "folders", root, runs);
+    copied = Compare("tree copy, 5,000 files of 10 KB", ToolsCopy, root / "files", root, runs) && copied;
+    copied =
+        Compare("kit folder copy, 64,000 empty folders", KitCopy, root / "folders", root, runs) && copied;
+    if (!copied) std::printf("[a copy failed]\n");
+    fs::remove_all(root);
+    return copied ? 0 : 1;
+}
