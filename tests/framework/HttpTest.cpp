@@ -277,3 +277,35 @@ TEST_F(HttpTest, OverlongHeadLineIsNamed) {
     EXPECT_EQ(got.errors, 1);
     EXPECT_EQ(got.message, "a line of the answer's head is longer than the HTTP library reads");
 }
+
+// The body limit counts the body that is kept: a redirect is followed whatever length its
+// head announces, while the final answer's announced length or its true length beyond the
+// limit fails as before, before any of the body is kept.
+TEST_F(HttpTest, BodyLimitCountsOnlyTheKeptBody) {
+    socket.SetMaxContentLength(65536);
+    const struct {
+        std::string path;
+        const char* body; // nullptr: fails as too long
+    } cases[] = {
+        {"/claim/302/70000?/echo", "GET "},
+        {"/claim/302/999999999?/echo", "GET "},
+        {"/claim/307/999999999?/claim/301/65537?/echo", "GET "},
+        {"/claim/200/999999999", nullptr},
+        {"/claim/302/65537?/claim/200/65537", nullptr},
+        {"/claim/302/7?/claim/200/7", "claimed"},
+        // No Location: the 3xx is the answer, and its announced length counts.
+        {"/claim/302/65537", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome got = Fetch("GET", c.path);
+        if (c.body) {
+            EXPECT_EQ(got.pages, 1);
+            EXPECT_EQ(got.body, c.body);
+        } else {
+            EXPECT_EQ(got.errors, 1);
+            EXPECT_EQ(got.errorCode, fw::HttpBodyTooLarge);
+            EXPECT_EQ(got.message, "The response body is longer than 65536 bytes");
+        }
+    }
+}
