@@ -38,8 +38,12 @@ std::string DecodedName(const std::string& name) {
     return out;
 }
 
+// A field is secret by its base name: the name before any "[", so that "password[]" and
+// "password[0]" (the forms of a list) count as "password".
 bool SecretFormName(const std::string& name) {
-    const fw::Text decoded(DecodedName(name));
+    std::string base = DecodedName(name);
+    base.resize(std::min(base.find('['), base.size()));
+    const fw::Text decoded(std::move(base));
     return std::any_of(kSecretFormNames.begin(), kSecretFormNames.end(),
                        [&](const char* secret) { return decoded.EqualsIgnoreCase(fw::Text(secret)); });
 }

@@ -20,11 +20,20 @@ TEST(ServiceLogMask, MailRepliesKeepOnlyTheirStatusWord) {
         {"EMAILREAD;h;1;u;p;t;s;f;", "SUCCESSDear Bob", "SUCCESS********"},
         {"EMAILREAD;h;1", "InvalidParameterCount", "********"},
         {"ECHO;Dear Bob", "Dear Bob", "Dear Bob"},
+        // A login in any reply is masked as in the request's line.
+        {"ECHO;http://bob:pw@h/", "http://bob:pw@h/", "http://bob:********@h/"},
+        {"DEBUG;ECHO;see ftp://a:b@c and https://d:e@f", "see ftp://a:b@c and https://d:e@f",
+         "see ftp://a:********@c and https://d:********@f"},
+        {"HTTPGET;http://h/;5", "go to http://ann:s3cret@i/", "go to http://ann:********@i/"},
         {"CLOUDSHARING;id;pw", "SUCCESS,1,10,5,a.pdf,WRITE", "SUCCESS,1,10,5,a.pdf,WRITE"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Commands::ResponseForLog(fw::Text(c.request), fw::Text(c.reply)), fw::Text(c.logged))
             << c.request;
+        EXPECT_EQ(Commands::ResponseLogLine(fw::Text(c.request), fw::Text(c.reply)),
+                  fw::Text("RESPONSE:") + fw::Text(c.logged))
+            << c.request;
+    }
 }
 
 // Masked by parsing the request as the dispatcher splits it, whatever its shape.
@@ -102,6 +111,27 @@ TEST(ServiceLogMask, FormsHoldAPasswordOnlyInAFieldOfAPasswordsName) {
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text("user=bob&pswd=")));
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text("user=bob&note=password")));
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text()));
+}
+
+// A field's secrecy is judged by its base name, the name before any "[".
+TEST(ServiceLogMask, FormFieldsAreJudgedByTheirBaseName) {
+    const struct {
+        const char* form;
+        const char* masked;
+    } cases[] = {
+        {"password[]=x", "password[]=********"},
+        {"a=1&PSWD[0]=x&pwd%5B%5D=y&pass[a][b]=z",
+         "a=1&PSWD[0]=********&pwd%5B%5D=********&pass[a][b]=********"},
+        {"user[password]=x&passwords[]=y&[password]=z", "user[password]=x&passwords[]=y&[password]=z"},
+        {"password[]=", "password[]="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SecretFields::MaskForm(fw::Text(c.form)), fw::Text(c.masked)) << c.form;
+        EXPECT_EQ(SecretFields::FormHoldsPassword(fw::Text(c.form)), std::string(c.form) != c.masked)
+            << c.form;
+    }
+    EXPECT_EQ(SecretFields::MaskUrl(fw::Text("http://h/?password[]=x")),
+              fw::Text("http://h/?password[]=********"));
 }
 
 } // namespace
