@@ -212,6 +212,46 @@ TEST(FolderItemLaunch, LaunchProgramRunsOnlyRegularExecutableFiles) {
     EXPECT_FALSE(fs::exists(tmp / "opened")) << "nothing was handed to the desktop's opener";
 }
 
+// Launch hands what is no program to the desktop's opener and believes its verdict: an
+// opener that says nothing could open the path (as it does for a folder, or a file without
+// its execute bit, with no application for it) makes the launch fail; one that opens it, or
+// is still running with the application after its time, makes it succeed.
+TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
+    namespace fs = std::filesystem;
+    TempFolder tmp;
+    const std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", (tmp.Path() + ":" + path).c_str(), 1);
+    const std::string document = tmp.Write("plain", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    chmod(document.c_str(), 0644);
+    fs::create_directory(tmp / "folder");
+    const std::string folder = tmp / "folder";
+    const struct {
+        const char* opener;
+        const std::string& target;
+        bool opened;
+        int error;
+    } cases[] = {
+        {"exit 0", document, true, 0},
+        {"exit 0", folder, true, 0},
+        {"exit 3", document, false, ENOEXEC},
+        {"exit 3", folder, false, ENOEXEC},
+        {"exit 4", document, false, ENOEXEC},
+        {"exit 2", document, false, ENOENT},
+        {"kill -9 $$", folder, false, ENOEXEC},
+        {"sleep 30", document, true, 0}, // the opener runs the application until it closes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opener) + " for " + c.target);
+        const std::string opener = tmp.Write("xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+        chmod(opener.c_str(), 0755);
+        FolderItemPtr item = FolderItem::FromPath(c.target);
+        EXPECT_EQ(item->Launch(), c.opened);
+        EXPECT_EQ(item->LastErrorCode(), c.error);
+    }
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(fs::exists(document + ".ran")) << "a file without its execute bit never runs";
+}
+
 TEST(Streams, ReadOnlyOpenAndNoFollow) {
     TempFolder tmp;
     FolderItemPtr item = FolderItem::FromPath(tmp / "data.bin");
