@@ -1,11 +1,10 @@
 #include "runtime/SecretFields.h"
 
-#include "framework/core/HttpUrlLogin.h"
+#include "framework/core/HttpAddress.h"
 #include "kit/KitHex.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,28 +83,15 @@ void MaskEveryUserPassword(std::string& bytes, size_t from) {
     }
 }
 
-// Where the colon after the address's scheme stands; npos when it starts with none.
-size_t SchemeColon(const std::string& bytes) {
-    size_t i = 0;
-    while (i < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[i])) || bytes[i] == '+' ||
-                                bytes[i] == '-' || bytes[i] == '.'))
-        ++i;
-    return i > 0 && i < bytes.size() && bytes[i] == ':' && std::isalpha(static_cast<unsigned char>(bytes[0]))
-               ? i
-               : std::string::npos;
-}
-
 // Where the scheme's "://" ends when the address starts with a scheme; else 0.
-size_t AfterScheme(const std::string& bytes) {
-    const size_t colon = SchemeColon(bytes);
-    return colon != std::string::npos && bytes.compare(colon, 3, "://") == 0 ? colon + 3 : 0;
+size_t AfterScheme(const std::string& bytes, size_t schemeEnd) {
+    return schemeEnd > 0 && bytes.compare(schemeEnd, 2, "//") == 0 ? schemeEnd + 2 : 0;
 }
 
-// Where "scheme:" and the slashes after it end; 0 when the address starts with no scheme.
-size_t AfterSchemeAndSlashes(const std::string& bytes) {
-    size_t i = SchemeColon(bytes);
-    if (i == std::string::npos) return 0;
-    ++i;
+// Where the scheme and the slashes after it end; 0 when the address starts with no scheme.
+size_t AfterSchemeAndSlashes(const std::string& bytes, size_t schemeEnd) {
+    if (schemeEnd == 0) return 0;
+    size_t i = schemeEnd;
     while (i < bytes.size() && bytes[i] == '/')
         ++i;
     return i;
@@ -137,21 +123,22 @@ void MaskLibraryLogin(std::string& bytes, const fw::HttpUrlLogin& login) {
 
 // For an address the HTTP library cannot read: everything that it or a reader could take
 // as a login, from after the scheme up to the last "@".
-void MaskAnyLogin(std::string& bytes) {
-    const size_t from = AfterSchemeAndSlashes(bytes);
+void MaskAnyLogin(std::string& bytes, size_t schemeEnd) {
+    const size_t from = AfterSchemeAndSlashes(bytes, schemeEnd);
     const size_t at = bytes.rfind('@');
     if (at != std::string::npos && at > from) MaskSpan(bytes, from, at);
 }
 
-// The address with its passwords masked, the login read once by the library being given.
-std::string MaskedUrl(const fw::Text& url, const std::optional<fw::HttpUrlLogin>& login) {
-    std::string bytes = url.Bytes();
-    if (login)
-        MaskLibraryLogin(bytes, *login);
+// The address with its passwords masked, its reading by the library being given.
+std::string MaskedUrl(const fw::Text& url, const fw::HttpAddressReading& reading) {
+    std::string bytes = fw::HttpAddressBytes(url);
+    if (reading.login)
+        MaskLibraryLogin(bytes, *reading.login);
     else
-        MaskAnyLogin(bytes);
-    // Then as the text reads.
-    const size_t hostEnd = MaskUserPassword(bytes, AfterScheme(bytes));
+        MaskAnyLogin(bytes, reading.schemeEnd);
+    // Then as the text reads. (A login masked above moves nothing before it: the scheme
+    // stands where the library read it.)
+    const size_t hostEnd = MaskUserPassword(bytes, AfterScheme(bytes, reading.schemeEnd));
     const size_t query = bytes.find('?', hostEnd);
     if (query != std::string::npos) {
         const size_t fragment = std::min(bytes.find('#', query), bytes.size());
@@ -172,14 +159,17 @@ bool FormHoldsPassword(const fw::Text& form) {
     return MaskFormBytes(form.Bytes()) != form.Bytes();
 }
 
+// The masked address is in the bytes that a request sends (UTF-8 unless they are raw).
 fw::Text MaskUrl(const fw::Text& url) {
-    return fw::Text(MaskedUrl(url, fw::LoginOfUrl(url)), url.GetEncoding());
+    const fw::Encoding sent =
+        url.GetEncoding() == fw::Encoding::None ? fw::Encoding::None : fw::Encoding::UTF8;
+    return fw::Text(MaskedUrl(url, fw::ReadHttpAddress(url)), sent);
 }
 
 bool UrlHoldsPassword(const fw::Text& url) {
-    const auto login = fw::LoginOfUrl(url);
-    if (login && !(login->user.empty() && login->password.empty())) return true;
-    return MaskedUrl(url, login) != url.Bytes();
+    const fw::HttpAddressReading reading = fw::ReadHttpAddress(url);
+    if (reading.login && !(reading.login->user.empty() && reading.login->password.empty())) return true;
+    return MaskedUrl(url, reading) != fw::HttpAddressBytes(url);
 }
 
 fw::Text MaskUrlsIn(const fw::Text& text) {

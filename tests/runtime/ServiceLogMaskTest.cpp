@@ -98,6 +98,9 @@ TEST(ServiceLogMask, AddressesHaveTheirPasswordsMasked) {
         {"http://u:PW#x@h/", "http://********@h/"},
         {"http://u:a/PW@h/", "http://********@h/"},
         {"http://bob:PW word@h/", "http://********@h/"},
+        {"bob:PW word@h/", "********@h/"}, // no scheme stands before the login
+        // The bytes that a request sends, read as they stand (the library gets them so).
+        {"http://bob:p\xffw@h/", "http://bob:********@h/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SecretFields::MaskUrl(fw::Text(c.url)), fw::Text(c.masked)) << c.url;
