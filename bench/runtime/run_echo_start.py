@@ -8,6 +8,9 @@ over the target), with a display and without one. The two are taken in turns, th
 swapping every pair, after a warm-up run of each. Prints each side's median with its range and
 the median of the pairs' ratios with its range. Target: ratio <= 1.5.
 
+With BENCH_BEFORE naming another staged TernvaleRT folder (an earlier build), that runtime is
+taken in the same turns and its figures printed beside.
+
 The runtime goes on after the reply (it scans its carriers once more and ends): only the
 reply's moment counts, each run is waited for to its end before the next starts."""
 import os
@@ -44,34 +47,45 @@ def spread(values, digits):
     return "%.*f (%.*f-%.*f)" % (digits, statistics.median(values), digits, min(values), digits, max(values))
 
 
-def paired(copy, reference, display):
+def paired(sides, display):
+    """sides: (name, argv, folder) with the runtime first and the C program second."""
     environment = env(display)
-    runtime = lambda: reply_ms([copy.exe], copy.root, environment)  # noqa: E731
-    small = lambda: reply_ms([reference], copy.root, environment)  # noqa: E731
-    runtime(), small()
-    ours, theirs, ratios = [], [], []
+    run = [lambda argv=argv, folder=folder: reply_ms(argv, folder, environment) for _, argv, folder in sides]
+    for one in run:
+        one()
+    times = [[] for _ in sides]
     for i in range(RUNS):
-        a, b = (runtime(), small()) if i % 2 == 0 else reversed((small(), runtime()))
-        ours.append(a)
-        theirs.append(b)
-        ratios.append(a / b)
+        order = range(len(sides)) if i % 2 == 0 else reversed(range(len(sides)))
+        for k in order:
+            times[k].append(run[k]())
     with open("/proc/loadavg") as f:
         load = f.read().split()[0]
-    print("command-line ECHO;x (%s), exec to reply: %s ms vs the C program %s ms, ratio %s, %d pairs, "
-          "load average %s (target ratio <= 1.5)"
-          % ("display" if display else "no display", spread(ours, 2), spread(theirs, 2), spread(ratios, 2), RUNS,
-             load), flush=True)
+    c = times[1]
+    for k, (name, _, _) in enumerate(sides):
+        if k == 1:
+            continue
+        ratios = [a / b for a, b in zip(times[k], c)]
+        print("command-line ECHO;x (%s), exec to reply: %s %s ms vs the C program %s ms, ratio %s, %d pairs, "
+              "load average %s (target ratio <= 1.5)"
+              % ("display" if display else "no display", name, spread(times[k], 2), spread(c, 2), spread(ratios, 2),
+                 RUNS, load), flush=True)
 
 
 def main():
     prepare()
-    reference = os.path.join(BUILD, "bin/ref_echo_reply")
     copy = Copy()
+    sides = [("runtime", [copy.exe], copy.root), ("C", [os.path.join(BUILD, "bin/ref_echo_reply")], copy.root)]
+    before = None
+    if os.environ.get("BENCH_BEFORE"):
+        before = Copy(os.environ["BENCH_BEFORE"])
+        sides.append(("before", [before.exe], before.root))
     try:
         for display in (False, True):
-            paired(copy, reference, display)
+            paired(sides, display)
     finally:
         copy.remove()
+        if before:
+            before.remove()
 
 
 if __name__ == "__main__":
