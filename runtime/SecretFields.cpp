@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace SecretFields {
@@ -65,22 +67,51 @@ std::string MaskFormBytes(const std::string& form) {
     }
 }
 
+// Where the host part that starts at `from` ends.
+size_t AuthorityEnd(const std::string& bytes, size_t from) {
+    return std::min(bytes.find_first_of(kAuthorityEnd, from), bytes.size());
+}
+
+// The password of "user:password@" in the host part from `from` to `end`, as [first, last):
+// from after the first ":" to the last "@"; nullopt where it holds none. Only the host part
+// is searched, so that each address in a long text costs its own length.
+std::optional<std::pair<size_t, size_t>> PasswordSpan(const std::string& bytes, size_t from, size_t end) {
+    const std::string_view host(bytes.data() + from, end - from);
+    const size_t at = host.rfind('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    const size_t colon = host.find(':');
+    if (colon >= at || colon + 1 == at) return std::nullopt;
+    return std::make_pair(from + colon + 1, from + at);
+}
+
 // Masks the password of "user:password@" in the host part that starts at `from`; gives
 // where the host part ends.
 size_t MaskUserPassword(std::string& bytes, size_t from) {
-    const size_t end = std::min(bytes.find_first_of(kAuthorityEnd, from), bytes.size());
-    const size_t at = bytes.rfind('@', end == 0 ? 0 : end - 1);
-    if (at == std::string::npos || at < from) return end;
-    const size_t colon = bytes.find(':', from);
-    if (colon >= at || colon + 1 == at) return end;
-    bytes.replace(colon + 1, at - colon - 1, kMask.Bytes());
-    return end + kMask.Bytes().size() - (at - colon - 1);
+    const size_t end = AuthorityEnd(bytes, from);
+    const auto span = PasswordSpan(bytes, from, end);
+    if (!span) return end;
+    bytes.replace(span->first, span->second - span->first, kMask.Bytes());
+    return end + kMask.Bytes().size() - (span->second - span->first);
 }
 
-void MaskEveryUserPassword(std::string& bytes, size_t from) {
-    for (size_t mark = bytes.find("://", from); mark != std::string::npos; mark = bytes.find("://", mark)) {
-        mark = MaskUserPassword(bytes, mark + 3);
+// The text with the password of every "scheme://user:password@" from `from` on masked, made
+// in one pass: a text of a million addresses costs its length, not a million copies of it.
+std::string EveryUserPasswordMasked(const std::string& bytes, size_t from) {
+    std::string out;
+    size_t copied = 0;
+    for (size_t mark = bytes.find("://", from); mark != std::string::npos;) {
+        const size_t start = mark + 3;
+        const size_t end = AuthorityEnd(bytes, start);
+        if (const auto span = PasswordSpan(bytes, start, end)) {
+            out.append(bytes, copied, span->first - copied);
+            out += kMask.Bytes();
+            copied = span->second;
+        }
+        mark = bytes.find("://", end);
     }
+    if (copied == 0) return bytes;
+    out.append(bytes, copied);
+    return out;
 }
 
 // Where the scheme's "://" ends when the address starts with a scheme; else 0.
@@ -145,8 +176,7 @@ std::string MaskedUrl(const fw::Text& url, const fw::HttpAddressReading& reading
         bytes.replace(query + 1, fragment - query - 1,
                       MaskFormBytes(bytes.substr(query + 1, fragment - query - 1)));
     }
-    MaskEveryUserPassword(bytes, hostEnd);
-    return bytes;
+    return EveryUserPasswordMasked(bytes, hostEnd);
 }
 
 } // namespace
@@ -173,9 +203,7 @@ bool UrlHoldsPassword(const fw::Text& url) {
 }
 
 fw::Text MaskUrlsIn(const fw::Text& text) {
-    std::string bytes = text.Bytes();
-    MaskEveryUserPassword(bytes, 0);
-    return fw::Text(std::move(bytes), text.GetEncoding());
+    return fw::Text(EveryUserPasswordMasked(text.Bytes(), 0), text.GetEncoding());
 }
 
 } // namespace SecretFields

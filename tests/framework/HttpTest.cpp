@@ -295,6 +295,9 @@ TEST_F(HttpTest, BodyLimitCountsOnlyTheKeptBody) {
         {"/claim/302/7?/claim/200/7", "claimed"},
         // No Location: the 3xx is the answer, and its announced length counts.
         {"/claim/302/65537", nullptr},
+        // An answer that has no body by its status announces none that counts.
+        {"/claim/304/999999999", ""},
+        {"/claim/204/999999999", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -116,6 +116,20 @@ TEST(ServiceLogMask, FormsHoldAPasswordOnlyInAFieldOfAPasswordsName) {
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text()));
 }
 
+// A reply of the channel's size full of addresses is masked in one pass (a pass per address
+// over the whole text would take hours): every login masked, every address without one kept.
+TEST(ServiceLogMask, LongRepliesOfManyAddressesAreMaskedWhole) {
+    std::string reply, masked;
+    for (int i = 0; i < (1 << 19); ++i) {
+        reply += i % 2 ? "x://a:b@" : "x://h/";
+        masked += i % 2 ? "x://a:********@" : "x://h/";
+    }
+    reply += std::string(1 << 20, 'q') + "://";
+    masked += std::string(1 << 20, 'q') + "://";
+    EXPECT_TRUE(Commands::ResponseLogLine(fw::Text("ECHO;x"), fw::Text(reply)) ==
+                fw::Text("RESPONSE:" + masked));
+}
+
 // A field's secrecy is judged by its base name, the name before any "[".
 TEST(ServiceLogMask, FormFieldsAreJudgedByTheirBaseName) {
     const struct {
