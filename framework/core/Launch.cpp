@@ -64,7 +64,8 @@ void ReapWhenDone(GPid pid, gint, gpointer) {
 constexpr int kOpenerVerdictMs = 3000;
 
 // Waits up to the opener's time for the child to end; its wait status, or nullopt while
-// it still runs.
+// it still runs. A child that cannot be waited for (reaped elsewhere) counts as one that
+// ended well: nothing says that it failed.
 std::optional<int> WaitBriefly(pid_t pid) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenerVerdictMs);
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
