@@ -1,12 +1,15 @@
 #include "framework/core/FolderItem.h"
 #include "framework/core/BinaryStream.h"
+#include "framework/core/EventLoop.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -216,6 +219,12 @@ TEST(FolderItemLaunch, LaunchProgramRunsOnlyRegularExecutableFiles) {
 // opener that says nothing could open the path (as it does for a folder, or a file without
 // its execute bit, with no application for it) makes the launch fail; one that opens it, or
 // is still running with the application after its time, makes it succeed.
+// The process ids of this thread's children, as the system lists them.
+std::string ChildrenOfThisThread() {
+    const std::string list = "/proc/self/task/" + std::to_string(gettid()) + "/children";
+    return TempFolder::Read(list);
+}
+
 TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
     namespace fs = std::filesystem;
     TempFolder tmp;
@@ -238,8 +247,10 @@ TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
         {"exit 4", document, false, ENOEXEC},
         {"exit 2", document, false, ENOENT},
         {"kill -9 $$", folder, false, ENOEXEC},
-        {"sleep 30", document, true, 0}, // the opener runs the application until it closes
+        // The opener runs the application until it closes (here: until the test says so).
+        {"read line < \"$(dirname \"$0\")/close\"", document, true, 0},
     };
+    ASSERT_EQ(mkfifo((tmp / "close").c_str(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.opener) + " for " + c.target);
         const std::string opener = tmp.Write("xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
@@ -250,6 +261,16 @@ TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
     }
     setenv("PATH", path.c_str(), 1);
     EXPECT_FALSE(fs::exists(document + ".ran")) << "a file without its execute bit never runs";
+
+    // The opener left running is told to close, and is reaped by the main loop.
+    const int close = open((tmp / "close").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(close, 0) << "the opener still runs";
+    ASSERT_EQ(write(close, "\n", 1), 1);
+    ::close(close);
+    auto expired = std::make_shared<bool>(false);
+    fw::RunLater(60000, [expired] { *expired = true; });
+    fw::RunLoopUntil([&] { return *expired || ChildrenOfThisThread().empty(); });
+    EXPECT_EQ(ChildrenOfThisThread(), "") << "no opener is left behind";
 }
 
 TEST(Streams, ReadOnlyOpenAndNoFollow) {
