@@ -17,6 +17,18 @@ size_t SchemeEndIn(const std::string& address, const CurlUrl& reading) {
     return scheme.size() + 1;
 }
 
+// libcurl reads a transfer's address with a missing scheme guessed: it takes the start as a
+// scheme only where a scheme's letters and a colon stand before a "/" (else "http:8080"
+// names the host "http"). That start is asked about alone, followed by a plain host and read
+// without guessing, so that a guessed scheme is never taken for one that stands there.
+size_t SchemeEndOf(const std::string& address) {
+    const size_t colon = address.find(':');
+    if (colon == std::string::npos) return 0;
+    const std::string probe = address.substr(0, colon + 2) + "/h/";
+    CurlUrl start;
+    return start.Parse(probe.c_str(), false) ? SchemeEndIn(probe, start) : 0;
+}
+
 } // namespace
 
 CurlUrl::CurlUrl() : url_(curl_url()) {}
@@ -53,22 +65,6 @@ std::optional<HttpOrigin> CurlUrl::Origin() const {
 std::optional<HttpOrigin> OriginOfAddress(const char* address) {
     CurlUrl url;
     return url.Parse(address) ? url.Origin() : std::nullopt;
-}
-
-} // namespace fw
-
-namespace fw {
-
-// libcurl reads a transfer's address with a missing scheme guessed: it takes the start as a
-// scheme only where a scheme's letters and a colon stand before a "/" (else "http:8080"
-// names the host "http"). That start is asked about alone, followed by a plain host and read
-// without guessing, so that a guessed scheme is never taken for one that stands there.
-size_t SchemeEndOf(const std::string& address) {
-    const size_t colon = address.find(':');
-    if (colon == std::string::npos) return 0;
-    const std::string probe = address.substr(0, colon + 2) + "/h/";
-    CurlUrl start;
-    return start.Parse(probe.c_str(), false) ? SchemeEndIn(probe, start) : 0;
 }
 
 HttpAddressReading ReadCurlAddress(const char* address) {
