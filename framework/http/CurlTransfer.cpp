@@ -82,8 +82,11 @@ void MakeRoom(BodyIntake& intake, size_t more) {
 // any of the body is read, as libcurl's own size limit would. The length is the one libcurl
 // acts on (none for a chunked body or an answer that has no body). The limit is applied here,
 // not by libcurl, because libcurl applies its own to every head, a redirect's among them.
+// A HEAD request is sent without a body to read (CURLOPT_NOBODY, kept over its redirects):
+// the length its answer announces is only that of the body a GET would bring.
 bool AcceptAnnounced(BodyIntake& intake) {
     const int64_t limit = intake.request.maxBodyBytes;
+    if (intake.request.method == "HEAD") return true;
     curl_off_t announced = -1;
     curl_easy_getinfo(intake.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (limit >= 0 && announced > limit) intake.tooLarge = true;

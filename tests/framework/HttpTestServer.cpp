@@ -101,6 +101,13 @@ void AnswerClaim(int fd, const std::string& path) {
                     "\r\nConnection: close\r\n" + location + "\r\nclaimed");
 }
 
+// "/unsized/<length>": 200 with <length> bytes "x" and no length in the head; the connection's
+// end ends the body.
+void AnswerUnsized(int fd, const std::string& path) {
+    SendAll(fd,
+            "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(std::stoul(path.substr(9)), 'x'));
+}
+
 } // namespace
 
 TestHttpServer::TestHttpServer() {
@@ -165,6 +172,8 @@ void TestHttpServer::Handle(int fd) {
                "Location: " + request.path.substr(11) + "\r\n");
     else if (request.path.rfind("/claim/", 0) == 0 && request.path.find('/', 7) != std::string::npos)
         AnswerClaim(fd, request.path);
+    else if (request.path.rfind("/unsized/", 0) == 0)
+        AnswerUnsized(fd, request.path);
     else if (request.path == "/bytes")
         Answer(fd, 200, "OK", kBytes);
     else if (request.path == "/slow") {

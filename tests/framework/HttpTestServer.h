@@ -8,6 +8,7 @@
 //   /moved/<status>?<location>   the status (a redirect) to the location, taken as it stands
 //   /claim/<status>/<length>[?<location>]   the status with that Content-Length (and the
 //              Location), whatever the length the body "claimed" after it
+//   /unsized/<length>   200 with <length> bytes "x", no length in the head, then the end
 #include <atomic>
 #include <map>
 #include <mutex>
