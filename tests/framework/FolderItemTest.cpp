@@ -215,16 +215,16 @@ TEST(FolderItemLaunch, LaunchProgramRunsOnlyRegularExecutableFiles) {
     EXPECT_FALSE(fs::exists(tmp / "opened")) << "nothing was handed to the desktop's opener";
 }
 
-// Launch hands what is no program to the desktop's opener and believes its verdict: an
-// opener that says nothing could open the path (as it does for a folder, or a file without
-// its execute bit, with no application for it) makes the launch fail; one that opens it, or
-// is still running with the application after its time, makes it succeed.
 // The process ids of this thread's children, as the system lists them.
 std::string ChildrenOfThisThread() {
     const std::string list = "/proc/self/task/" + std::to_string(gettid()) + "/children";
     return TempFolder::Read(list);
 }
 
+// Launch hands what is no program to the desktop's opener and believes its verdict: an
+// opener that says nothing could open the path (as it does for a folder, or a file without
+// its execute bit, with no application for it) makes the launch fail; one that opens it, or
+// is still running with the application after its time, makes it succeed.
 TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
     namespace fs = std::filesystem;
     TempFolder tmp;
@@ -259,6 +259,9 @@ TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
         EXPECT_EQ(item->Launch(), c.opened);
         EXPECT_EQ(item->LastErrorCode(), c.error);
     }
+    // No opener on the path at all: nothing could open it.
+    setenv("PATH", (tmp / "folder").c_str(), 1);
+    EXPECT_FALSE(FolderItem::FromPath(document)->Launch());
     setenv("PATH", path.c_str(), 1);
     EXPECT_FALSE(fs::exists(document + ".ran")) << "a file without its execute bit never runs";
 
