@@ -39,14 +39,23 @@ std::string DecodedName(const std::string& name) {
     return out;
 }
 
-// A field is secret by its base name: the name before any "[", so that "password[]" and
-// "password[0]" (the forms of a list) count as "password".
-bool SecretFormName(const std::string& name) {
-    std::string base = DecodedName(name);
-    base.resize(std::min(base.find('['), base.size()));
-    const fw::Text decoded(std::move(base));
+bool SecretName(const std::string& name) {
+    const fw::Text text(name);
     return std::any_of(kSecretFormNames.begin(), kSecretFormNames.end(),
-                       [&](const char* secret) { return decoded.EqualsIgnoreCase(fw::Text(secret)); });
+                       [&](const char* secret) { return text.EqualsIgnoreCase(fw::Text(secret)); });
+}
+
+// A field is secret by its base name, the name before any "[", so that "password[]" and
+// "password[0]" (the forms of a list) count as "password"; or by any key in its brackets, so
+// that "user[password]" (a field of a record) counts too.
+bool SecretFormName(const std::string& name) {
+    const std::string decoded = DecodedName(name);
+    for (size_t start = 0; start <= decoded.size();) {
+        const size_t end = std::min(decoded.find_first_of("[]", start), decoded.size());
+        if (SecretName(decoded.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // The form's bytes with the values of its secret fields masked.

@@ -130,8 +130,9 @@ TEST(ServiceLogMask, LongRepliesOfManyAddressesAreMaskedWhole) {
                 fw::Text("RESPONSE:" + masked));
 }
 
-// A field's secrecy is judged by its base name, the name before any "[".
-TEST(ServiceLogMask, FormFieldsAreJudgedByTheirBaseName) {
+// A field's secrecy is judged by its base name, the name before any "[", and by the keys in
+// its brackets.
+TEST(ServiceLogMask, FormFieldsAreJudgedByTheirBaseNameAndKeys) {
     const struct {
         const char* form;
         const char* masked;
@@ -139,7 +140,10 @@ TEST(ServiceLogMask, FormFieldsAreJudgedByTheirBaseName) {
         {"password[]=x", "password[]=********"},
         {"a=1&PSWD[0]=x&pwd%5B%5D=y&pass[a][b]=z",
          "a=1&PSWD[0]=********&pwd%5B%5D=********&pass[a][b]=********"},
-        {"user[password]=x&passwords[]=y&[password]=z", "user[password]=x&passwords[]=y&[password]=z"},
+        {"user[password]=x&passwords[]=y&[password]=z&u%5BPWD%5D=w&a[b][pass]=v&user[name]=bob",
+         "user[password]=********&passwords[]=y&[password]=********&u%5BPWD%5D=********"
+         "&a[b][pass]=********&user[name]=bob"},
+        {"user[passwords]=x&user[]=y&[]=z", "user[passwords]=x&user[]=y&[]=z"},
         {"password[]=", "password[]="},
     };
     for (const auto& c : cases) {
