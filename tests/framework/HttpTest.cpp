@@ -301,6 +301,9 @@ TEST_F(HttpTest, BodyLimitCountsOnlyTheKeptBody) {
         {"/unsized/65536", std::string(65536, 'x')},
         {"/unsized/65537", std::nullopt},
         {"/claim/302/999999999?/unsized/65537", std::nullopt},
+        // A length past any number libcurl holds is read as none: the body ends with the
+        // connection, and what arrives counts.
+        {"/claim/200/99999999999999999999999", "claimed"},
         // No Location: the 3xx is the answer, and its announced length counts.
         {"/claim/302/65537", std::nullopt},
         // An answer that has no body by its status announces none that counts.
