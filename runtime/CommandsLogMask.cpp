@@ -78,10 +78,16 @@ bool IsMailRequest(const fw::Text& request) {
     return LoggedRequest(request).Is("EMAILREAD");
 }
 
+// The reply with the password of every "scheme://user:password@" in it masked, as in the
+// request's line (an ECHO answers its address as it came).
+fw::Text MaskReplyUrls(const fw::Text& reply) {
+    return reply.Bytes().find("://") == std::string::npos ? reply : SecretFields::MaskUrlsIn(reply);
+}
+
 } // namespace
 
 fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply) {
-    if (!IsMailRequest(request)) return reply;
+    if (!IsMailRequest(request)) return MaskReplyUrls(reply);
     for (const char* word : {"SUCCESS", "ERROR", "FAILED"}) {
         const fw::Text status(word);
         if (reply == status) return reply; // a bare status word carries no mail
@@ -92,7 +98,7 @@ fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply) {
 
 fw::Text ResponseLogLine(const fw::Text& request, const fw::Text& reply) {
     fw::Text line(TicketChannel::kResponse);
-    if (IsMailRequest(request))
+    if (IsMailRequest(request) || reply.Bytes().find("://") != std::string::npos)
         line += ResponseForLog(request, reply);
     else
         line += reply;

@@ -14,9 +14,11 @@ namespace Commands {
 // stays as it came.
 fw::Text RequestForLog(const fw::Text& request);
 // The reply as the debug log shows it: a mailbox reply keeps only its status word, so that
-// mail contents stay out of the log; other replies stay as they are.
+// mail contents stay out of the log; other replies have the password of every
+// "scheme://user:password@" in them masked, as the request's line has.
 fw::Text ResponseForLog(const fw::Text& request, const fw::Text& reply);
-// "RESPONSE:" and the reply as the log shows it, made with a single copy of the reply.
+// "RESPONSE:" and the reply as the log shows it, made with a single copy of the reply (a
+// second one only where the reply holds an address to mask).
 fw::Text ResponseLogLine(const fw::Text& request, const fw::Text& reply);
 
 } // namespace Commands

@@ -3,7 +3,8 @@
 // them replaced by a run of asterisks: for the debug log and the problem reports, and to
 // tell which requests carry a password (those keep their redirects to their own host).
 // Form fields are secret by name: pswd, password, passwd, pass or pwd, letter case and
-// percent-encoding of the name not counting.
+// percent-encoding of the name not counting; the name before a "[" and each key in brackets
+// count alone ("password[]", "user[password]").
 #include "framework/core/Text.h"
 
 namespace SecretFields {

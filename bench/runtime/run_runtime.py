@@ -69,10 +69,10 @@ class FileWatch:
 class Copy:
     """A fresh copy of the staged runtime with its own shared folder."""
 
-    def __init__(self):
+    def __init__(self, stage=None):
         self.root = tempfile.mkdtemp(prefix="rt-bench-")
         self.folder = os.path.join(self.root, "TernvaleRT")
-        shutil.copytree(os.path.join(BUILD, "stage/TernvaleRT"), self.folder, symlinks=True)
+        shutil.copytree(stage or os.path.join(BUILD, "stage/TernvaleRT"), self.folder, symlinks=True)
         self.exe = os.path.join(self.folder, "TernvaleRT")
         self.shared = os.path.join(self.root, "shared")
         os.mkdir(self.shared)

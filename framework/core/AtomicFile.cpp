@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +28,21 @@ constexpr int kNameAttempts = 16;
 // a writer that died between naming its file and the rename from one still at work.
 constexpr char kTempPrefix[] = ".tmp-";
 
+// 48 random bits for a temporary name: straight from the system's entropy source (one call,
+// no generator to seed for a process that writes one file), else from a seeded generator.
+unsigned long long NameBits() {
+    unsigned long long bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits))
+        return bits & 0xFFFFFFFFFFFFULL;
+    thread_local Random random;
+    return static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL));
+}
+
 } // namespace
 
 std::string AtomicFile::TemporaryName() {
-    thread_local Random random;
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%ld-%012llx", kTempPrefix, static_cast<long>(getpid()),
-                  static_cast<unsigned long long>(random.InRange(0, 0xFFFFFFFFFFFFLL)));
+    std::snprintf(buf, sizeof buf, "%s%ld-%012llx", kTempPrefix, static_cast<long>(getpid()), NameBits());
     return buf;
 }
 

@@ -54,7 +54,9 @@ class FolderItem {
     int LastErrorCode() const { return lastError_; }
 
     // Launch: a program starts detached; anything else goes to the desktop's default
-    // handler (xdg-open, given the path as one argument).
+    // handler (xdg-open, given the path as one argument), which is given up to 3 s to say
+    // whether it could open the path: false (with LastErrorCode set) when it says it could
+    // not; true when it opened the path or is still at it.
     bool Launch(const Text& arguments = Text()) const;
     // Starts the item as a program, detached, and nothing else: only a regular file that
     // this user may execute (a link to one counts). Fails with ENOENT where nothing is,

@@ -4,6 +4,7 @@
 
 #include "framework/core/EventLoop.h"
 #include "framework/core/Guard.h"
+#include "framework/core/HttpAddress.h"
 #include "framework/core/HttpBackend.h"
 #include "framework/core/HttpBackendModule.h"
 #include "framework/core/NativePath.h"
@@ -115,7 +116,7 @@ void HTTPSocket::Send(const Text& method, const Text& url, int timeoutSeconds) {
     shared_->Abandon(); // an answer still on its way for this socket is no longer wanted
     HttpRequest request;
     request.method = NativeBytes(method);
-    request.url = NativeBytes(url);
+    request.url = HttpAddressBytes(url);
     request.headers = headers_;
     const bool typed = std::any_of(headers_.begin(), headers_.end(),
                                    [](const auto& h) { return SameName(h.first, "Content-Type"); });

@@ -25,8 +25,11 @@ class HTTPSocket {
     void SetRequestHeader(const Text& name, const Text& value);
     void SetRequestContent(const std::string& body, const Text& mimeType);
     void ClearRequestHeaders();
-    // The most body bytes an answer may bring; a longer body ends the transfer at once and
-    // is reported through Error (HttpBodyTooLarge). -1 (the default): no limit.
+    // The most body bytes the final answer may bring (a redirect's body is never read,
+    // whatever length its head announces, nor is a HEAD answer's); a longer body, or a longer
+    // length announced in its head, ends the transfer at once and is reported through Error
+    // (HttpBodyTooLarge). A length too large to be a number is no length: the body is then
+    // counted as it arrives. -1 (the default): no limit.
     void SetMaxContentLength(int64_t bytes) { maxContent_ = bytes; }
     // Hands the bodies of the following requests to the sink as they arrive, on the
     // transfer's own thread, instead of collecting them (PageReceived then gets an empty

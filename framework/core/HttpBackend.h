@@ -61,12 +61,22 @@ struct HttpUrlLogin {
     std::string password;
 };
 
+// An address as the HTTP library reads a request's address.
+struct HttpAddressReading {
+    // How many bytes at its start the library takes as its scheme and the colon after it
+    // ("http:"); 0 when it takes none (a missing scheme is then guessed). Given also for an
+    // address that cannot be read as a whole.
+    size_t schemeEnd = 0;
+    // The login that a request to it would send; nullopt when the library cannot read it.
+    std::optional<HttpUrlLogin> login;
+};
+
 class HttpBackend {
   public:
     virtual ~HttpBackend() = default;
-    // The login that a request to the address would send, read with the library's own
-    // parser as it reads a request's address; nullopt when it cannot read the address.
-    virtual std::optional<HttpUrlLogin> LoginOf(const std::string& url) const = 0;
+    // The address (its bytes as a request sends them) read with the library's own parser as
+    // it reads a request's address.
+    virtual HttpAddressReading ReadAddress(const std::string& url) const = 0;
     // Sends the request off the main thread and calls done with the outcome on the main
     // loop (the default GLib main context), unless cancel was set in the meantime.
     virtual void Perform(HttpRequest request, HttpCancelFlag cancel,

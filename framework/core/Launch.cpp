@@ -3,12 +3,19 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -49,6 +56,62 @@ int SpawnFromPath(const std::vector<std::string>& args) {
 // Reaps a started program when it ends, so that it never lingers as a zombie.
 void ReapWhenDone(GPid pid, gint, gpointer) {
     g_spawn_close_pid(pid);
+}
+
+// How long the desktop's opener is given to say whether it found anything to open the path
+// with. An opener that is still running by then has started something (some run the
+// application in their own process until it closes): it is left to run and reaped later.
+constexpr int kOpenerVerdictMs = 3000;
+
+// Waits up to the opener's time for the child to end; its wait status, or nullopt while
+// it still runs. A child that cannot be waited for (reaped elsewhere) counts as one that
+// ended well: nothing says that it failed.
+std::optional<int> WaitBriefly(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenerVerdictMs);
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) {
+            if (pidfd >= 0) close(pidfd);
+            return ended == pid ? std::optional<int>(status) : std::optional<int>(0);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (pidfd >= 0) {
+            pollfd ready{pidfd, POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left.count()));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(left.count(), 10)));
+        }
+    }
+    if (pidfd >= 0) close(pidfd);
+    return std::nullopt;
+}
+
+// Hands the path to the desktop's opener and waits briefly for its verdict: 0 when it
+// opened the path or is still at it, else why not (the opener's own exit codes: 2 the path
+// is missing, 5 it may not be read, any other: nothing could open it).
+int OpenAndWait(const std::string& path) {
+    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(path.c_str()), nullptr};
+    GError* error = nullptr;
+    GPid pid = 0;
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
+        const int code = ErrnoOf(error);
+        g_error_free(error);
+        return code;
+    }
+    const std::optional<int> status = WaitBriefly(pid);
+    if (!status) {
+        g_child_watch_add(pid, ReapWhenDone, nullptr);
+        return 0;
+    }
+    if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return 0;
+    if (WIFEXITED(*status) && WEXITSTATUS(*status) == 2) return ENOENT;
+    if (WIFEXITED(*status) && WEXITSTATUS(*status) == 5) return EACCES;
+    return ENOEXEC;
 }
 
 // The child starts as GLib's spawn would start it: standard input from /dev/null, no
@@ -123,7 +186,7 @@ bool FolderItem::Launch(const Text& arguments) const {
         return false;
     }
     if (ProgramError(path_) == 0) return LaunchProgram(arguments);
-    lastError_ = SpawnFromPath({"xdg-open", path_});
+    lastError_ = OpenAndWait(path_);
     return lastError_ == 0;
 }
 

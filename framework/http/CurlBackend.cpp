@@ -74,10 +74,8 @@ void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel,
     }
 }
 
-std::optional<HttpUrlLogin> CurlBackend::LoginOf(const std::string& url) const {
-    CurlUrl parsed;
-    if (!parsed.Parse(url.c_str())) return std::nullopt;
-    return parsed.Login();
+HttpAddressReading CurlBackend::ReadAddress(const std::string& url) const {
+    return ReadCurlAddress(url.c_str());
 }
 
 } // namespace fw

@@ -9,7 +9,7 @@ class CurlBackend final : public HttpBackend {
   public:
     CurlBackend();
     void Perform(HttpRequest request, HttpCancelFlag cancel, std::function<void(HttpResponse)> done) override;
-    std::optional<HttpUrlLogin> LoginOf(const std::string& url) const override;
+    HttpAddressReading ReadAddress(const std::string& url) const override;
 };
 
 } // namespace fw

@@ -79,7 +79,7 @@ bool CurlRedirectGuard::TakeHeaderLine(std::string_view line) {
             return false;
         }
         location_.clear(); // another head may follow (after a 1xx), with its own Location
-        return true;
+        return status < 200 || !finalHead_ || finalHead_();
     }
     if (location_.empty()) location_ = LocationOf(line);
     return true;

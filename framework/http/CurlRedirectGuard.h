@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ class CurlRedirectGuard {
     bool Follow();
     // Why a redirect was refused; empty when none was.
     const std::string& Refusal() const { return refusal_; }
+    // Called where the head of the answer that ends the hops has come whole (no redirect
+    // follows from it, and it is no 1xx), before any of its body: false ends the transfer.
+    void OnFinalHead(std::function<bool()> check) { finalHead_ = std::move(check); }
 
   private:
     static size_t OnHeader(char* line, size_t size, size_t count, void* guard);
@@ -50,6 +54,7 @@ class CurlRedirectGuard {
     bool redirecting_ = false;
     bool inHead_ = false;
     std::string refusal_;
+    std::function<bool()> finalHead_;
     std::string address_;    // the hop's address (the transfer keeps a pointer to it)
     CurlHeaderList headers_; // the hop's header lines (the transfer keeps a pointer to them)
 };

@@ -17,7 +17,7 @@
 namespace fw {
 namespace {
 
-static_assert(HttpBodyTooLarge == CURLE_FILESIZE_EXCEEDED);
+static_assert(HttpBodyTooLarge == CURLE_FILESIZE_EXCEEDED); // the error number libcurl's own limit gives
 
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
@@ -76,6 +76,21 @@ void MakeRoom(BodyIntake& intake, size_t more) {
         body.swap(grown);
     }
     MapRoom(body);
+}
+
+// At the end of the final answer's head: a length announced beyond the limit fails before
+// any of the body is read, as libcurl's own size limit would. The length is the one libcurl
+// acts on (none for a chunked body or an answer that has no body). The limit is applied here,
+// not by libcurl, because libcurl applies its own to every head, a redirect's among them.
+// A HEAD request is sent without a body to read (CURLOPT_NOBODY, kept over its redirects):
+// the length its answer announces is only that of the body a GET would bring.
+bool AcceptAnnounced(BodyIntake& intake) {
+    const int64_t limit = intake.request.maxBodyBytes;
+    if (intake.request.method == "HEAD") return true;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(intake.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (limit >= 0 && announced > limit) intake.tooLarge = true;
+    return !intake.tooLarge;
 }
 
 // Returning less than it was given ends the transfer (CURLE_WRITE_ERROR).
@@ -167,9 +182,7 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     BodyIntake intake{c, request, response.body};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &intake);
-    // A length announced beyond the limit fails before any of the body is read.
-    if (request.maxBodyBytes >= 0)
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    redirects.OnFinalHead([&intake] { return AcceptAnnounced(intake); });
     // Larger reads than the library's 16 KiB: a long body arrives in fewer calls.
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -185,7 +198,7 @@ HttpResponse PerformTransfer(const HttpRequest& request, const std::atomic<bool>
     }
     response.body.clear();
     response.body.shrink_to_fit();
-    if (intake.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (intake.tooLarge) {
         response.errorCode = HttpBodyTooLarge;
         response.errorMessage =
             "The response body is longer than " + std::to_string(request.maxBodyBytes) + " bytes";

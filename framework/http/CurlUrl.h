@@ -16,8 +16,9 @@ namespace fw {
 class CurlUrl {
   public:
     CurlUrl();
-    // False when libcurl cannot read the address.
-    bool Parse(const char* address);
+    // False when libcurl cannot read the address. Without guessing, an address that does
+    // not start with a scheme cannot be read.
+    bool Parse(const char* address, bool guessScheme = true);
     // Replaces the address with a redirect's Location read against it, as libcurl's own
     // follow reads one (a relative reference resolved, blanks and other bytes that may not
     // stand in an address percent-encoded); false when libcurl cannot read it.
@@ -39,5 +40,8 @@ class CurlUrl {
 // The scheme, host and port of an address read as libcurl reads a transfer's address;
 // nullopt when it cannot be read.
 std::optional<HttpOrigin> OriginOfAddress(const char* address);
+
+// The scheme and login of an address read as libcurl reads a transfer's address.
+HttpAddressReading ReadCurlAddress(const char* address);
 
 } // namespace fw

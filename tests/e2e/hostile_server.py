@@ -14,7 +14,9 @@ several runtimes at once, their settings naming the attack:
   /landed/...     as /good/, and the page "the target page" where no cloud command is asked
   /<status>-<body>/...   a redirect (301, 302, 303, 307 or 308) to the same path under
                   /landed/ on this server, with a body: "html" (a short page), "huge" (20 MB
-                  without a length) or "drip" (16 bytes, one every 0.5 s)
+                  without a length), "drip" (16 bytes, one every 0.5 s), "long" (70,000
+                  bytes with their length), "sized" (20 MB with its length) or "claimed" (a
+                  length of 999,999,999 and a short page)
 
 Cloud commands other than the one under attack get their ordinary answer, so that each
 cloud keyword reaches the request it is tested on. The server never writes more than the
@@ -30,7 +32,9 @@ HUGE_BYTES = 200 * 1000 * 1000
 FULL_BYTES = 16 * 1024 * 1024 - 64
 CHUNK = 64 * 1024
 REDIRECTS = ("301", "302", "303", "307", "308")
-REDIRECT_BODIES = ("html", "huge", "drip")
+REDIRECT_BODIES = ("html", "huge", "drip", "long", "sized", "claimed")
+REDIRECT_LONG_BYTES = 70000
+CLAIMED_BYTES = 999999999
 REDIRECT_PAGE = b"<html><body><p>This page has moved.</p></body></html>\n"
 REDIRECT_HUGE_BYTES = 20 * 1000 * 1000
 CLOUD_ANSWERS = {"index": b"WRITE~10~5~|a.pdf", "upload": b"SUCCESS-UPLOADED", "delete": b"DELETED",
@@ -97,14 +101,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Location", "/landed/" + self.path.split("/", 2)[2])
         self.send_header("Content-Type", "text/html")
-        length = {"html": len(REDIRECT_PAGE), "huge": None, "drip": 16}[body]
+        length = {"html": len(REDIRECT_PAGE), "huge": None, "drip": 16, "long": REDIRECT_LONG_BYTES,
+                  "sized": REDIRECT_HUGE_BYTES, "claimed": CLAIMED_BYTES}[body]
         self.send_header("Connection", "close") if length is None else self.send_header("Content-Length", str(length))
         self.end_headers()
         try:
-            if body == "html":
+            if body in ("html", "claimed"):
                 self.wfile.write(REDIRECT_PAGE)
-            elif body == "huge":
-                self.stream(b"", b"R", REDIRECT_HUGE_BYTES)
+            elif body in ("huge", "sized", "long"):
+                self.stream(b"", b"R", length or REDIRECT_HUGE_BYTES)
             else:
                 for _ in range(16):
                     self.wfile.write(b"R")

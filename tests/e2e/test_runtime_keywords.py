@@ -163,6 +163,21 @@ def check_run_and_show_url(rt):
     got = rt.ask("RUN;" + document, path=empty_path)
     check(got == "FAILED", "RUN answers FAILED when the launch fails (got %r)" % got)
 
+    # An opener that finds no application says so (as xdg-open does with its exit code 3), for
+    # a folder or a file without its execute bit: RUN answers FAILED and runs nothing.
+    no_app = os.path.join(rt.root, "no-application")
+    os.mkdir(no_app)
+    with open(os.path.join(no_app, "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\necho "xdg-open: no method available for opening \'$1\'" >&2\nexit 3\n')
+    os.chmod(os.path.join(no_app, "xdg-open"), 0o755)
+    unmarked = rt.script("unmarked.sh", '#!/bin/sh\necho ran > "%s"\n' % marker)
+    os.chmod(unmarked, 0o644)
+    os.remove(marker)
+    for target in (rt.root, unmarked):
+        got = rt.ask("RUN;" + target, path=no_app + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
+        check(got == "FAILED", "RUN of %s answers FAILED when nothing could open it (got %r)" % (target, got))
+    check(not os.path.exists(marker), "the file without its execute bit did not run")
+
     url = "http://127.0.0.1:9/page?a=1&b=2"
     expect(rt, "SHOWURL;" + url, url, "SHOWURL answers its URL")
     check(wait_until(lambda: url in rt.opened_lines()), "the URL went to the desktop's opener")

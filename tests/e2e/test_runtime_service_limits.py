@@ -211,6 +211,8 @@ def redirect_case(server, keyword, attack):
     try:
         if keyword == "HTTPGET":
             good = reply == b"the target page"
+        elif keyword == "PUBLICIP":
+            good = reply == b"the target page"  # the stand-in service's page stands for the address
         else:
             good = reply == b"SUCCESS" and read(rt.target, "rb") == b"ABC"
         problems = [] if run.code == 0 and good else ["answered %r (%s)" % (reply and reply[:60], run.stderr[-300:])]
@@ -222,11 +224,14 @@ def redirect_case(server, keyword, attack):
 
 
 def redirect_bodies():
-    """A same-origin redirect with a body (a page, 20 MB without a length, or one that drips for
-    longer than HTTPGET's timeout) behaves as one without: HTTPGET answers the target's text and
+    """A same-origin redirect with a body (a page, 20 MB with or without its length, one that
+    drips for longer than HTTPGET's timeout, or one whose head announces more than the keyword's
+    body limit) behaves as one without: HTTPGET and PUBLICIP answer the target's text and
     CLOUDDOWNLOAD writes the target's file, with nothing of the redirect's body in either."""
     cases = [("HTTPGET", "302-html"), ("HTTPGET", "307-huge"), ("HTTPGET", "302-drip"),
-             ("CLOUDDOWNLOAD", "307-html"), ("CLOUDDOWNLOAD", "302-huge"), ("CLOUDDOWNLOAD", "307-drip")]
+             ("CLOUDDOWNLOAD", "307-html"), ("CLOUDDOWNLOAD", "302-huge"), ("CLOUDDOWNLOAD", "307-drip"),
+             ("PUBLICIP", "302-long"), ("HTTPGET", "302-claimed"), ("HTTPGET", "302-sized"),
+             ("CLOUDDOWNLOAD", "307-claimed")]
     run_against_one_server(redirect_case, cases, 3, "a redirect's body is never read")
 
 

@@ -416,6 +416,7 @@ def check_redirects(rt, server):
                        ("EMAILREAD;h;1;u;pw;t;s;f;~", "FAILED~~~~~"),
                        ("HTTPPOST;%s/publicip.php;user=u&pswd=pw;5" % server.base, ""),
                        ("HTTPPOST;%s/publicip.php?password=pw;a=1;5" % server.base, ""),
+                       ("HTTPPOST;%s/publicip.php;user=u&password[]=pw;5" % server.base, ""),
                        ("HTTPGET;http://u:pw@%s/publicip.php;5" % server.base[7:], "")]
     try:
         for status in (307, 308):
@@ -559,12 +560,14 @@ def check_debug_log(server):
     unread = ["HTTPGET;%s;5" % form.format(h="127.0.0.1:%d" % closed_port()) for form in LOGIN_FORMS]
     # Characters that some readers break lines at, in one entry; the reply keeps them.
     breakers = "ECHO;nel\u0085ls\u2028ps\u2029end"
+    # An ECHO of an address with a login: masked in its REQUEST and its RESPONSE line alike.
+    echoed = "ECHO;ftp://ann:EchoLogPass@files.example/x"
     clip_set_text("Debug:Console")
     # The runtime reads the clipboard within milliseconds of its start: wait until xclip serves.
     wait_for(lambda: clip_text() == "Debug:Console")
     try:
         for request in ("EMAILREAD;h;1;u;HushHush;t;s;f;~", "CLOUDDOWNLOAD;id;HushHush;%s" % os.path.join(rt.root, "f.txt"),
-                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart, *slashed, *unread, breakers):
+                        "CLOUDUPLOAD;id;HushHush;" + upload, multipart, *slashed, *unread, echoed, breakers):
             with open(rt.control, "w", encoding="utf-8") as f:
                 f.write("REQUEST:" + request)
             rt.run([], timeout=60)
@@ -578,7 +581,7 @@ def check_debug_log(server):
     check("REQUEST:EMAILREAD" in log and "RESPONSE:SUCCESS" in log, "the requests are logged")
     for secret in ("HushHush", "MailBodyText", "DownloadedData", "UploadedData",
                    "DownloadedData".encode().hex().upper(), "UploadedData".encode().hex().upper(),
-                   "UrlUserPass", "UrlQueryPass", "SlashLogPass", "Qz7", "Qz8"):
+                   "UrlUserPass", "UrlQueryPass", "SlashLogPass", "Qz7", "Qz8", "EchoLogPass"):
         check(secret not in log, "%r stays out of the debug log" % secret)
     check(not any(line.startswith("REQUEST:FORGED") for line in log.split("\n")),
           "a request's line breaks make no lines of their own")
@@ -590,7 +593,8 @@ def check_debug_log(server):
         masked = request.replace("SlashLogPass", "********")
         check("REQUEST:" + masked in lines, "the log shows %r" % masked)
     check(not any(c in log for c in "\u0085\u2028\u2029"), "no line-breaking character reaches the log raw")
-    for line in ("REQUEST:ECHO;nel\\u0085ls\\u2028ps\\u2029end", "RESPONSE:nel\\u0085ls\\u2028ps\\u2029end"):
+    for line in ("REQUEST:ECHO;nel\\u0085ls\\u2028ps\\u2029end", "RESPONSE:nel\\u0085ls\\u2028ps\\u2029end",
+                 "REQUEST:ECHO;ftp://ann:********@files.example/x", "RESPONSE:ftp://ann:********@files.example/x"):
         check(line in lines, "the log holds the one line %r" % line)
     rt.cleanup()
 

@@ -1,12 +1,15 @@
 #include "framework/core/FolderItem.h"
 #include "framework/core/BinaryStream.h"
+#include "framework/core/EventLoop.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -210,6 +213,67 @@ TEST(FolderItemLaunch, LaunchProgramRunsOnlyRegularExecutableFiles) {
     EXPECT_TRUE(fs::exists(plain + ".ran"));
     setenv("PATH", path.c_str(), 1);
     EXPECT_FALSE(fs::exists(tmp / "opened")) << "nothing was handed to the desktop's opener";
+}
+
+// The process ids of this thread's children, as the system lists them.
+std::string ChildrenOfThisThread() {
+    const std::string list = "/proc/self/task/" + std::to_string(gettid()) + "/children";
+    return TempFolder::Read(list);
+}
+
+// Launch hands what is no program to the desktop's opener and believes its verdict: an
+// opener that says nothing could open the path (as it does for a folder, or a file without
+// its execute bit, with no application for it) makes the launch fail; one that opens it, or
+// is still running with the application after its time, makes it succeed.
+TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
+    namespace fs = std::filesystem;
+    TempFolder tmp;
+    const std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", (tmp.Path() + ":" + path).c_str(), 1);
+    const std::string document = tmp.Write("plain", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    chmod(document.c_str(), 0644);
+    fs::create_directory(tmp / "folder");
+    const std::string folder = tmp / "folder";
+    const struct {
+        const char* opener;
+        const std::string& target;
+        bool opened;
+        int error;
+    } cases[] = {
+        {"exit 0", document, true, 0},
+        {"exit 0", folder, true, 0},
+        {"exit 3", document, false, ENOEXEC},
+        {"exit 3", folder, false, ENOEXEC},
+        {"exit 4", document, false, ENOEXEC},
+        {"exit 2", document, false, ENOENT},
+        {"kill -9 $$", folder, false, ENOEXEC},
+        // The opener runs the application until it closes (here: until the test says so).
+        {"read line < \"$(dirname \"$0\")/close\"", document, true, 0},
+    };
+    ASSERT_EQ(mkfifo((tmp / "close").c_str(), 0600), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opener) + " for " + c.target);
+        const std::string opener = tmp.Write("xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+        chmod(opener.c_str(), 0755);
+        FolderItemPtr item = FolderItem::FromPath(c.target);
+        EXPECT_EQ(item->Launch(), c.opened);
+        EXPECT_EQ(item->LastErrorCode(), c.error);
+    }
+    // No opener on the path at all: nothing could open it.
+    setenv("PATH", (tmp / "folder").c_str(), 1);
+    EXPECT_FALSE(FolderItem::FromPath(document)->Launch());
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(fs::exists(document + ".ran")) << "a file without its execute bit never runs";
+
+    // The opener left running is told to close, and is reaped by the main loop.
+    const int close = open((tmp / "close").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(close, 0) << "the opener still runs";
+    ASSERT_EQ(write(close, "\n", 1), 1);
+    ::close(close);
+    auto expired = std::make_shared<bool>(false);
+    fw::RunLater(60000, [expired] { *expired = true; });
+    fw::RunLoopUntil([&] { return *expired || ChildrenOfThisThread().empty(); });
+    EXPECT_EQ(ChildrenOfThisThread(), "") << "no opener is left behind";
 }
 
 TEST(Streams, ReadOnlyOpenAndNoFollow) {

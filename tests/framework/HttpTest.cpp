@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using fw::HTTPSocket;
@@ -276,4 +277,51 @@ TEST_F(HttpTest, OverlongHeadLineIsNamed) {
     const Outcome got = Fetch("GET", "/moved/302?/" + std::string(200 * 1024, 'a'));
     EXPECT_EQ(got.errors, 1);
     EXPECT_EQ(got.message, "a line of the answer's head is longer than the HTTP library reads");
+}
+
+// The body limit counts the body that is kept: a redirect is followed whatever length its
+// head announces, while the final answer's announced length or its true length beyond the
+// limit fails as before, before any of the body is kept. A HEAD answer brings no body,
+// whatever length it announces.
+TEST_F(HttpTest, BodyLimitCountsOnlyTheKeptBody) {
+    socket.SetMaxContentLength(65536);
+    const struct {
+        std::string path;
+        std::optional<std::string> body; // nullopt: fails as too long
+        const char* method = "GET";
+    } cases[] = {
+        {"/claim/302/70000?/echo", "GET "},
+        {"/claim/302/999999999?/echo", "GET "},
+        {"/claim/307/999999999?/claim/301/65537?/echo", "GET "},
+        {"/claim/200/999999999", std::nullopt},
+        {"/claim/302/65537?/claim/200/65537", std::nullopt},
+        {"/claim/302/7?/claim/200/7", "claimed"},
+        // The final answer's length is what libcurl reads of it: less than it sends, or none.
+        {"/claim/302/70000?/claim/200/3", "cla"},
+        {"/unsized/65536", std::string(65536, 'x')},
+        {"/unsized/65537", std::nullopt},
+        {"/claim/302/999999999?/unsized/65537", std::nullopt},
+        // A length past any number libcurl holds is read as none: the body ends with the
+        // connection, and what arrives counts.
+        {"/claim/200/99999999999999999999999", "claimed"},
+        // No Location: the 3xx is the answer, and its announced length counts.
+        {"/claim/302/65537", std::nullopt},
+        // An answer that has no body by its status announces none that counts.
+        {"/claim/304/999999999", ""},
+        {"/claim/204/999999999", ""},
+        {"/claim/200/999999999", "", "HEAD"},
+        {"/claim/302/999999999?/claim/200/999999999", "", "HEAD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        const Outcome got = Fetch(c.method, c.path);
+        if (c.body) {
+            EXPECT_EQ(got.pages, 1);
+            EXPECT_EQ(got.body, *c.body);
+        } else {
+            EXPECT_EQ(got.errors, 1);
+            EXPECT_EQ(got.errorCode, fw::HttpBodyTooLarge);
+            EXPECT_EQ(got.message, "The response body is longer than 65536 bytes");
+        }
+    }
 }

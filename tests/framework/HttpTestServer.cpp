@@ -73,18 +73,39 @@ bool ReadRequest(int fd, RecordedRequest& request) {
     return true;
 }
 
-void Answer(int fd, int status, const std::string& reason, const std::string& body,
-            const std::string& extra = "") {
-    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason +
-                             "\r\nContent-Length: " + std::to_string(body.size()) +
-                             "\r\nConnection: close\r\n" + extra + "\r\n";
-    const std::string all = head + body;
+void SendAll(int fd, const std::string& all) {
     size_t sent = 0;
     while (sent < all.size()) {
         const ssize_t n = send(fd, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) return;
         sent += static_cast<size_t>(n);
     }
+}
+
+void Answer(int fd, int status, const std::string& reason, const std::string& body,
+            const std::string& extra = "") {
+    SendAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body);
+}
+
+// "/claim/<status>/<length>[?<location>]": the status with a Content-Length of <length>, the
+// Location when given, and the body "claimed" whatever the length says; then the connection
+// ends.
+void AnswerClaim(int fd, const std::string& path) {
+    const size_t slash = path.find('/', 7);
+    const size_t query = path.find('?');
+    const std::string length = path.substr(slash + 1, query == std::string::npos ? query : query - slash - 1);
+    const std::string location =
+        query == std::string::npos ? "" : "Location: " + path.substr(query + 1) + "\r\n";
+    SendAll(fd, "HTTP/1.1 " + path.substr(7, slash - 7) + " Claimed\r\nContent-Length: " + length +
+                    "\r\nConnection: close\r\n" + location + "\r\nclaimed");
+}
+
+// "/unsized/<length>": 200 with <length> bytes "x" and no length in the head; the connection's
+// end ends the body.
+void AnswerUnsized(int fd, const std::string& path) {
+    SendAll(fd,
+            "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(std::stoul(path.substr(9)), 'x'));
 }
 
 } // namespace
@@ -149,6 +170,10 @@ void TestHttpServer::Handle(int fd) {
     else if (request.path.rfind("/moved/", 0) == 0 && request.path.find('?') == 10)
         Answer(fd, std::stoi(request.path.substr(7, 3)), "Moved", "moved",
                "Location: " + request.path.substr(11) + "\r\n");
+    else if (request.path.rfind("/claim/", 0) == 0 && request.path.find('/', 7) != std::string::npos)
+        AnswerClaim(fd, request.path);
+    else if (request.path.rfind("/unsized/", 0) == 0)
+        AnswerUnsized(fd, request.path);
     else if (request.path == "/bytes")
         Answer(fd, 200, "OK", kBytes);
     else if (request.path == "/slow") {

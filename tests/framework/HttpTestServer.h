@@ -6,6 +6,9 @@
 //   /bytes     200, bytes that are not UTF-8   /slow      200 "late", after 500 ms
 //   /silent    reads the request, never answers
 //   /moved/<status>?<location>   the status (a redirect) to the location, taken as it stands
+//   /claim/<status>/<length>[?<location>]   the status with that Content-Length (and the
+//              Location), whatever the length the body "claimed" after it
+//   /unsized/<length>   200 with <length> bytes "x", no length in the head, then the end
 #include <atomic>
 #include <map>
 #include <mutex>

@@ -20,11 +20,20 @@ TEST(ServiceLogMask, MailRepliesKeepOnlyTheirStatusWord) {
         {"EMAILREAD;h;1;u;p;t;s;f;", "SUCCESSDear Bob", "SUCCESS********"},
         {"EMAILREAD;h;1", "InvalidParameterCount", "********"},
         {"ECHO;Dear Bob", "Dear Bob", "Dear Bob"},
+        // A login in any reply is masked as in the request's line.
+        {"ECHO;http://bob:pw@h/", "http://bob:pw@h/", "http://bob:********@h/"},
+        {"DEBUG;ECHO;see ftp://a:b@c and https://d:e@f", "see ftp://a:b@c and https://d:e@f",
+         "see ftp://a:********@c and https://d:********@f"},
+        {"HTTPGET;http://h/;5", "go to http://ann:s3cret@i/", "go to http://ann:********@i/"},
         {"CLOUDSHARING;id;pw", "SUCCESS,1,10,5,a.pdf,WRITE", "SUCCESS,1,10,5,a.pdf,WRITE"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Commands::ResponseForLog(fw::Text(c.request), fw::Text(c.reply)), fw::Text(c.logged))
             << c.request;
+        EXPECT_EQ(Commands::ResponseLogLine(fw::Text(c.request), fw::Text(c.reply)),
+                  fw::Text("RESPONSE:") + fw::Text(c.logged))
+            << c.request;
+    }
 }
 
 // Masked by parsing the request as the dispatcher splits it, whatever its shape.
@@ -89,6 +98,9 @@ TEST(ServiceLogMask, AddressesHaveTheirPasswordsMasked) {
         {"http://u:PW#x@h/", "http://********@h/"},
         {"http://u:a/PW@h/", "http://********@h/"},
         {"http://bob:PW word@h/", "http://********@h/"},
+        {"bob:PW word@h/", "********@h/"}, // no scheme stands before the login
+        // The bytes that a request sends, read as they stand (the library gets them so).
+        {"http://bob:p\xffw@h/", "http://bob:********@h/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SecretFields::MaskUrl(fw::Text(c.url)), fw::Text(c.masked)) << c.url;
@@ -102,6 +114,45 @@ TEST(ServiceLogMask, FormsHoldAPasswordOnlyInAFieldOfAPasswordsName) {
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text("user=bob&pswd=")));
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text("user=bob&note=password")));
     EXPECT_FALSE(SecretFields::FormHoldsPassword(fw::Text()));
+}
+
+// A reply of the channel's size full of addresses is masked in one pass (a pass per address
+// over the whole text would take hours): every login masked, every address without one kept.
+TEST(ServiceLogMask, LongRepliesOfManyAddressesAreMaskedWhole) {
+    std::string reply, masked;
+    for (int i = 0; i < (1 << 19); ++i) {
+        reply += i % 2 ? "x://a:b@" : "x://h/";
+        masked += i % 2 ? "x://a:********@" : "x://h/";
+    }
+    reply += std::string(1 << 20, 'q') + "://";
+    masked += std::string(1 << 20, 'q') + "://";
+    EXPECT_TRUE(Commands::ResponseLogLine(fw::Text("ECHO;x"), fw::Text(reply)) ==
+                fw::Text("RESPONSE:" + masked));
+}
+
+// A field's secrecy is judged by its base name, the name before any "[", and by the keys in
+// its brackets.
+TEST(ServiceLogMask, FormFieldsAreJudgedByTheirBaseNameAndKeys) {
+    const struct {
+        const char* form;
+        const char* masked;
+    } cases[] = {
+        {"password[]=x", "password[]=********"},
+        {"a=1&PSWD[0]=x&pwd%5B%5D=y&pass[a][b]=z",
+         "a=1&PSWD[0]=********&pwd%5B%5D=********&pass[a][b]=********"},
+        {"user[password]=x&passwords[]=y&[password]=z&u%5BPWD%5D=w&a[b][pass]=v&user[name]=bob",
+         "user[password]=********&passwords[]=y&[password]=********&u%5BPWD%5D=********"
+         "&a[b][pass]=********&user[name]=bob"},
+        {"user[passwords]=x&user[]=y&[]=z", "user[passwords]=x&user[]=y&[]=z"},
+        {"password[]=", "password[]="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SecretFields::MaskForm(fw::Text(c.form)), fw::Text(c.masked)) << c.form;
+        EXPECT_EQ(SecretFields::FormHoldsPassword(fw::Text(c.form)), std::string(c.form) != c.masked)
+            << c.form;
+    }
+    EXPECT_EQ(SecretFields::MaskUrl(fw::Text("http://h/?password[]=x")),
+              fw::Text("http://h/?password[]=********"));
 }
 
 } // namespace
