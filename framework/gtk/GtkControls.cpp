@@ -2,6 +2,7 @@
 // font and colour, focus and the mouse press. Each control type's own widgets come from its
 // adapter in framework/gtk/controls, found by the control's kind.
 #include "framework/core/Guard.h"
+#include "framework/core/controls/Label.h"
 #include "framework/gtk/ClippingBin.h"
 #include "framework/gtk/GtkBackend.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -42,14 +43,6 @@ gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     bool claimed = false;
     Guarded([&] { claimed = c->Event_MouseDown(int(event->x), int(event->y)); });
     return claimed;
-}
-
-void Describe(GtkWidget* w, RectControl& c) {
-    // The control's name is its accessible description, so a person's tools (and tests)
-    // can tell controls apart without changing what they read out.
-    AtkObject* acc = gtk_widget_get_accessible(w);
-    if (acc) atk_object_set_description(acc, c.Name().ToUTF8().c_str());
-    gtk_widget_set_name(w, c.Name().ToUTF8().c_str());
 }
 
 void PlaceAt(NativeControl& nc) {
@@ -127,7 +120,7 @@ void AddControl(Window& w, RectControl& c) {
         gtk_widget_add_events(nc->outer, GDK_BUTTON_PRESS_MASK);
         g_signal_connect(nc->outer, "button-press-event", G_CALLBACK(OnButtonPress), nc);
     }
-    Describe(nc->inner, c);
+    DescribeControl(nc->inner, c);
     gtk_widget_set_size_request(nc->outer, c.Width(), c.Height());
     gtk_layout_put(GTK_LAYOUT(NW(w)->content), nc->outer, c.Left(), c.Top());
     nc->updating = true;
@@ -155,15 +148,18 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         break;
     case RectControl::Prop::Visible:
         gtk_widget_set_visible(nc->outer, c.Visible());
+        if (c.Visible() && c.ParentWindow()) RestoreFocus(*c.ParentWindow());
         break;
     case RectControl::Prop::Enabled:
         gtk_widget_set_sensitive(nc->outer, c.Enabled());
+        if (c.Enabled() && c.ParentWindow()) RestoreFocus(*c.ParentWindow());
         break;
     case RectControl::Prop::Font:
     case RectControl::Prop::TextColor:
         ApplyCss(*nc);
         break;
     case RectControl::Prop::Focus:
+        if (Window* w = c.ParentWindow(); w && NW(*w) && !w->Visible()) NW(*w)->focusChosen = true;
         nc->adapter->Focus(*nc);
         break;
     default:
@@ -172,6 +168,8 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         nc->adapter->Push(*nc, p);
         nc->updating = false;
         if (p == RectControl::Prop::Style) ApplyCss(*nc);
+        // A label's new text is the new name of the control it names.
+        if (p == RectControl::Prop::Content && dynamic_cast<Label*>(&c) && c.ParentWindow()) NameByLabels(*c.ParentWindow());
         break;
     }
 }

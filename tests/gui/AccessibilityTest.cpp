@@ -1,5 +1,5 @@
 // What screen readers (and end-to-end tests) see of the controls: each control's accessible
-// description is its control name, and a popup menu shows one item a row with the selected
+// id is its control name, and a popup menu shows one item a row with the selected
 // row's text as its name.
 #include "framework/core/controls/CheckBox.h"
 #include "framework/core/controls/PopupMenu.h"
@@ -19,11 +19,11 @@ using controltest::ControlTest;
 
 class Accessibility : public ControlTest {
   protected:
-    // The lines the helper script prints for the control with that description.
-    std::vector<std::string> TreeOf(const std::string& description) {
+    // The lines the helper script prints for the control with that accessible id.
+    std::vector<std::string> TreeOf(const std::string& ident) {
         const std::string script = SourcePath("tests/gui/a11y_popup_rows.py");
         const std::string out = RunAndRead("/usr/bin/python3 '" + script + "' '" + window->Title().ToUTF8() +
-                                           "' '" + description + "'");
+                                           "' '" + ident + "'");
         std::vector<std::string> lines;
         size_t start = 0;
         for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)

@@ -1,6 +1,7 @@
 #include "tools/appimage/MainWindow.h"
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/System.h"
 #include "kit/KitPaths.h"
 #include "kit/KitText.h"
 #include "tools/appimage/AppImageBuild.h"
@@ -26,6 +27,29 @@ fw::RadioButton::Design RadioAt(const fw::Text& caption, int left, int width, in
     d.value = on;
     return d;
 }
+
+// The controls whose help a "?" label gives: each field, and the picker beside it.
+struct FieldHelp {
+    const char* control;
+    const char* help;
+};
+
+const FieldHelp kFieldHelp[] = {
+    {"SourceFolderEdit", "SourceHelp"},
+    {"SelectSourceBtn", "SourceHelp"},
+    {"ExecutableEdit", "ExecutableHelp"},
+    {"SelectExecutableBtn", "ExecutableHelp"},
+    {"ApplicationNameEdit", "ApplicatonNameHelp"},
+    {"CategoryEdit", "CategoryHelp"},
+    {"ApplicationIconEdit", "IconHelp"},
+    {"SelectApplicationIconBtn", "IconHelp"},
+    {"OutputFolderEdit", "OutputFolderHelp"},
+    {"SelectSourceBtn1", "OutputFolderHelp"},
+    {"AppImageNameEdit", "AppImageNameHelp"},
+    {"AppImageToolEdit", "AppImageToolHelp"},
+    {"SelectAppImageToolBtn", "AppImageToolHelp"},
+    {"CodeSignCheckBox", "CodeSignHelp"},
+};
 
 // The "?" labels in creation order with their places and texts; Code Sign's comes last.
 struct HelpLabel {
@@ -103,7 +127,8 @@ void MainWindow::AddOwnRows() {
 
 void MainWindow::AddHelpLabels(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
-        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11));
+        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11)).HelpTag =
+            "Shows the help of this field; F1 in the field shows it too";
 }
 
 void MainWindow::BindToolHandlers() {
@@ -114,6 +139,23 @@ void MainWindow::BindToolHandlers() {
         Find<fw::Label>(help.name)->MouseDown = [this](fw::RectControl& c, int x, int y) {
             return HelpLabel_MouseDown(c, x, y);
         };
+    if (fw::MenuItemPtr item = MenuEntry("HelpField")) item->Action = [this](fw::MenuItem&) {
+        ShowFocusedFieldHelp();
+        return true;
+    };
+}
+
+void MainWindow::ShowFocusedFieldHelp() {
+    for (const auto& control : Controls()) {
+        fw::RectControl* c = control->AsRect();
+        if (!c || !c->HasFocus()) continue;
+        for (const FieldHelp& field : kFieldHelp)
+            if (c->Name() == fw::Text(field.control)) {
+                HelpLabel_MouseDown(*Find<fw::Label>(field.help), 0, 0);
+                return;
+            }
+    }
+    fw::Beep();
 }
 
 void MainWindow::BuildBtn_Action(fw::PushButton&) {

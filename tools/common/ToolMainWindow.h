@@ -139,6 +139,8 @@ class ToolMainWindow : public fw::Window,
     void _CreateControls1();
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
+    // The Record menu's items: move the record up and down, open the output folder.
+    void BindRecordMenu();
 
     ToolWindowLayout layout_;
     tooldesign::ToolControlHooks hooks_;
