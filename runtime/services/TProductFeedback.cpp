@@ -61,13 +61,15 @@ void TProductFeedback::CreateControls0() {
                         {.rect = fw::RectControl::Design::At(428, 360, 70, 30, 1), .caption = "Cancel"})
         .Action = [this](fw::PushButton& b) { CancelBtn_Action(b); };
     // The grid takes no focus itself: its cell editor does.
-    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false});
+    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false})
+        .AccessibleName = "Fields";
     fw::TextArea::Design text;
     text.rect = fw::RectControl::Design::At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
     text.scrollbarHorizontal = false;
     // Return types a line break in the free text; elsewhere it presses OK.
-    Add<fw::TextArea>("FeedbackEdit", text);
+    // No label names the grid or the free text: a screen reader says what they hold.
+    Add<fw::TextArea>("FeedbackEdit", text).AccessibleName = "Feedback";
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
     editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, 4);
