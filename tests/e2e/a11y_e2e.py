@@ -20,16 +20,20 @@ def identifiers(root):
 
 
 def audit(window, what, idents):
-    """Checks the window's tree: each control of ours (one with an id) and each menu a user can
-    act on has a name, and no name or description holds an internal name as a word."""
+    """Checks the window's tree: each shown control of ours (one with an id) and each menu a
+    user can act on has a name, and no name or description of them holds an internal name as a
+    word (hidden controls are not read out)."""
     words = re.compile(r"\b(?:%s)\b" % "|".join(re.escape(i) for i in sorted(idents) if i != "content"))
     unnamed, leaked = [], []
     for node in walk(window):
         role = node.getRoleName()
-        ours = bool(node.accessibleId) or role in ("menu", "menu item")
-        if ours and role in ACTING and not node.name.strip():
+        # A combo box's list is the toolkit's part of the combo box, named by the combo box.
+        in_combo = node.parent is not None and node.parent.getRoleName() == "combo box"
+        ours = bool(node.accessibleId) or (role in ("menu", "menu item") and not in_combo)
+        visible = node.getState().contains(pyatspi.STATE_VISIBLE)  # a hidden button is no control
+        if ours and visible and role in ACTING and not node.name.strip():
             unnamed.append("%s %s" % (role, node.accessibleId))
-        for text in (node.name, node.description):
+        for text in (node.name, node.description) if visible else ():
             if text and words.search(text):
                 leaked.append("%s %r: %r" % (role, node.accessibleId, text))
     check(not unnamed, "%s: every control a user can act on has a name (without: %r)" % (what, unnamed))
@@ -106,3 +110,52 @@ def check_box_answers_return(app, pid, main_wid, what, button):
     check(wait_until(lambda: not alert_boxes(app)) is not None, "%s: Return closes the box" % what)
     # The window under it gets the keyboard back, as a window manager gives it.
     xdotool("windowfocus", "--sync", main_wid)
+
+
+def record_rows(tool):
+    return [n.name for n in find_all(tool.control("RecordPopup"), "menu item")]
+
+
+def check_tool(tool, sandbox, menus):
+    """A builder tool's main window, its About box and a message box walked; the focus on the
+    record popup when the window opens; the Record menu's shortcuts move the record and open
+    the output folder; the focus back on Build after the box that Build showed."""
+    program = tool.program
+    idents = identifiers(tool.app)
+    audit(tool.frame, "the %s window" % program, idents)
+    press_keys(tool.wid, "Tab")
+    wait_focus(tool.frame, "RecordEdit", "%s: the record popup had the focus when the window opened, so Tab" % program)
+    check_menus_open_with_alt(tool.frame, tool.wid, menus)
+    for name, key in (("Move Record Down", "<Primary>Down"), ("Open Output Folder", "<Primary>o")):
+        item = menu_item(tool.frame, name)
+        check(item is not None and shortcut(item) == key,
+              "%s: the menu item %r says its shortcut %s (got %r)" % (program, name, key, item and shortcut(item)))
+
+    first, second = record_rows(tool)[:2]
+    press_keys(tool.wid, "ctrl+Down")
+    check(wait_until(lambda: record_rows(tool)[:2] == [second, first]) is not None, "%s: Ctrl+Down moves the record down" % program)
+    press_keys(tool.wid, "ctrl+Up")
+    check(wait_until(lambda: record_rows(tool)[:2] == [first, second]) is not None, "%s: Ctrl+Up moves it back up" % program)
+    out = sandbox.folder("out")
+    tool.set_text("OutputFolderEdit", out)
+    press_keys(tool.wid, "ctrl+o")
+    check(sandbox.opened(1) == [out], "%s: Ctrl+O opens the output folder" % program)
+
+    press_keys(tool.wid, "alt+f")  # opens File with its first item, About, selected
+    about_item = menu_item(tool.frame, "About %s..." % program)
+    check(wait_until(lambda: about_item.getState().contains(pyatspi.STATE_SELECTED)) is not None,
+          "%s: Alt+F selects About" % program)
+    xdotool("key", "Return")
+    about = wait_until(lambda: find(tool.app, role="dialog", name="About " + program, showing=True, timeout=1))
+    check(about is not None, "%s: the About box opens from the keyboard" % program)
+    audit(about, "%s's About box" % program, idents | identifiers(about))
+    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "%s's About box" % program, "OK")
+
+    tool.control("BuildBtn").queryComponent().grabFocus()
+    wait_focus(tool.frame, "BuildBtn", "%s: Build given the focus" % program)
+    press_keys(tool.wid, "Return")
+    box = wait_until(lambda: alert_boxes(tool.app) or None)
+    check(box is not None, "%s: Build with empty fields says what is missing" % program)
+    audit(box[0], "%s's message box" % program, idents | identifiers(box[0]))
+    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "%s's message box" % program, "OK")
+    wait_focus(tool.frame, "BuildBtn", "%s: after the box" % program)

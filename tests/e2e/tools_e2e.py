@@ -153,6 +153,11 @@ class ToolWindow(ProgramWindow):
     def text(self, name):
         return text_of(self.control(name))
 
+    def record_shown(self):
+        """The row the record popup shows (its name is its label's)."""
+        selection = self.control("RecordPopup").querySelection()
+        return selection.getSelectedChild(0).name if selection.nSelectedChildren else None
+
     def set_text(self, name, text):
         field = self.control(name)
         field.queryEditableText().setTextContents(text)
