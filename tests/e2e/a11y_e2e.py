@@ -23,7 +23,8 @@ def audit(window, what, idents):
     """Checks the window's tree: each shown control of ours (one with an id) and each menu a
     user can act on has a name, and no name or description of them holds an internal name as a
     word (hidden controls are not read out)."""
-    words = re.compile(r"\b(?:%s)\b" % "|".join(re.escape(i) for i in sorted(idents) if i != "content"))
+    names = [re.escape(i) for i in sorted(idents) if i != "content"]  # "content": the layout's, a plain word
+    words = re.compile(r"\b(?:%s)\b" % "|".join(names)) if names else None
     unnamed, leaked = [], []
     for node in walk(window):
         role = node.getRoleName()
@@ -34,7 +35,7 @@ def audit(window, what, idents):
         if ours and visible and role in ACTING and not node.name.strip():
             unnamed.append("%s %s" % (role, node.accessibleId))
         for text in (node.name, node.description) if visible else ():
-            if text and words.search(text):
+            if text and words and words.search(text):
                 leaked.append("%s %r: %r" % (role, node.accessibleId, text))
     check(not unnamed, "%s: every control a user can act on has a name (without: %r)" % (what, unnamed))
     check(not leaked, "%s: no name or description holds an internal name (%r)" % (what, leaked))

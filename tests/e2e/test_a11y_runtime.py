@@ -1,0 +1,51 @@
+"""TernvaleRT as a screen reader meets it: its control window, the feedback form and the box
+that says how the feedback went, each control named and no internal name read out; the form
+opens with the focus on its default button, OK."""
+import socket
+
+from a11y_e2e import audit, identifiers, wait_focus
+from suite_e2e import check, find, find_app, xdotool
+from test_runtime_feedback import TITLE, ResidentRuntime, dismiss_message, open_form, press_ok, start_receiver
+
+
+def closed_port_url():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    url = "http://127.0.0.1:%d/feedback.php" % s.getsockname()[1]
+    s.close()
+    return url
+
+
+def main():
+    receiver = start_receiver()
+    rt = ResidentRuntime(receiver)
+    try:
+        check(rt.ask("WINDOWSHOWTITLE;Control Window") == "Done", "the control window is shown")
+        app = find_app("TernvaleRT")  # in the tree once it shows a window
+        control = find(app, role="frame", name="Control Window")
+        check(control is not None, "the control window is on screen")
+        audit(control, "the control window", identifiers(app))
+
+        wid = open_form(rt, "FEEDBACK;T;Report;%s;;Topic,Version;" % closed_port_url(), 2)
+        form = find(app, name=TITLE, showing=True)
+        check(form is not None, "the feedback form is in the tree")
+        audit(form, "the feedback form", identifiers(app))
+        xdotool("windowfocus", "--sync", wid)
+        wait_focus(form, "OKBtn", "the feedback form opened")
+        press_ok(wid, 2)
+        box = find(app, role="label", name="Feedback Submission Failed", showing=True)
+        check(box is not None, "the outcome box is shown")
+        while box.getRoleName() not in ("alert", "dialog"):
+            box = box.parent
+        audit(box, "the outcome box", identifiers(app))
+        dismiss_message("Feedback Submission Failed")
+        check(rt.reply() == "SUCCESS", "the request is answered")
+        print("PASS")
+    finally:
+        rt.quit()
+        rt.cleanup()
+        receiver.close()
+
+
+if __name__ == "__main__":
+    main()
