@@ -20,7 +20,8 @@ MainMenuBar::Style MainMenuBar::Style::Console() {
 }
 
 MainMenuBar::Style MainMenuBar::Style::Tool(const fw::Text& toolName, bool fieldHelp) {
-    return Style{"&Edit", fw::Text("FileAbout") + toolName, fw::Text("About ") + toolName + "...", true, fieldHelp};
+    return Style{"&Edit", fw::Text("FileAbout") + toolName, fw::Text("About ") + toolName + "...", true,
+                 fieldHelp};
 }
 
 MainMenuBar::MainMenuBar(Style style) : style_(std::move(style)) {

@@ -28,7 +28,8 @@ int GapAbove(const RectControl& label, const RectControl& c) {
     return std::max(0, c.Top() - bottom);
 }
 
-Label* Nearest(const Window& window, const RectControl& c, int (*gap)(const RectControl&, const RectControl&)) {
+Label* Nearest(const Window& window, const RectControl& c,
+               int (*gap)(const RectControl&, const RectControl&)) {
     Label* best = nullptr;
     int bestGap = std::numeric_limits<int>::max();
     for (const auto& other : window.Controls()) {

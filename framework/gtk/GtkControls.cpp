@@ -169,7 +169,8 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         nc->updating = false;
         if (p == RectControl::Prop::Style) ApplyCss(*nc);
         // A label's new text is the new name of the control it names.
-        if (p == RectControl::Prop::Content && dynamic_cast<Label*>(&c) && c.ParentWindow()) NameByLabels(*c.ParentWindow());
+        if (p == RectControl::Prop::Content && dynamic_cast<Label*>(&c) && c.ParentWindow())
+            NameByLabels(*c.ParentWindow());
         break;
     }
 }

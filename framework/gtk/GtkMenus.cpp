@@ -1,6 +1,6 @@
 #include "framework/core/Application.h"
-#include "framework/gtk/GtkBackend.h"
 #include "framework/core/Guard.h"
+#include "framework/gtk/GtkBackend.h"
 
 #include <gtk/gtk-a11y.h>
 

@@ -24,7 +24,9 @@ struct Case {
 // The field is at 140, 50, 200 by 22.
 const Case kCases[] = {
     {"a label left of it on its row", {{"Beside", "Name:", 20, 51, 110, 20}}, "Beside"},
-    {"the nearer of two on the row", {{"Far", "Far:", 0, 50, 40, 20}, {"Near", "Near:", 60, 50, 78, 20}}, "Near"},
+    {"the nearer of two on the row",
+     {{"Far", "Far:", 0, 50, 40, 20}, {"Near", "Near:", 60, 50, 78, 20}},
+     "Near"},
     {"the row before the label above",
      {{"Above", "Above:", 140, 25, 120, 20}, {"Beside", "Name:", 20, 51, 110, 20}},
      "Beside"},
@@ -41,11 +43,15 @@ TEST(CaptionLabel, FindsTheLabelBesideOrAboveAControlWithoutCaption) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         fw::Window window;
-        auto& field = window.Add<fw::TextField>("Field", {.rect = fw::RectControl::Design::At(140, 50, 200, 22, 0)});
+        auto& field =
+            window.Add<fw::TextField>("Field", {.rect = fw::RectControl::Design::At(140, 50, 200, 22, 0)});
         for (const LabelAt& l : c.labels)
-            window.Add<fw::Label>(l.name, {.rect = {.left = l.left, .top = l.top, .width = l.width,
-                                                     .height = l.height, .visible = l.visible},
-                                          .text = l.text});
+            window.Add<fw::Label>(l.name, {.rect = {.left = l.left,
+                                                    .top = l.top,
+                                                    .width = l.width,
+                                                    .height = l.height,
+                                                    .visible = l.visible},
+                                           .text = l.text});
         const fw::Label* found = fw::CaptionLabelOf(window, field);
         EXPECT_EQ(found ? found->Name().ToUTF8() : std::string("(none)"),
                   c.expected ? std::string(c.expected) : std::string("(none)"));
@@ -54,10 +60,12 @@ TEST(CaptionLabel, FindsTheLabelBesideOrAboveAControlWithoutCaption) {
 
 TEST(CaptionLabel, ControlsThatNameThemselvesTakeNoLabel) {
     fw::Window window;
-    window.Add<fw::Label>("Beside", {.rect = {.left = 20, .top = 51, .width = 110, .height = 20}, .text = "Name:"});
+    window.Add<fw::Label>("Beside",
+                          {.rect = {.left = 20, .top = 51, .width = 110, .height = 20}, .text = "Name:"});
     auto& button = window.Add<fw::PushButton>(
         "Button", {.rect = fw::RectControl::Design::At(140, 50, 80, 22, 0), .caption = "Select"});
-    auto& named = window.Add<fw::TextField>("Named", {.rect = fw::RectControl::Design::At(140, 50, 200, 22, 1)});
+    auto& named =
+        window.Add<fw::TextField>("Named", {.rect = fw::RectControl::Design::At(140, 50, 200, 22, 1)});
     named.AccessibleName = "Rename Record";
     EXPECT_EQ(fw::CaptionLabelOf(window, button), nullptr) << "a button's caption names it";
     EXPECT_EQ(fw::CaptionLabelOf(window, named), nullptr) << "a name given by the program stands";

@@ -127,8 +127,8 @@ void MainWindow::AddOwnRows() {
 
 void MainWindow::AddHelpLabels(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
-        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11)).HelpTag =
-            "Shows the help of this field; F1 in the field shows it too";
+        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11))
+            .HelpTag = "Shows the help of this field; F1 in the field shows it too";
 }
 
 void MainWindow::BindToolHandlers() {
@@ -139,10 +139,11 @@ void MainWindow::BindToolHandlers() {
         Find<fw::Label>(help.name)->MouseDown = [this](fw::RectControl& c, int x, int y) {
             return HelpLabel_MouseDown(c, x, y);
         };
-    if (fw::MenuItemPtr item = MenuEntry("HelpField")) item->Action = [this](fw::MenuItem&) {
-        ShowFocusedFieldHelp();
-        return true;
-    };
+    if (fw::MenuItemPtr item = MenuEntry("HelpField"))
+        item->Action = [this](fw::MenuItem&) {
+            ShowFocusedFieldHelp();
+            return true;
+        };
 }
 
 void MainWindow::ShowFocusedFieldHelp() {

@@ -56,7 +56,8 @@ void AddRecordAndPathControls(fw::Window& window, const ToolWindowLayout& l, con
     window.Add<fw::PushButton>("SaveDatabaseBtn",
                                ButtonAt("Save Database", 20, l.buttonRowTop, 120, l.tabs.saveDatabase));
     // The arrows show pictures only: a screen reader says what they do.
-    window.Add<fw::BevelButton>("DownRecordBtn", ArrowAt(661, arrows.down)).AccessibleName = "Move Record Down";
+    window.Add<fw::BevelButton>("DownRecordBtn", ArrowAt(661, arrows.down)).AccessibleName =
+        "Move Record Down";
     window.Add<fw::BevelButton>("UpRecordBtn", ArrowAt(634, arrows.up)).AccessibleName = "Move Record Up";
     window.Add<fw::PushButton>("ClearRecordBtn",
                                ButtonAt("Clear Record", 284, l.buttonRowTop, 120, l.tabs.clearRecord));

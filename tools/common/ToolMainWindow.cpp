@@ -79,7 +79,8 @@ void ToolMainWindow::BindRecordMenu() {
     const struct {
         const char* item;
         fw::BevelButton* (ToolMainWindow::*button)() const;
-    } moves[] = {{"RecordMoveUp", &ToolMainWindow::UpRecordBtn}, {"RecordMoveDown", &ToolMainWindow::DownRecordBtn}};
+    } moves[] = {{"RecordMoveUp", &ToolMainWindow::UpRecordBtn},
+                 {"RecordMoveDown", &ToolMainWindow::DownRecordBtn}};
     for (const auto& move : moves) {
         fw::MenuItemPtr item = MenuEntry(move.item);
         if (!item) continue;
@@ -91,10 +92,11 @@ void ToolMainWindow::BindRecordMenu() {
             return true;
         };
     }
-    if (fw::MenuItemPtr open = MenuEntry("RecordOpenOutput")) open->Action = [this](fw::MenuItem&) {
-        GotoBuild_MouseDown(*GotoBuild(), 0, 0);
-        return true;
-    };
+    if (fw::MenuItemPtr open = MenuEntry("RecordOpenOutput"))
+        open->Action = [this](fw::MenuItem&) {
+            GotoBuild_MouseDown(*GotoBuild(), 0, 0);
+            return true;
+        };
 }
 
 void ToolMainWindow::RecordPopup_Change(fw::PopupMenu&) {
