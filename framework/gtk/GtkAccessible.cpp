@@ -5,6 +5,8 @@
 #include "framework/core/CaptionLabel.h"
 #include "framework/gtk/GtkBackend.h"
 
+#include <string>
+
 namespace fw::gtkb {
 
 void DescribeControl(GtkWidget* widget, RectControl& c) {
@@ -29,7 +31,10 @@ void NameByLabels(Window& w) {
         AtkObject* acc = gtk_widget_get_accessible(nc->inner);
         AtkObject* labelAcc = gtk_widget_get_accessible(ln->inner);
         if (!acc || !labelAcc) continue;
-        atk_object_set_name(acc, label->GetText().Trim().ToUTF8().c_str());
+        // Set only when it changes: a screen reader hears of every change.
+        const std::string name = label->GetText().Trim().ToUTF8();
+        const char* now = atk_object_get_name(acc);
+        if (!now || name != now) atk_object_set_name(acc, name.c_str());
         // Each call adds a target only once.
         atk_object_add_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
         atk_object_add_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);

@@ -89,7 +89,10 @@ MainWindow::MainWindow()
 
 tooldesign::ToolControlHooks MainWindow::ToolControls() {
     return {[this] { Add<fw::TextField>("ExecutableEdit", FieldAt(152, 84, 531, 11)); },
-            [this] { Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20)); },
+            [this] {
+                Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20)).HelpTag =
+                    "Chooses the executable";
+            },
             [this] { AddOwnRows(); }, [this] { AddLastRow(); }};
 }
 
@@ -104,13 +107,15 @@ void MainWindow::AddLastRow() {
 void MainWindow::AddOwnRows() {
     Add<fw::Label>("Label04", LabelAt("AppImageTool:", 20, 250, 120, 20));
     Add<fw::TextField>("AppImageToolEdit", FieldAt(152, 249, 531, 30));
-    Add<fw::PushButton>("SelectAppImageToolBtn", ButtonAt("Select", 695, 250, 73, 31));
+    Add<fw::PushButton>("SelectAppImageToolBtn", ButtonAt("Select", 695, 250, 73, 31)).HelpTag =
+        "Chooses appimagetool";
     Add<fw::Label>("Label05", LabelAt("Application Name:", 20, 118, 129, 20));
     Add<fw::TextField>("ApplicationNameEdit", FieldAt(152, 117, 268, 33));
     Add<fw::Label>("Label06", LabelAt("Category:", 432, 119, 72, 20));
     Add<fw::Label>("Label07", LabelAt("Application Icon:", 20, 151, 120, 20));
     Add<fw::TextField>("ApplicationIconEdit", FieldAt(152, 150, 531, 39));
-    Add<fw::PushButton>("SelectApplicationIconBtn", ButtonAt("Select", 695, 151, 73, 40));
+    Add<fw::PushButton>("SelectApplicationIconBtn", ButtonAt("Select", 695, 151, 73, 40)).HelpTag =
+        "Chooses the application icon";
     Add<fw::Label>("Label08", LabelAt("AppImage Name:", 20, 217, 120, 20));
     Add<fw::TextField>("AppImageNameEdit", FieldAt(152, 216, 184, 42));
     fw::ComboBox::Design category;

@@ -47,10 +47,13 @@ void AddRecordAndPathControls(fw::Window& window, const ToolWindowLayout& l, con
     fw::PushButton::Design build = ButtonAt("Build", 695, l.buildRowTop, 73, l.tabs.build);
     build.isDefault = true;
     window.Add<fw::PushButton>("BuildBtn", build);
-    window.Add<fw::PushButton>("SelectSourceBtn", ButtonAt("Select", 695, 53, 73, l.tabs.selectSource));
+    window.Add<fw::PushButton>("SelectSourceBtn", ButtonAt("Select", 695, 53, 73, l.tabs.selectSource))
+        .HelpTag = "Chooses the source folder";
     Run(hooks.afterSourceSelect);
-    window.Add<fw::PushButton>("SelectSourceBtn1",
-                               ButtonAt("Select", 695, l.outputTop + 1, 73, l.tabs.selectOutput));
+    window
+        .Add<fw::PushButton>("SelectSourceBtn1",
+                             ButtonAt("Select", 695, l.outputTop + 1, 73, l.tabs.selectOutput))
+        .HelpTag = "Chooses the output folder";
     window.Add<fw::PushButton>("DatabaseBtn",
                                ButtonAt("Show Database", 152, l.buttonRowTop, 120, l.tabs.database));
     window.Add<fw::PushButton>("SaveDatabaseBtn",
