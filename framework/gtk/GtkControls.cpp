@@ -159,6 +159,8 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         ApplyCss(*nc);
         break;
     case RectControl::Prop::Focus:
+        // A hidden control takes no keys: the toolkit would give it the focus all the same.
+        if (!c.Visible() || !c.Enabled()) break;
         if (Window* w = c.ParentWindow(); w && NW(*w) && !w->Visible()) NW(*w)->focusChosen = true;
         nc->adapter->Focus(*nc);
         break;
