@@ -21,10 +21,12 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     return FALSE;
 }
 
-// True when the window's focus is on a push button (not a check or radio button).
+// True when the window's focus is on a push button control (not a check or radio button, nor
+// the button inside a popup menu, where Return presses the default button as in a field).
 bool FocusedPushButton(GtkWidget* window) {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
-    return focus && GTK_IS_BUTTON(focus) && !GTK_IS_CHECK_BUTTON(focus) && OwnerOf(focus);
+    NativeControl* nc = focus ? OwnerOf(focus) : nullptr;
+    return nc && nc->inner == focus && GTK_IS_BUTTON(focus) && !GTK_IS_CHECK_BUTTON(focus);
 }
 
 // A key goes first to the control that has the focus (its KeyDown sees Tab, the arrows,

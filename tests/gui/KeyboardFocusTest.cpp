@@ -2,7 +2,7 @@
 // Enter (as the one-character texts 9, 28-31, 13 and 3) before focus navigation does, and
 // "handled" keeps the key; Tab follows the explicit tab order and skips controls that take
 // no focus. Return presses the default button except in an editable text area, where it
-// types a line break.
+// types a line break, and on a focused push button, which it presses.
 #include "framework/core/Keyboard.h"
 #include "framework/core/controls/BevelButton.h"
 #include "framework/core/controls/Canvas.h"
@@ -105,6 +105,9 @@ TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButton
     auto& cancel = w.Add<fw::PushButton>(
         "Cancel",
         {.rect = {.left = 250, .top = 50, .width = 80, .height = 30}, .caption = "Cancel", .isCancel = true});
+    auto& popup = w.Add<fw::PopupMenu>(
+        "Popup",
+        {.rect = {.left = 250, .top = 90, .width = 80, .height = 30}, .rows = {"x", "y"}, .listIndex = 0});
     int okPushes = 0, cancelPushes = 0;
     ok.Action = [&](fw::PushButton&) { ++okPushes; };
     cancel.Action = [&](fw::PushButton&) { ++cancelPushes; };
@@ -116,10 +119,16 @@ TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButton
         const char* typed;
         int okPushes, cancelPushes;
     } cases[] = {
-        {&area, "Return", false, "a\nb", 0, 0},  {&area, "KP_Enter", false, "a\nb", 0, 0},
-        {&area, "Escape", false, "ab", 0, 1},    {&area, "Return", true, "ab", 0, 0},
-        {&shown, "Return", false, "", 1, 0},     {&field, "Return", false, "ab", 1, 0},
+        {&area, "Return", false, "a\nb", 0, 0},
+        {&area, "KP_Enter", false, "a\nb", 0, 0},
+        {&area, "Escape", false, "ab", 0, 1},
+        {&area, "Return", true, "ab", 0, 0},
+        {&shown, "Return", false, "", 1, 0},
+        {&field, "Return", false, "ab", 1, 0},
         {&field, "KP_Enter", false, "ab", 1, 0},
+        // A focused push button is the default while it has the focus: Return presses it.
+        {&cancel, "Return", false, "", 0, 1},
+        {&popup, "Return", false, "", 1, 0},
     };
     ShowAndWait();
     for (const Case& c : cases) {
@@ -134,8 +143,10 @@ TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButton
         Pump(100);
         ASSERT_TRUE(c.control->HasFocus()) << row;
         ASSERT_EQ(Drive(Keys(std::string("a ") + c.key + " b")), 0) << row;
-        const Text typed =
-            c.control == &field ? field.GetText() : static_cast<fw::TextArea*>(c.control)->GetText();
+        const Text typed = c.control == &field ? field.GetText()
+                           : c.control == &area || c.control == &shown
+                               ? static_cast<fw::TextArea*>(c.control)->GetText()
+                               : Text();
         EXPECT_EQ(typed.ToUTF8(), c.typed) << row;
         EXPECT_EQ(okPushes, c.okPushes) << row;
         EXPECT_EQ(cancelPushes, c.cancelPushes) << row;
