@@ -74,9 +74,10 @@ void TProductFeedback::CreateControls0() {
     fw::TextField::Design editor;
     editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, 4);
     editor.rect.visible = false;
-    Add<fw::TextField>("MyEditField", editor).KeyDown = [this](fw::RectControl&, const fw::Text& key) {
-        return MyEditField_KeyDown(key);
-    };
+    // The grid puts this editor over a cell; a screen reader calls it the value it edits.
+    auto& field = Add<fw::TextField>("MyEditField", editor);
+    field.AccessibleName = "Value";
+    field.KeyDown = [this](fw::RectControl&, const fw::Text& key) { return MyEditField_KeyDown(key); };
 }
 
 void TProductFeedback::OKBtn_Action(fw::PushButton&) {
