@@ -98,6 +98,7 @@ class RectControl : public Control {
     int TabIndex = 0;
     bool LockLeft = false, LockTop = false, LockRight = false, LockBottom = false;
     // What the control does, in words: a screen reader reads it after the control's name.
+    // Like AccessibleName, it is read when the control goes on screen: set it before.
     Text HelpTag;
     // What a screen reader calls a control that shows no caption of its own (a picture
     // button, a symbol); empty: its caption, or the label that names it.
