@@ -34,6 +34,9 @@ struct NativeControl {
     GtkWidget* extra = nullptr;              // a further widget an adapter keeps (owned by it)
     GtkCssProvider* css = nullptr;
     bool updating = false; // set while the framework pushes a value
+    // The label that names the control for a screen reader, while one does.
+    std::weak_ptr<Control> namingLabel;
+    bool namedByLabel = false;
 };
 
 inline NativeWindow* NW(Window& w) {
@@ -63,6 +66,9 @@ NativeControl* OwnerOf(GtkWidget* widget);
 // Accessibility: the control's id, name and description; the names that labels give.
 void DescribeControl(GtkWidget* widget, RectControl& c);
 void NameByLabels(Window& w);
+// After a change of the control: a label's change renames what it names, a moved control
+// takes the name of the label now beside it.
+void RenameAfterChange(RectControl& c, RectControl::Prop p);
 
 // Focus: a window that opens gives it to its first control (a box to its default button);
 // a window left without it gives it back to the control that had it.

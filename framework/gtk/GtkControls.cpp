@@ -2,7 +2,6 @@
 // font and colour, focus and the mouse press. Each control type's own widgets come from its
 // adapter in framework/gtk/controls, found by the control's kind.
 #include "framework/core/Guard.h"
-#include "framework/core/controls/Label.h"
 #include "framework/gtk/ClippingBin.h"
 #include "framework/gtk/GtkBackend.h"
 #include "framework/gtk/controls/ControlAdapter.h"
@@ -145,9 +144,11 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
     switch (p) {
     case RectControl::Prop::Geometry:
         PlaceAt(*nc);
+        RenameAfterChange(c, p);
         break;
     case RectControl::Prop::Visible:
         gtk_widget_set_visible(nc->outer, c.Visible());
+        RenameAfterChange(c, p);
         if (c.Visible() && c.ParentWindow()) RestoreFocus(*c.ParentWindow());
         break;
     case RectControl::Prop::Enabled:
@@ -170,9 +171,7 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         nc->adapter->Push(*nc, p);
         nc->updating = false;
         if (p == RectControl::Prop::Style) ApplyCss(*nc);
-        // A label's new text is the new name of the control it names.
-        if (p == RectControl::Prop::Content && dynamic_cast<Label*>(&c) && c.ParentWindow())
-            NameByLabels(*c.ParentWindow());
+        RenameAfterChange(c, p);
         break;
     }
 }
