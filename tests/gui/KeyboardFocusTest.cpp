@@ -181,11 +181,16 @@ TEST_F(KeyboardFocus, TabFollowsTabIndexAndSkipsControlsWithoutFocus) {
     track(w.Add<fw::PopupMenu>(
         "Fourth",
         {.rect = {.left = 200, .top = 80, .width = 150, .height = 30, .tabIndex = 40}, .rows = {"a"}}));
+    // An editable text area passes Tab on too: a keyboard user would be held in it.
+    auto& area = w.Add<fw::TextArea>(
+        "Fifth", {.rect = {.left = 200, .top = 120, .width = 150, .height = 60, .tabIndex = 50}});
+    track(area);
     ShowAndWait();
     w.Get<fw::TextField>("First").SetFocus();
     Pump(100);
-    ASSERT_EQ(Drive(Keys("Tab Tab Tab Tab")), 0);
-    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "First"}));
+    ASSERT_EQ(Drive(Keys("Tab Tab Tab Tab Tab")), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "Fifth", "First"}));
+    EXPECT_EQ(area.GetText().ToUTF8(), "") << "Tab typed no tab into the text area";
     EXPECT_FALSE(w.Get<fw::Label>("Label").AcceptsFocus());
     EXPECT_FALSE(w.Get<fw::BevelButton>("Bevel").AcceptsFocus());
 }
