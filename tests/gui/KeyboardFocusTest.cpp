@@ -195,6 +195,23 @@ TEST_F(KeyboardFocus, TabFollowsTabIndexAndSkipsControlsWithoutFocus) {
     EXPECT_FALSE(w.Get<fw::BevelButton>("Bevel").AcceptsFocus());
 }
 
+TEST_F(KeyboardFocus, TheLastControlGivenTheFocusBeforeTheWindowShowsHasIt) {
+    for (const bool laterFirst : {true, false}) {
+        auto& w = MakeWindow(laterFirst ? "Focus before show 1" : "Focus before show 2");
+        auto& a = w.Add<fw::TextField>("A", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}});
+        auto& b = w.Add<fw::TextField>("B", {.rect = {.left = 10, .top = 50, .width = 150, .height = 30}});
+        fw::RectControl& last = laterFirst ? a : b;
+        (laterFirst ? b : a).SetFocus();
+        last.SetFocus();
+        ShowAndWait();
+        Drive(FocusWindow());
+        for (int i = 0; i < 100 && !last.HasFocus(); ++i)
+            Pump(20);
+        EXPECT_TRUE(last.HasFocus()) << "given last: " << last.Name().ToUTF8();
+        w.Close();
+    }
+}
+
 TEST_F(KeyboardFocus, ModifierAndMouseButtonStateAtAnyMoment) {
     MakeWindow("State");
     ShowAndWait();
