@@ -1,6 +1,7 @@
 #include "runtime/services/TProductFeedback.h"
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/Keyboard.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/System.h"
 #include "framework/core/Thread.h"
@@ -91,7 +92,17 @@ void TProductFeedback::CancelBtn_Action(fw::PushButton&) {
 }
 
 bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
-    return MyZuGrid().KeyDown(key);
+    const int top = MyEditField().Top();
+    const bool used = MyZuGrid().KeyDown(key);
+    // Tab from the last value wraps the editor round to the first; the keyboard leaves the
+    // grid there for OK, as Tab leaves any other control, instead of going round for ever.
+    if (used && key.Asc() == fw::Key::Tab && MyEditField().Top() <= top) OKBtn().SetFocus();
+    return used;
+}
+
+void TProductFeedback::ShowFirstValueEditor() {
+    MyZuGrid().SetSelectionColumnRow(2, 1);
+    OKBtn().SetFocus();
 }
 
 void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
@@ -113,7 +124,12 @@ void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
     const int64_t rows = fieldNames.IsEmpty() ? 0 : fieldNames.CountFields(fw::Text(","));
     if (rows >= 1) SetUpGrid(fieldNames, rows);
     LayOut(rows);
-    if (rows >= 1) MyZuGrid().Draw();
+    // The grid takes no focus itself: the editor over the first value puts the values in the
+    // Tab order, after the free text. OK keeps the focus, as the default button of the form.
+    if (rows >= 1) {
+        MyZuGrid().Draw();
+        ShowFirstValueEditor();
+    }
 
     // Without a display the form cannot be shown: it ends as if cancelled instead of
     // waiting for ever.

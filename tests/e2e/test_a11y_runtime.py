@@ -1,11 +1,13 @@
 """TernvaleRT as a screen reader meets it: its control window, the feedback form and the box
 that says how the feedback went, each control named and no internal name read out; the form
-opens with the focus on its default button, OK."""
+opens with the focus on its default button, OK, and its values, free text and buttons are
+filled and pressed by keyboard alone, Tab leaving each of them."""
 import socket
 
 from a11y_e2e import audit, identifiers, wait_focus
-from suite_e2e import check, find, find_app, xdotool
-from test_runtime_feedback import TITLE, ResidentRuntime, dismiss_message, open_form, press_ok, start_receiver
+from suite_e2e import check, find, find_app, press_keys, text_of, wait_until, xdotool
+from test_runtime_feedback import (TITLE, ResidentRuntime, dismiss_message, open_form, posted, press_ok,
+                                   start_receiver)
 
 
 def closed_port_url():
@@ -14,6 +16,32 @@ def closed_port_url():
     url = "http://127.0.0.1:%d/feedback.php" % s.getsockname()[1]
     s.close()
     return url
+
+
+def fill_form_by_keyboard(rt, app, receiver):
+    """Tab goes OK, Cancel, the free text (where it types no tab), each value in turn, and from
+    the last value back to OK; what was typed is posted."""
+    wid = open_form(rt, "FEEDBACK;T;Report;%s;;Topic,Version;" % receiver.url, 2)
+    form = find(app, name=TITLE, showing=True)
+    xdotool("windowfocus", "--sync", wid)
+    wait_focus(form, "OKBtn", "the feedback form opened")
+    editor = find(form, ident="MyEditField")
+    steps = (("CancelBtn", None), ("FeedbackEdit", "Fine"), ("MyEditField", "Login"), ("MyEditField", "2.1"),
+             ("OKBtn", None))
+    for ident, typed in steps:
+        press_keys(wid, "Tab")
+        wait_focus(form, ident, "Tab on (typed so far: %r)" % [t for _, t in steps])
+        if typed:
+            xdotool("type", typed)
+            target = editor if ident == "MyEditField" else find(form, ident=ident)
+            check(wait_until(lambda: text_of(target) == typed) is not None,
+                  "%s holds %r (got %r)" % (ident, typed, text_of(target)))
+    press_keys(wid, "Return")
+    dismiss_message("Feedback Sent to Vendor")
+    check(rt.reply() == "SUCCESS", "the keyboard's form is answered")
+    body = [b for _, _, _, b in posted(receiver)]
+    check(len(body) == 1 and "fieldvalues=Topic%21Login%7CVersion%212.1&feedback=Fine&" in body[0],
+          "the values and text typed are posted (got %r)" % body)
 
 
 def main():
@@ -40,6 +68,7 @@ def main():
         audit(box, "the outcome box", identifiers(app))
         dismiss_message("Feedback Submission Failed")
         check(rt.reply() == "SUCCESS", "the request is answered")
+        fill_form_by_keyboard(rt, app, receiver)
         print("PASS")
     finally:
         rt.quit()
