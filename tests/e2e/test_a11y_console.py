@@ -4,9 +4,8 @@ the window opens; Alt and a menu's letter open the menu ("Edit " too); the box's
 is its default, and the focus returns to the button that opened the box."""
 import shutil
 
-from a11y_e2e import (audit, check_box_answers_return, check_menus_open_with_alt, focused, identifiers,
-                      wait_focus)
-from suite_e2e import ProgramWindow, check, copy_stage, press_keys, wait_until
+from a11y_e2e import audit, check_box_answers_return, check_menus_open_with_alt, identifiers, wait_focus
+from suite_e2e import ProgramWindow, check, press_keys, wait_until
 from test_console import COPIES, console_copy
 
 
