@@ -94,15 +94,12 @@ void TProductFeedback::CancelBtn_Action(fw::PushButton&) {
 bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
     const int top = MyEditField().Top();
     const bool used = MyZuGrid().KeyDown(key);
-    // Tab from the last value wraps the editor round to the first; the keyboard leaves the
-    // grid there for OK, as Tab leaves any other control, instead of going round for ever.
+    // The editor is the keyboard's only way to the values, so it never leaves the grid: Up
+    // from the first value keeps it there. Tab from the last wraps it round to the first, and
+    // the keyboard leaves the grid for OK, as Tab leaves any other control.
+    if (used && !MyEditField().Visible()) MyZuGrid().SetSelectionColumnRow(2, 1);
     if (used && key.Asc() == fw::Key::Tab && MyEditField().Top() <= top) OKBtn().SetFocus();
     return used;
-}
-
-void TProductFeedback::ShowFirstValueEditor() {
-    MyZuGrid().SetSelectionColumnRow(2, 1);
-    OKBtn().SetFocus();
 }
 
 void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
@@ -128,7 +125,8 @@ void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
     // Tab order, after the free text. OK keeps the focus, as the default button of the form.
     if (rows >= 1) {
         MyZuGrid().Draw();
-        ShowFirstValueEditor();
+        MyZuGrid().SetSelectionColumnRow(2, 1);
+        OKBtn().SetFocus();
     }
 
     // Without a display the form cannot be shown: it ends as if cancelled instead of

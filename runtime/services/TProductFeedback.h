@@ -44,8 +44,6 @@ class TProductFeedback : public fw::Window {
 
   private:
     void SetUpGrid(const fw::Text& fieldNames, int64_t rows);
-    // The editor over the first value, so that Tab reaches the values; OK has the focus.
-    void ShowFirstValueEditor();
     // Sizes the grid to the rows and stacks the text area, the buttons and the window's
     // bottom edge below it.
     void LayOut(int64_t rows);

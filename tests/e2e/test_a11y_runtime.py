@@ -36,6 +36,14 @@ def fill_form_by_keyboard(rt, app, receiver):
             target = editor if ident == "MyEditField" else find(form, ident=ident)
             check(wait_until(lambda: text_of(target) == typed) is not None,
                   "%s holds %r (got %r)" % (ident, typed, text_of(target)))
+    # Up from the first value keeps the editor there: it is the keyboard's only way to the values.
+    press_keys(wid, "Tab", "Tab", "Tab", "Up", "Up")
+    wait_focus(form, "MyEditField", "Tab round to the first value, then Up")
+    check(wait_until(lambda: text_of(editor) == "Login") is not None, "the editor stays on the first value")
+    press_keys(wid, "Tab")
+    check(wait_until(lambda: text_of(editor) == "2.1") is not None, "Tab goes on to the second value")
+    press_keys(wid, "Tab")
+    wait_focus(form, "OKBtn", "Tab from the last value")
     press_keys(wid, "Return")
     dismiss_message("Feedback Sent to Vendor")
     check(rt.reply() == "SUCCESS", "the keyboard's form is answered")
