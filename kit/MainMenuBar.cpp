@@ -19,13 +19,16 @@ MainMenuBar::Style MainMenuBar::Style::Console() {
     return Style{"Edit ", "", ""};
 }
 
-MainMenuBar::Style MainMenuBar::Style::Tool(const fw::Text& toolName) {
-    return Style{"&Edit", fw::Text("FileAbout") + toolName, fw::Text("About ") + toolName + "..."};
+MainMenuBar::Style MainMenuBar::Style::Tool(const fw::Text& toolName, bool fieldHelp) {
+    return Style{"&Edit", fw::Text("FileAbout") + toolName, fw::Text("About ") + toolName + "...", true,
+                 fieldHelp};
 }
 
 MainMenuBar::MainMenuBar(Style style) : style_(std::move(style)) {
     Untitled0();
     Untitled1();
+    if (style_.recordMenu) AddRecordMenu();
+    if (style_.helpMenu) AddHelpMenu();
 }
 
 std::shared_ptr<MainMenuBar> MainMenuBar::Shared() {
@@ -56,4 +59,17 @@ void MainMenuBar::Untitled1() {
     AppendToChild("EditMenu", MenuItem::Make("EditClear", "&Delete", "", Role::Clear));
     AppendToChild("EditMenu", MenuItem::Make("EditSeparator2", "-", ""));
     AppendToChild("EditMenu", MenuItem::Make("EditSelectAll", "Select &All", "Ctrl+A", Role::SelectAll));
+}
+
+void MainMenuBar::AddRecordMenu() {
+    Append(MenuItem::Make("RecordMenu", "&Record", ""));
+    AppendToChild("RecordMenu", MenuItem::Make("RecordMoveUp", "Move Record &Up", "Ctrl+Up"));
+    AppendToChild("RecordMenu", MenuItem::Make("RecordMoveDown", "Move Record &Down", "Ctrl+Down"));
+    AppendToChild("RecordMenu", MenuItem::Make("RecordSeparator1", "-", ""));
+    AppendToChild("RecordMenu", MenuItem::Make("RecordOpenOutput", "&Open Output Folder", "Ctrl+O"));
+}
+
+void MainMenuBar::AddHelpMenu() {
+    Append(MenuItem::Make("HelpMenu", "&Help", ""));
+    AppendToChild("HelpMenu", MenuItem::Make("HelpField", "&Help on This Field", "F1"));
 }

@@ -36,7 +36,9 @@ fw::PushButton::Design RowButton(const char* caption, int left, int tabIndex) {
 } // namespace
 
 void TDebugWindow::_CreateControls0() {
-    Add<fw::TextField>("DebugEdit", {.rect = {.left = 20, .top = 22, .width = 349, .height = 22}});
+    // No label names the field: a screen reader says what it takes.
+    Add<fw::TextField>("DebugEdit", {.rect = {.left = 20, .top = 22, .width = 349, .height = 22}})
+        .AccessibleName = "Request";
     // The window owns its buttons, so their actions may hold a plain pointer to it.
     Add<fw::PushButton>("SendBtn", RowButton("Send", 387, 1)).Action = [this](fw::PushButton& b) {
         SendBtn_Action(b);

@@ -1,5 +1,6 @@
 #include "framework/core/Control.h"
 #include "framework/core/DisplayBackend.h"
+#include "framework/core/Window.h"
 
 namespace fw {
 
@@ -70,10 +71,16 @@ void RectControl::SetTextColor(Color c) {
 }
 
 void RectControl::SetFocus() {
-    if (native)
+    if (native) {
         Changed(Prop::Focus);
-    else
-        focusPending = true;
+        return;
+    }
+    // The last control given the focus before the window shows gets it, whatever the order
+    // of the window's controls.
+    if (Window* w = ParentWindow())
+        for (const auto& c : w->Controls())
+            if (RectControl* rc = c->AsRect()) rc->focusPending = false;
+    focusPending = true;
 }
 
 void RectControl::NativeFocusChanged(bool focused) {

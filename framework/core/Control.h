@@ -97,7 +97,15 @@ class RectControl : public Control {
     bool TabStop = true;
     int TabIndex = 0;
     bool LockLeft = false, LockTop = false, LockRight = false, LockBottom = false;
+    // What the control does, in words: a screen reader reads it after the control's name.
+    // Like AccessibleName, it is read when the control goes on screen: set it before.
     Text HelpTag;
+    // What a screen reader calls a control that shows no caption of its own (a picture
+    // button, a symbol); empty: its caption, or the label that names it.
+    Text AccessibleName;
+    // True when the control shows no caption of its own, so that a label beside it or
+    // above it names it (text fields, popups, scroll bars).
+    virtual bool NamedByLabel() const { return false; }
 
     // Font: "System" is the desktop's default interface font; size in points, 0 = default.
     const Text& TextFont() const { return font_; }

@@ -11,6 +11,7 @@ class GtkDisplayBackend : public DisplayBackend {
     void AddControl(Window& w, RectControl& c) override {
         gtkb::AddControl(w, c);
         gtkb::ApplyTabOrder(w);
+        gtkb::NameByLabels(w);
     }
     void UpdateControl(RectControl& c, RectControl::Prop p) override { gtkb::UpdateControl(c, p); }
     void DestroyControl(RectControl& c) override { gtkb::DestroyControl(c); }

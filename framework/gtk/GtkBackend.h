@@ -17,6 +17,10 @@ struct NativeWindow {
     GtkWidget* content = nullptr; // GtkLayout holding the controls at absolute positions
     GtkAccelGroup* accel = nullptr;
     MenuBarPtr bar; // keeps the shown menu items alive
+    // The control that had the focus last; it gets it back when the window has none.
+    std::weak_ptr<Control> lastFocus;
+    bool opened = false;      // shown once
+    bool focusChosen = false; // the program gave a control the focus while the window was hidden
 };
 
 class ControlAdapter;
@@ -30,6 +34,9 @@ struct NativeControl {
     GtkWidget* extra = nullptr;              // a further widget an adapter keeps (owned by it)
     GtkCssProvider* css = nullptr;
     bool updating = false; // set while the framework pushes a value
+    // The label that names the control for a screen reader, while one does.
+    std::weak_ptr<Control> namingLabel;
+    bool namedByLabel = false;
 };
 
 inline NativeWindow* NW(Window& w) {
@@ -44,6 +51,9 @@ void RealizeWindow(Window& w);
 void UpdateWindow(Window& w, Window::Prop p);
 void DestroyWindow(Window& w);
 void ApplyTabOrder(Window& w);
+// The controls that Tab visits, in order.
+std::vector<RectControl*> TabOrder(Window& w);
+bool IsModal(const Window& w);
 
 // Controls.
 void AddControl(Window& w, RectControl& c);
@@ -52,6 +62,19 @@ void DestroyControl(RectControl& c);
 std::string CssFor(RectControl& c);
 // The control whose native widget is, or holds, the given widget; null for none.
 NativeControl* OwnerOf(GtkWidget* widget);
+
+// Accessibility: the control's id, name and description; the names that labels give.
+void DescribeControl(GtkWidget* widget, RectControl& c);
+void NameByLabels(Window& w);
+// After a change of the control: a label's change renames what it names, a moved control
+// takes the name of the label now beside it.
+void RenameAfterChange(RectControl& c, RectControl::Prop p);
+
+// Focus: a window that opens gives it to its first control (a box to its default button);
+// a window left without it gives it back to the control that had it.
+void FocusOnOpen(Window& w);
+void RememberFocus(NativeWindow& nw, NativeControl* now);
+void RestoreFocus(Window& w);
 
 // Menus.
 void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar);

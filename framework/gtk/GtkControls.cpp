@@ -44,14 +44,6 @@ gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     return claimed;
 }
 
-void Describe(GtkWidget* w, RectControl& c) {
-    // The control's name is its accessible description, so a person's tools (and tests)
-    // can tell controls apart without changing what they read out.
-    AtkObject* acc = gtk_widget_get_accessible(w);
-    if (acc) atk_object_set_description(acc, c.Name().ToUTF8().c_str());
-    gtk_widget_set_name(w, c.Name().ToUTF8().c_str());
-}
-
 void PlaceAt(NativeControl& nc) {
     RectControl& c = *nc.owner;
     gtk_widget_set_size_request(nc.outer, c.Width(), c.Height());
@@ -127,7 +119,7 @@ void AddControl(Window& w, RectControl& c) {
         gtk_widget_add_events(nc->outer, GDK_BUTTON_PRESS_MASK);
         g_signal_connect(nc->outer, "button-press-event", G_CALLBACK(OnButtonPress), nc);
     }
-    Describe(nc->inner, c);
+    DescribeControl(nc->inner, c);
     gtk_widget_set_size_request(nc->outer, c.Width(), c.Height());
     gtk_layout_put(GTK_LAYOUT(NW(w)->content), nc->outer, c.Left(), c.Top());
     nc->updating = true;
@@ -152,18 +144,25 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
     switch (p) {
     case RectControl::Prop::Geometry:
         PlaceAt(*nc);
+        RenameAfterChange(c, p);
         break;
     case RectControl::Prop::Visible:
         gtk_widget_set_visible(nc->outer, c.Visible());
+        RenameAfterChange(c, p);
+        if (c.Visible() && c.ParentWindow()) RestoreFocus(*c.ParentWindow());
         break;
     case RectControl::Prop::Enabled:
         gtk_widget_set_sensitive(nc->outer, c.Enabled());
+        if (c.Enabled() && c.ParentWindow()) RestoreFocus(*c.ParentWindow());
         break;
     case RectControl::Prop::Font:
     case RectControl::Prop::TextColor:
         ApplyCss(*nc);
         break;
     case RectControl::Prop::Focus:
+        // A hidden control takes no keys: the toolkit would give it the focus all the same.
+        if (!c.Visible() || !c.Enabled()) break;
+        if (Window* w = c.ParentWindow(); w && NW(*w) && !w->Visible()) NW(*w)->focusChosen = true;
         nc->adapter->Focus(*nc);
         break;
     default:
@@ -172,6 +171,7 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         nc->adapter->Push(*nc, p);
         nc->updating = false;
         if (p == RectControl::Prop::Style) ApplyCss(*nc);
+        RenameAfterChange(c, p);
         break;
     }
 }

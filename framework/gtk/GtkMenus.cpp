@@ -1,6 +1,6 @@
 #include "framework/core/Application.h"
-#include "framework/gtk/GtkBackend.h"
 #include "framework/core/Guard.h"
+#include "framework/gtk/GtkBackend.h"
 
 #include <gtk/gtk-a11y.h>
 
@@ -9,9 +9,27 @@ namespace {
 
 const char* kItemKey = "fw-menu-item";
 
-// "&File" becomes "_File"; a literal "_" is doubled; "&&" is a literal "&".
-std::string Mnemonic(const Text& caption) {
+// True when the caption marks a letter with a single "&".
+bool HasMark(const std::string& caption) {
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (i + 1 < caption.size() && caption[i + 1] != '&') return true;
+        ++i;
+    }
+    return false;
+}
+
+// "&File" becomes "_File"; a literal "_" is doubled; "&&" is a literal "&". A menu of the bar
+// whose caption marks no letter ("Edit ") takes its first letter, so that Alt and that
+// letter open it as they open the others.
+std::string Mnemonic(const Text& caption, bool ofBar) {
     std::string in = caption.ToUTF8(), out;
+    if (ofBar && !HasMark(in)) {
+        size_t first = 0;
+        while (first < in.size() && !g_ascii_isalnum(in[first]))
+            ++first;
+        if (first < in.size()) in.insert(first, "&");
+    }
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] == '&') {
             if (i + 1 < in.size() && in[i + 1] == '&') {
@@ -142,20 +160,30 @@ void OnMenuShow(GtkWidget*, gpointer data) {
     RefreshMenuSensitivity(*static_cast<NativeWindow*>(data));
 }
 
-GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
+bool WouldAct(MenuItem& item, GtkWidget* focus);
+
+// A shortcut asks whether its item would act now, so that an item enabled since its menu
+// was last shown answers at once.
+gboolean OnCanActivateAccel(GtkWidget* widget, guint, gpointer data) {
+    auto* d = static_cast<ActivateData*>(data);
+    gtk_widget_set_sensitive(widget, WouldAct(*d->item, FocusedEditable(d->nw->window)));
+    return FALSE; // the toolkit's own answer follows, with the sensitivity just set
+}
+
+GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item, bool ofBar) {
     if (item->IsSeparator()) {
         GtkWidget* sep = gtk_separator_menu_item_new();
         g_object_set_data(G_OBJECT(sep), kItemKey, item.get());
         return sep;
     }
-    GtkWidget* w = gtk_menu_item_new_with_mnemonic(Mnemonic(item->Caption).c_str());
+    GtkWidget* w = gtk_menu_item_new_with_mnemonic(Mnemonic(item->Caption, ofBar).c_str());
     g_object_set_data(G_OBJECT(w), kItemKey, item.get());
     gtk_widget_set_name(w, item->Name.ToUTF8().c_str());
     if (!item->Children().empty()) {
         GtkWidget* menu = gtk_menu_new();
         gtk_menu_set_accel_group(GTK_MENU(menu), nw.accel);
         for (const auto& child : item->Children())
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(nw, child));
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(nw, child, false));
         g_signal_connect(menu, "show", G_CALLBACK(OnMenuShow), &nw);
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), menu);
     } else {
@@ -163,9 +191,11 @@ GtkWidget* BuildItem(NativeWindow& nw, const MenuItemPtr& item) {
         GdkModifierType mods{};
         if (ParseShortcut(item->Shortcut, key, mods))
             gtk_widget_add_accelerator(w, "activate", nw.accel, key, mods, GTK_ACCEL_VISIBLE);
+        auto* data = new ActivateData{&nw, item};
         g_signal_connect_data(
-            w, "activate", G_CALLBACK(OnActivate), new ActivateData{&nw, item},
+            w, "activate", G_CALLBACK(OnActivate), data,
             [](gpointer p, GClosure*) { delete static_cast<ActivateData*>(p); }, GConnectFlags(0));
+        g_signal_connect(w, "can-activate-accel", G_CALLBACK(OnCanActivateAccel), data);
     }
     return w;
 }
@@ -234,7 +264,7 @@ void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar) {
     nw.bar = bar;
     nw.menubar = gtk_menu_bar_new();
     for (const auto& menu : bar->Children())
-        gtk_menu_shell_append(GTK_MENU_SHELL(nw.menubar), BuildItem(nw, menu));
+        gtk_menu_shell_append(GTK_MENU_SHELL(nw.menubar), BuildItem(nw, menu, true));
     gtk_box_pack_start(GTK_BOX(nw.box), nw.menubar, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(nw.box), nw.menubar, 0);
 }

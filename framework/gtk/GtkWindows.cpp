@@ -21,10 +21,19 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     return FALSE;
 }
 
+// True when the window's focus is on a push button control (not a check or radio button, nor
+// the button inside a popup menu, where Return presses the default button as in a field).
+bool FocusedPushButton(GtkWidget* window) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    NativeControl* nc = focus ? OwnerOf(focus) : nullptr;
+    return nc && nc->inner == focus && GTK_IS_BUTTON(focus) && !GTK_IS_CHECK_BUTTON(focus);
+}
+
 // A key goes first to the control that has the focus (its KeyDown sees Tab, the arrows,
 // Return and Enter before focus navigation does; true keeps the key), then Return presses
 // the default button and Escape the cancel button, anywhere in the window except in a
-// control that takes Return itself (a multi-line text area types a line break).
+// control that takes Return itself (a multi-line text area types a line break) and on a
+// focused push button, which Return presses itself.
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
     NativeControl* nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)));
@@ -44,6 +53,8 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     // Asked again: a KeyDown handler may have moved the focus or removed the control.
     if (ret && (nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)))) && nc->owner->KeepsReturn())
         return FALSE;
+    // Return presses the focused push button, the one its ring marks as the default.
+    if (ret && FocusedPushButton(widget)) return FALSE;
     bool pressed = false;
     Guarded([&] { pressed = nw->owner->PressDefaultButton(esc); });
     return pressed;
@@ -72,8 +83,9 @@ gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
 // The top-level window that had the keyboard focus last (cleared when it goes).
 GtkWidget* gLastFocused = nullptr;
 
-gboolean OnFocusIn(GtkWidget* widget, GdkEvent*, gpointer) {
+gboolean OnFocusIn(GtkWidget* widget, GdkEvent*, gpointer data) {
     gLastFocused = widget;
+    Guarded([data] { RestoreFocus(*static_cast<NativeWindow*>(data)->owner); });
     return FALSE;
 }
 
@@ -86,6 +98,7 @@ void OnSetFocus(GtkWindow*, GtkWidget* focus, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
     RefreshMenuSensitivity(*nw);
     NativeControl* now = OwnerOf(focus);
+    RememberFocus(*nw, now);
     // A copy: a LostFocus handler may add controls to the window.
     const std::vector<std::shared_ptr<Control>> controls = nw->owner->Controls();
     for (const auto& c : controls) {
@@ -135,10 +148,6 @@ void ApplyGeometry(Window& w, NativeWindow& nw) {
         gtk_widget_set_size_request(nw.content, w.Width(), w.Height());
     }
     if (w.HasPosition()) gtk_window_move(win, w.Left(), w.Top());
-}
-
-bool IsModal(const Window& w) {
-    return w.WindowKind == Window::Kind::MovableModal || w.WindowKind == Window::Kind::Modal;
 }
 
 // The frame's buttons and the actions the window manager offers (the Motif hints that
@@ -197,9 +206,14 @@ void AttachToOpener(Window& w, NativeWindow& nw) {
 void ShowNative(Window& w, NativeWindow& nw) {
     AttachToOpener(w, nw);
     gtk_widget_show(nw.window);
+    FocusOnOpen(w);
 }
 
 } // namespace
+
+bool IsModal(const Window& w) {
+    return w.WindowKind == Window::Kind::MovableModal || w.WindowKind == Window::Kind::Modal;
+}
 
 void RealizeWindow(Window& w) {
     if (w.native) return;
@@ -216,7 +230,7 @@ void RealizeWindow(Window& w) {
     if (auto bar = MenuBarOf(w)) BuildMenuBar(*nw, bar);
     nw->content = gtk_layout_new(nullptr, nullptr);
     gtk_widget_set_name(nw->content, "content");
-    if (AtkObject* acc = gtk_widget_get_accessible(nw->content)) atk_object_set_description(acc, "content");
+    if (AtkObject* acc = gtk_widget_get_accessible(nw->content)) atk_object_set_accessible_id(acc, "content");
     gtk_box_pack_start(GTK_BOX(nw->box), nw->content, TRUE, TRUE, 0);
     gtk_widget_add_events(nw->content, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(nw->content, "button-press-event", G_CALLBACK(OnContentPress), nw);
@@ -224,13 +238,14 @@ void RealizeWindow(Window& w) {
     for (const auto& c : w.Controls())
         if (auto* rc = c->AsRect()) AddControl(w, *rc);
     ApplyTabOrder(w);
+    NameByLabels(w);
     ApplyFlags(w, *nw);
     g_signal_connect(nw->window, "delete-event", G_CALLBACK(OnDelete), nw);
     g_signal_connect(nw->window, "configure-event", G_CALLBACK(OnConfigure), nw);
     g_signal_connect(nw->window, "key-press-event", G_CALLBACK(OnKeyPress), nw);
     g_signal_connect(nw->window, "set-focus", G_CALLBACK(OnSetFocus), nw);
     g_signal_connect(nw->window, "realize", G_CALLBACK(OnRealize), nw);
-    g_signal_connect(nw->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+    g_signal_connect(nw->window, "focus-in-event", G_CALLBACK(OnFocusIn), nw);
     g_signal_connect(nw->window, "destroy", G_CALLBACK(OnWindowDestroyed), nullptr);
     if (g_getenv("FW_BENCH_FIRST_FRAME"))
         g_signal_connect_after(nw->window, "draw", G_CALLBACK(OnFirstDraw), nullptr);
@@ -317,17 +332,21 @@ void DestroyWindow(Window& w) {
     delete nw;
 }
 
-void ApplyTabOrder(Window& w) {
-    NativeWindow* nw = NW(w);
-    if (!nw) return;
+std::vector<RectControl*> TabOrder(Window& w) {
     std::vector<RectControl*> order;
     for (const auto& c : w.Controls())
         if (auto* rc = c->AsRect(); rc && rc->native && rc->TabStop && rc->AcceptsFocus())
             order.push_back(rc);
     std::stable_sort(order.begin(), order.end(),
                      [](RectControl* a, RectControl* b) { return a->TabIndex < b->TabIndex; });
+    return order;
+}
+
+void ApplyTabOrder(Window& w) {
+    NativeWindow* nw = NW(w);
+    if (!nw) return;
     GList* chain = nullptr;
-    for (auto* rc : order)
+    for (auto* rc : TabOrder(w))
         chain = g_list_append(chain, NC(*rc)->outer);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_container_set_focus_chain(GTK_CONTAINER(nw->content), chain);

@@ -1,6 +1,7 @@
 #include "runtime/services/TProductFeedback.h"
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/Keyboard.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/System.h"
 #include "framework/core/Thread.h"
@@ -61,20 +62,23 @@ void TProductFeedback::CreateControls0() {
                         {.rect = fw::RectControl::Design::At(428, 360, 70, 30, 1), .caption = "Cancel"})
         .Action = [this](fw::PushButton& b) { CancelBtn_Action(b); };
     // The grid takes no focus itself: its cell editor does.
-    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false});
+    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false})
+        .AccessibleName = "Fields";
     fw::TextArea::Design text;
     text.rect = fw::RectControl::Design::At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
     text.scrollbarHorizontal = false;
     // Return types a line break in the free text; elsewhere it presses OK.
-    Add<fw::TextArea>("FeedbackEdit", text);
+    // No label names the grid or the free text: a screen reader says what they hold.
+    Add<fw::TextArea>("FeedbackEdit", text).AccessibleName = "Feedback";
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
     editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, 4);
     editor.rect.visible = false;
-    Add<fw::TextField>("MyEditField", editor).KeyDown = [this](fw::RectControl&, const fw::Text& key) {
-        return MyEditField_KeyDown(key);
-    };
+    // The grid puts this editor over a cell; a screen reader calls it the value it edits.
+    auto& field = Add<fw::TextField>("MyEditField", editor);
+    field.AccessibleName = "Value";
+    field.KeyDown = [this](fw::RectControl&, const fw::Text& key) { return MyEditField_KeyDown(key); };
 }
 
 void TProductFeedback::OKBtn_Action(fw::PushButton&) {
@@ -88,7 +92,14 @@ void TProductFeedback::CancelBtn_Action(fw::PushButton&) {
 }
 
 bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
-    return MyZuGrid().KeyDown(key);
+    const int top = MyEditField().Top();
+    const bool used = MyZuGrid().KeyDown(key);
+    // The editor is the keyboard's only way to the values, so it never leaves the grid: Up
+    // from the first value keeps it there. Tab from the last wraps it round to the first, and
+    // the keyboard leaves the grid for OK, as Tab leaves any other control.
+    if (used && !MyEditField().Visible()) MyZuGrid().SetSelectionColumnRow(2, 1);
+    if (used && key.Asc() == fw::Key::Tab && MyEditField().Top() <= top) OKBtn().SetFocus();
+    return used;
 }
 
 void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
@@ -110,7 +121,13 @@ void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
     const int64_t rows = fieldNames.IsEmpty() ? 0 : fieldNames.CountFields(fw::Text(","));
     if (rows >= 1) SetUpGrid(fieldNames, rows);
     LayOut(rows);
-    if (rows >= 1) MyZuGrid().Draw();
+    // The grid takes no focus itself: the editor over the first value puts the values in the
+    // Tab order, after the free text. OK keeps the focus, as the default button of the form.
+    if (rows >= 1) {
+        MyZuGrid().Draw();
+        MyZuGrid().SetSelectionColumnRow(2, 1);
+        OKBtn().SetFocus();
+    }
 
     // Without a display the form cannot be shown: it ends as if cancelled instead of
     // waiting for ever.

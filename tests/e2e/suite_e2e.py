@@ -130,7 +130,7 @@ def walk(node, depth=0):
         yield from walk(node.getChildAtIndex(i), depth + 1)
 
 
-def find(root, role=None, name=None, description=None, timeout=PATIENCE / 2, showing=None, focused=None):
+def find(root, role=None, name=None, ident=None, timeout=PATIENCE / 2, showing=None, focused=None):
     def look():
         for node in walk(root):
             if focused is not None and node.getState().contains(pyatspi.STATE_FOCUSED) != focused:
@@ -139,7 +139,7 @@ def find(root, role=None, name=None, description=None, timeout=PATIENCE / 2, sho
                 continue
             if name is not None and node.name != name:
                 continue
-            if description is not None and node.description != description:
+            if ident is not None and node.accessibleId != ident:
                 continue
             if showing is not None and node.getState().contains(pyatspi.STATE_SHOWING) != showing:
                 continue
@@ -277,7 +277,7 @@ def mouse_click(node):
 
 class ProgramWindow:
     """One running program whose main window is titled with the program's name, and the
-    controls of that window, found by their descriptions."""
+    controls of that window, found by their accessible ids (the controls' own names)."""
 
     def __init__(self, program, path, env=None):
         self.program = program
@@ -294,7 +294,7 @@ class ProgramWindow:
         check(self.wid is not None, "the window is on screen")
 
     def control(self, name):
-        node = find(self.frame, description=name)
+        node = find(self.frame, ident=name)
         if node is None:
             fail("control %s is in the window" % name)
         return node

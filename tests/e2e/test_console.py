@@ -115,7 +115,7 @@ def console_copy(with_runtime):
 
 
 def check_design(c):
-    content = find(c.frame, description="content")
+    content = find(c.frame, ident="content")
     check(content is not None and extents(content)[2:] == (918, 410), "the content area is 918 by 410")
     cx, cy = extents(content)[:2]
     places = {

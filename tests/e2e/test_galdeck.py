@@ -188,7 +188,7 @@ def main():
         fields = make_project(sandbox)
         tool = sandbox.start()
         tool.check_content_size(788, 323)
-        check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
+        check(tool.record_shown() == "Unused-1", "a first start shows Unused-1")
         tool.set_text("RecordEdit", "Demo")
         for name, value in fields.items():
             tool.set_text(name, value)

@@ -130,9 +130,9 @@ def main():
 
         tool = sandbox.start()
         tool.check_content_size(788, 637)
-        check(tool.control("RecordPopup").name == "Unused-1", "a first start shows Unused-1")
+        check(tool.record_shown() == "Unused-1", "a first start shows Unused-1")
         tool.set_text("RecordEdit", "Demo")
-        check(tool.control("RecordPopup").name == "Demo", "typing the name renames the record")
+        check(tool.record_shown() == "Demo", "typing the name renames the record")
         for name, value in zip(FIELDS, (source, app_file, output)):
             tool.set_text(name, value)
         tool.press_with_mouse("BuildBtn")
@@ -157,7 +157,7 @@ def main():
 
         os.rename(os.path.join(stage_folder, "TernvaleRT", "Extensions"), os.path.join(sandbox.root, "Extensions"))
         tool = sandbox.start()
-        check(tool.control("RecordPopup").name == "Demo", "after a restart the record is still there")
+        check(tool.record_shown() == "Demo", "after a restart the record is still there")
         check([tool.text(n) for n in FIELDS] == [source, app_file, output], "with its three paths")
         tool.press_with_mouse("BuildBtn")
         tool.expect_message("Cannot Copy TernvaleRT Extensions")

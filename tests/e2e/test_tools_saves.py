@@ -1,10 +1,11 @@
 """A builder tool whose options folder is full: "Save Database" and closing the window say so,
-with the file's path and the reason; closing asks whether to quit all the same, stays on
-"Cancel" and ends on "Quit"; the old options file stays whole and no temporary file is left."""
+with the file's path and the reason; closing asks whether to quit all the same, with the focus
+on "Cancel", the default, which Return presses; stays on "Cancel" and ends on "Quit"; the old options file stays whole and no temporary file is left."""
 import os
 import subprocess
 import time
 
+from a11y_e2e import check_box_answers_return
 from suite_e2e import check, close_window, fail, find_all, mouse_click, wait_exit, wait_until
 from tools_e2e import read, tool_test
 
@@ -64,7 +65,9 @@ def main():
             press(failure_box(tool, options, ["OK"]), "OK", tool)
 
             close_window(tool.wid)
-            press(failure_box(tool, options, ["Quit", "Cancel"]), "Cancel", tool)
+            failure_box(tool, options, ["Quit", "Cancel"])
+            # The ring is on Cancel, the default: Return presses it.
+            check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "Quit all the same?", "Cancel")
             time.sleep(0.3)
             check(tool.proc.poll() is None, "Cancel keeps the tool open")
             check(tool.text("SourceFolderEdit") == "/second/source", "with the edits in its window")

@@ -108,13 +108,13 @@ def check_frame(wm, wid, what, close, window_type):
 
 def check_controls(root, table, what):
     """Every control's extents on screen against its design (1 pixel either way)."""
-    fx, fy, _, _ = extents(find(root, description="content"))
+    fx, fy, _, _ = extents(find(root, ident="content"))
     wrong = []
     for row in table.replace("\n", ";").split(";"):
         if not row.strip():
             continue
         name, *design = row.split()
-        node = find(root, description=name)
+        node = find(root, ident=name)
         x, y, w, h = extents(node) if node else (0, 0, 0, 0)
         got = (x - fx, y - fy, w, h)
         if node is None or any(abs(g - int(d)) > 1 for g, d in zip(got, design)):
@@ -152,9 +152,9 @@ def check_message_box(wm, tool):
     check(alert is not None, "the message box has the role alert")
     wid = other_window("Galdeck", tool.proc.pid, tool.wid)
     check(wid is not None and wm.transient_for(wid) == int(tool.wid), "the message box belongs to the main window")
-    _, _, width, height = extents(find(alert, description="content"))
-    lx, ly, lw, lh = extents(find(alert, description="MessageText"))
-    ok = extents(find(alert, description="Btn3"))
+    _, _, width, height = extents(find(alert, ident="content"))
+    lx, ly, lw, lh = extents(find(alert, ident="MessageText"))
+    ok = extents(find(alert, ident="Btn3"))
     check(width <= 572 and height < 243 and ok[1] > ly + lh - 1,
           "the box is sized to its three lines, OK under them (box %dx%d, label %dx%d)" % (width, height, lw, lh))
     tool.expect_message("Source Folder\n\nSelect a folder containing the main executable plus all supporting "

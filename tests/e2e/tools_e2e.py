@@ -146,12 +146,17 @@ class ToolWindow(ProgramWindow):
         return error_text(self.proc)
 
     def check_content_size(self, width, height):
-        content = find(self.frame, description="content")
+        content = find(self.frame, ident="content")
         check(content is not None and extents(content)[2:] == (width, height),
               "the content area is %d by %d, the menu bar outside it" % (width, height))
 
     def text(self, name):
         return text_of(self.control(name))
+
+    def record_shown(self):
+        """The row the record popup shows (its name is its label's)."""
+        selection = self.control("RecordPopup").querySelection()
+        return selection.getSelectedChild(0).name if selection.nSelectedChildren else None
 
     def set_text(self, name, text):
         field = self.control(name)
@@ -162,7 +167,7 @@ class ToolWindow(ProgramWindow):
         """The message boxes on screen: (label text, button captions) of each."""
         boxes = []
         for node in find_all(self.app, "label"):
-            if node.description == "MessageText" and node.getState().contains(pyatspi.STATE_SHOWING):
+            if node.accessibleId == "MessageText" and node.getState().contains(pyatspi.STATE_SHOWING):
                 window = node.parent
                 while window is not None and window.getRoleName() not in ("frame", "dialog", "alert"):
                     window = window.parent

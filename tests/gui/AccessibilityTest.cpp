@@ -1,14 +1,17 @@
 // What screen readers (and end-to-end tests) see of the controls: each control's accessible
-// description is its control name, and a popup menu shows one item a row with the selected
+// id is its control name, and a popup menu shows one item a row with the selected
 // row's text as its name.
 #include "framework/core/controls/CheckBox.h"
+#include "framework/core/controls/Label.h"
 #include "framework/core/controls/PopupMenu.h"
+#include "framework/core/controls/TextField.h"
 #include "tests/gui/ControlTestSupport.h"
 #include "tests/support/SourcePath.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,11 +22,11 @@ using controltest::ControlTest;
 
 class Accessibility : public ControlTest {
   protected:
-    // The lines the helper script prints for the control with that description.
-    std::vector<std::string> TreeOf(const std::string& description) {
+    // The lines the helper script prints for the control with that accessible id.
+    std::vector<std::string> TreeOf(const std::string& ident) {
         const std::string script = SourcePath("tests/gui/a11y_popup_rows.py");
         const std::string out = RunAndRead("/usr/bin/python3 '" + script + "' '" + window->Title().ToUTF8() +
-                                           "' '" + description + "'");
+                                           "' '" + ident + "'");
         std::vector<std::string> lines;
         size_t start = 0;
         for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -77,6 +80,41 @@ TEST_F(Accessibility, PopupMenuShowsItsRowsAndTheSelectedRowAsName) {
     ASSERT_GE(box.size(), 2u) << "found by its control name";
     EXPECT_EQ(box[0], "check box");
     EXPECT_EQ(box[1], "Default");
+}
+
+// A field is named by the label nearest it on its row as that label changes, is emptied,
+// hidden, shown, or the field moves away from it; a label that names it no more is not read
+// out with it.
+TEST_F(Accessibility, FieldNamedByTheLabelThatNamesItNow) {
+    if (std::system("/usr/bin/python3 -c 'import pyatspi' 2>/dev/null") != 0) GTEST_SKIP() << "no pyatspi";
+    auto& w = MakeWindow("Labelled field");
+    auto& far =
+        w.Add<fw::Label>("Far", {.rect = {.left = 10, .top = 11, .width = 40, .height = 20}, .text = "Far:"});
+    auto& near = w.Add<fw::Label>(
+        "Near", {.rect = {.left = 60, .top = 11, .width = 70, .height = 20}, .text = "Near:"});
+    auto& field = w.Add<fw::TextField>("Field", {.rect = fw::RectControl::Design::At(140, 10, 200, 22, 0)});
+    ShowAndWait();
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(TreeOf("Field"), (Lines{"text", "Near:", "labelled by Near:"})) << "the nearer of two";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Lines tree;
+    } steps[] = {
+        {"the nearer emptied", [&] { near.SetText(""); }, {"text", "Far:", "labelled by Far:"}},
+        {"the other hidden too", [&] { far.SetVisible(false); }, {"text", ""}},
+        {"shown again", [&] { far.SetVisible(true); }, {"text", "Far:", "labelled by Far:"}},
+        {"the nearer given a text",
+         [&] { near.SetText("Renamed:"); },
+         {"text", "Renamed:", "labelled by Renamed:"}},
+        {"the field moved off the row", [&] { field.SetTop(200); }, {"text", ""}},
+        {"and back", [&] { field.SetTop(10); }, {"text", "Renamed:", "labelled by Renamed:"}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        Pump(50);
+        EXPECT_EQ(TreeOf("Field"), step.tree) << step.what;
+    }
 }
 
 } // namespace

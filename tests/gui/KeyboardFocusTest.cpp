@@ -2,7 +2,7 @@
 // Enter (as the one-character texts 9, 28-31, 13 and 3) before focus navigation does, and
 // "handled" keeps the key; Tab follows the explicit tab order and skips controls that take
 // no focus. Return presses the default button except in an editable text area, where it
-// types a line break.
+// types a line break, and on a focused push button, which it presses.
 #include "framework/core/Keyboard.h"
 #include "framework/core/controls/BevelButton.h"
 #include "framework/core/controls/Canvas.h"
@@ -105,6 +105,9 @@ TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButton
     auto& cancel = w.Add<fw::PushButton>(
         "Cancel",
         {.rect = {.left = 250, .top = 50, .width = 80, .height = 30}, .caption = "Cancel", .isCancel = true});
+    auto& popup = w.Add<fw::PopupMenu>(
+        "Popup",
+        {.rect = {.left = 250, .top = 90, .width = 80, .height = 30}, .rows = {"x", "y"}, .listIndex = 0});
     int okPushes = 0, cancelPushes = 0;
     ok.Action = [&](fw::PushButton&) { ++okPushes; };
     cancel.Action = [&](fw::PushButton&) { ++cancelPushes; };
@@ -116,10 +119,16 @@ TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButton
         const char* typed;
         int okPushes, cancelPushes;
     } cases[] = {
-        {&area, "Return", false, "a\nb", 0, 0},  {&area, "KP_Enter", false, "a\nb", 0, 0},
-        {&area, "Escape", false, "ab", 0, 1},    {&area, "Return", true, "ab", 0, 0},
-        {&shown, "Return", false, "", 1, 0},     {&field, "Return", false, "ab", 1, 0},
+        {&area, "Return", false, "a\nb", 0, 0},
+        {&area, "KP_Enter", false, "a\nb", 0, 0},
+        {&area, "Escape", false, "ab", 0, 1},
+        {&area, "Return", true, "ab", 0, 0},
+        {&shown, "Return", false, "", 1, 0},
+        {&field, "Return", false, "ab", 1, 0},
         {&field, "KP_Enter", false, "ab", 1, 0},
+        // A focused push button is the default while it has the focus: Return presses it.
+        {&cancel, "Return", false, "", 0, 1},
+        {&popup, "Return", false, "", 1, 0},
     };
     ShowAndWait();
     for (const Case& c : cases) {
@@ -134,8 +143,10 @@ TEST_F(KeyboardFocus, ReturnTypesALineBreakInATextAreaAndPressesTheDefaultButton
         Pump(100);
         ASSERT_TRUE(c.control->HasFocus()) << row;
         ASSERT_EQ(Drive(Keys(std::string("a ") + c.key + " b")), 0) << row;
-        const Text typed =
-            c.control == &field ? field.GetText() : static_cast<fw::TextArea*>(c.control)->GetText();
+        const Text typed = c.control == &field ? field.GetText()
+                           : c.control == &area || c.control == &shown
+                               ? static_cast<fw::TextArea*>(c.control)->GetText()
+                               : Text();
         EXPECT_EQ(typed.ToUTF8(), c.typed) << row;
         EXPECT_EQ(okPushes, c.okPushes) << row;
         EXPECT_EQ(cancelPushes, c.cancelPushes) << row;
@@ -170,13 +181,35 @@ TEST_F(KeyboardFocus, TabFollowsTabIndexAndSkipsControlsWithoutFocus) {
     track(w.Add<fw::PopupMenu>(
         "Fourth",
         {.rect = {.left = 200, .top = 80, .width = 150, .height = 30, .tabIndex = 40}, .rows = {"a"}}));
+    // An editable text area passes Tab on too: a keyboard user would be held in it.
+    auto& area = w.Add<fw::TextArea>(
+        "Fifth", {.rect = {.left = 200, .top = 120, .width = 150, .height = 60, .tabIndex = 50}});
+    track(area);
     ShowAndWait();
     w.Get<fw::TextField>("First").SetFocus();
     Pump(100);
-    ASSERT_EQ(Drive(Keys("Tab Tab Tab Tab")), 0);
-    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "First"}));
+    ASSERT_EQ(Drive(Keys("Tab Tab Tab Tab Tab")), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth", "Fifth", "First"}));
+    EXPECT_EQ(area.GetText().ToUTF8(), "") << "Tab typed no tab into the text area";
     EXPECT_FALSE(w.Get<fw::Label>("Label").AcceptsFocus());
     EXPECT_FALSE(w.Get<fw::BevelButton>("Bevel").AcceptsFocus());
+}
+
+TEST_F(KeyboardFocus, TheLastControlGivenTheFocusBeforeTheWindowShowsHasIt) {
+    for (const bool laterFirst : {true, false}) {
+        auto& w = MakeWindow(laterFirst ? "Focus before show 1" : "Focus before show 2");
+        auto& a = w.Add<fw::TextField>("A", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}});
+        auto& b = w.Add<fw::TextField>("B", {.rect = {.left = 10, .top = 50, .width = 150, .height = 30}});
+        fw::RectControl& last = laterFirst ? a : b;
+        (laterFirst ? b : a).SetFocus();
+        last.SetFocus();
+        ShowAndWait();
+        Drive(FocusWindow());
+        for (int i = 0; i < 100 && !last.HasFocus(); ++i)
+            Pump(20);
+        EXPECT_TRUE(last.HasFocus()) << "given last: " << last.Name().ToUTF8();
+        w.Close();
+    }
 }
 
 TEST_F(KeyboardFocus, ModifierAndMouseButtonStateAtAnyMoment) {

@@ -41,8 +41,16 @@ void ExpectItems(const fw::MenuItem& menu, const std::vector<Row>& rows) {
     }
 }
 
-void ExpectTopLevel(const MainMenuBar& bar, const char* editCaption) {
-    ASSERT_EQ(bar.Children().size(), 2u);
+// The Record menu of both builder tools: the actions their windows leave out of the Tab order.
+const std::vector<Row> kRecordItems = {
+    {"RecordMoveUp", "Move Record &Up", "Ctrl+Up", Role::None},
+    {"RecordMoveDown", "Move Record &Down", "Ctrl+Down", Role::None},
+    {"RecordSeparator1", "-", "", Role::None},
+    {"RecordOpenOutput", "&Open Output Folder", "Ctrl+O", Role::None},
+};
+
+void ExpectTopLevel(const MainMenuBar& bar, const char* editCaption, size_t menus = 2) {
+    ASSERT_EQ(bar.Children().size(), menus);
     const auto& file = *bar.Children()[0];
     const auto& edit = *bar.Children()[1];
     EXPECT_EQ(file.Name, fw::Text("FileMenu"));
@@ -67,13 +75,24 @@ TEST(MainMenuBar, ToolsPutTheirAboutItemBeforeQuitAndCaptionEditWithAMnemonic) {
     for (const char* tool : {"Sarnfold", "Galdeck"}) {
         SCOPED_TRACE(tool);
         MainMenuBar bar(MainMenuBar::Style::Tool(tool));
-        ExpectTopLevel(bar, "&Edit");
+        ExpectTopLevel(bar, "&Edit", 3);
+        EXPECT_EQ(bar.Children()[2]->Caption, fw::Text("&Record"));
+        ExpectItems(*bar.Children()[2], kRecordItems);
         const std::string about = std::string("FileAbout") + tool;
         const std::string caption = std::string("About ") + tool + "...";
         ExpectItems(*bar.Children()[0], {{about.c_str(), caption.c_str(), "", Role::None},
                                          {"FileQuit", "&Quit", "Ctrl+Q", Role::Quit}});
         EXPECT_NE(bar.Find(fw::Text(about)), nullptr) << "a handler finds the About item by name";
     }
+}
+
+TEST(MainMenuBar, AToolWithFieldHelpEndsTheBarWithTheHelpMenu) {
+    MainMenuBar bar(MainMenuBar::Style::Tool("Galdeck", true));
+    ExpectTopLevel(bar, "&Edit", 4);
+    const auto& help = *bar.Children()[3];
+    EXPECT_EQ(help.Name, fw::Text("HelpMenu"));
+    EXPECT_EQ(help.Caption, fw::Text("&Help"));
+    ExpectItems(help, {{"HelpField", "&Help on This Field", "F1", Role::None}});
 }
 
 TEST(MainMenuBar, TheProgramHasOneInstanceWhoseStyleIsFixedOnceMade) {

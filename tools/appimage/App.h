@@ -4,7 +4,7 @@
 
 class App : public ToolApp {
   public:
-    App() : ToolApp("Galdeck") {}
+    App() : ToolApp("Galdeck") { FieldHelp = true; }
     // "About Galdeck...": the About box, version "1.0".
     bool _FileAboutGaldeck_Action();
 };

@@ -1,6 +1,7 @@
 #include "tools/appimage/MainWindow.h"
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/System.h"
 #include "kit/KitPaths.h"
 #include "kit/KitText.h"
 #include "tools/appimage/AppImageBuild.h"
@@ -26,6 +27,29 @@ fw::RadioButton::Design RadioAt(const fw::Text& caption, int left, int width, in
     d.value = on;
     return d;
 }
+
+// The controls whose help a "?" label gives: each field, and the picker beside it.
+struct FieldHelp {
+    const char* control;
+    const char* help;
+};
+
+const FieldHelp kFieldHelp[] = {
+    {"SourceFolderEdit", "SourceHelp"},
+    {"SelectSourceBtn", "SourceHelp"},
+    {"ExecutableEdit", "ExecutableHelp"},
+    {"SelectExecutableBtn", "ExecutableHelp"},
+    {"ApplicationNameEdit", "ApplicatonNameHelp"},
+    {"CategoryEdit", "CategoryHelp"},
+    {"ApplicationIconEdit", "IconHelp"},
+    {"SelectApplicationIconBtn", "IconHelp"},
+    {"OutputFolderEdit", "OutputFolderHelp"},
+    {"SelectSourceBtn1", "OutputFolderHelp"},
+    {"AppImageNameEdit", "AppImageNameHelp"},
+    {"AppImageToolEdit", "AppImageToolHelp"},
+    {"SelectAppImageToolBtn", "AppImageToolHelp"},
+    {"CodeSignCheckBox", "CodeSignHelp"},
+};
 
 // The "?" labels in creation order with their places and texts; Code Sign's comes last.
 struct HelpLabel {
@@ -65,7 +89,10 @@ MainWindow::MainWindow()
 
 tooldesign::ToolControlHooks MainWindow::ToolControls() {
     return {[this] { Add<fw::TextField>("ExecutableEdit", FieldAt(152, 84, 531, 11)); },
-            [this] { Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20)); },
+            [this] {
+                Add<fw::PushButton>("SelectExecutableBtn", ButtonAt("Select", 695, 85, 73, 20)).HelpTag =
+                    "Chooses the executable";
+            },
             [this] { AddOwnRows(); }, [this] { AddLastRow(); }};
 }
 
@@ -80,13 +107,15 @@ void MainWindow::AddLastRow() {
 void MainWindow::AddOwnRows() {
     Add<fw::Label>("Label04", LabelAt("AppImageTool:", 20, 250, 120, 20));
     Add<fw::TextField>("AppImageToolEdit", FieldAt(152, 249, 531, 30));
-    Add<fw::PushButton>("SelectAppImageToolBtn", ButtonAt("Select", 695, 250, 73, 31));
+    Add<fw::PushButton>("SelectAppImageToolBtn", ButtonAt("Select", 695, 250, 73, 31)).HelpTag =
+        "Chooses appimagetool";
     Add<fw::Label>("Label05", LabelAt("Application Name:", 20, 118, 129, 20));
     Add<fw::TextField>("ApplicationNameEdit", FieldAt(152, 117, 268, 33));
     Add<fw::Label>("Label06", LabelAt("Category:", 432, 119, 72, 20));
     Add<fw::Label>("Label07", LabelAt("Application Icon:", 20, 151, 120, 20));
     Add<fw::TextField>("ApplicationIconEdit", FieldAt(152, 150, 531, 39));
-    Add<fw::PushButton>("SelectApplicationIconBtn", ButtonAt("Select", 695, 151, 73, 40));
+    Add<fw::PushButton>("SelectApplicationIconBtn", ButtonAt("Select", 695, 151, 73, 40)).HelpTag =
+        "Chooses the application icon";
     Add<fw::Label>("Label08", LabelAt("AppImage Name:", 20, 217, 120, 20));
     Add<fw::TextField>("AppImageNameEdit", FieldAt(152, 216, 184, 42));
     fw::ComboBox::Design category;
@@ -103,7 +132,8 @@ void MainWindow::AddOwnRows() {
 
 void MainWindow::AddHelpLabels(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
-        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11));
+        Add<fw::Label>(kHelpLabels[i].name, LinkLabelAt("?", kHelpLabels[i].left, kHelpLabels[i].top, 11))
+            .HelpTag = "Shows the help of this field; F1 in the field shows it too";
 }
 
 void MainWindow::BindToolHandlers() {
@@ -114,6 +144,24 @@ void MainWindow::BindToolHandlers() {
         Find<fw::Label>(help.name)->MouseDown = [this](fw::RectControl& c, int x, int y) {
             return HelpLabel_MouseDown(c, x, y);
         };
+    if (fw::MenuItemPtr item = MenuEntry("HelpField"))
+        item->Action = [this](fw::MenuItem&) {
+            ShowFocusedFieldHelp();
+            return true;
+        };
+}
+
+void MainWindow::ShowFocusedFieldHelp() {
+    for (const auto& control : Controls()) {
+        fw::RectControl* c = control->AsRect();
+        if (!c || !c->HasFocus()) continue;
+        for (const FieldHelp& field : kFieldHelp)
+            if (c->Name() == fw::Text(field.control)) {
+                HelpLabel_MouseDown(*Find<fw::Label>(field.help), 0, 0);
+                return;
+            }
+    }
+    fw::Beep();
 }
 
 void MainWindow::BuildBtn_Action(fw::PushButton&) {

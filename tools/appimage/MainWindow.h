@@ -53,6 +53,9 @@ class MainWindow : public ToolMainWindow {
     void SelectApplicationIconBtn_Action(fw::PushButton& button);
     // Any "?" label: the help text of that label in a message box.
     bool HelpLabel_MouseDown(fw::RectControl& label, int64_t x, int64_t y);
+    // "Help on This Field" (F1): the help of the field, or of the picker beside it, that has
+    // the focus; a beep where the focus has no help.
+    void ShowFocusedFieldHelp();
 
     fw::MenuItem* FileAboutGaldeck() const { return Entry("FileAboutGaldeck"); }
 

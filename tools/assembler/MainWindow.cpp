@@ -31,7 +31,10 @@ MainWindow::MainWindow() : ToolMainWindow(kSarnfoldLayout, assembler::Fields(), 
 
 tooldesign::ToolControlHooks MainWindow::ToolControls() {
     return {[this] { Add<fw::TextField>("ApplicationEdit", FieldAt(139, 84, 544, 9)); },
-            [this] { Add<fw::PushButton>("SelectAppBtn", ButtonAt("Select", 695, 85, 73, 13)); },
+            [this] {
+                Add<fw::PushButton>("SelectAppBtn", ButtonAt("Select", 695, 85, 73, 13)).HelpTag =
+                    "Chooses the application";
+            },
             {},
             {}};
 }

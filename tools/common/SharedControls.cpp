@@ -25,7 +25,9 @@ void AddRecordRow(fw::Window& window, const ToolWindowLayout& l) {
     window.Add<fw::Label>("Label01", LabelAt("Source Folder:", 20, 53, l.labelWidth, 20));
     window.Add<fw::Label>("Label02", LabelAt(l.secondLabel, 20, 85, l.labelWidth, 20));
     window.Add<fw::Label>("Label03", LabelAt("Output Folder:", 20, l.outputTop + 1, l.labelWidth, 20));
-    window.Add<fw::TextField>("RecordEdit", FieldAt(432, 23, 190, l.tabs.recordEdit));
+    // The label names the popup beside it; the field that renames the record says so itself.
+    window.Add<fw::TextField>("RecordEdit", FieldAt(432, 23, 190, l.tabs.recordEdit)).AccessibleName =
+        "Rename Record";
     fw::CheckBox::Design check;
     check.rect = fw::RectControl::Design::At(695, 21, 73, 20, l.tabs.defaultCheckBox);
     check.caption = "Default";
@@ -45,23 +47,29 @@ void AddRecordAndPathControls(fw::Window& window, const ToolWindowLayout& l, con
     fw::PushButton::Design build = ButtonAt("Build", 695, l.buildRowTop, 73, l.tabs.build);
     build.isDefault = true;
     window.Add<fw::PushButton>("BuildBtn", build);
-    window.Add<fw::PushButton>("SelectSourceBtn", ButtonAt("Select", 695, 53, 73, l.tabs.selectSource));
+    window.Add<fw::PushButton>("SelectSourceBtn", ButtonAt("Select", 695, 53, 73, l.tabs.selectSource))
+        .HelpTag = "Chooses the source folder";
     Run(hooks.afterSourceSelect);
-    window.Add<fw::PushButton>("SelectSourceBtn1",
-                               ButtonAt("Select", 695, l.outputTop + 1, 73, l.tabs.selectOutput));
+    window
+        .Add<fw::PushButton>("SelectSourceBtn1",
+                             ButtonAt("Select", 695, l.outputTop + 1, 73, l.tabs.selectOutput))
+        .HelpTag = "Chooses the output folder";
     window.Add<fw::PushButton>("DatabaseBtn",
                                ButtonAt("Show Database", 152, l.buttonRowTop, 120, l.tabs.database));
     window.Add<fw::PushButton>("SaveDatabaseBtn",
                                ButtonAt("Save Database", 20, l.buttonRowTop, 120, l.tabs.saveDatabase));
-    window.Add<fw::BevelButton>("DownRecordBtn", ArrowAt(661, arrows.down));
-    window.Add<fw::BevelButton>("UpRecordBtn", ArrowAt(634, arrows.up));
+    // The arrows show pictures only: a screen reader says what they do.
+    window.Add<fw::BevelButton>("DownRecordBtn", ArrowAt(661, arrows.down)).AccessibleName =
+        "Move Record Down";
+    window.Add<fw::BevelButton>("UpRecordBtn", ArrowAt(634, arrows.up)).AccessibleName = "Move Record Up";
     window.Add<fw::PushButton>("ClearRecordBtn",
                                ButtonAt("Clear Record", 284, l.buttonRowTop, 120, l.tabs.clearRecord));
     Run(hooks.afterClearRecord);
 }
 
 void AddLinkControls(fw::Window& window, const ToolWindowLayout& l, const ToolControlHooks& hooks) {
-    window.Add<fw::Label>("GotoBuild", LinkLabelAt("->", l.gotoBuildLeft, l.buildRowTop, 16));
+    window.Add<fw::Label>("GotoBuild", LinkLabelAt("->", l.gotoBuildLeft, l.buildRowTop, 16)).AccessibleName =
+        "Open Output Folder";
     window.Add<fw::PushButton>("VideosBtn", ButtonAt("Videos", 416, l.buildRowTop, 73, l.tabs.videos));
     Run(hooks.atEnd);
 }

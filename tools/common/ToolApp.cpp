@@ -18,7 +18,7 @@ void ToolApp::Event_Open() {
 }
 
 int ToolApp::RunTool(std::function<bool()> about, std::function<void()> makeWindow) {
-    MainMenuBar::SetProgramStyle(MainMenuBar::Style::Tool(Name));
+    MainMenuBar::SetProgramStyle(MainMenuBar::Style::Tool(Name, FieldHelp));
     SetMenuBar(MainMenuBar::Shared());
     AddMenuHandler(fw::Text("FileAbout") + Name, std::move(about));
     return Run(std::move(makeWindow));

@@ -18,6 +18,9 @@ class ToolApp : public fw::Application {
     // program with the window that makeWindow makes; the exit code.
     int RunTool(std::function<bool()> about, std::function<void()> makeWindow);
 
+    // True for a tool whose fields have help texts: its menu bar gets the Help menu.
+    bool FieldHelp = false;
+
     // A help object the tools declare but never create.
     std::shared_ptr<ZuHelp> fHelp;
 };

@@ -71,6 +71,32 @@ void ToolMainWindow::BindSharedHandlers() {
             (this->*handler)(button);
         };
     }
+    BindRecordMenu();
+}
+
+void ToolMainWindow::BindRecordMenu() {
+    // Moving follows the arrow buttons: enabled as they are, pressing them as a click does.
+    const struct {
+        const char* item;
+        fw::BevelButton* (ToolMainWindow::*button)() const;
+    } moves[] = {{"RecordMoveUp", &ToolMainWindow::UpRecordBtn},
+                 {"RecordMoveDown", &ToolMainWindow::DownRecordBtn}};
+    for (const auto& move : moves) {
+        fw::MenuItemPtr item = MenuEntry(move.item);
+        if (!item) continue;
+        item->AutoEnable = false;
+        auto button = move.button;
+        item->Action = [this, button](fw::MenuItem&) {
+            fw::BevelButton* b = (this->*button)();
+            if (b && b->Enabled()) b->Push();
+            return true;
+        };
+    }
+    if (fw::MenuItemPtr open = MenuEntry("RecordOpenOutput"))
+        open->Action = [this](fw::MenuItem&) {
+            GotoBuild_MouseDown(*GotoBuild(), 0, 0);
+            return true;
+        };
 }
 
 void ToolMainWindow::RecordPopup_Change(fw::PopupMenu&) {
@@ -215,4 +241,6 @@ void ToolMainWindow::SetDefaultChecked(bool checked) {
 void ToolMainWindow::EnableMoveButtons(bool up, bool down) {
     UpRecordBtn()->SetEnabled(up);
     DownRecordBtn()->SetEnabled(down);
+    if (fw::MenuItemPtr item = MenuEntry("RecordMoveUp")) item->Enabled = up;
+    if (fw::MenuItemPtr item = MenuEntry("RecordMoveDown")) item->Enabled = down;
 }

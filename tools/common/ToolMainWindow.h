@@ -143,6 +143,8 @@ class ToolMainWindow : public fw::Window,
     void BindSharedHandlers();
     // WriteOptions; when quitting, a failure asks whether to quit all the same (true to quit).
     bool SaveOptions(bool quitting);
+    // The Record menu's items: move the record up and down, open the output folder.
+    void BindRecordMenu();
 
     ToolWindowLayout layout_;
     tooldesign::ToolControlHooks hooks_;

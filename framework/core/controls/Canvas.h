@@ -28,6 +28,7 @@ class Canvas : public RectControl {
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
+    bool NamedByLabel() const override { return true; }
     bool AcceptsFocus() const override { return acceptFocus_; }
     void SetAcceptFocus(bool accept) { acceptFocus_ = accept; }
 

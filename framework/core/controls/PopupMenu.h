@@ -19,6 +19,7 @@ class PopupMenu : public RectControl {
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
+    bool NamedByLabel() const override { return true; }
 
     void AddRow(const Text& text);
     // Inserts before row index (index = ListCount appends).

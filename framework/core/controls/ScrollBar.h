@@ -18,6 +18,7 @@ class ScrollBar : public RectControl {
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
+    bool NamedByLabel() const override { return true; }
 
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }

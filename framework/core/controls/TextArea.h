@@ -19,6 +19,7 @@ class TextArea : public RectControl {
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
+    bool NamedByLabel() const override { return true; }
     // Return types a line break while the text can be edited.
     bool KeepsReturn() const override { return !ReadOnly; }
 

@@ -22,6 +22,7 @@ class TextField : public RectControl {
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
+    bool NamedByLabel() const override { return true; }
 
     const Text& GetText() const { return text_; }
     void SetText(const Text& t);

@@ -13,6 +13,9 @@ class PushButtonAdapter : public ControlAdapter {
   public:
     void Create(NativeControl& nc) const override {
         nc.outer = nc.inner = gtk_button_new_with_label("");
+        // A focused button is the default while it has the focus: its ring shows what
+        // Return presses.
+        gtk_widget_set_can_default(nc.inner, TRUE);
         g_signal_connect(nc.inner, "clicked", G_CALLBACK(PressOnClick<PushButton>), &nc);
     }
 
@@ -25,7 +28,6 @@ class PushButtonAdapter : public ControlAdapter {
 
     void Placed(Window& w, NativeControl& nc) const override {
         if (!Of(nc).Default) return;
-        gtk_widget_set_can_default(nc.inner, TRUE);
         gtk_window_set_default(GTK_WINDOW(NW(w)->window), nc.inner);
     }
 };

@@ -118,6 +118,9 @@ class TextAreaAdapter : public ControlAdapter {
     void Create(NativeControl& nc) const override {
         nc.outer = gtk_scrolled_window_new(nullptr, nullptr);
         nc.inner = gtk_text_view_new();
+        // Tab goes on to the next control, as in every other control, rather than typing a
+        // tab that holds a keyboard user in the text.
+        gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(nc.inner), FALSE);
         gtk_container_add(GTK_CONTAINER(nc.outer), nc.inner);
         gtk_text_buffer_create_tag(Buffer(nc), kLongWordsTag, "wrap-mode", GTK_WRAP_CHAR, nullptr);
         g_signal_connect(Buffer(nc), "changed", G_CALLBACK(OnChanged), &nc);

@@ -1,0 +1,84 @@
+// What a screen reader hears of a control: its name (its caption, the label that names it,
+// or the name its program gives it), and its description (what it does, or nothing). The
+// control's own identifier goes to the accessible id, which tools and tests read and screen
+// readers do not.
+#include "framework/core/CaptionLabel.h"
+#include "framework/gtk/GtkBackend.h"
+
+#include <string>
+
+namespace fw::gtkb {
+
+void DescribeControl(GtkWidget* widget, RectControl& c) {
+    gtk_widget_set_name(widget, c.Name().ToUTF8().c_str());
+    AtkObject* acc = gtk_widget_get_accessible(widget);
+    if (!acc) return;
+    atk_object_set_accessible_id(acc, c.Name().ToUTF8().c_str());
+    if (!c.HelpTag.IsEmpty()) atk_object_set_description(acc, c.HelpTag.ToUTF8().c_str());
+    if (!c.AccessibleName.IsEmpty()) atk_object_set_name(acc, c.AccessibleName.ToUTF8().c_str());
+}
+
+namespace {
+
+void SetNameIfChanged(AtkObject* acc, const std::string& name) {
+    // Set only when it changes: a screen reader hears of every change.
+    const char* now = atk_object_get_name(acc);
+    if (!now || name != now) atk_object_set_name(acc, name.c_str());
+}
+
+// Drops the relations with the label that named the control before.
+void Unrelate(AtkObject* acc, NativeControl& nc) {
+    std::shared_ptr<Control> old = nc.namingLabel.lock();
+    nc.namingLabel.reset();
+    RectControl* label = old ? old->AsRect() : nullptr;
+    NativeControl* ln = label ? NC(*label) : nullptr;
+    AtkObject* labelAcc = ln ? gtk_widget_get_accessible(ln->inner) : nullptr;
+    if (!labelAcc) return;
+    atk_object_remove_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
+    atk_object_remove_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);
+}
+
+// The control takes its name from the label beside or above it, and the two are related both
+// ways (labelled by, label for). When no label names it any more (emptied, hidden, moved
+// away), the old name and relations go, so that nothing stale is read out.
+void NameByLabel(Window& w, RectControl& c) {
+    NativeControl* nc = NC(c);
+    if (!nc || !c.NamedByLabel()) return;
+    AtkObject* acc = gtk_widget_get_accessible(nc->inner);
+    if (!acc) return;
+    Label* label = CaptionLabelOf(w, c);
+    NativeControl* ln = label ? NC(*label) : nullptr;
+    AtkObject* labelAcc = ln && GTK_IS_LABEL(ln->inner) ? gtk_widget_get_accessible(ln->inner) : nullptr;
+    if (!labelAcc) label = nullptr;
+    if (nc->namingLabel.lock().get() != label) Unrelate(acc, *nc);
+    if (!label) {
+        if (nc->namedByLabel) SetNameIfChanged(acc, c.AccessibleName.ToUTF8());
+        nc->namedByLabel = false;
+        return;
+    }
+    SetNameIfChanged(acc, label->GetText().Trim().ToUTF8());
+    nc->namingLabel = label->weak_from_this();
+    nc->namedByLabel = true;
+    // Each call adds a target only once.
+    atk_object_add_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
+    atk_object_add_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);
+}
+
+} // namespace
+
+void NameByLabels(Window& w) {
+    for (const auto& control : w.Controls())
+        if (RectControl* c = control->AsRect()) NameByLabel(w, *c);
+}
+
+void RenameAfterChange(RectControl& c, RectControl::Prop p) {
+    Window* w = c.ParentWindow();
+    if (!w) return;
+    using P = RectControl::Prop;
+    if (dynamic_cast<Label*>(&c) && (p == P::Content || p == P::Visible || p == P::Geometry))
+        NameByLabels(*w);
+    else if (p == P::Geometry)
+        NameByLabel(*w, c);
+}
+
+} // namespace fw::gtkb

@@ -1,0 +1,162 @@
+"""What a screen reader meets in a program's windows, walked through the accessibility tree:
+every control a user can act on has a name, no name or description holds a control's internal
+identifier (its accessible id), menus open with Alt and their letter, and the keyboard focus
+is where the user left it."""
+import re
+
+import pyatspi
+
+from suite_e2e import PATIENCE, check, find, find_all, press_keys, walk, wait_until, xdotool
+
+# Roles of the controls a user acts on; labels, panels and fillers only show.
+ACTING = {"push button", "toggle button", "check box", "radio button", "text", "password text", "combo box",
+          "menu", "menu item", "check menu item", "radio menu item", "scroll bar", "slider", "spin button",
+          "drawing area", "canvas", "table", "page tab"}
+
+
+def identifiers(root):
+    """The accessible ids under the root: the controls' internal names."""
+    return {n.accessibleId for n in walk(root) if n.accessibleId}
+
+
+def audit(window, what, idents):
+    """Checks the window's tree: each shown control of ours (one with an id) and each menu a
+    user can act on has a name, and no name or description of them holds an internal name as a
+    word (hidden controls are not read out)."""
+    names = [re.escape(i) for i in sorted(idents) if i != "content"]  # "content": the layout's, a plain word
+    words = re.compile(r"\b(?:%s)\b" % "|".join(names)) if names else None
+    unnamed, leaked = [], []
+    for node in walk(window):
+        role = node.getRoleName()
+        # A combo box's list is the toolkit's part of the combo box, named by the combo box.
+        in_combo = node.parent is not None and node.parent.getRoleName() == "combo box"
+        ours = bool(node.accessibleId) or (role in ("menu", "menu item") and not in_combo)
+        visible = node.getState().contains(pyatspi.STATE_VISIBLE)  # a hidden button is no control
+        if ours and visible and role in ACTING and not node.name.strip():
+            unnamed.append("%s %s" % (role, node.accessibleId))
+        for text in (node.name, node.description) if visible else ():
+            if text and words and words.search(text):
+                leaked.append("%s %r: %r" % (role, node.accessibleId, text))
+    check(not unnamed, "%s: every control a user can act on has a name (without: %r)" % (what, unnamed))
+    check(not leaked, "%s: no name or description holds an internal name (%r)" % (what, leaked))
+
+
+def focused(root):
+    """The accessible id of the focused control under the root, or None."""
+    for node in walk(root):
+        if node.accessibleId and node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node.accessibleId
+    return None
+
+
+def wait_focus(root, ident, what):
+    got = wait_until(lambda: focused(root) == ident, PATIENCE / 4)
+    check(got is not None, "%s: the focus is on %s (got %r)" % (what, ident, focused(root)))
+
+
+def check_menus_open_with_alt(frame, wid, menus):
+    """Alt and the menu's letter open each menu of the bar, shown as selected; Escape closes it."""
+    for letter, name in menus:
+        menu = find(frame, role="menu", name=name)
+        check(menu is not None, "the menu bar has %r" % name)
+        press_keys(wid, "alt+" + letter)
+        check(wait_until(lambda: menu.getState().contains(pyatspi.STATE_SELECTED), PATIENCE / 4) is not None,
+              "Alt+%s opens %r" % (letter.upper(), name))
+        press_keys(wid, "Escape")
+        wait_until(lambda: not menu.getState().contains(pyatspi.STATE_SELECTED), PATIENCE / 4)
+
+
+def menu_item(frame, name):
+    return next((n for n in find_all(frame, "menu item") if n.name == name), None)
+
+
+def shortcut(item):
+    """The accelerator a screen reader says with the menu item ("<Primary>o", "F1")."""
+    action = item.queryAction()
+    bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
+    return bindings[0].split(";")[-1] if bindings else ""
+
+
+def alert_boxes(app):
+    """The message boxes on screen."""
+    return [n for n in walk(app) if n.getRoleName() in ("alert", "dialog")
+            and n.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def box_window(pid, main_wid):
+    """The X window of the program's box: its shown window other than the main one."""
+    def look():
+        shown = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ".*").stdout.split()
+        others = [w for w in shown if w != main_wid]
+        return others[-1] if others else None
+    return wait_until(look, PATIENCE / 4)
+
+
+def check_box_answers_return(app, pid, main_wid, what, button):
+    """A box is on screen with the focus on its default button: Return presses it and closes
+    the box."""
+    boxes = wait_until(lambda: alert_boxes(app) or None)
+    check(boxes is not None and len(boxes) == 1, "%s: one box appears" % what)
+    box = boxes[0]
+    # The box gets the keyboard, as a window manager gives it to a window that opens.
+    wid = box_window(pid, main_wid)
+    check(wid is not None, "%s: the box is on screen" % what)
+    xdotool("windowfocus", "--sync", wid)
+    focus = wait_until(lambda: next((n for n in find_all(box, "push button")
+                                     if n.getState().contains(pyatspi.STATE_FOCUSED)), None), PATIENCE / 4)
+    check(focus is not None and focus.name == button,
+          "%s: the focus is on %r (got %r)" % (what, button, focus and focus.name))
+    check(focus.getState().contains(pyatspi.STATE_IS_DEFAULT), "%s: the focused button is the default" % what)
+    press_keys(wid, "Return")
+    check(wait_until(lambda: not alert_boxes(app)) is not None, "%s: Return closes the box" % what)
+    # The window under it gets the keyboard back, as a window manager gives it.
+    xdotool("windowfocus", "--sync", main_wid)
+
+
+def record_rows(tool):
+    return [n.name for n in find_all(tool.control("RecordPopup"), "menu item")]
+
+
+def check_tool(tool, sandbox, menus):
+    """A builder tool's main window, its About box and a message box walked; the focus on the
+    record popup when the window opens; the Record menu's shortcuts move the record and open
+    the output folder; the focus back on Build after the box that Build showed."""
+    program = tool.program
+    idents = identifiers(tool.app)
+    audit(tool.frame, "the %s window" % program, idents)
+    press_keys(tool.wid, "Tab")
+    wait_focus(tool.frame, "RecordEdit", "%s: the record popup had the focus when the window opened, so Tab" % program)
+    check_menus_open_with_alt(tool.frame, tool.wid, menus)
+    for name, key in (("Move Record Down", "<Primary>Down"), ("Open Output Folder", "<Primary>o")):
+        item = menu_item(tool.frame, name)
+        check(item is not None and shortcut(item) == key,
+              "%s: the menu item %r says its shortcut %s (got %r)" % (program, name, key, item and shortcut(item)))
+
+    first, second = record_rows(tool)[:2]
+    press_keys(tool.wid, "ctrl+Down")
+    check(wait_until(lambda: record_rows(tool)[:2] == [second, first]) is not None, "%s: Ctrl+Down moves the record down" % program)
+    press_keys(tool.wid, "ctrl+Up")
+    check(wait_until(lambda: record_rows(tool)[:2] == [first, second]) is not None, "%s: Ctrl+Up moves it back up" % program)
+    out = sandbox.folder("out")
+    tool.set_text("OutputFolderEdit", out)
+    press_keys(tool.wid, "ctrl+o")
+    check(sandbox.opened(1) == [out], "%s: Ctrl+O opens the output folder" % program)
+
+    press_keys(tool.wid, "alt+f")  # opens File with its first item, About, selected
+    about_item = menu_item(tool.frame, "About %s..." % program)
+    check(wait_until(lambda: about_item.getState().contains(pyatspi.STATE_SELECTED)) is not None,
+          "%s: Alt+F selects About" % program)
+    xdotool("key", "Return")
+    about = wait_until(lambda: find(tool.app, role="dialog", name="About " + program, showing=True, timeout=1))
+    check(about is not None, "%s: the About box opens from the keyboard" % program)
+    audit(about, "%s's About box" % program, idents | identifiers(about))
+    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "%s's About box" % program, "OK")
+
+    tool.control("BuildBtn").queryComponent().grabFocus()
+    wait_focus(tool.frame, "BuildBtn", "%s: Build given the focus" % program)
+    press_keys(tool.wid, "Return")
+    box = wait_until(lambda: alert_boxes(tool.app) or None)
+    check(box is not None, "%s: Build with empty fields says what is missing" % program)
+    audit(box[0], "%s's message box" % program, idents | identifiers(box[0]))
+    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "%s's message box" % program, "OK")
+    wait_focus(tool.frame, "BuildBtn", "%s: after the box" % program)
