@@ -17,10 +17,10 @@
 
 namespace {
 
-void ApplyWriteMode(std::string& text, const fw::Text& mode) {
-    if (mode.EqualsIgnoreCase("Windows"))
+void ApplyWriteMode(std::string& text, xmldoc::LineMode mode) {
+    if (mode == xmldoc::LineMode::CRLF)
         text = xmlbytes::InsertLF(text);
-    else if (mode.EqualsIgnoreCase("Unix"))
+    else if (mode == xmldoc::LineMode::LF)
         xmlbytes::ReplaceByte(text, '\r', '\n');
 }
 
@@ -59,8 +59,9 @@ bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileTy
     ViewConst::gReadWriteError = false;
     if (!file) return false;
     std::string text;
-    if (xmldoc::BuildDocumentText(*this, text) != xmldoc::Build::Ok) return false;
-    ApplyWriteMode(text, lineEndMode);
+    const xmldoc::LineMode mode = xmldoc::WriteLineMode(lineEndMode);
+    if (xmldoc::BuildFileText(*this, text, mode) != xmldoc::Build::Ok) return false;
+    ApplyWriteMode(text, mode);
     if (!Encipher(text, fPassword)) return false;
     return xmldoc::ReplaceFile(file->NativePath(), text);
 }
@@ -68,7 +69,7 @@ bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileTy
 bool TXMLNode::WriteXML(const fw::Text& path, const fw::Text& fileType) {
     ViewConst::gReadWriteError = false;
     std::string text;
-    if (xmldoc::BuildDocumentText(*this, text) != xmldoc::Build::Ok) return false;
+    if (xmldoc::BuildFileText(*this, text, xmldoc::LineMode::LF) != xmldoc::Build::Ok) return false;
     xmlbytes::ReplaceByte(text, '\r', '\n');
     if (!Encipher(text, fPassword)) return false;
     fw::FolderItemPtr file = path.IsEmpty() ? nullptr : fw::FolderItem::FromPath(path);

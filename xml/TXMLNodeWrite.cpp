@@ -37,7 +37,9 @@ bool TXMLNode::ValueHasSpecialCharacters(const fw::Text& text) {
 fw::Text TXMLNode::SetPrefixAttrs(const TXMLNode& node) {
     std::string out;
     const auto& attributes = node.Attributes();
-    for (size_t k = 1; k < attributes.size(); ++k) {
+    const size_t tagAt = xmlwrite::TagIndex(attributes);
+    for (size_t k = 0; k < attributes.size(); ++k) {
+        if (k == tagAt) continue;
         out += ' ';
         out += attributes[k].name;
         out += "=\"";

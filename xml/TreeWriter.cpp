@@ -193,6 +193,8 @@ struct Parts {
     std::string_view tag;
     std::string_view value;
     bool hasChildList = false;
+    // The node has an attribute "Name" (an element without one cannot be written).
+    bool hasTag = true;
 };
 
 template <class Sink> class Writer {
@@ -212,14 +214,19 @@ template <class Sink> class Writer {
             RecordNode(*node.Tree(), *record, node.fNodeType, depth);
             return;
         }
-        std::string tag, value; // for a parsed node's bytes read as MacRoman
-        const Parts parts{node.fNodeType, node.TagView(tag), node.ValueView(value), node.HasChildList()};
+        std::string value; // for a parsed node's bytes read as MacRoman
+        const auto& attributes = node.Attributes();
+        const size_t tagAt = TagIndex(attributes);
+        const bool hasTag = tagAt < attributes.size();
+        const Parts parts{node.fNodeType,
+                          hasTag ? std::string_view(attributes[tagAt].value) : std::string_view(),
+                          node.ValueView(value), node.HasChildList(), hasTag};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
-                const auto& attributes = node.Attributes();
-                for (size_t k = 1; k < attributes.size(); ++k)
-                    Attribute(attributes[k].name, attributes[k].value);
+                // The tag is written as the element's name wherever "Name" was set.
+                for (size_t k = 0; k < attributes.size(); ++k)
+                    if (k != tagAt) Attribute(attributes[k].name, attributes[k].value);
             },
             [&](int64_t childDepth) {
                 if (hook_) {
@@ -288,7 +295,7 @@ template <class Sink> class Writer {
                 return span.View();
         };
         const Parts parts{kind, text(record.Tag(), tag), text(record.value, value),
-                          record.FirstChild() != nullptr};
+                          record.FirstChild() != nullptr, record.hasTag};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
@@ -318,9 +325,15 @@ template <class Sink> class Writer {
         if (depth > 0) out_.Tabs(depth);
     }
 
-    [[gnu::always_inline]] void EndTag(std::string_view tag) {
+    // The name the element is written under: its tag, or kNamedElement for a tag that cannot
+    // stand as an element name.
+    static std::string_view ElementName(const Parts& parts) {
+        return xmlreadback::TagIsElementName(parts.tag) ? parts.tag : xmlreadback::kNamedElement;
+    }
+
+    [[gnu::always_inline]] void EndTag(const Parts& parts) {
         out_.Put("</");
-        out_.Put(tag);
+        out_.Put(ElementName(parts));
         out_.Put('>');
         LineEnd();
     }
@@ -330,7 +343,15 @@ template <class Sink> class Writer {
                                          std::string_view close) {
         Indent(depth);
         out_.Put('<');
-        out_.Put(parts.tag);
+        if (xmlreadback::TagIsElementName(parts.tag)) [[likely]] {
+            out_.Put(parts.tag);
+        } else {
+            // The reader takes a "name" attribute as the tag, whatever it holds.
+            out_.Put(xmlreadback::kNamedElement);
+            out_.Put(" name=\"");
+            PutAttributeValue(out_, parts.tag);
+            out_.Put('"');
+        }
         attributes();
         out_.Put(close);
     }
@@ -359,14 +380,14 @@ template <class Sink> class Writer {
                 children(childDepth);
                 --levels_;
                 Indent(depth);
-                EndTag(parts.tag);
+                EndTag(parts);
             } else if (parts.value.empty()) {
                 StartTag(parts, depth, attributes, "/>");
                 LineEnd();
             } else {
                 StartTag(parts, depth, attributes, ">");
                 PutElementValue(out_, parts.value);
-                EndTag(parts.tag);
+                EndTag(parts);
             }
             break;
         case 3:
@@ -386,7 +407,7 @@ template <class Sink> class Writer {
                 --levels_;
             }
             Indent(depth);
-            EndTag(parts.tag);
+            EndTag(parts);
             break;
         default:
             break;
@@ -400,7 +421,11 @@ template <class Sink> class Writer {
         case 1:
         case 4: {
             const bool withContent = parts.kind == 4 || parts.hasChildList || !parts.value.empty();
-            return xmlreadback::NestingReads(levels_ + 1, withContent) && xmlreadback::TagReads(parts.tag);
+            // A value is written when the element has character data or no child list; one
+            // with a line that the file readers expand would not come back.
+            const bool valueWritten = parts.kind == 4 || !parts.hasChildList;
+            return parts.hasTag && xmlreadback::NestingReads(levels_ + 1, withContent) &&
+                   !(valueWritten && xmlreadback::HoldsRepeatLine(parts.value));
         }
         case 3:
             return xmlreadback::CommentReads(parts.value);
@@ -418,6 +443,16 @@ template <class Sink> class Writer {
 };
 
 } // namespace
+
+size_t TagIndex(const AttributeList& attributes) {
+    // Nearly always the first attribute, under this very name.
+    if (!attributes.empty() && std::string_view(attributes[0].name) == "Name") [[likely]]
+        return 0;
+    size_t i = 0;
+    while (i < attributes.size() && !xmlbytes::EqualsIgnoreCase(attributes[i].name, "Name"))
+        ++i;
+    return i;
+}
 
 std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
     BlockSink sink;

@@ -19,6 +19,10 @@
 
 namespace xmlwrite {
 
+// The position of the attribute "Name" (letter case ignored) among the attributes, wherever it
+// was set; attributes.size() when there is none.
+size_t TagIndex(const AttributeList& attributes);
+
 // The text of the node and its subtree at the depth (-1 for the document's top element); none
 // when a part of it would not read back as written (xml/ReadBack.h), the node taken as the top
 // element.

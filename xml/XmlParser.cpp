@@ -239,8 +239,9 @@ bool XmlParser::Closed(const Token& tag) const {
 XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_t& pos) {
     XmlRecord* record = MakeElement(*tree_, tagText, nullptr, &overflowReported_);
     // Names are checked on the document's bytes: the bytes the rules look at are ASCII, which
-    // reads the same in every encoding the reader converts from.
-    bool reads = xmlreadback::TagReads(record->Tag().View());
+    // reads the same in every encoding the reader converts from. Any tag reads: the writers put
+    // one that cannot stand as an element name into a "name" attribute.
+    bool reads = true;
     for (size_t k = 0; reads && k < record->attributeCount; ++k)
         reads = xmlreadback::AttributeNameReads(record->Attributes()[k].name.View());
     if (reads) return record;

@@ -3,8 +3,8 @@
 // the same kind: elements with attributes in double quotes, text, CDATA sections and comments.
 // It reports no syntax errors: it builds what it can and ignores the rest, with two exceptions
 // that refuse the whole read, the rules of xml/ReadBack.h that the writers follow too: an
-// element with content nested deeper than TXMLNode::kMaxDepth, and a tag or attribute name that
-// could not be written back as itself (an empty tag among them). A text that
+// element with content nested deeper than TXMLNode::kMaxDepth, and an attribute name that could
+// not be written back as itself. Any tag reads, whatever a "name" attribute makes it. A text that
 // ends inside a tag ends the read there, without an element for that tag. A leading UTF-8
 // byte-order mark is skipped.
 //
@@ -57,8 +57,8 @@ class XmlParser {
     // The element of an opening tag token at the depth: a self-closing tag (text ending in "/")
     // or an element with content. Null when the tag refuses the read (then pos is at the end).
     XmlRecord* ReadTag(size_t& pos, const Token& tag, int64_t depth);
-    // The element of a tag text, or null (the read refused at start) when its tag or an
-    // attribute name would not be written back as itself.
+    // The element of a tag text, or null (the read refused at start) when an attribute name
+    // would not be written back as itself.
     XmlRecord* NamedElement(std::string_view tagText, size_t start, size_t& pos);
     // Reads the content of the element from pos up to its closing tag; false when the read was
     // refused inside it.
