@@ -1,0 +1,120 @@
+// Every writer in every line-end mode against the reader: random trees through the public
+// operations (the model test, tests/xml/RoundTripModel.h), and the cases it and the reviews
+// found, as a table.
+//   XML_ROUNDTRIP_SEED     the first seed (default 1); each case takes the next one
+//   XML_ROUNDTRIP_SECONDS  how long the random cases run (default 3)
+#include "tests/xml/RoundTripModel.h"
+#include "tests/xml/XmlTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+using namespace xmltest;
+using namespace xmlroundtrip;
+
+namespace {
+
+class RandomChoices : public Choices {
+  public:
+    explicit RandomChoices(uint64_t seed) : engine_(seed) {}
+    uint64_t Below(uint64_t bound) override {
+        return bound <= 1 ? 0 : std::uniform_int_distribution<uint64_t>(0, bound - 1)(engine_);
+    }
+
+  private:
+    std::mt19937_64 engine_;
+};
+
+uint64_t Setting(const char* name, uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+// Cases the model test and the reviews found: each must read back as the model says (or be
+// refused, leaving the old file).
+struct TableCase {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+const TableCase kCases[] = {
+    {"a tag set after another attribute",
+     {{Op::AddNode, 0, -1, "", "", 0},
+      {Op::SetAttribute, 1, 0, "Id", "7", 0},
+      {Op::SetAttribute, 2, 0, "Name", "Top", 0}}},
+    {"a top element tagged ?", {{Op::AddNode, 0, -1, "", "", 0}, {Op::SetAttribute, 1, 0, "Name", "?", 0}}},
+    {"a top element tagged ?t with a value", {{Op::AddStr, 0, -1, "?t", "v", 0}}},
+    {"a tag beginning with !",
+     {{Op::AddStr, 0, -1, "top", "", 0},
+      {Op::AddNode, 1, 0, "", "", 0},
+      {Op::SetAttribute, 2, 1, "Name", "!x", 0}}},
+    {"a tag with a blank, as a plain document's name attribute gives",
+     {{Op::AddStr, 0, -1, "people", "", 0}, {Op::AddPoint, 1, 0, "Ann Lee", "", 3}}},
+    {"an element tagged REPEAT with a Count",
+     {{Op::AddNode, 0, -1, "", "", 0},
+      {Op::SetAttribute, 1, 0, "Name", "REPEAT", 0},
+      {Op::SetAttribute, 2, 0, "Count", "2", 0},
+      {Op::SetValue, 3, 0, "", "x", 0}}},
+    {"a value holding a REPEAT line", {{Op::AddStr, 0, -1, "t", "a\r<REPEAT Count=\"2\">b</REPEAT>\rc", 0}}},
+    {"line breaks in a value of the top element", {{Op::AddStr, 0, -1, "t", "line one\nline two", 0}}},
+    {"CR LF in a value",
+     {{Op::AddStr, 0, -1, "t", "", 0}, {Op::AddStr, 1, 0, "v", "line one\r\nline two", 0}}},
+    {"line breaks in a tag and an attribute value",
+     {{Op::AddStr, 0, -1, "t\rk", "", 0}, {Op::SetAttribute, 1, 0, "a", "x\ny", 0}}},
+    {"deflated names that differ in letter case",
+     {{Op::AddStr, 0, -1, "t", "", 0},
+      {Op::AddStr, 1, 0, "Width", "1", 0},
+      {Op::AddStr, 2, 0, "width", "2", 0}}},
+};
+
+} // namespace
+
+class RoundTrip : public XmlTest {};
+
+TEST_F(RoundTrip, TheFaultsFoundReadBackOrAreRefused) {
+    for (const TableCase& c : kCases)
+        EXPECT_EQ(Check(c.steps), "") << c.what;
+}
+
+// The safe writer's REPEAT lines stay within what the reader expands: a text of 64 MiB or more
+// is not compressed, and runs of more than a million lines in all are left as they are.
+TEST_F(RoundTrip, RepeatLinesStayWithinTheReadersBounds) {
+    std::string blanks;
+    for (int i = 0; i < 11; ++i)
+        blanks += "\r\t<Blank/>";
+    std::string entries = "<List>";
+    for (int i = 0; i < 1000001; ++i)
+        entries += "\r<Entry/>";
+    // A value of 65 MiB beside 11 equal lines, and 1,000,001 equal lines.
+    const std::string cases[] = {"<List>\r<Big>" + std::string(65u << 20, 'x') + "</Big>" + blanks +
+                                     "\r</List>",
+                                 entries + "\r</List>"};
+    ZuXML node;
+    for (const std::string& big : cases) {
+        SCOPED_TRACE(big.size());
+        fw::Text text = fw::Text::FromBytes(big);
+        node.DuplicatesCompress(text, false, false);
+        ASSERT_TRUE(node.DuplicatesExpand(text));
+        EXPECT_TRUE(text.Bytes() == big);
+    }
+}
+
+TEST_F(RoundTrip, RandomTreesReadBackAsTheModelSays) {
+    const uint64_t first = Setting("XML_ROUNDTRIP_SEED", 1);
+    const auto budget = std::chrono::seconds(Setting("XML_ROUNDTRIP_SECONDS", 3));
+    std::cout << "XML_ROUNDTRIP_SEED=" << first << "\n";
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t seed = first;
+    for (; std::chrono::steady_clock::now() - start < budget; ++seed) {
+        RandomChoices choices(seed);
+        const std::vector<Step> steps = Generate(choices);
+        if (Check(steps).empty()) continue;
+        const std::vector<Step> shortest = Shrink(steps);
+        ADD_FAILURE() << "seed " << seed << ": " << Check(shortest) << "\nas a table case:\n"
+                      << AsTestCase(shortest);
+        return;
+    }
+    std::cout << "cases run: " << seed - first << "\n";
+}
