@@ -285,6 +285,7 @@ class TXMLNode {
     static void ReleaseList(TXMLNodeList& list);
     // Moves the node's children, held, to pending and drops its child list.
     static void DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending);
-    // Parses the state's text: its top element, or null; notes a refusal in the state.
-    static ZuXMLPtr ParseTopElement(ParseState& state);
+    // Parses the state's text: its top element, or null; notes a refusal in the state. With
+    // exactNames attribute names compare byte for byte (see XmlParser).
+    static ZuXMLPtr ParseTopElement(ParseState& state, bool exactNames = false);
 };

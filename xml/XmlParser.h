@@ -25,8 +25,11 @@ class XmlParser {
         size_t start = 0; // offset of the token's first byte ("<" for markup)
     };
 
-    // A reader of the tree's document that builds into the tree.
-    explicit XmlParser(XmlTree& tree) : s_(tree.Document()), tree_(&tree) {}
+    // A reader of the tree's document that builds into the tree. With exactNames, attribute
+    // names compare byte for byte (the deflated form, whose one-character names "a" and "A" are
+    // two names); otherwise letter case is ignored, as a node's SetAttribute does.
+    explicit XmlParser(XmlTree& tree, bool exactNames = false)
+        : s_(tree.Document()), tree_(&tree), exactNames_(exactNames) {}
     // A reader of tokens only.
     explicit XmlParser(std::string_view text) : s_(text) {}
     XmlParser(const XmlParser&) = delete;
@@ -49,7 +52,7 @@ class XmlParser {
     // receives the unread part of the tag text. Attributes beyond TXMLNode::kMaxAttributes are
     // dropped, with one message for as long as overflowReported (when given) stays set.
     static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr,
-                                  bool* overflowReported = nullptr);
+                                  bool* overflowReported = nullptr, bool exactNames = false);
     // Attribute reader: one name="value" from the front of rest (value not yet decoded).
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
 
@@ -73,4 +76,5 @@ class XmlParser {
     size_t refusedAt_ = std::string_view::npos;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
+    bool exactNames_ = false;
 };

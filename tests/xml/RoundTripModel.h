@@ -15,6 +15,7 @@
 #include "xml/ZuXML.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -113,7 +114,11 @@ inline Node Snapshot(const TXMLNode& node) {
     for (int64_t i = 1; i <= node.ChildCount(); ++i)
         out.children.push_back(Snapshot(*node.ChildAt(i)));
     // A child list without children shows only through HasChildList; it is kept as a marker.
-    if (node.HasChildList() && out.children.empty()) out.children.push_back(Node{-1});
+    if (node.HasChildList() && out.children.empty()) {
+        Node marker;
+        marker.kind = -1;
+        out.children.push_back(marker);
+    }
     return out;
 }
 
@@ -153,9 +158,10 @@ inline Node Expected(const Node& written) {
         std::string contents;
         if (hasList)
             out.value.clear();
-        else if (CdataContents(written.value, contents))
-            out = Node{4, out.hasTag, out.tag, out.attributes, contents, {}};
-        else if (WhiteSpaceOnly(written.value))
+        else if (CdataContents(written.value, contents)) {
+            out.kind = 4;
+            out.value = contents;
+        } else if (WhiteSpaceOnly(written.value))
             out.value.clear();
         else if (written.value.find_first_of("<&") != std::string::npos ||
                  written.value.find("]]>") != std::string::npos)
@@ -244,7 +250,11 @@ inline std::string Check(const std::vector<Step>& steps) {
     const ZuXMLPtr top = original.ChildAt(1);
     const bool element = top && (top->fNodeType == 1 || top->fNodeType == 4);
     const Node expected = element ? Expected(Snapshot(*top)) : Node{};
-    TempFolder dir;
+    // In memory where there is such a folder: every write syncs its file.
+    static const std::string root = std::filesystem::is_directory("/dev/shm")
+                                        ? std::string("/dev/shm")
+                                        : std::filesystem::temp_directory_path().string();
+    TempFolder dir(root);
     for (const Writer& writer : Writers()) {
         for (const char* mode : kModes) {
             if (!writer.usesMode && mode != kModes[0]) break;

@@ -39,7 +39,23 @@ struct TableCase {
     std::vector<Step> steps;
 };
 
+// Found by the model test: deflated, the 11th and the 37th name get the tags "a" and "A"; on one
+// element they were read as one attribute name.
+std::vector<Step> AttributeTagsDifferingInCase() {
+    std::vector<Step> steps{{Op::AddStr, 0, -1, "t", "", 0}, {Op::AddStr, 1, 0, "c", "", 0}};
+    int id = 2;
+    for (int k = 0; k < 25; ++k)
+        steps.push_back({Op::SetAttribute, id++, 1, "b" + std::to_string(k), "1", 0});
+    const int second = id;
+    steps.push_back({Op::AddStr, id++, 0, "d", "", 0});
+    for (int k = 0; k < 9; ++k)
+        steps.push_back({Op::SetAttribute, id++, second, "e" + std::to_string(k), "2", 0});
+    steps.push_back({Op::SetAttribute, id++, second, "b8", "3", 0});
+    return steps;
+}
+
 const TableCase kCases[] = {
+    {"deflated attribute names whose tags differ only in letter case", AttributeTagsDifferingInCase()},
     {"a tag set after another attribute",
      {{Op::AddNode, 0, -1, "", "", 0},
       {Op::SetAttribute, 1, 0, "Id", "7", 0},
