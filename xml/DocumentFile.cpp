@@ -21,6 +21,9 @@ Build BuildDocumentText(TXMLNode& root, std::string& text) {
         ZuXMLPtr written = root.DeflateNamesStart(top);
         fw::Text body = xmlbytes::FromUtf8(root.BuildText(*written));
         if (ViewConst::gReadWriteError) return Build::Failed;
+        // A top element that writes nothing (a node of no written kind) gives no document,
+        // deflated or not.
+        if (body.IsEmpty()) return Build::Empty;
         root.DeflateNamesEnd(body);
         text = body.Bytes();
     } catch (const std::exception&) {

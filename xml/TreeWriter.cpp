@@ -428,7 +428,8 @@ template <class Sink> class Writer {
                    !(valueWritten && xmlreadback::HoldsRepeatLine(parts.value));
         }
         case 3:
-            return xmlreadback::CommentReads(parts.value);
+            // A comment as the document's top element is skipped by every reader.
+            return levels_ > 0 && xmlreadback::CommentReads(parts.value);
         default:
             return true; // not written
         }

@@ -375,7 +375,7 @@ inline std::vector<Step> Generate(Choices& c) {
         s.id = static_cast<int>(steps.size());
         // The first step makes the top element; later ones work anywhere below it.
         s.target = steps.empty() ? -1 : elements[1 + c.Below(elements.size() - 1)];
-        const uint64_t what = steps.empty() ? c.Below(3) : c.Below(12);
+        const uint64_t what = steps.empty() ? (c.OneIn(8) ? 7 : c.Below(3)) : c.Below(12);
         switch (what) {
         case 0:
         case 1:

@@ -60,6 +60,8 @@ const TableCase kCases[] = {
      {{Op::AddNode, 0, -1, "", "", 0},
       {Op::SetAttribute, 1, 0, "Id", "7", 0},
       {Op::SetAttribute, 2, 0, "Name", "Top", 0}}},
+    {"a comment as the top element", {{Op::AddKind, 0, -1, "", "", 3}, {Op::SetValue, 1, 0, "", "note", 0}}},
+    {"a node of no written kind as the top element, deflated", {{Op::AddKind, 0, -1, "", "", 2}}},
     {"a top element tagged ?", {{Op::AddNode, 0, -1, "", "", 0}, {Op::SetAttribute, 1, 0, "Name", "?", 0}}},
     {"a top element tagged ?t with a value", {{Op::AddStr, 0, -1, "?t", "v", 0}}},
     {"a tag beginning with !",
