@@ -58,8 +58,9 @@ bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileTy
                            const fw::Text& lineEndMode) {
     ViewConst::gReadWriteError = false;
     if (!file) return false;
-    std::string text;
     const xmldoc::LineMode mode = xmldoc::WriteLineMode(lineEndMode);
+    if (std::optional<bool> streamed = StreamToFile(file->NativePath(), mode)) return *streamed;
+    std::string text;
     if (xmldoc::BuildFileText(*this, text, mode) != xmldoc::Build::Ok) return false;
     ApplyWriteMode(text, mode);
     if (!Encipher(text, fPassword)) return false;
@@ -68,11 +69,14 @@ bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileTy
 
 bool TXMLNode::WriteXML(const fw::Text& path, const fw::Text& fileType) {
     ViewConst::gReadWriteError = false;
+    fw::FolderItemPtr file = path.IsEmpty() ? nullptr : fw::FolderItem::FromPath(path);
+    if (file)
+        if (std::optional<bool> streamed = StreamToFile(file->NativePath(), xmldoc::LineMode::LF))
+            return *streamed;
     std::string text;
     if (xmldoc::BuildFileText(*this, text, xmldoc::LineMode::LF) != xmldoc::Build::Ok) return false;
     xmlbytes::ReplaceByte(text, '\r', '\n');
     if (!Encipher(text, fPassword)) return false;
-    fw::FolderItemPtr file = path.IsEmpty() ? nullptr : fw::FolderItem::FromPath(path);
     return file && xmldoc::ReplaceFile(file->NativePath(), text);
 }
 

@@ -1,10 +1,12 @@
 // TXMLNode: the writer's entry points (the form is described with the writer, TreeWriter.h).
+#include "xml/DocumentFileStream.h"
 #include "xml/TXMLNode.h"
 #include "xml/TreeWriter.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
+#include <exception>
 #include <optional>
 #include <typeinfo>
 
@@ -89,4 +91,26 @@ fw::Text TXMLNode::WriteToString() {
         ViewConst::gReadWriteError = true;
     }
     return ViewConst::gReadWriteError ? fw::Text() : xmlbytes::FromUtf8(std::move(text));
+}
+
+std::optional<bool> TXMLNode::StreamToFile(const fw::Text& path, xmldoc::LineMode mode) {
+    if (!fPassword.IsEmpty() || GlobalsZu::gXmlDeflate || !WritesWholeTree(*this)) return std::nullopt;
+    ZuXMLPtr top = TopElement();
+    if (!top) return false;
+    xmldoc::DocumentFileStream stream(path, mode);
+    xmlwrite::Streamed streamed = xmlwrite::Streamed::Refused;
+    try {
+        streamed = xmlwrite::StreamTreeText(
+            *top, false, [&](char* bytes, size_t size) { return stream.Put(bytes, size); });
+    } catch (const std::exception&) {
+        ViewConst::gReadWriteError = true;
+        return false;
+    }
+    // A tree that would not read back, or a text the mode's line ends would change, is refused
+    // as the whole-text writers refuse it; the file is then as it was.
+    if (streamed == xmlwrite::Streamed::Refused || stream.Refused()) {
+        ViewConst::gReadWriteError = true;
+        return false;
+    }
+    return streamed == xmlwrite::Streamed::Written && stream.Finish();
 }

@@ -114,6 +114,70 @@ class BlockSink {
     size_t nextSize_ = kFirstBlock;
 };
 
+// One walk that hands the bytes on in pieces of a fixed buffer, reused: a document written to a
+// file never stands in memory whole.
+class StreamSink {
+  public:
+    explicit StreamSink(const PieceOut& out)
+        : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize + kSpare)) {
+        at_ = buffer_.get();
+        end_ = at_ + kSize;
+    }
+    StreamSink(const StreamSink&) = delete;
+    StreamSink& operator=(const StreamSink&) = delete;
+    template <class Check> bool Plain(Check&& check) { return check(); }
+    [[gnu::always_inline]] void Put(std::string_view bytes) {
+        if (bytes.size() > static_cast<size_t>(end_ - at_)) [[unlikely]] {
+            PutLarge(bytes);
+            return;
+        }
+        CopyPiece(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+    [[gnu::always_inline]] void Put(char c) {
+        if (at_ == end_) [[unlikely]]
+            Flush();
+        *at_++ = c;
+    }
+    [[gnu::always_inline]] void Tabs(int64_t count) {
+        for (auto n = static_cast<size_t>(count); n > 0;) {
+            if (at_ == end_) Flush();
+            const size_t here = std::min(n, static_cast<size_t>(end_ - at_));
+            std::memset(at_, '\t', here);
+            at_ += here;
+            n -= here;
+        }
+    }
+    // Hands on what is left; false when a piece was not taken.
+    bool Finish() {
+        Flush();
+        return ok_;
+    }
+
+  private:
+    static constexpr size_t kSize = size_t{256} << 10;
+    static constexpr size_t kSpare = 64;
+    [[gnu::noinline]] void PutLarge(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (at_ == end_) Flush();
+            const size_t here = std::min(bytes.size(), static_cast<size_t>(end_ - at_));
+            std::memcpy(at_, bytes.data(), here);
+            at_ += here;
+            bytes.remove_prefix(here);
+        }
+    }
+    [[gnu::noinline]] void Flush() {
+        if (ok_ && at_ != buffer_.get()) ok_ = out_(buffer_.get(), static_cast<size_t>(at_ - buffer_.get()));
+        at_ = buffer_.get();
+    }
+
+    const PieceOut& out_;
+    std::unique_ptr<char[]> buffer_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    bool ok_ = true;
+};
+
 // A pass that writes nothing: it walks the tree to learn whether it would be written.
 struct NullSink {
     void Put(std::string_view) {}
@@ -461,6 +525,14 @@ std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool de
     writer.Node(node, depth);
     if (!writer.Complete()) return std::nullopt;
     return sink.Text();
+}
+
+Streamed StreamTreeText(const TXMLNode& top, bool deflated, const PieceOut& out) {
+    StreamSink sink(out);
+    Writer<StreamSink> writer(sink, deflated);
+    writer.Node(top, -1);
+    if (!writer.Complete()) return Streamed::Refused;
+    return sink.Finish() ? Streamed::Written : Streamed::OutFailed;
 }
 
 bool ReadsBack(const TXMLNode& top) {

@@ -28,6 +28,15 @@ size_t TagIndex(const AttributeList& attributes);
 // element.
 std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated);
 
+// Takes one piece of the text (the bytes may be changed in place); false when it could not.
+using PieceOut = std::function<bool(char* bytes, size_t size)>;
+enum class Streamed { Written, Refused, OutFailed };
+
+// The text of the top element and its subtree (depth -1), handed to out in pieces as it is
+// written. Refused when a part would not read back as written (pieces may have gone out by
+// then); OutFailed when out did not take a piece (nothing more was handed on).
+Streamed StreamTreeText(const TXMLNode& top, bool deflated, const PieceOut& out);
+
 // True when TreeText would write the top element and its subtree (it walks the tree once and
 // writes nothing).
 bool ReadsBack(const TXMLNode& top);

@@ -62,6 +62,12 @@ const TableCase kCases[] = {
       {Op::SetAttribute, 2, 0, "Name", "Top", 0}}},
     {"a comment as the top element", {{Op::AddKind, 0, -1, "", "", 3}, {Op::SetValue, 1, 0, "", "note", 0}}},
     {"a node of no written kind as the top element, deflated", {{Op::AddKind, 0, -1, "", "", 2}}},
+    // The plain file writers write in pieces of 256 KiB: the first line end decides the line-end
+    // style the readers take, wherever it falls.
+    {"a line feed in a value beyond the first written piece",
+     {{Op::AddStr, 0, -1, "t", std::string(300000, 'x') + "\nend", 0}}},
+    {"CR LF split across two written pieces",
+     {{Op::AddStr, 0, -1, "t", std::string(262140, 'x') + "\r\nend", 0}}},
     {"a top element tagged ?", {{Op::AddNode, 0, -1, "", "", 0}, {Op::SetAttribute, 1, 0, "Name", "?", 0}}},
     {"a top element tagged ?t with a value", {{Op::AddStr, 0, -1, "?t", "v", 0}}},
     {"a tag beginning with !",

@@ -1,0 +1,67 @@
+#include "xml/DocumentFileStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xmldoc {
+
+DocumentFileStream::DocumentFileStream(const fw::Text& path, LineMode mode) : path_(path), mode_(mode) {}
+
+bool DocumentFileStream::Out(std::string_view bytes) {
+    if (failed_) return false;
+    if (!file_) {
+        // The file is made with the first bytes, so an empty text touches nothing.
+        file_ = std::make_unique<fw::FileReplacement>(path_);
+        failed_ = !file_->Open();
+    }
+    failed_ = failed_ || !file_->Write(bytes);
+    return !failed_;
+}
+
+bool DocumentFileStream::FirstLineEndKnown() {
+    const size_t end = held_.find_first_of("\r\n");
+    // A CR that ends the held text may yet be followed by an LF.
+    if (end == std::string::npos || (held_[end] == '\r' && end + 1 == held_.size())) return false;
+    if (held_[end] != '\r' || held_[end + 1] == '\n') held_.insert(held_.begin(), '\r');
+    return true;
+}
+
+bool DocumentFileStream::Put(char* bytes, size_t size) {
+    if (refused_ || failed_) return false;
+    const std::string_view piece(bytes, size);
+    if (mode_ == LineMode::CR) {
+        if (decided_) return Out(piece);
+        held_.append(piece);
+        if (!FirstLineEndKnown()) return true;
+        decided_ = true;
+        const bool out = Out(held_);
+        held_ = std::string();
+        return out;
+    }
+    if (std::memchr(bytes, '\n', size)) {
+        refused_ = true;
+        return false;
+    }
+    if (mode_ == LineMode::LF) {
+        std::replace(bytes, bytes + size, '\r', '\n');
+        return Out(piece);
+    }
+    widened_.clear();
+    for (size_t at = 0; at < size;) {
+        const void* cr = std::memchr(bytes + at, '\r', size - at);
+        const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes) + 1 : size;
+        widened_.append(bytes + at, end - at);
+        if (cr) widened_ += '\n';
+        at = end;
+    }
+    return Out(widened_);
+}
+
+bool DocumentFileStream::Finish() {
+    if (refused_ || failed_) return false;
+    // CR mode: a text without a line end, or whose only one is a CR at its very end.
+    if (!decided_ && !held_.empty() && !Out(held_)) return false;
+    return file_ && file_->Commit();
+}
+
+} // namespace xmldoc
