@@ -1,6 +1,7 @@
 #include "xml/DocumentFileStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace xmldoc {
@@ -15,6 +16,7 @@ bool DocumentFileStream::Out(std::string_view bytes) {
         failed_ = !file_->Open();
     }
     failed_ = failed_ || !file_->Write(bytes);
+    if (failed_) error_ = errno;
     return !failed_;
 }
 
@@ -61,7 +63,9 @@ bool DocumentFileStream::Finish() {
     if (refused_ || failed_) return false;
     // CR mode: a text without a line end, or whose only one is a CR at its very end.
     if (!decided_ && !held_.empty() && !Out(held_)) return false;
-    return file_ && file_->Commit();
+    if (!file_ || file_->Commit()) return file_ != nullptr;
+    error_ = errno;
+    return false;
 }
 
 } // namespace xmldoc

@@ -25,6 +25,8 @@ class DocumentFileStream {
     // could not be written.
     bool Finish();
     bool Refused() const { return refused_; }
+    // The errno of the file write that failed (0 when none did).
+    int Error() const { return error_; }
 
   private:
     // The bytes as they go into the file.
@@ -40,6 +42,7 @@ class DocumentFileStream {
     std::string widened_;  // CR LF mode: the piece with its line ends
     bool refused_ = false;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 } // namespace xmldoc

@@ -6,6 +6,7 @@
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
+#include <cerrno>
 #include <exception>
 #include <optional>
 #include <typeinfo>
@@ -112,5 +113,9 @@ std::optional<bool> TXMLNode::StreamToFile(const fw::Text& path, xmldoc::LineMod
         ViewConst::gReadWriteError = true;
         return false;
     }
-    return streamed == xmlwrite::Streamed::Written && stream.Finish();
+    if (streamed == xmlwrite::Streamed::Written && stream.Finish()) return true;
+    // The caller may tell the user why the file could not be written: the walk went on after
+    // the write failed, so errno is put back to that failure's.
+    if (stream.Error() != 0) errno = stream.Error();
+    return false;
 }
