@@ -102,6 +102,37 @@ TEST_F(RoundTrip, TheFaultsFoundReadBackOrAreRefused) {
         EXPECT_EQ(Check(c.steps), "") << c.what;
 }
 
+// Plain documents read whatever their name attributes hold, and every writer writes the tree
+// they give so that it reads back the same.
+TEST_F(RoundTrip, PlainDocumentsReadAndAreWrittenBack) {
+    struct Plain {
+        const char* text;
+        const char* tag; // of the top element's first child
+    };
+    const Plain documents[] = {
+        {"<people><person name=\"Ann Lee\"/></people>", "Ann Lee"},
+        {"<files><file name=\"docs/\"/></files>", "docs/"},
+        {"<people><person id=\"1\" name=\"Ann Lee\"><age>3</age></person></people>", "Ann Lee"},
+        {"<list><item name=\"?x\">v</item><item name=\"!\"/><item name=\"\"/></list>", "?x"},
+    };
+    for (const Plain& plain : documents) {
+        SCOPED_TRACE(plain.text);
+        auto read = NewDocument();
+        ASSERT_TRUE(read->ReadFromString(plain.text));
+        EXPECT_EQ(Tag(At(*read, {1, 1})), plain.tag);
+        const Node expected = Snapshot(*read->ChildAt(1));
+        for (const char* mode : kModes) {
+            TempFolder dir;
+            auto again = NewDocument();
+            ASSERT_TRUE(again->ReadFromString(plain.text));
+            ASSERT_TRUE(again->WriteToFile(dir.Item("doc"), "text", mode)) << mode;
+            auto back = NewDocument();
+            ASSERT_TRUE(ReadFile(*back, dir)) << mode;
+            EXPECT_TRUE(Snapshot(*back->ChildAt(1)) == expected) << mode;
+        }
+    }
+}
+
 // The safe writer's REPEAT lines stay within what the reader expands: a text of 64 MiB or more
 // is not compressed, and runs of more than a million lines in all are left as they are.
 TEST_F(RoundTrip, RepeatLinesStayWithinTheReadersBounds) {
