@@ -3,8 +3,29 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace xmldoc {
+namespace {
+
+// Every CR becomes an LF, sixteen bytes at a time where the processor allows.
+void ToLineFeeds(char* bytes, size_t size) {
+    size_t at = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i hit = _mm_cmpeq_epi8(block, cr);
+        const __m128i changed = _mm_or_si128(_mm_and_si128(hit, lf), _mm_andnot_si128(hit, block));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at), changed);
+    }
+#endif
+    std::replace(bytes + at, bytes + size, '\r', '\n');
+}
+
+} // namespace
 
 DocumentFileStream::DocumentFileStream(const fw::Text& path, LineMode mode) : path_(path), mode_(mode) {}
 
@@ -45,7 +66,7 @@ bool DocumentFileStream::Put(char* bytes, size_t size) {
         return false;
     }
     if (mode_ == LineMode::LF) {
-        std::replace(bytes, bytes + size, '\r', '\n');
+        ToLineFeeds(bytes, size);
         return Out(piece);
     }
     widened_.clear();

@@ -21,6 +21,17 @@ constexpr bool NestingReads(int64_t level, bool withContent) {
     return !withContent || level <= kMaxDepth;
 }
 
+// True when the text is the ASCII word, letter case ignored as xmlbytes::EqualsIgnoreCase
+// ignores it; ascii tells that the text is all 7-bit, which the callers learn in their own pass
+// (then only a text of the word's length can be it).
+inline bool IsNamed(std::string_view text, bool ascii, std::string_view word) {
+    if (!ascii) return xmlbytes::EqualsIgnoreCase(text, word);
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (xmlbytes::LowerAscii(text[i]) != xmlbytes::LowerAscii(word[i])) return false;
+    return true;
+}
+
 // The element name a tag that cannot stand as one is written under, with the tag in its
 // "name" attribute (the reader takes a "name" attribute as the tag, whatever it holds).
 constexpr std::string_view kNamedElement = "Element";
@@ -33,9 +44,12 @@ constexpr std::string_view kNamedElement = "Element";
 inline bool TagIsElementName(std::string_view tag) {
     if (tag.empty() || tag.front() == '!' || tag.front() == '?' || tag.front() == '/' || tag.back() == '/')
         return false;
-    for (const char c : tag)
+    bool ascii = true;
+    for (const char c : tag) {
         if (c == ' ' || c == '>') return false;
-    return !xmlbytes::EqualsIgnoreCase(tag, "REPEAT");
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    return !IsNamed(tag, ascii, "REPEAT");
 }
 
 // An attribute name reads back as itself unless it is empty, begins with white space (skipped),
@@ -43,9 +57,12 @@ inline bool TagIsElementName(std::string_view tag) {
 // or is "Name" in any letter case (the tag).
 inline bool AttributeNameReads(std::string_view name) {
     if (name.empty() || xmlbytes::IsXmlWhitespace(name.front())) return false;
-    for (const char c : name)
+    bool ascii = true;
+    for (const char c : name) {
         if (c == '=' || c == '"' || c == '>') return false;
-    return !xmlbytes::EqualsIgnoreCase(name, "Name");
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    return !IsNamed(name, ascii, "Name");
 }
 
 // A comment reads back as itself unless it holds a ">" (the comment ends at the first one).

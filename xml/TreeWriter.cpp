@@ -389,29 +389,26 @@ template <class Sink> class Writer {
         if (depth > 0) out_.Tabs(depth);
     }
 
-    // The name the element is written under: its tag, or kNamedElement for a tag that cannot
-    // stand as an element name.
-    static std::string_view ElementName(const Parts& parts) {
-        return xmlreadback::TagIsElementName(parts.tag) ? parts.tag : xmlreadback::kNamedElement;
-    }
-
-    [[gnu::always_inline]] void EndTag(const Parts& parts) {
+    // name: the name the element is written under, its tag or, for a tag that cannot stand as
+    // an element name, kNamedElement.
+    [[gnu::always_inline]] void EndTag(std::string_view name) {
         out_.Put("</");
-        out_.Put(ElementName(parts));
+        out_.Put(name);
         out_.Put('>');
         LineEnd();
     }
 
+    // plain: the tag is the element's name; else it is written in the named form.
     template <class Attributes>
-    [[gnu::always_inline]] void StartTag(const Parts& parts, int64_t depth, Attributes& attributes,
-                                         std::string_view close) {
+    [[gnu::always_inline]] void StartTag(const Parts& parts, bool plain, int64_t depth,
+                                         Attributes& attributes, std::string_view close) {
         Indent(depth);
         out_.Put('<');
-        if (xmlreadback::TagIsElementName(parts.tag)) [[likely]] {
+        if (plain) [[likely]] {
             out_.Put(parts.tag);
         } else {
-            // The reader takes a "name" attribute as the tag, whatever it holds.
             out_.Put(xmlreadback::kNamedElement);
+            // The reader takes a "name" attribute as the tag, whatever it holds.
             out_.Put(" name=\"");
             PutAttributeValue(out_, parts.tag);
             out_.Put('"');
@@ -434,24 +431,26 @@ template <class Sink> class Writer {
         }
         if (deflated_) depth = 0;
         const int64_t childDepth = deflated_ ? 0 : depth + 1;
+        const bool plain = parts.kind == 3 || xmlreadback::TagIsElementName(parts.tag);
+        const std::string_view name = plain ? parts.tag : xmlreadback::kNamedElement;
         switch (parts.kind) {
         case 1:
             if (parts.hasChildList) {
                 if (depth <= 0) LineEnd();
-                StartTag(parts, depth, attributes, ">");
+                StartTag(parts, plain, depth, attributes, ">");
                 LineEnd();
                 ++levels_;
                 children(childDepth);
                 --levels_;
                 Indent(depth);
-                EndTag(parts);
+                EndTag(name);
             } else if (parts.value.empty()) {
-                StartTag(parts, depth, attributes, "/>");
+                StartTag(parts, plain, depth, attributes, "/>");
                 LineEnd();
             } else {
-                StartTag(parts, depth, attributes, ">");
+                StartTag(parts, plain, depth, attributes, ">");
                 PutElementValue(out_, parts.value);
-                EndTag(parts);
+                EndTag(name);
             }
             break;
         case 3:
@@ -460,7 +459,7 @@ template <class Sink> class Writer {
             out_.Put("-->");
             break;
         case 4:
-            StartTag(parts, depth, attributes, ">");
+            StartTag(parts, plain, depth, attributes, ">");
             LineEnd();
             PutCdata(out_, parts.value);
             LineEnd();
@@ -471,7 +470,7 @@ template <class Sink> class Writer {
                 --levels_;
             }
             Indent(depth);
-            EndTag(parts);
+            EndTag(name);
             break;
         default:
             break;
