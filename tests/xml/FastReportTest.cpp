@@ -1,6 +1,6 @@
 // The report string builder.
-#include "tests/xml/XmlTestSupport.h"
 #include "xml/TFastReport.h"
+#include "tests/xml/XmlTestSupport.h"
 
 using namespace xmltest;
 

@@ -1,6 +1,6 @@
 // The node tree: attributes, children, typed values.
-#include "tests/xml/XmlTestSupport.h"
 #include "xml/ValueText.h"
+#include "tests/xml/XmlTestSupport.h"
 
 #include <limits>
 

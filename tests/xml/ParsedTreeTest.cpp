@@ -149,7 +149,7 @@ TEST_F(ParsedTree, TwoWalksMeetTheSameNodesWithTheEditsMadeThroughHeldNodes) {
         EXPECT_EQ(Value(again[k]), values[i]) << k;
         EXPECT_EQ(again[k]->GetAttribute("Mark").Bytes(), i % 4 == 0 ? std::to_string(i) : "") << k;
         if (first[i]) {
-            EXPECT_EQ(first[i], again[k]);
+          EXPECT_EQ(first[i], again[k]);
         }
     }
 
