@@ -119,7 +119,7 @@ class BlockSink {
 class StreamSink {
   public:
     explicit StreamSink(const PieceOut& out)
-        : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize + kSpare)) {
+        : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {
         at_ = buffer_.get();
         end_ = at_ + kSize;
     }
@@ -156,7 +156,6 @@ class StreamSink {
 
   private:
     static constexpr size_t kSize = size_t{256} << 10;
-    static constexpr size_t kSpare = 64;
     [[gnu::noinline]] void PutLarge(std::string_view bytes) {
         while (!bytes.empty()) {
             if (at_ == end_) Flush();

@@ -6,11 +6,13 @@
 // levels. Attribute values are escaped; an element value that would break the markup (one
 // holding "<", "&" or "]]>") is written as CDATA sections. An element of character data writes
 // its children after its sections; any other element with children writes no value. With the deflated form
-// on, there are no tabs and no line ends.
+// on, there are no tabs and no line ends. The tag is the attribute "Name" wherever it was set;
+// one that cannot stand as an element name (xmlreadback::TagIsElementName) is written as
+// <Element name="tag" ...>, which the reader reads as that tag.
 //
 // The writer walks the tree once, putting the bytes into growing blocks that are joined into
-// one text at the end; parts of the tree that are still parsed records are written from the
-// records.
+// one text at the end, or, for a file, handing them on in pieces of one reused buffer; parts of
+// the tree that are still parsed records are written from the records.
 #include "xml/TXMLNode.h"
 
 #include <functional>
