@@ -42,9 +42,15 @@ bool DocumentFileStream::Out(std::string_view bytes) {
 }
 
 bool DocumentFileStream::FirstLineEndKnown() {
-    const size_t end = held_.find_first_of("\r\n");
+    // The held bytes before scanned_ hold no line end: each piece is looked at once.
+    const size_t end = std::min(held_.find('\r', scanned_), held_.find('\n', scanned_));
+    if (end == std::string::npos) {
+        scanned_ = held_.size();
+        return false;
+    }
     // A CR that ends the held text may yet be followed by an LF.
-    if (end == std::string::npos || (held_[end] == '\r' && end + 1 == held_.size())) return false;
+    scanned_ = end;
+    if (held_[end] == '\r' && end + 1 == held_.size()) return false;
     if (held_[end] != '\r' || held_[end + 1] == '\n') held_.insert(held_.begin(), '\r');
     return true;
 }

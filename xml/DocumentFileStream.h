@@ -38,6 +38,7 @@ class DocumentFileStream {
     LineMode mode_;
     std::unique_ptr<fw::FileReplacement> file_;
     std::string held_;     // CR mode: the text up to its first line end
+    size_t scanned_ = 0;   // CR mode: the held bytes before it hold no line end
     bool decided_ = false; // CR mode: the held text has gone out
     std::string widened_;  // CR LF mode: the piece with its line ends
     bool refused_ = false;
