@@ -102,6 +102,41 @@ TEST_F(RoundTrip, TheFaultsFoundReadBackOrAreRefused) {
         EXPECT_EQ(Check(c.steps), "") << c.what;
 }
 
+// Line breaks come back as written or the write is refused: an LF cannot be carried by a file
+// whose line ends are CR LF or LF; a CR alone is carried by every mode, and the CR mode carries
+// every line break, the top element's own value included.
+TEST_F(RoundTrip, LineBreaksComeBackOrTheWriteIsRefused) {
+    struct Case {
+        const char* value;
+        bool topHoldsOnlyTheValue;
+        const char* mode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"line one\nline two", false, "Windows", false}, {"line one\nline two", false, "Unix", false},
+        {"line one\nline two", false, "Linux", true},    {"line one\nline two", true, "Linux", true},
+        {"line one\r\nline two", true, "Linux", true},   {"line one\r\nline two", false, "Unix", false},
+        {"line one\rline two", false, "Windows", true},  {"line one\rline two", true, "Unix", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + c.mode);
+        TempFolder dir;
+        dir.Write("doc", "old bytes");
+        auto root = NewDocument();
+        ZuXMLPtr top = c.topHoldsOnlyTheValue ? nullptr : NewTop(*root, "t");
+        (top ? static_cast<TXMLNode&>(*top) : *root).CreateChildNodeNameValue("v", c.value);
+        EXPECT_EQ(root->WriteToFile(dir.Item("doc"), "text", c.mode), c.written);
+        EXPECT_EQ(ViewConst::gReadWriteError, !c.written);
+        if (!c.written) {
+            EXPECT_EQ(TempFolder::Read(dir / "doc"), "old bytes");
+            continue;
+        }
+        auto back = NewDocument();
+        ASSERT_TRUE(ReadFile(*back, dir));
+        EXPECT_EQ(Value(top ? At(*back, {1, 1}) : back->ChildAt(1)), c.value);
+    }
+}
+
 // Plain documents read whatever their name attributes hold, and every writer writes the tree
 // they give so that it reads back the same.
 TEST_F(RoundTrip, PlainDocumentsReadAndAreWrittenBack) {
