@@ -149,6 +149,14 @@ TEST_F(RoundTrip, PlainDocumentsReadAndAreWrittenBack) {
         {"<files><file name=\"docs/\"/></files>", "docs/"},
         {"<people><person id=\"1\" name=\"Ann Lee\"><age>3</age></person></people>", "Ann Lee"},
         {"<list><item name=\"?x\">v</item><item name=\"!\"/><item name=\"\"/></list>", "?x"},
+        // A hostile author's: tags the file readers would take for a REPEAT line or a closing
+        // tag, a processing instruction between elements, CDATA split around "]]>", and "name",
+        // "NAME" and "Name" on one element.
+        {"<l><i name=\"REPEAT\" Count=\"2\">x</i><?pi x?><j/></l>", "REPEAT"},
+        {"<l><i name=\"&lt;REPEAT Count=&quot;2&quot;&gt;x&lt;/REPEAT&gt;\">v</i></l>",
+         "<REPEAT Count=\"2\">x</REPEAT>"},
+        {"<l><i name=\"/x\">a<![CDATA[]]]]><![CDATA[>]]>b</i></l>", "/x"},
+        {"<l><i name=\"a\" NAME=\"b\" Name=\"c\" k=\"1\" K=\"2\">v</i></l>", "c"},
     };
     for (const Plain& plain : documents) {
         SCOPED_TRACE(plain.text);
