@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,27 @@ constexpr int64_t kTableSize = 1000;
 int64_t AlphabetPosition(char c) {
     const size_t p = kAlphabet.find(c);
     return p == std::string_view::npos ? 0 : static_cast<int64_t>(p) + 1;
+}
+
+// A table may give two attribute names of one element that differ only in letter case, which
+// the writers would write as two names a plain text reads as one. They are joined as the reader
+// joins them in a plain text: the first keeps its place and takes the later value.
+void JoinNamesDifferingInCase(AttributeList& attributes) {
+    // The first attribute is the tag, which no name after it joins.
+    std::vector<XmlAttribute> joined{attributes[0]};
+    for (size_t i = 1; i < attributes.size(); ++i) {
+        auto same = std::find_if(joined.begin() + 1, joined.end(), [&](const XmlAttribute& a) {
+            return xmlbytes::EqualsIgnoreCase(a.name, attributes[i].name);
+        });
+        if (same == joined.end())
+            joined.push_back(attributes[i]);
+        else
+            same->value = attributes[i].value;
+    }
+    if (joined.size() == attributes.size()) return;
+    attributes.clear();
+    for (const XmlAttribute& a : joined)
+        attributes.emplace_back(a.name, a.value);
 }
 
 } // namespace
@@ -143,6 +165,7 @@ bool TXMLNode::InflateNames(TXMLNode& top) {
             if (!lookup(name, name)) return false;
             if (i > 0 && !xmlreadback::AttributeNameReads(name)) return false;
         }
+        if (attributes.size() > 2) JoinNamesDifferingInCase(attributes);
         return true;
     });
 }

@@ -176,6 +176,42 @@ TEST_F(RoundTrip, PlainDocumentsReadAndAreWrittenBack) {
     }
 }
 
+// Deflated files a hostile author wrote: a tree read from one is written by every file writer
+// mode, deflated and plain, and reads back the same. Found by review: a table giving two
+// attribute names of one element that differ only in letter case was read as two names, which a
+// plain text then read as one.
+TEST_F(RoundTrip, CraftedDeflatedFilesAreWrittenBack) {
+    const char* const files[] = {
+        "Top,Width,width|<0 1=\"1\" 2=\"2\"/>",
+        "Top,a,A,B,b|<0 1=\"1\" 3=\"3\" 2=\"2\" 4=\"4\">v</0>",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        TempFolder dir;
+        dir.Write("doc", file);
+        GlobalsZu::gXmlDeflate = true;
+        ZuXML read;
+        read.Init();
+        const bool readOk = ReadFile(read, dir);
+        GlobalsZu::gXmlDeflate = false;
+        ASSERT_TRUE(readOk);
+        const Node expected = Snapshot(*read.ChildAt(1));
+        for (const char* mode : kModes)
+            for (const bool deflated : {false, true}) {
+                SCOPED_TRACE(std::string(mode) + (deflated ? " deflated" : ""));
+                GlobalsZu::gXmlDeflate = deflated;
+                const bool written = read.WriteToFile(dir.Item("again"), "text", mode);
+                ZuXML back;
+                back.Init();
+                fw::Text found;
+                const bool backOk = written && back.ReadFromFile(dir.Item("again"), found);
+                GlobalsZu::gXmlDeflate = false;
+                ASSERT_TRUE(backOk);
+                EXPECT_TRUE(Snapshot(*back.ChildAt(1)) == expected);
+            }
+    }
+}
+
 // The safe writer's REPEAT lines stay within what the reader expands: a text of 64 MiB or more
 // is not compressed, and runs of more than a million lines in all are left as they are.
 TEST_F(RoundTrip, RepeatLinesStayWithinTheReadersBounds) {
