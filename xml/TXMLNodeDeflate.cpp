@@ -91,9 +91,7 @@ void TXMLNode::DeflateNames(TXMLNode& top) {
         AttributeList& attributes = node.MutableAttributes();
         // The tag is the attribute "Name" wherever it was set; the tag slot takes a table entry
         // even when the node has no tag (a comment).
-        size_t tagAt = 0;
-        while (tagAt < attributes.size() && !xmlbytes::EqualsIgnoreCase(attributes[tagAt].name, "Name"))
-            ++tagAt;
+        const size_t tagAt = xmlwrite::TagIndex(attributes);
         const std::string tag =
             tagAt < attributes.size() ? std::string(attributes[tagAt].value) : std::string();
         const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
