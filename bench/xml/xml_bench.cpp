@@ -1,8 +1,8 @@
 // XML library benchmarks, with pugixml as the reference measured in the same run on the same
 // 10 MB document shaped like the tools' options file. Both libraries run with the default
-// allocator, and they take turns (the order swapping every pair), so that a change in the
-// machine's load touches both. Times are the process's CPU time (user and kernel, page faults
-// included), which a busy machine's waits for a core do not stretch. Each figure is the median
+// allocator, and they take turns (the order swapping every pair), so that both run under the
+// same conditions. Times are the process's CPU time (user and kernel, page faults included),
+// which time spent waiting for a core does not stretch. Each figure is the median
 // of its runs with the range of the runs.
 //   parse        the document parsed from its text (ours: ReadFromString; pugixml: load_buffer)
 //   parse+visit  the same, then every element visited: its tag, its value and its "RecordName"

@@ -2,11 +2,11 @@
 # Builds the XML library's fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in a separate build folder and runs them side by side for a bounded time, each on its own
 # corpus. Any finding (crash, sanitizer report, leak, timeout, out-of-memory) fails the run.
-#   fuzz_xml       the parser and the other text readers: short inputs, a timeout that still
-#                  catches a hang on a machine with every core busy
+#   fuzz_xml       the parser and the other text readers: short inputs, a timeout long enough
+#                  that only a hang reaches it
 #   fuzz_envelope  the password envelope: an input that reaches key derivation runs as many
 #                  rounds as its header asks (up to two million, twice), which under the
-#                  sanitizers on a busy machine takes minutes, so its timeout is that much longer
+#                  sanitizers takes minutes, so its timeout is that much longer
 #   fuzz_roundtrip every writer in every line-end mode against the reader, on trees that the
 #                  input builds through the node operations; it shares fuzz_xml's time, taking
 #                  the second half of it, so the step takes no longer than before
