@@ -21,6 +21,9 @@ Build BuildDocumentText(TXMLNode& root, std::string& text) {
         ZuXMLPtr written = root.DeflateNamesStart(top);
         fw::Text body = xmlbytes::FromUtf8(root.BuildText(*written));
         if (ViewConst::gReadWriteError) return Build::Failed;
+        // A top element that writes nothing (a node of no written kind) gives no document,
+        // deflated or not.
+        if (body.IsEmpty()) return Build::Empty;
         root.DeflateNamesEnd(body);
         text = body.Bytes();
     } catch (const std::exception&) {
@@ -29,6 +32,32 @@ Build BuildDocumentText(TXMLNode& root, std::string& text) {
         return Build::Failed;
     }
     return text.empty() ? Build::Empty : Build::Ok;
+}
+
+LineMode WriteLineMode(const fw::Text& mode) {
+    if (mode.EqualsIgnoreCase("Windows")) return LineMode::CRLF;
+    if (mode.EqualsIgnoreCase("Unix")) return LineMode::LF;
+    return LineMode::CR;
+}
+
+bool ReadyLineEnds(std::string& text, LineMode mode, bool deflated) {
+    const size_t lf = text.find('\n');
+    if (lf == std::string::npos) return true;
+    if (mode != LineMode::CR) return false;
+    const size_t cr = text.find('\r');
+    // The first line end is a CR alone: the readers keep every byte.
+    if (cr < lf && cr + 1 != lf) return true;
+    if (deflated) return false;
+    text.insert(text.begin(), '\r');
+    return true;
+}
+
+Build BuildFileText(TXMLNode& root, std::string& text, LineMode mode) {
+    const Build built = BuildDocumentText(root, text);
+    if (built != Build::Ok || ReadyLineEnds(text, mode, GlobalsZu::gXmlDeflate)) return built;
+    ViewConst::gReadWriteError = true;
+    text.clear();
+    return Build::Failed;
 }
 
 bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes) {

@@ -14,6 +14,24 @@ enum class Build { Ok, Empty, Failed };
 // the root has no child or the text is empty. The caller's tree is not changed.
 Build BuildDocumentText(TXMLNode& root, std::string& text);
 
+// The line ends a file writer gives the document text: "Windows" CR LF, "Unix" LF, any other
+// mode CR (letter case ignored).
+enum class LineMode { CR, CRLF, LF };
+LineMode WriteLineMode(const fw::Text& mode);
+
+// Readies the document text (CR line ends) for a file whose line ends become the mode's, so that
+// the file readers, which bring every style back to CR by the rule of the file's first line end,
+// give back the same text. False (the text unchanged) when they cannot: an LF inside a name or a
+// value in the CR LF and LF modes, which the readers take for a line end, or, in the CR mode, a
+// deflated text whose first line end is an LF or CR LF. In the CR mode any other text whose
+// first line end is an LF or CR LF (inside a value) gets a CR in front, white space to the
+// parser, so that its first line end is a CR.
+bool ReadyLineEnds(std::string& text, LineMode mode, bool deflated);
+
+// BuildDocumentText readied with ReadyLineEnds for a file of the mode (the text keeps its CR
+// line ends); Failed (flag set) when the file would not read back.
+Build BuildFileText(TXMLNode& root, std::string& text, LineMode mode);
+
 // The whole file, opened read-only (a regular file, links followed). False when unreadable.
 bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes);
 

@@ -1,8 +1,9 @@
 #pragma once
-// What the reader reads back as it was written: how deep elements nest, and which names and
-// comments keep their meaning. The reader refuses a text that breaks one of these rules, and the
-// writers refuse a tree that does, so whatever is written reads back as the same tree and
-// whatever is read can be written again.
+// What the reader reads back as it was written: how deep elements nest, and which attribute
+// names and comments keep their meaning. The reader refuses a text that breaks one of these
+// rules, and the writers refuse a tree that does, so whatever is written reads back as the same
+// tree and whatever is read can be written again. Tags are never refused: one that cannot stand
+// as an element name is written in its element's "name" attribute.
 #include "xml/XmlBytes.h"
 
 #include <cstdint>
@@ -20,14 +21,35 @@ constexpr bool NestingReads(int64_t level, bool withContent) {
     return !withContent || level <= kMaxDepth;
 }
 
-// A tag reads back as itself unless it is empty, holds a blank (the tag ends there) or a ">"
-// (the markup ends there), begins with "!" or "/" (other markup, a closing tag) or ends with
-// "/" (an empty tag).
-inline bool TagReads(std::string_view tag) {
-    if (tag.empty() || tag.front() == '!' || tag.front() == '/' || tag.back() == '/') return false;
-    for (const char c : tag)
-        if (c == ' ' || c == '>') return false;
+// True when the text is the ASCII word, letter case ignored as xmlbytes::EqualsIgnoreCase
+// ignores it; ascii tells that the text is all 7-bit, which the callers learn in their own pass
+// (then only a text of the word's length can be it).
+inline bool IsNamed(std::string_view text, bool ascii, std::string_view word) {
+    if (!ascii) return xmlbytes::EqualsIgnoreCase(text, word);
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (xmlbytes::LowerAscii(text[i]) != xmlbytes::LowerAscii(word[i])) return false;
     return true;
+}
+
+// The element name a tag that cannot stand as one is written under, with the tag in its
+// "name" attribute (the reader takes a "name" attribute as the tag, whatever it holds).
+constexpr std::string_view kNamedElement = "Element";
+
+// A tag is written as the element's own name when it reads back as itself there: it is not
+// empty, holds no blank (the tag ends there) and no ">" (the markup ends there), does not begin
+// with "!", "?" or "/" (other markup, a declaration the file readers skip, a closing tag), does
+// not end with "/" (an empty tag) and is not "REPEAT" (a line the file readers expand). Any
+// other tag is written in the named form (kNamedElement).
+inline bool TagIsElementName(std::string_view tag) {
+    if (tag.empty() || tag.front() == '!' || tag.front() == '?' || tag.front() == '/' || tag.back() == '/')
+        return false;
+    bool ascii = true;
+    for (const char c : tag) {
+        if (c == ' ' || c == '>') return false;
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    return !IsNamed(tag, ascii, "REPEAT");
 }
 
 // An attribute name reads back as itself unless it is empty, begins with white space (skipped),
@@ -35,14 +57,28 @@ inline bool TagReads(std::string_view tag) {
 // or is "Name" in any letter case (the tag).
 inline bool AttributeNameReads(std::string_view name) {
     if (name.empty() || xmlbytes::IsXmlWhitespace(name.front())) return false;
-    for (const char c : name)
+    bool ascii = true;
+    for (const char c : name) {
         if (c == '=' || c == '"' || c == '>') return false;
-    return !xmlbytes::EqualsIgnoreCase(name, "Name");
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    return !IsNamed(name, ascii, "Name");
 }
 
 // A comment reads back as itself unless it holds a ">" (the comment ends at the first one).
 inline bool CommentReads(std::string_view text) {
     return text.find('>') == std::string_view::npos;
+}
+
+// The opening of a line that the file readers expand as a run of equal lines.
+constexpr std::string_view kRepeatOpening = "<REPEAT Count=";
+
+// True when a line of the text after one of its CRs begins with kRepeatOpening (letter case
+// ignored): the file readers would expand it.
+inline bool HoldsRepeatLine(std::string_view text) {
+    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+        if (xmlbytes::StartsWithIgnoreCase(text.substr(cr + 1), kRepeatOpening)) return true;
+    return false;
 }
 
 } // namespace xmlreadback

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 namespace xmldoc {
 struct ReadSteps;
 struct ReadResult;
+enum class LineMode;
 } // namespace xmldoc
 
 class TXMLNode {
@@ -276,6 +278,10 @@ class TXMLNode {
     // The entry a list of this node keeps for the child (see InsertChildNode).
     ZuXMLPtr Entry(ZuXMLPtr child) const;
     bool SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious, bool freeTree);
+    // Writes the document straight into the file at the path, in pieces, with the mode's line
+    // ends (the plain file writers' common case: no password, no deflation, the library's own
+    // writer). Nothing (the caller builds the text whole) when the case is another one.
+    std::optional<bool> StreamToFile(const fw::Text& path, xmldoc::LineMode mode);
     // The value of the attribute (letter case ignored) as UTF-8; false when there is none.
     bool FindAttribute(std::string_view name, std::string& value) const;
     ZuXMLPtr CreateValueChild(int64_t kind, const fw::Text& name);
@@ -285,6 +291,7 @@ class TXMLNode {
     static void ReleaseList(TXMLNodeList& list);
     // Moves the node's children, held, to pending and drops its child list.
     static void DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending);
-    // Parses the state's text: its top element, or null; notes a refusal in the state.
-    static ZuXMLPtr ParseTopElement(ParseState& state);
+    // Parses the state's text: its top element, or null; notes a refusal in the state. With
+    // exactNames attribute names compare byte for byte (see XmlParser).
+    static ZuXMLPtr ParseTopElement(ParseState& state, bool exactNames = false);
 };

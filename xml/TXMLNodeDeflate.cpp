@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,27 @@ constexpr int64_t kTableSize = 1000;
 int64_t AlphabetPosition(char c) {
     const size_t p = kAlphabet.find(c);
     return p == std::string_view::npos ? 0 : static_cast<int64_t>(p) + 1;
+}
+
+// A table may give two attribute names of one element that differ only in letter case, which
+// the writers would write as two names a plain text reads as one. They are joined as the reader
+// joins them in a plain text: the first keeps its place and takes the later value.
+void JoinNamesDifferingInCase(AttributeList& attributes) {
+    // The first attribute is the tag, which no name after it joins.
+    std::vector<XmlAttribute> joined{attributes[0]};
+    for (size_t i = 1; i < attributes.size(); ++i) {
+        auto same = std::find_if(joined.begin() + 1, joined.end(), [&](const XmlAttribute& a) {
+            return xmlbytes::EqualsIgnoreCase(a.name, attributes[i].name);
+        });
+        if (same == joined.end())
+            joined.push_back(attributes[i]);
+        else
+            same->value = attributes[i].value;
+    }
+    if (joined.size() == attributes.size()) return;
+    attributes.clear();
+    for (const XmlAttribute& a : joined)
+        attributes.emplace_back(a.name, a.value);
 }
 
 } // namespace
@@ -48,9 +70,15 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
     const std::string bytes = xmlbytes::ToUtf8(name);
     if (bytes.find_first_of(",|") != std::string::npos)
         throw std::invalid_argument("a name holding \",\" or \"|\" cannot be deflated");
+    // The table is the text's first line: a line of it that the file readers would expand as a
+    // REPEAT line (the first name's, or one after a CR inside a name) would not come back.
+    if (xmlreadback::HoldsRepeatLine(bytes) ||
+        (GlobalsZu::gXmlNameID < 0 && xmlbytes::StartsWithIgnoreCase(bytes, xmlreadback::kRepeatOpening)))
+        throw std::invalid_argument("a name holding a REPEAT line cannot be deflated");
     auto& table = GlobalsZu::gXmlName;
+    // Names compare byte for byte, as the reader keeps them: "Width" and "width" are two names.
     for (int64_t i = 0; i <= GlobalsZu::gXmlNameID && i < static_cast<int64_t>(table.size()); ++i)
-        if (xmlbytes::EqualsIgnoreCase(table[static_cast<size_t>(i)].Bytes(), bytes)) return i;
+        if (table[static_cast<size_t>(i)].Bytes() == bytes) return i;
     if (GlobalsZu::gXmlNameID + 1 >= kTableSize) throw std::length_error("more than 1000 names to deflate");
     ++GlobalsZu::gXmlNameID;
     if (table.size() <= static_cast<size_t>(GlobalsZu::gXmlNameID)) table.resize(kTableSize);
@@ -61,13 +89,18 @@ int64_t TXMLNode::DeflateFindID(const fw::Text& name) {
 void TXMLNode::DeflateNames(TXMLNode& top) {
     xmlwalk::PreOrder(top, [this](TXMLNode& node, int64_t) {
         AttributeList& attributes = node.MutableAttributes();
-        // The tag slot takes a table entry even when the node has no tag (a comment).
-        const std::string tag = attributes.empty() ? std::string() : std::string(attributes[0].value);
+        // The tag is the attribute "Name" wherever it was set; the tag slot takes a table entry
+        // even when the node has no tag (a comment).
+        const size_t tagAt = xmlwrite::TagIndex(attributes);
+        const std::string tag =
+            tagAt < attributes.size() ? std::string(attributes[tagAt].value) : std::string();
         const fw::Text tagCode = DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(tag)));
-        if (!attributes.empty()) attributes[0].value = tagCode.Bytes();
-        for (size_t i = 1; i < attributes.size(); ++i)
-            attributes[i].name =
-                DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(std::string(attributes[i].name)))).Bytes();
+        if (tagAt < attributes.size()) attributes[tagAt].value = tagCode.Bytes();
+        for (size_t i = 0; i < attributes.size(); ++i)
+            if (i != tagAt)
+                attributes[i].name =
+                    DeflateIntToTag(DeflateFindID(xmlbytes::FromUtf8(std::string(attributes[i].name))))
+                        .Bytes();
         return true;
     });
 }
@@ -120,17 +153,17 @@ bool TXMLNode::InflateNames(TXMLNode& top) {
         name.assign(table[static_cast<size_t>(index)].Bytes());
         return true;
     };
-    // The names the table gives follow the reader's rules, as the names of a plain text do.
+    // The attribute names the table gives follow the reader's rules, as the names of a plain
+    // text do; a tag may be anything, as a "name" attribute of a plain text may.
     return xmlwalk::PreOrder(top, [&](TXMLNode& node, int64_t) {
         AttributeList& attributes = node.MutableAttributes();
-        const bool element = node.fNodeType == 1 || node.fNodeType == 4;
         for (size_t i = 0; i < attributes.size(); ++i) {
             Attribute& a = attributes[i];
             NodeBytes& name = i == 0 ? a.value : a.name;
             if (!lookup(name, name)) return false;
-            if (i == 0 ? element && !xmlreadback::TagReads(name) : !xmlreadback::AttributeNameReads(name))
-                return false;
+            if (i > 0 && !xmlreadback::AttributeNameReads(name)) return false;
         }
+        if (attributes.size() > 2) JoinNamesDifferingInCase(attributes);
         return true;
     });
 }

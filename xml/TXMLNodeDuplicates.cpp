@@ -3,11 +3,14 @@
 // A run of more than 10 equal consecutive lines (lines are split at CR) becomes one line
 //   <REPEAT Count="n">line</REPEAT>
 // and the reader turns it back into the run. Expansion is bounded: at most kMaxRepeatLines
-// lines from REPEAT lines and kMaxExpandedBytes of text in all.
+// lines from REPEAT lines and kMaxExpandedBytes of text in all. The compressor keeps to the
+// same bounds, so that what it writes is always expanded: a text of kMaxExpandedBytes or more
+// is not compressed, and runs beyond kMaxRepeatLines lines in all are left as they are.
 #include "xml/TXMLNode.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -52,13 +55,18 @@ void TXMLNode::DuplicatesCompress(fw::Text& text, bool windows, bool unix) {
     const char* separator = windows ? "\r\n" : unix ? "\n" : "\r";
     std::string out;
     out.reserve(source.size() + (windows ? lines.size() : 0));
+    // The reader expands only a text below kMaxExpandedBytes (counted with CR line ends).
+    const bool compress = source.size() < kMaxExpandedBytes;
+    int64_t repeatedLines = 0;
     for (size_t i = 0; i < lines.size();) {
         size_t j = i + 1;
-        if (!lines[i].empty())
+        if (compress && !lines[i].empty())
             while (j < lines.size() && lines[j] == lines[i])
                 ++j;
         if (i > 0) out += separator;
-        if (j - i >= kRunToCompress) {
+        const auto run = static_cast<int64_t>(j - i);
+        if (j - i >= kRunToCompress && repeatedLines + run <= kMaxRepeatLines) {
+            repeatedLines += run;
             out += kOpening;
             out += std::to_string(j - i);
             out += "\">";
@@ -76,11 +84,18 @@ void TXMLNode::DuplicatesCompress(fw::Text& text, bool windows, bool unix) {
 bool TXMLNode::DuplicatesExpand(fw::Text& text) {
     const std::string& source = text.Bytes();
     if (xmlbytes::FindIgnoreCase(source, "<REPEAT Count=") == xmlbytes::npos) return true;
+    const std::vector<std::string_view> lines = SplitAtCR(source);
+    // A text without a REPEAT line (one mentions it inside a line) stays as it is, whatever its size.
+    int64_t count = 0;
+    std::string_view content;
+    if (std::none_of(lines.begin(), lines.end(),
+                     [&](std::string_view line) { return ParseRepeatLine(line, count, content); }))
+        return true;
     std::string out;
     out.reserve(source.size());
     int64_t repeatedLines = 0;
     bool first = true;
-    for (std::string_view line : SplitAtCR(source)) {
+    for (std::string_view line : lines) {
         int64_t count = 0;
         std::string_view content;
         const bool repeat = ParseRepeatLine(line, count, content);

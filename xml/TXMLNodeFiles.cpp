@@ -17,10 +17,10 @@
 
 namespace {
 
-void ApplyWriteMode(std::string& text, const fw::Text& mode) {
-    if (mode.EqualsIgnoreCase("Windows"))
+void ApplyWriteMode(std::string& text, xmldoc::LineMode mode) {
+    if (mode == xmldoc::LineMode::CRLF)
         text = xmlbytes::InsertLF(text);
-    else if (mode.EqualsIgnoreCase("Unix"))
+    else if (mode == xmldoc::LineMode::LF)
         xmlbytes::ReplaceByte(text, '\r', '\n');
 }
 
@@ -58,20 +58,25 @@ bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileTy
                            const fw::Text& lineEndMode) {
     ViewConst::gReadWriteError = false;
     if (!file) return false;
+    const xmldoc::LineMode mode = xmldoc::WriteLineMode(lineEndMode);
+    if (std::optional<bool> streamed = StreamToFile(file->NativePath(), mode)) return *streamed;
     std::string text;
-    if (xmldoc::BuildDocumentText(*this, text) != xmldoc::Build::Ok) return false;
-    ApplyWriteMode(text, lineEndMode);
+    if (xmldoc::BuildFileText(*this, text, mode) != xmldoc::Build::Ok) return false;
+    ApplyWriteMode(text, mode);
     if (!Encipher(text, fPassword)) return false;
     return xmldoc::ReplaceFile(file->NativePath(), text);
 }
 
 bool TXMLNode::WriteXML(const fw::Text& path, const fw::Text& fileType) {
     ViewConst::gReadWriteError = false;
+    fw::FolderItemPtr file = path.IsEmpty() ? nullptr : fw::FolderItem::FromPath(path);
+    if (file)
+        if (std::optional<bool> streamed = StreamToFile(file->NativePath(), xmldoc::LineMode::LF))
+            return *streamed;
     std::string text;
-    if (xmldoc::BuildDocumentText(*this, text) != xmldoc::Build::Ok) return false;
+    if (xmldoc::BuildFileText(*this, text, xmldoc::LineMode::LF) != xmldoc::Build::Ok) return false;
     xmlbytes::ReplaceByte(text, '\r', '\n');
     if (!Encipher(text, fPassword)) return false;
-    fw::FolderItemPtr file = path.IsEmpty() ? nullptr : fw::FolderItem::FromPath(path);
     return file && xmldoc::ReplaceFile(file->NativePath(), text);
 }
 

@@ -130,10 +130,10 @@ void TXMLNode::SetParsedLength(int64_t length) {
     Parse().length = length;
 }
 
-ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state) {
+ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
     state.length = state.text->LenB();
     auto tree = std::make_shared<XmlTree>(state.text);
-    XmlParser parser(*tree);
+    XmlParser parser(*tree, exactNames);
     const XmlRecord* top = parser.TopElement();
     const size_t refusedAt = parser.RefusedAt();
     state.refusedAt = refusedAt == std::string_view::npos ? -1 : static_cast<int64_t>(refusedAt);
@@ -159,7 +159,8 @@ bool TXMLNode::ReadNodes(fw::Text text) {
 bool TXMLNode::ParseStoredText() {
     const Parts* parts = OwnParts();
     if (!parts || !parts->parse || !parts->parse->text || parts->parse->text->IsEmpty()) return false;
-    ZuXMLPtr top = ParseTopElement(*parts->parse);
+    // A deflated text's attribute names are table tags, in which letter case counts.
+    ZuXMLPtr top = ParseTopElement(*parts->parse, GlobalsZu::gXmlDeflate);
     return top && AdoptReadElement(top);
 }
 

@@ -84,7 +84,8 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
 
     std::string text;
     const bool hadChildren = HasChildList();
-    const xmldoc::Build built = xmldoc::BuildDocumentText(*this, text);
+    const xmldoc::LineMode mode = xmldoc::WriteLineMode(lineEndMode);
+    const xmldoc::Build built = xmldoc::BuildFileText(*this, text, mode);
     if (freeTree && hadChildren) FreeNodes();
     if (built == xmldoc::Build::Empty) return false;
     if (built == xmldoc::Build::Failed) {
@@ -93,8 +94,7 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
     }
     try {
         fw::Text compressed = fw::Text::FromBytes(std::move(text));
-        DuplicatesCompress(compressed, lineEndMode.EqualsIgnoreCase("Windows"),
-                           lineEndMode.EqualsIgnoreCase("Unix"));
+        DuplicatesCompress(compressed, mode == xmldoc::LineMode::CRLF, mode == xmldoc::LineMode::LF);
         text = compressed.Bytes();
         if (!fPassword.IsEmpty()) text = xmlbytes::SealEnvelope(text, fPassword);
     } catch (const std::exception&) {

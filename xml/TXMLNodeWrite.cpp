@@ -1,10 +1,13 @@
 // TXMLNode: the writer's entry points (the form is described with the writer, TreeWriter.h).
+#include "xml/DocumentFileStream.h"
 #include "xml/TXMLNode.h"
 #include "xml/TreeWriter.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
+#include <cerrno>
+#include <exception>
 #include <optional>
 #include <typeinfo>
 
@@ -37,7 +40,9 @@ bool TXMLNode::ValueHasSpecialCharacters(const fw::Text& text) {
 fw::Text TXMLNode::SetPrefixAttrs(const TXMLNode& node) {
     std::string out;
     const auto& attributes = node.Attributes();
-    for (size_t k = 1; k < attributes.size(); ++k) {
+    const size_t tagAt = xmlwrite::TagIndex(attributes);
+    for (size_t k = 0; k < attributes.size(); ++k) {
+        if (k == tagAt) continue;
         out += ' ';
         out += attributes[k].name;
         out += "=\"";
@@ -87,4 +92,30 @@ fw::Text TXMLNode::WriteToString() {
         ViewConst::gReadWriteError = true;
     }
     return ViewConst::gReadWriteError ? fw::Text() : xmlbytes::FromUtf8(std::move(text));
+}
+
+std::optional<bool> TXMLNode::StreamToFile(const fw::Text& path, xmldoc::LineMode mode) {
+    if (!fPassword.IsEmpty() || GlobalsZu::gXmlDeflate || !WritesWholeTree(*this)) return std::nullopt;
+    ZuXMLPtr top = TopElement();
+    if (!top) return false;
+    xmldoc::DocumentFileStream stream(path, mode);
+    xmlwrite::Streamed streamed = xmlwrite::Streamed::Refused;
+    try {
+        streamed = xmlwrite::StreamTreeText(
+            *top, false, [&](char* bytes, size_t size) { return stream.Put(bytes, size); });
+    } catch (const std::exception&) {
+        ViewConst::gReadWriteError = true;
+        return false;
+    }
+    // A tree that would not read back, or a text the mode's line ends would change, is refused
+    // as the whole-text writers refuse it; the file is then as it was.
+    if (streamed == xmlwrite::Streamed::Refused || stream.Refused()) {
+        ViewConst::gReadWriteError = true;
+        return false;
+    }
+    if (streamed == xmlwrite::Streamed::Written && stream.Finish()) return true;
+    // The caller may tell the user why the file could not be written: the walk went on after
+    // the write failed, so errno is put back to that failure's.
+    if (stream.Error() != 0) errno = stream.Error();
+    return false;
 }

@@ -114,6 +114,69 @@ class BlockSink {
     size_t nextSize_ = kFirstBlock;
 };
 
+// One walk that hands the bytes on in pieces of a fixed buffer, reused: a document written to a
+// file never stands in memory whole.
+class StreamSink {
+  public:
+    explicit StreamSink(const PieceOut& out)
+        : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {
+        at_ = buffer_.get();
+        end_ = at_ + kSize;
+    }
+    StreamSink(const StreamSink&) = delete;
+    StreamSink& operator=(const StreamSink&) = delete;
+    template <class Check> bool Plain(Check&& check) { return check(); }
+    [[gnu::always_inline]] void Put(std::string_view bytes) {
+        if (bytes.size() > static_cast<size_t>(end_ - at_)) [[unlikely]] {
+            PutLarge(bytes);
+            return;
+        }
+        CopyPiece(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+    [[gnu::always_inline]] void Put(char c) {
+        if (at_ == end_) [[unlikely]]
+            Flush();
+        *at_++ = c;
+    }
+    [[gnu::always_inline]] void Tabs(int64_t count) {
+        for (auto n = static_cast<size_t>(count); n > 0;) {
+            if (at_ == end_) Flush();
+            const size_t here = std::min(n, static_cast<size_t>(end_ - at_));
+            std::memset(at_, '\t', here);
+            at_ += here;
+            n -= here;
+        }
+    }
+    // Hands on what is left; false when a piece was not taken.
+    bool Finish() {
+        Flush();
+        return ok_;
+    }
+
+  private:
+    static constexpr size_t kSize = size_t{256} << 10;
+    [[gnu::noinline]] void PutLarge(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (at_ == end_) Flush();
+            const size_t here = std::min(bytes.size(), static_cast<size_t>(end_ - at_));
+            std::memcpy(at_, bytes.data(), here);
+            at_ += here;
+            bytes.remove_prefix(here);
+        }
+    }
+    [[gnu::noinline]] void Flush() {
+        if (ok_ && at_ != buffer_.get()) ok_ = out_(buffer_.get(), static_cast<size_t>(at_ - buffer_.get()));
+        at_ = buffer_.get();
+    }
+
+    const PieceOut& out_;
+    std::unique_ptr<char[]> buffer_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    bool ok_ = true;
+};
+
 // A pass that writes nothing: it walks the tree to learn whether it would be written.
 struct NullSink {
     void Put(std::string_view) {}
@@ -193,6 +256,8 @@ struct Parts {
     std::string_view tag;
     std::string_view value;
     bool hasChildList = false;
+    // The node has an attribute "Name" (an element without one cannot be written).
+    bool hasTag = true;
 };
 
 template <class Sink> class Writer {
@@ -212,14 +277,19 @@ template <class Sink> class Writer {
             RecordNode(*node.Tree(), *record, node.fNodeType, depth);
             return;
         }
-        std::string tag, value; // for a parsed node's bytes read as MacRoman
-        const Parts parts{node.fNodeType, node.TagView(tag), node.ValueView(value), node.HasChildList()};
+        std::string value; // for a parsed node's bytes read as MacRoman
+        const auto& attributes = node.Attributes();
+        const size_t tagAt = TagIndex(attributes);
+        const bool hasTag = tagAt < attributes.size();
+        const Parts parts{node.fNodeType,
+                          hasTag ? std::string_view(attributes[tagAt].value) : std::string_view(),
+                          node.ValueView(value), node.HasChildList(), hasTag};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
-                const auto& attributes = node.Attributes();
-                for (size_t k = 1; k < attributes.size(); ++k)
-                    Attribute(attributes[k].name, attributes[k].value);
+                // The tag is written as the element's name wherever "Name" was set.
+                for (size_t k = 0; k < attributes.size(); ++k)
+                    if (k != tagAt) Attribute(attributes[k].name, attributes[k].value);
             },
             [&](int64_t childDepth) {
                 if (hook_) {
@@ -288,7 +358,7 @@ template <class Sink> class Writer {
                 return span.View();
         };
         const Parts parts{kind, text(record.Tag(), tag), text(record.value, value),
-                          record.FirstChild() != nullptr};
+                          record.FirstChild() != nullptr, record.hasTag};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {
@@ -318,19 +388,30 @@ template <class Sink> class Writer {
         if (depth > 0) out_.Tabs(depth);
     }
 
-    [[gnu::always_inline]] void EndTag(std::string_view tag) {
+    // name: the name the element is written under, its tag or, for a tag that cannot stand as
+    // an element name, kNamedElement.
+    [[gnu::always_inline]] void EndTag(std::string_view name) {
         out_.Put("</");
-        out_.Put(tag);
+        out_.Put(name);
         out_.Put('>');
         LineEnd();
     }
 
+    // plain: the tag is the element's name; else it is written in the named form.
     template <class Attributes>
-    [[gnu::always_inline]] void StartTag(const Parts& parts, int64_t depth, Attributes& attributes,
-                                         std::string_view close) {
+    [[gnu::always_inline]] void StartTag(const Parts& parts, bool plain, int64_t depth,
+                                         Attributes& attributes, std::string_view close) {
         Indent(depth);
         out_.Put('<');
-        out_.Put(parts.tag);
+        if (plain) [[likely]] {
+            out_.Put(parts.tag);
+        } else {
+            out_.Put(xmlreadback::kNamedElement);
+            // The reader takes a "name" attribute as the tag, whatever it holds.
+            out_.Put(" name=\"");
+            PutAttributeValue(out_, parts.tag);
+            out_.Put('"');
+        }
         attributes();
         out_.Put(close);
     }
@@ -349,24 +430,26 @@ template <class Sink> class Writer {
         }
         if (deflated_) depth = 0;
         const int64_t childDepth = deflated_ ? 0 : depth + 1;
+        const bool plain = parts.kind == 3 || xmlreadback::TagIsElementName(parts.tag);
+        const std::string_view name = plain ? parts.tag : xmlreadback::kNamedElement;
         switch (parts.kind) {
         case 1:
             if (parts.hasChildList) {
                 if (depth <= 0) LineEnd();
-                StartTag(parts, depth, attributes, ">");
+                StartTag(parts, plain, depth, attributes, ">");
                 LineEnd();
                 ++levels_;
                 children(childDepth);
                 --levels_;
                 Indent(depth);
-                EndTag(parts.tag);
+                EndTag(name);
             } else if (parts.value.empty()) {
-                StartTag(parts, depth, attributes, "/>");
+                StartTag(parts, plain, depth, attributes, "/>");
                 LineEnd();
             } else {
-                StartTag(parts, depth, attributes, ">");
+                StartTag(parts, plain, depth, attributes, ">");
                 PutElementValue(out_, parts.value);
-                EndTag(parts.tag);
+                EndTag(name);
             }
             break;
         case 3:
@@ -375,7 +458,7 @@ template <class Sink> class Writer {
             out_.Put("-->");
             break;
         case 4:
-            StartTag(parts, depth, attributes, ">");
+            StartTag(parts, plain, depth, attributes, ">");
             LineEnd();
             PutCdata(out_, parts.value);
             LineEnd();
@@ -386,7 +469,7 @@ template <class Sink> class Writer {
                 --levels_;
             }
             Indent(depth);
-            EndTag(parts.tag);
+            EndTag(name);
             break;
         default:
             break;
@@ -400,10 +483,15 @@ template <class Sink> class Writer {
         case 1:
         case 4: {
             const bool withContent = parts.kind == 4 || parts.hasChildList || !parts.value.empty();
-            return xmlreadback::NestingReads(levels_ + 1, withContent) && xmlreadback::TagReads(parts.tag);
+            // A value is written when the element has character data or no child list; one
+            // with a line that the file readers expand would not come back.
+            const bool valueWritten = parts.kind == 4 || !parts.hasChildList;
+            return parts.hasTag && xmlreadback::NestingReads(levels_ + 1, withContent) &&
+                   !(valueWritten && xmlreadback::HoldsRepeatLine(parts.value));
         }
         case 3:
-            return xmlreadback::CommentReads(parts.value);
+            // A comment as the document's top element is skipped by every reader.
+            return levels_ > 0 && xmlreadback::CommentReads(parts.value);
         default:
             return true; // not written
         }
@@ -419,12 +507,30 @@ template <class Sink> class Writer {
 
 } // namespace
 
+size_t TagIndex(const AttributeList& attributes) {
+    // Nearly always the first attribute, under this very name.
+    if (!attributes.empty() && std::string_view(attributes[0].name) == "Name") [[likely]]
+        return 0;
+    size_t i = 0;
+    while (i < attributes.size() && !xmlbytes::EqualsIgnoreCase(attributes[i].name, "Name"))
+        ++i;
+    return i;
+}
+
 std::optional<std::string> TreeText(const TXMLNode& node, int64_t depth, bool deflated) {
     BlockSink sink;
     Writer<BlockSink> writer(sink, deflated);
     writer.Node(node, depth);
     if (!writer.Complete()) return std::nullopt;
     return sink.Text();
+}
+
+Streamed StreamTreeText(const TXMLNode& top, bool deflated, const PieceOut& out) {
+    StreamSink sink(out);
+    Writer<StreamSink> writer(sink, deflated);
+    writer.Node(top, -1);
+    if (!writer.Complete()) return Streamed::Refused;
+    return sink.Finish() ? Streamed::Written : Streamed::OutFailed;
 }
 
 bool ReadsBack(const TXMLNode& top) {

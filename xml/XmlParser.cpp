@@ -154,8 +154,8 @@ XmlSpan Raw(std::string_view bytes) {
 // "Name" included) takes the new value; a new name is appended while there is room.
 class AttributeCollector {
   public:
-    AttributeCollector(XmlSpan tag, bool& overflowReported)
-        : tag_(tag), overflowReported_(&overflowReported) {}
+    AttributeCollector(XmlSpan tag, bool& overflowReported, bool exactNames)
+        : tag_(tag), overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
     void Set(XmlSpan name, XmlSpan value) {
         if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
@@ -163,7 +163,8 @@ class AttributeCollector {
             return;
         }
         for (size_t i = 0; i < count_; ++i) {
-            if (xmlbytes::EqualsIgnoreCase(Items()[i].name.View(), name.View())) {
+            const std::string_view known = Items()[i].name.View();
+            if (exactNames_ ? known == name.View() : xmlbytes::EqualsIgnoreCase(known, name.View())) {
                 Items()[i].value = value;
                 return;
             }
@@ -189,6 +190,7 @@ class AttributeCollector {
   private:
     XmlSpan tag_;
     bool* overflowReported_;
+    bool exactNames_;
     // The attributes after the tag; only those set are made (most tags have none).
     XmlRecordAttribute* Items() { return std::launder(reinterpret_cast<XmlRecordAttribute*>(storage_)); }
     const XmlRecordAttribute* Items() const {
@@ -201,7 +203,7 @@ class AttributeCollector {
 } // namespace
 
 XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut,
-                                  bool* overflowReported) {
+                                  bool* overflowReported, bool exactNames) {
     const size_t blank = FindByte(tagText, ' ', 0);
     if (blank == std::string_view::npos) {
         XmlRecord* record = tree.NewRecord(1);
@@ -212,7 +214,7 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
     }
     bool reportedHere = false; // a tag split on its own is a read of its own
     AttributeCollector attributes(Raw(tagText.substr(0, blank)),
-                                  overflowReported ? *overflowReported : reportedHere);
+                                  overflowReported ? *overflowReported : reportedHere, exactNames);
     std::string_view rest = tagText.substr(blank + 1);
     std::string_view name, value;
     while (NextAttribute(rest, name, value)) {
@@ -237,10 +239,11 @@ bool XmlParser::Closed(const Token& tag) const {
 }
 
 XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_t& pos) {
-    XmlRecord* record = MakeElement(*tree_, tagText, nullptr, &overflowReported_);
+    XmlRecord* record = MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_);
     // Names are checked on the document's bytes: the bytes the rules look at are ASCII, which
-    // reads the same in every encoding the reader converts from.
-    bool reads = xmlreadback::TagReads(record->Tag().View());
+    // reads the same in every encoding the reader converts from. Any tag reads: the writers put
+    // one that cannot stand as an element name into a "name" attribute.
+    bool reads = true;
     for (size_t k = 0; reads && k < record->attributeCount; ++k)
         reads = xmlreadback::AttributeNameReads(record->Attributes()[k].name.View());
     if (reads) return record;
@@ -261,7 +264,7 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, const Token& tag, int64_t depth) {
 }
 
 XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
-    XmlRecord* node = MakeElement(*tree_, tagText, nullptr, &overflowReported_);
+    XmlRecord* node = MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_);
     Content(pos, *node, depth);
     return node;
 }

@@ -3,8 +3,8 @@
 // the same kind: elements with attributes in double quotes, text, CDATA sections and comments.
 // It reports no syntax errors: it builds what it can and ignores the rest, with two exceptions
 // that refuse the whole read, the rules of xml/ReadBack.h that the writers follow too: an
-// element with content nested deeper than TXMLNode::kMaxDepth, and a tag or attribute name that
-// could not be written back as itself (an empty tag among them). A text that
+// element with content nested deeper than TXMLNode::kMaxDepth, and an attribute name that could
+// not be written back as itself. Any tag reads, whatever a "name" attribute makes it. A text that
 // ends inside a tag ends the read there, without an element for that tag. A leading UTF-8
 // byte-order mark is skipped.
 //
@@ -25,8 +25,11 @@ class XmlParser {
         size_t start = 0; // offset of the token's first byte ("<" for markup)
     };
 
-    // A reader of the tree's document that builds into the tree.
-    explicit XmlParser(XmlTree& tree) : s_(tree.Document()), tree_(&tree) {}
+    // A reader of the tree's document that builds into the tree. With exactNames, attribute
+    // names compare byte for byte (the deflated form, whose one-character names "a" and "A" are
+    // two names); otherwise letter case is ignored, as a node's SetAttribute does.
+    explicit XmlParser(XmlTree& tree, bool exactNames = false)
+        : s_(tree.Document()), tree_(&tree), exactNames_(exactNames) {}
     // A reader of tokens only.
     explicit XmlParser(std::string_view text) : s_(text) {}
     XmlParser(const XmlParser&) = delete;
@@ -49,7 +52,7 @@ class XmlParser {
     // receives the unread part of the tag text. Attributes beyond TXMLNode::kMaxAttributes are
     // dropped, with one message for as long as overflowReported (when given) stays set.
     static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr,
-                                  bool* overflowReported = nullptr);
+                                  bool* overflowReported = nullptr, bool exactNames = false);
     // Attribute reader: one name="value" from the front of rest (value not yet decoded).
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
 
@@ -57,8 +60,8 @@ class XmlParser {
     // The element of an opening tag token at the depth: a self-closing tag (text ending in "/")
     // or an element with content. Null when the tag refuses the read (then pos is at the end).
     XmlRecord* ReadTag(size_t& pos, const Token& tag, int64_t depth);
-    // The element of a tag text, or null (the read refused at start) when its tag or an
-    // attribute name would not be written back as itself.
+    // The element of a tag text, or null (the read refused at start) when an attribute name
+    // would not be written back as itself.
     XmlRecord* NamedElement(std::string_view tagText, size_t start, size_t& pos);
     // Reads the content of the element from pos up to its closing tag; false when the read was
     // refused inside it.
@@ -73,4 +76,5 @@ class XmlParser {
     size_t refusedAt_ = std::string_view::npos;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
+    bool exactNames_ = false;
 };

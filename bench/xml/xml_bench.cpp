@@ -1,8 +1,8 @@
 // XML library benchmarks, with pugixml as the reference measured in the same run on the same
 // 10 MB document shaped like the tools' options file. Both libraries run with the default
-// allocator, and they take turns (the order swapping every pair), so that a change in the
-// machine's load touches both. Times are the process's CPU time (user and kernel, page faults
-// included), which a busy machine's waits for a core do not stretch. Each figure is the median
+// allocator, and they take turns (the order swapping every pair), so that both run under the
+// same conditions. Times are the process's CPU time (user and kernel, page faults included),
+// which time spent waiting for a core does not stretch. Each figure is the median
 // of its runs with the range of the runs.
 //   parse        the document parsed from its text (ours: ReadFromString; pugixml: load_buffer)
 //   parse+visit  the same, then every element visited: its tag, its value and its "RecordName"
@@ -14,6 +14,11 @@
 //   memory       bytes per element the parsed and visited document takes (document included),
 //                and the peak memory of the fresh process that parses and visits
 //   options      a 200-record options file built, written, released and read back (ms)
+//   read+write   an ordinary 50 MB document (a declaration, comments, entity references, mixed
+//                content, plain "name" attributes) read from its file and written to another,
+//                in fresh processes taking turns: the write's CPU time (ours: ReadFromFile, then
+//                WriteToFile; pugixml: load_file, then save_file) and the whole process's peak
+//                memory. "--read-write" runs this row alone.
 //   cdata runs   "<a>", N adjacent "<![CDATA[xyzw]]>" sections and "</a>" parsed and the
 //                element's value read (pugixml: its CDATA children's values joined), warm, for
 //                N = 30,000 and 300,000 (linear growth gives ten times the time), with the
@@ -194,13 +199,53 @@ size_t PeakKiB() {
     return kib;
 }
 
+// An ordinary document of about the given size, as other programs write them.
+std::string OrdinaryDocument(size_t bytes) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- A library's catalogue -->\n<catalog>\n";
+    for (int n = 1; text.size() < bytes; ++n) {
+        const std::string id = std::to_string(n);
+        text += "  <!-- book " + id + " -->\n";
+        text += "  <book id=\"bk" + id + "\" lang=\"en\" shelf=\"" + std::to_string(n % 97) + "\">\n";
+        text += "    <author name=\"Ann Lee " + id + "\"/>\n";
+        text += "    <title>Developer&apos;s Guide, part " + id + "</title>\n";
+        text += "    <genre>" + std::string(n % 3 ? "Computer" : "Fantasy") + "</genre>\n";
+        text += "    <price currency=\"EUR\">" + std::to_string(10 + n % 90) + ".95</price>\n";
+        text += "    <published>2000-10-01</published>\n";
+        text += "    <description>An in-depth look at creating applications with XML &amp; more, "
+                "<em>volume " +
+                id + "</em> and its index &lt;" + id + "&gt;.</description>\n";
+        text += "  </book>\n";
+    }
+    return text + "</catalog>\n";
+}
+
 // The fresh process: one task, timed, then prints the seconds it took and its peak memory in KiB.
 int ColdChild(const std::string& task, const std::string& library, const std::string& path, int records) {
     RecordingXmlReporter quiet;
     const bool pugixml = library == "pugixml";
     double seconds = 0;
     size_t visited = 0;
-    if (task == "write") {
+    if (task == "readwrite") {
+        const std::string out = path + ".written-" + library;
+        ZuXML root;
+        pugi::xml_document doc;
+        bool ok = false;
+        if (pugixml) {
+            ok = static_cast<bool>(doc.load_file(path.c_str()));
+            seconds = Seconds([&] { ok = ok && doc.save_file(out.c_str()); });
+        } else {
+            root.Init();
+            fw::Text found;
+            ok = root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found);
+            seconds = Seconds([&] {
+                ok = ok && root.WriteToFile(fw::FolderItem::FromPath(fw::Text(out)), "text", "Unix");
+            });
+        }
+        const bool written = ok && std::filesystem::file_size(out) > 0;
+        std::filesystem::remove(out);
+        if (!written) return 1;
+    } else if (task == "write") {
         std::shared_ptr<ZuXML> doc;
         pugi::xml_document pdoc;
         if (pugixml)
@@ -388,9 +433,34 @@ void CdataRuns(int sections, int runs) {
 
 } // namespace
 
+// The read-then-write row: fresh processes taking turns on an ordinary 50 MB document.
+void ReadThenWrite(int children) {
+    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-rw").string();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Catalog.xml";
+    const std::string text = OrdinaryDocument(50u << 20);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
+        std::abort();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    Runs oursPeak, pugiPeak;
+    const Pairs pairs = Cold(self, "readwrite", path, 0, children, oursPeak, pugiPeak);
+    std::printf("read+write         %.1f MB ordinary document, the write to a file (CPU):\n",
+                text.size() / kMiB);
+    Line("", pairs, text.size());
+    std::printf(
+        "                   peak of the process: ours %.1f MiB [%.1f-%.1f], pugixml %.1f MiB [%.1f-%.1f]\n",
+        oursPeak.Median(), oursPeak.Min(), oursPeak.Max(), pugiPeak.Median(), pugiPeak.Min(), pugiPeak.Max());
+    std::filesystem::remove_all(folder);
+}
+
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--cold") == 0)
         return ColdChild(argv[2], argv[3], argv[4], std::atoi(argv[5]));
+    if (argc == 2 && std::strcmp(argv[1], "--read-write") == 0) {
+        ReadThenWrite(9);
+        return 0;
+    }
     const int runs = 15, children = 9;
     RecordingXmlReporter quiet;
     constexpr size_t kTarget = 10u << 20;
@@ -493,5 +563,6 @@ int main(int argc, char** argv) {
 
     CdataRuns(30000, runs);
     CdataRuns(300000, runs);
+    ReadThenWrite(children);
     return 0;
 }

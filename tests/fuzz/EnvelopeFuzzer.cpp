@@ -1,7 +1,7 @@
 // Fuzz target for the password envelope: the whole input is an envelope read with a password,
 // through the tree's reader and through the byte-level decryptor. An input that reaches key
 // derivation costs the iteration count its header gives (up to two million rounds), so this
-// target runs on its own, with a timeout that fits those inputs on a busy machine, and leaves
+// target runs on its own, with a timeout that fits those inputs, and leaves
 // the parser's target to the parser.
 #include "tests/fuzz/FuzzSilence.h"
 #include "xml/PasswordEnvelope.h"

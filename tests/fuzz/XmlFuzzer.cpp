@@ -4,6 +4,7 @@
 // The password envelope has a target of its own (EnvelopeFuzzer.cpp): its key derivation costs
 // up to seconds an input and would take this target's run away from parsing.
 #include "tests/fuzz/FuzzSilence.h"
+#include "tests/xml/RoundTripModel.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
 #include "xml/XmlBytes.h"
@@ -20,14 +21,19 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// Whatever is read can be written again: a text the writer gives for a read tree reads back as
+// that tree (with the differences the form states, tests/xml/RoundTripModel.h).
 void Parse(const std::string& input) {
     ZuXML root;
     root.Init();
     if (!root.ReadFromString(fw::Text::FromBytes(input))) return;
     const fw::Text written = root.WriteToString();
+    if (written.IsEmpty()) return;
     ZuXML again;
     again.Init();
-    again.ReadFromString(written);
+    Check(again.ReadFromString(written));
+    Check(xmlroundtrip::Snapshot(*again.ChildAt(1)) ==
+          xmlroundtrip::Expected(xmlroundtrip::Snapshot(*root.ChildAt(1))));
 }
 
 void Repeat(const std::string& input) {

@@ -211,13 +211,15 @@ TEST_F(ProjectRecordsFileTest, AFilePartlyReadIsKeptToo) {
 }
 
 // A tag the parser refuses in record 3 of 5 (an element nested deeper than a read accepts, or
-// one without a name) ends the read as a file cut off there would: records 1 and 2 are read,
-// and the file is kept before the first write.
+// an attribute name that could not be written back) ends the read as a file cut off there
+// would: records 1 and 2 are read, and the file is kept before the first write. A comment just
+// before the refused element, which then ends the text read, is no record.
 TEST_F(ProjectRecordsFileTest, ARefusedTagEndsTheReadAsACutDoes) {
     std::string deep;
     for (int i = 0; i < 1000; ++i)
         deep += "<Deep>";
-    for (const std::string& refused : {deep, std::string("<>x</>")}) {
+    for (const std::string& refused : {deep, std::string("<x a\"b=\"1\"/>")}) {
+        SCOPED_TRACE(refused.substr(0, 20));
         std::string text = "<Sarnfold><DesktopDropRecord>0</DesktopDropRecord><Records>";
         for (int i = 1; i <= 5; ++i)
             text += "<Record RecordName=\"R" + std::to_string(i) + "\"><Source>/s" + std::to_string(i) +
@@ -231,6 +233,16 @@ TEST_F(ProjectRecordsFileTest, ARefusedTagEndsTheReadAsACutDoes) {
         Written();
         EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
     }
+}
+
+TEST_F(ProjectRecordsFileTest, ACommentBeforeARefusedRecordIsNoRecord) {
+    const std::string text = "<Sarnfold><Records><Record RecordName=\"R1\"><Source>/s1</Source></Record>"
+                             "<!-- next --><Record RecordName=\"R2\" a\"b=\"1\"/></Records></Sarnfold>";
+    ReadText(text);
+    EXPECT_EQ(controls_->RowText(0), fw::Text("R1"));
+    EXPECT_EQ(controls_->RowText(1), fw::Text("Unused-2"));
+    Written();
+    EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
 }
 
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {

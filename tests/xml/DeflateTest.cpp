@@ -41,7 +41,7 @@ TEST_F(Deflate, RoundTripPutsNamesBack) {
     top->ChildAt(2)->SetAttribute("Unit", "px");
     ASSERT_TRUE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Linux"));
     EXPECT_EQ(TempFolder::Read(dir / "doc.xml"),
-              "Options,Width,Height,Unit|<0><1>a,b|c</1><2 3=\"px\">2</2><1>3</1></0>");
+              "Options,Width,Height,Unit,WIDTH|<0><1>a,b|c</1><2 3=\"px\">2</2><4>3</4></0>");
     // The caller's tree keeps its names.
     EXPECT_EQ(Tag(top), "Options");
     EXPECT_EQ(top->ChildAt(2)->AttributeName(2).Bytes(), "Unit");
@@ -53,7 +53,7 @@ TEST_F(Deflate, RoundTripPutsNamesBack) {
     EXPECT_EQ(Tag(read), "Options");
     EXPECT_EQ(Tag(read->ChildAt(1)) + "=" + Value(read->ChildAt(1)), "Width=a,b|c");
     EXPECT_EQ(read->ChildAt(2)->GetAttribute("Unit").Bytes(), "px");
-    EXPECT_EQ(Tag(read->ChildAt(3)), "Width"); // names that differ in case share the first form
+    EXPECT_EQ(Tag(read->ChildAt(3)), "WIDTH"); // names compare byte for byte, as the reader keeps them
 }
 
 TEST_F(Deflate, OneNameMakesATableOfOne) {
@@ -61,7 +61,7 @@ TEST_F(Deflate, OneNameMakesATableOfOne) {
     auto doc = NewDocument();
     ZuXMLPtr top = doc->CreateChildNode(0, 1);
     top->SetAttribute("Name", "n");
-    top->AddStr("N", "");
+    top->AddStr("n", "");
     top->AddStr("n", "");
     ASSERT_TRUE(doc->WriteToFile(dir.Item("doc.xml"), "text", ""));
     EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "n|<0><0/><0/></0>");

@@ -3,6 +3,7 @@
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/LineEnds.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -89,18 +90,40 @@ TEST_F(Files, NothingToWriteLeavesTheFileAlone) {
     EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "<one/>\n");
 }
 
+// The document is written in pieces: a failure in the first one or in a later one keeps the
+// old file, and errno tells why for the caller's message, in every line-end mode (each hands
+// its pieces on its own way) and from the path writer.
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
-    dir.Write("doc.xml", "old bytes");
-    auto doc = OptionsDocument(1, HardRecords(20));
-    {
-        FileSizeLimit limit(64);
-        EXPECT_FALSE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
-    }
-    EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "old bytes");
-    size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1u); // no temporary file left behind
+    for (const int records : {20, 3000})
+        for (const char* mode : {"Unix", "Windows", "Linux", "path"}) {
+            SCOPED_TRACE(std::to_string(records) + " " + mode);
+            dir.Write("doc.xml", "old bytes");
+            auto doc = OptionsDocument(1, HardRecords(records));
+            {
+                FileSizeLimit limit(records == 20 ? 64 : 300000);
+                errno = 0;
+                EXPECT_FALSE(std::string(mode) == "path"
+                                 ? doc->WriteXML(fw::Text(dir / "doc.xml"), "text")
+                                 : doc->WriteToFile(dir.Item("doc.xml"), "text", mode));
+                EXPECT_EQ(errno, EFBIG);
+            }
+            EXPECT_FALSE(ViewConst::gReadWriteError);
+            EXPECT_EQ(TempFolder::Read(dir / "doc.xml"), "old bytes");
+            size_t entries = 0;
+            for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+                ++entries;
+            EXPECT_EQ(entries, 1u); // no temporary file left behind
+        }
+}
+
+// A target that is a folder is refused with errno telling so; the folder stays.
+TEST_F(Files, WritingOverAFolderFailsAndKeepsIt) {
+    std::filesystem::create_directory(dir / "doc.xml");
+    auto doc = OptionsDocument(1, HardRecords(3000));
+    errno = 0;
+    EXPECT_FALSE(doc->WriteToFile(dir.Item("doc.xml"), "text", "Unix"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "doc.xml"));
 }
 
 TEST_F(Files, ReadingNothingAddsNothing) {

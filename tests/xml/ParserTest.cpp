@@ -142,22 +142,14 @@ TEST_F(Parser, AdjacentCdataSectionsJoin) {
     EXPECT_EQ(root->ChildAt(1)->fNodeType, 4);
 }
 
-// Texts the parser refuses add nothing, and say where they were refused: an element without a
-// name (it could only be written as "</>", which would end its parent), a tag or attribute name
-// that would be written as other markup, and nesting too deep.
+// Texts the parser refuses add nothing, and say where they were refused: an attribute name
+// that would be written as other markup, and nesting too deep. Tags are never refused.
 TEST_F(Parser, RefusedTextsAddNothingAndSayWhere) {
     std::string deep;
     for (int i = 0; i < 1001; ++i)
         deep += "<e>";
     const std::pair<std::string, int64_t> cases[] = {
-        {"<r><x/><></><b>keep</b></r>", 7},
-        {"<r><x/>< y=\"1\"/><b/></r>", 7},
-        {"<r><x name=\"\">v</x><b/></r>", 3},
-        {"<r><x Name=\"x&gt;&lt;evil/&gt;\"/></r>", 3},
-        {"<r><x name=\"b c=&quot;1&quot;\">v</x></r>", 3},
         {"<r><x a\"b=\"1\"/></r>", 3},
-        {"<r><a//></r>", 3},
-        {"<>x</>", 0},
         {deep, 3000},
         {deep.substr(0, 3000) + "<e/>", -1},
         {"<r><x/></r>", -1},

@@ -46,13 +46,21 @@ struct TreeCase {
 };
 
 const TreeCase kTrees[] = {
-    {"nameless element with a value", [](ZuXML& root) { NewTop(root, "t")->AddStr("", "text"); }, false},
+    {"empty tag with a value", [](ZuXML& root) { NewTop(root, "t")->AddStr("", "text"); }, true},
     {"nameless element", [](ZuXML& root) { NewTop(root, "t")->AddNode(); }, false},
     {"nameless top", [](ZuXML& root) { root.AddNode()->AddStr("a", "b"); }, false},
-    {"blank in a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("my tag", "v"); }, false},
-    {"markup in a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("a><evil", "v"); }, false},
-    {"empty-tag end in a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("a/", "v"); }, false},
-    {"closing tag as a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("/t", ""); }, false},
+    {"blank in a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("my tag", "v"); }, true},
+    {"markup in a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("a><evil", "v"); }, true},
+    {"empty-tag end in a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("a/", "v"); }, true},
+    {"closing tag as a tag", [](ZuXML& root) { NewTop(root, "t")->AddStr("/t", ""); }, true},
+    {"declaration as the top's tag", [](ZuXML& root) { NewTop(root, "?xml")->AddStr("!x", "v"); }, true},
+    {"tag set after another attribute",
+     [](ZuXML& root) {
+         ZuXMLPtr top = root.AddNode();
+         top->SetAttribute("Id", "7");
+         top->SetAttribute("Name", "Top");
+     },
+     true},
     {"attribute name with a value in it",
      [](ZuXML& root) { NewTop(root, "t")->SetAttribute("b c=\"1\"", "v"); }, false},
     {"attribute name with a quote", [](ZuXML& root) { NewTop(root, "t")->SetAttribute("b\"c", "v"); }, false},

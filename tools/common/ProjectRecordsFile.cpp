@@ -320,6 +320,9 @@ void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
     int64_t index = 0;
     ZuXMLPtr child;
     while (records->IterateChildren(index, child)) {
+        // Only elements are records: a comment that ends a text cut before a refused element
+        // is kept by the parser as a node of its own.
+        if (child->fNodeType != 1 && child->fNodeType != 4) continue;
         if (k >= ProjectRecordSet::kRecordCount) {
             recordsLeft_ = true;
             return;
