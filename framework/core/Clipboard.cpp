@@ -19,8 +19,9 @@ std::string Clipboard::TargetForType(const std::string& type) {
     return target;
 }
 
-Clipboard::Clipboard(size_t readLimit) {
+Clipboard::Clipboard(size_t readLimit, long budgetMs) {
     look_.maxBytes = readLimit;
+    look_.budgetMs = budgetMs;
 }
 
 Clipboard::~Clipboard() {
@@ -33,6 +34,11 @@ bool Clipboard::TextAvailable() const {
 
 Text Clipboard::GetText() const {
     auto t = clipsource::Text(look_);
+    return t ? Text(std::move(*t)) : Text();
+}
+
+Text Clipboard::GetText(const clipsource::HeadCheck& check) const {
+    auto t = clipsource::Text(look_, check);
     return t ? Text(std::move(*t)) : Text();
 }
 
@@ -71,6 +77,11 @@ void Clipboard::SetPicture(const PicturePtr& picture) {
 
 void Clipboard::SetText(const Text& text) {
     pending_ = Pending{};
+    pending_->text = text;
+}
+
+void Clipboard::ReplaceText(const Text& text) {
+    if (!pending_) pending_ = Pending{};
     pending_->text = text;
 }
 

@@ -3,21 +3,38 @@
 // (it knows what it put there); else the light X11 reader, bounded, whether the toolkit is
 // loaded or not; the toolkit as a last resort (a display without X11).
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fw::clipsource {
 
-// One look at the clipboard: content larger than maxBytes is not read, and an owner that did
-// not answer in time is asked nothing more in the same look.
+// Looks at the first bytes of a text as they arrive: true to read on, false to stop there.
+using HeadCheck = std::function<bool(std::string_view head)>;
+
+// One look at the clipboard. Its bounds hold for all its reads together: content larger than
+// the bytes left is not read, and no read goes past the look's time, counted from its first
+// read. Each target is asked for once: a second read answers from what the first found. An
+// owner that did not answer in time is asked nothing more.
 struct Look {
-    size_t maxBytes = static_cast<size_t>(-1);
+    size_t maxBytes = static_cast<size_t>(-1); // bytes still to be read in this look
+    long budgetMs = -1;                        // the look's time; negative: each read a second
+    int64_t deadlineMs = 0;                    // set by the first read when there is a budget
     bool ownerStalled = false;
+    // Content was offered that this look did not read whole (over its bounds, cut short, or
+    // an owner that stopped answering).
+    bool incomplete = false;
+    std::optional<std::vector<std::string>> targets;
+    std::map<std::string, std::optional<std::string>> found;
 };
 
 std::vector<std::string> Targets(Look& look);
 std::optional<std::string> Data(Look& look, const std::string& target);
-std::optional<std::string> Text(Look& look); // UTF-8
+// UTF-8. A text that the check stops reads as none (and the look as incomplete).
+std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 
 } // namespace fw::clipsource

@@ -5,10 +5,12 @@
 // A read can be bounded: a property's length is asked before its content, an incremental
 // transfer is not started when the size it announces is over the bound, and a piece that
 // would take what is held past the bound is refused before it is read, counted in the bytes
-// it takes here (a 32-bit item is held as a long), whatever its format. A read takes at most
-// a second as a whole, all its pieces included. A transfer that was given up, or an answer
-// that came too late, may still write to the window it was meant for; so the window is then
-// replaced by a new one, and the late writes land nowhere.
+// it takes here (a 32-bit item is held as a long), whatever its format. A read ends at the
+// deadline its caller gives (or, given none, a second after it started, plus a millisecond for
+// every KiB received), all its pieces included. A caller may also look at the first bytes and
+// stop the read there. A transfer that was given up, or an answer that came too late, may still
+// write to the window it was meant for; so the window is then replaced by a new one, and the
+// late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +20,8 @@
 #include <string>
 #include <time.h>
 #include <vector>
-// Last: Xlib's internal header (for the hook on its reading of events) defines min and max.
+// Last: Xlib's internal header defines min and max. It is included for the type of the wire
+// event (xEvent) that the hook set with XESetWireToEvent receives; see TakePropertyEvent.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
@@ -27,26 +30,38 @@
 
 namespace {
 
-// How long one read may take, from the request to the last piece of its answer.
+// How long the owner may take to answer a request, and, for a read given no deadline of its
+// own, how long the whole read may take.
 constexpr int kWaitMs = 1000;
-// An incremental read earns one millisecond beyond kWaitMs for every this many bytes it has
-// received (one second for every MiB), so that a large text sent at a fair pace is
-// read whole on a busy machine. Pieces of a few bytes, dripped or flooded, earn next to
-// nothing, and the byte limit bounds the whole read all the same.
+// A read given no deadline earns one millisecond beyond kWaitMs for every this many bytes it
+// has received (one second for every MiB): pieces of a few bytes, dripped or flooded, earn next
+// to nothing, and the byte limit bounds the whole read all the same. A read given a deadline
+// earns nothing.
 constexpr size_t kBytesPerExtraMs = (size_t(1) << 20) / 1000;
+// The bytes of a whole property looked at before the rest is read, when the caller looks at
+// the first bytes.
+constexpr long kHeadUnits = 64 / 4;
 
 struct Connection {
     Display* display = nullptr;
     Window window = 0;
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
-    bool announced = false; // a new value of the property came since the flag was cleared
+    bool announced = false;  // a new value of the property came since the flag was cleared
+    int64_t readStarted = 0; // when the read under way asked the owner
 };
 
 Connection* gConnection = nullptr;
 Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
 
 // Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
-// property raises the flag, and no such event is ever kept. An owner that replaces its piece
+// property raises the flag, and no such event is ever kept.
+//
+// This relies on Xlib's internals beyond its documented calls: XESetWireToEvent replaces the
+// function that turns a wire event of one type into an XEvent, and Xlib calls it from
+// _XEnq as it reads events off the connection; an XEvent it returns False for is dropped
+// instead of queued. The previous converter (Xlib's own) is still called first, so that the
+// event's fields are filled in. The hook is per display and per event type, so it touches only
+// this reader's own connection. An owner that replaces its piece
 // without waiting sends them by the million; kept, they would grow Xlib's queue without
 // bound, and a wait that took them one by one would never see its deadline.
 Bool TakePropertyEvent(Display* display, XEvent* event, xEvent* wire) {
@@ -198,12 +213,25 @@ unsigned long AnnouncedSize(Connection& c) {
     return size;
 }
 
+// What bounds one read: its byte limit, its deadline (0: a second, plus what it earns) and the
+// caller's look at the first bytes (none: read whole).
+struct Bounds {
+    size_t maxBytes = 0;
+    int64_t deadline = 0;
+    FwClipboardHeadCheck check = nullptr;
+    void* context = nullptr;
+
+    // True when the bytes so far are to be read on.
+    bool Wanted(const std::string& bytes) const {
+        return !check || bytes.empty() || check(bytes.data(), bytes.size(), context) != 0;
+    }
+};
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
-int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, PropertyInfo& info,
-                      std::string& bytes) {
-    if (AnnouncedSize(c) > maxBytes) {
+int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    if (AnnouncedSize(c) > bounds.maxBytes) {
         NewWindow(c); // never started: the owner is left with a property nobody deletes
         return FW_CLIP_TOO_LARGE;
     }
@@ -213,8 +241,9 @@ int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, Property
     bytes.clear();
     while (true) {
         PropertyInfo piece;
-        const int64_t earned = static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
-        if (!WaitForNewValue(c, deadline + earned) || !PeekQuietly(c, piece)) {
+        const int64_t earned = bounds.deadline ? 0 : static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
+        const int64_t deadline = bounds.deadline ? bounds.deadline : c.readStarted + kWaitMs + earned;
+        if (!WaitForNewValue(c, deadline) || !PeekQuietly(c, piece)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
@@ -222,7 +251,7 @@ int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, Property
         // A value announced and already taken: no piece (an empty one, which ends the
         // transfer, is a property of no length).
         if (piece.type == None) continue;
-        if (OverBound(piece, bytes.size(), maxBytes)) {
+        if (OverBound(piece, bytes.size(), bounds.maxBytes)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
@@ -232,29 +261,66 @@ int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, Property
         if (piece.bytes) info.format = piece.format;
         XFlush(c.display);
         if (bytes.size() == before) return FW_CLIP_READ;
+        if (!bounds.Wanted(bytes)) {
+            // The owner waits for the next deletion, which never comes: it is asked nothing
+            // more in this look.
+            NewWindow(c);
+            bytes.clear();
+            return FW_CLIP_CUT;
+        }
     }
 }
 
+// Reads a whole property, looking at its first bytes first when the caller does.
+int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    bytes.clear();
+    if (bounds.check && info.format == 8 && info.bytes > size_t(kHeadUnits) * 4) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(c.display, c.window, c.property, 0, kHeadUnits, False, AnyPropertyType, &type,
+                               &format, &items, &after, &data) != Success)
+            return FW_CLIP_NONE;
+        std::string head;
+        if (data) {
+            head.assign(reinterpret_cast<const char*>(data), format == 8 ? items : 0);
+            XFree(data);
+        }
+        if (!bounds.Wanted(head)) {
+            XDeleteProperty(c.display, c.window, c.property);
+            return FW_CLIP_CUT;
+        }
+    }
+    return Take(c, info, bytes) ? FW_CLIP_READ : FW_CLIP_NONE;
+}
+
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
-int Convert(Connection& c, Atom target, size_t maxBytes, PropertyInfo& info, std::string& bytes) {
+int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
     if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
     XEvent event;
-    const int64_t deadline = NowMs() + kWaitMs;
-    if (!WaitFor(c, SelectionNotify, event, deadline)) {
+    c.readStarted = NowMs();
+    const int64_t answerBy =
+        bounds.deadline ? std::min(bounds.deadline, c.readStarted + kWaitMs) : c.readStarted + kWaitMs;
+    if (!WaitFor(c, SelectionNotify, event, answerBy)) {
         NewWindow(c); // a late answer goes to the window given up
         return FW_CLIP_OWNER_STALLED;
     }
     if (event.xselection.property == None || !Peek(c, info)) return FW_CLIP_NONE;
-    if (info.type == c.incr) return ReadIncrementally(c, maxBytes, deadline, info, bytes);
-    if (OverBound(info, 0, maxBytes)) {
+    if (info.type == c.incr) return ReadIncrementally(c, bounds, info, bytes);
+    if (OverBound(info, 0, bounds.maxBytes)) {
         XDeleteProperty(c.display, c.window, c.property);
         return FW_CLIP_TOO_LARGE;
     }
-    bytes.clear();
-    return Take(c, info, bytes) ? FW_CLIP_READ : FW_CLIP_NONE;
+    return ReadWhole(c, bounds, info, bytes);
+}
+
+// The deadline of a read given waitMs (negative: none of its own).
+int64_t DeadlineIn(long waitMs) {
+    return waitMs < 0 ? 0 : NowMs() + std::max<long>(waitMs, 1);
 }
 
 char* Copy(const std::string& s) {
@@ -301,7 +367,7 @@ void AtomNames(Connection& c, const std::string& atoms, std::string& out) {
 // A list of targets names a few dozen; a longer answer is not read.
 constexpr size_t kMaxTargetBytes = 1024 * 4;
 
-int Targets(char** names, size_t* length) {
+int Targets(long waitMs, char** names, size_t* length) {
     *names = nullptr;
     *length = 0;
     Connection* c = Open();
@@ -309,7 +375,10 @@ int Targets(char** names, size_t* length) {
     PropertyInfo info;
     std::string bytes;
     std::string out;
-    const int status = Convert(*c, c->targets, kMaxTargetBytes, info, bytes);
+    Bounds bounds;
+    bounds.maxBytes = kMaxTargetBytes;
+    bounds.deadline = DeadlineIn(waitMs);
+    const int status = Convert(*c, c->targets, bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
     if (info.format == 32) AtomNames(*c, bytes, out);
     *names = Copy(out);
@@ -317,12 +386,20 @@ int Targets(char** names, size_t* length) {
     return *names ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
-int Read(const char* target, size_t maxBytes, char** data, size_t* length) {
+int Read(const char* target, size_t maxBytes, long waitMs, FwClipboardHeadCheck check, void* context,
+         char** data, size_t* length) {
+    *data = nullptr;
+    *length = 0;
     Connection* c = Open();
     if (!c) return FW_CLIP_NONE;
     PropertyInfo info;
     std::string bytes;
-    const int status = Convert(*c, XInternAtom(c->display, target, False), maxBytes, info, bytes);
+    Bounds bounds;
+    bounds.maxBytes = maxBytes;
+    bounds.deadline = DeadlineIn(waitMs);
+    bounds.check = check;
+    bounds.context = context;
+    const int status = Convert(*c, XInternAtom(c->display, target, False), bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
     if (info.format != 8) return FW_CLIP_NONE;
     *data = Copy(bytes);
@@ -334,7 +411,7 @@ void Release(char* block) {
     std::free(block);
 }
 
-const FwClipboardReaderTable kTable = {2, Available, Targets, Read, Release};
+const FwClipboardReaderTable kTable = {3, Available, Targets, Read, Release};
 
 } // namespace
 
