@@ -79,12 +79,19 @@ int64_t NowMs() {
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Makes the window that receives the answers, in place of the one before (if any).
+// Makes the window that receives the answers, in place of the one before (if any). Its
+// property changes are reported only while a piece of an incremental transfer is awaited
+// (ListenForPieces): every round trip to the display server is made with them off. Events
+// that arrive while a reply is awaited are held in the connection's queue until the reply
+// comes, and an owner that replaces its piece in a tight loop would fill it with millions.
 void NewWindow(Connection& c) {
     if (c.window) XDestroyWindow(c.display, c.window);
     c.window = XCreateSimpleWindow(c.display, DefaultRootWindow(c.display), -10, -10, 1, 1, 0, 0, 0);
     c.announced = false;
-    XSelectInput(c.display, c.window, PropertyChangeMask);
+}
+
+void ListenForPieces(Connection& c, bool on) {
+    XSelectInput(c.display, c.window, on ? PropertyChangeMask : NoEventMask);
 }
 
 Connection* Open() {
@@ -120,8 +127,10 @@ bool WaitFor(Connection& c, int type, XEvent& event, int64_t deadline) {
     }
 }
 
-// Waits until a new value of our property is announced, until the deadline.
+// Waits until a new value of our property is announced, until the deadline; the property's
+// changes are reported meanwhile, and no longer once it returns.
 bool WaitForNewValue(Connection& c, int64_t deadline) {
+    ListenForPieces(c, true);
     while (!c.announced) {
         const int64_t left = deadline - NowMs();
         if (left <= 0) return false;
@@ -132,6 +141,7 @@ bool WaitForNewValue(Connection& c, int64_t deadline) {
         pollfd p{ConnectionNumber(c.display), POLLIN, 0};
         poll(&p, 1, int(std::max<int64_t>(1, left)));
     }
+    ListenForPieces(c, false);
     c.announced = false;
     return NowMs() < deadline;
 }
@@ -153,18 +163,6 @@ bool Peek(Connection& c, PropertyInfo& info) {
     return true;
 }
 
-// Peek, with the window's events turned off while the answer is on its way: an owner that
-// replaces its piece without waiting makes no events meanwhile, so that what comes before
-// the answer, and lands in Xlib's queue, is what came before the wait ended. They are turned
-// on again before the piece is taken (and the next one asked for), so that the next piece's
-// announcement is not missed.
-bool PeekQuietly(Connection& c, PropertyInfo& info) {
-    XSelectInput(c.display, c.window, NoEventMask);
-    const bool peeked = Peek(c, info);
-    XSelectInput(c.display, c.window, PropertyChangeMask);
-    return peeked;
-}
-
 // The bytes that a property's items take once read: Xlib gives 32-bit items as the
 // client's longs and 16-bit items as its shorts.
 unsigned long HeldBytes(const PropertyInfo& info) {
@@ -179,16 +177,16 @@ bool OverBound(const PropertyInfo& info, size_t held, size_t maxBytes) {
     return held > maxBytes || HeldBytes(info) > maxBytes - held;
 }
 
-// Reads the property whole and deletes it; the content is appended to bytes (32-bit items
-// as the client's longs, as Xlib gives them).
-bool Take(Connection& c, const PropertyInfo& info, std::string& bytes) {
+// Reads the property whole, and deletes it when asked; the content is appended to bytes
+// (32-bit items as the client's longs, as Xlib gives them).
+bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     const long units = long((info.bytes + 3) / 4);
-    if (XGetWindowProperty(c.display, c.window, c.property, 0, units, True, AnyPropertyType, &type, &format,
-                           &items, &after, &data) != Success)
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, units, remove ? True : False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) != Success)
         return false;
     const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
     if (data) {
@@ -227,6 +225,15 @@ struct Bounds {
     }
 };
 
+// Asks the owner for the next piece of an incremental transfer by deleting the property,
+// with the property's changes reported from before the deletion, so that no piece written
+// after it goes unannounced.
+void AskNextPiece(Connection& c) {
+    ListenForPieces(c, true);
+    XDeleteProperty(c.display, c.window, c.property);
+    XFlush(c.display);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -236,14 +243,13 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         return FW_CLIP_TOO_LARGE;
     }
     c.announced = false;
-    XDeleteProperty(c.display, c.window, c.property);
-    XFlush(c.display);
+    AskNextPiece(c);
     bytes.clear();
     while (true) {
         PropertyInfo piece;
         const int64_t earned = bounds.deadline ? 0 : static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
         const int64_t deadline = bounds.deadline ? bounds.deadline : c.readStarted + kWaitMs + earned;
-        if (!WaitForNewValue(c, deadline) || !PeekQuietly(c, piece)) {
+        if (!WaitForNewValue(c, deadline) || !Peek(c, piece)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
@@ -257,10 +263,13 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_OWNER_STALLED;
         }
         const size_t before = bytes.size();
-        if (!Take(c, piece, bytes)) return FW_CLIP_NONE;
+        if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
-        XFlush(c.display);
-        if (bytes.size() == before) return FW_CLIP_READ;
+        if (bytes.size() == before) {
+            XDeleteProperty(c.display, c.window, c.property);
+            XFlush(c.display);
+            return FW_CLIP_READ;
+        }
         if (!bounds.Wanted(bytes)) {
             // The owner waits for the next deletion, which never comes: it is asked nothing
             // more in this look.
@@ -268,6 +277,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             bytes.clear();
             return FW_CLIP_CUT;
         }
+        AskNextPiece(c);
     }
 }
 
@@ -292,7 +302,7 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
             return FW_CLIP_CUT;
         }
     }
-    return Take(c, info, bytes) ? FW_CLIP_READ : FW_CLIP_NONE;
+    return Take(c, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
