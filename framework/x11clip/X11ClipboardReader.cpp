@@ -38,6 +38,8 @@ constexpr int kWaitMs = 1000;
 // to nothing, and the byte limit bounds the whole read all the same. A read given a deadline
 // earns nothing.
 constexpr size_t kBytesPerExtraMs = (size_t(1) << 20) / 1000;
+// The largest bound for which an incremental read makes room for all of it at the start.
+constexpr size_t kReserveAtMost = size_t(64) << 20;
 // The bytes of a whole property looked at before the rest is read, when the caller looks at
 // the first bytes.
 constexpr long kHeadUnits = 64 / 4;
@@ -245,6 +247,9 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     c.announced = false;
     AskNextPiece(c);
     bytes.clear();
+    // Room for the whole bound at once, which takes memory only as it is written: growing by
+    // doubling would hold the old and the new copy together, half again the bound.
+    if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
     while (true) {
         PropertyInfo piece;
         const int64_t earned = bounds.deadline ? 0 : static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);

@@ -19,6 +19,7 @@ from peak_memory import high_water_kib  # noqa: E402
 
 MIB = 1024 * 1024
 LIMIT = 16 * MIB  # the channel's limit
+MEMORY_BOUND = 24  # MiB that the runtime holds at most against any owner
 
 
 def run_watching_peak(rt, args):
@@ -43,7 +44,7 @@ def large_texts_are_passed_over():
                 code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
             check(code == 0 and read(reply) == "x",
                   "100 MB of %s on the clipboard: the command line is answered" % name)
-            check(peak <= 64, "and the runtime peaks at %.1f MiB (at most 64)" % peak)
+            check(peak <= MEMORY_BOUND, "and the runtime peaks at %.1f MiB (at most %d)" % (peak, MEMORY_BOUND))
         finally:
             rt.cleanup()
 
@@ -141,11 +142,12 @@ def silent_owner_holds_nothing_up():
 
 
 class FloodOwner:
-    """The native owner that answers by INCR and then replaces its piece without end."""
+    """The native owner that answers by INCR and then replaces its piece without end: the text's,
+    or with `targets` the list of targets' (in one-item 32-bit pieces)."""
 
-    def __init__(self):
+    def __init__(self, targets=False):
         program = os.path.join(os.environ.get("SUITE_BUILD", ""), "bin", "clipboard_flood_owner")
-        self.proc = subprocess.Popen([program], stdout=subprocess.PIPE)
+        self.proc = subprocess.Popen([program] + (["targets"] if targets else []), stdout=subprocess.PIPE)
         check(self.proc.stdout.readline() == b"ready\n", "the flooding owner owns the clipboard")
 
     def close(self):
@@ -174,7 +176,7 @@ def endless_and_dripping_owners():
             took = time.monotonic() - started
             check(code == 0 and read(reply) == "x",
                   "%s: the command line is answered and the runtime ends (%r, after %.1f s)" % (name, code, took))
-            check(peak <= 64, "%s: the runtime peaks at %.1f MiB (at most 64)" % (name, peak))
+            check(peak <= MEMORY_BOUND, "%s: the runtime peaks at %.1f MiB (at most %d)" % (name, peak, MEMORY_BOUND))
             if not owner_args:
                 check(owner.proc.poll() is None, "%s: the runtime ended while the owner still floods" % name)
         finally:
@@ -190,6 +192,33 @@ def dripping_owner_holds_no_keep_running_runtime():
     finally:
         rt.cleanup()
         owner.close()
+
+
+def targets_flood_beside_a_keep_running_runtime():
+    """The list of targets flooded in one-item 32-bit pieces while a keep-running runtime scans:
+    its memory stays within the bound over several scans, and it answers and quits."""
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        owner = FloodOwner(targets=True)
+        try:
+            peak = 0
+            for i in range(3):  # each answer comes after a scan that met the flood
+                write(rt.control, "REQUEST:ECHO;%d" % i)
+                done = lambda: read(rt.control) == "RESPONSE:%d" % i
+                while not done() and rt.alive():
+                    peak = max(peak, high_water_kib(rt.proc.pid))
+                    wait_for(done, timeout=0.01, step=0.005)
+                check(done(), "with the list of targets flooded, control-file request %d is answered" % (i + 1))
+            peak = max(peak, high_water_kib(rt.proc.pid)) / 1024.0
+            check(peak <= MEMORY_BOUND, "the runtime peaks at %.1f MiB (at most %d)" % (peak, MEMORY_BOUND))
+        finally:
+            owner.close()
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
 
 
 def owner_listing_no_atom():
@@ -218,4 +247,5 @@ if __name__ == "__main__":
         ("an owner listing no atom", owner_listing_no_atom),
         ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
+        ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
     ])
