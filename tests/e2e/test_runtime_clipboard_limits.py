@@ -35,8 +35,10 @@ def run_watching_peak(rt, args):
 
 
 def large_texts_are_passed_over():
-    for name, text in [("plain text", b"a" * (100 * 1000 * 1000)),
-                       ("a request", b"REQUEST:ECHO;" + b"b" * (100 * 1000 * 1000))]:
+    # A request is read up to the limit before it shows itself too large (its owner announces
+    # no size), and those 16 MiB are held meanwhile.
+    for name, text, bound in [("plain text", b"a" * (100 * 1000 * 1000), MEMORY_BOUND),
+                              ("a request", b"REQUEST:ECHO;" + b"b" * (100 * 1000 * 1000), 32)]:
         rt = Runtime()
         try:
             with ClipboardTextOwner(text):
@@ -44,7 +46,7 @@ def large_texts_are_passed_over():
                 code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
             check(code == 0 and read(reply) == "x",
                   "100 MB of %s on the clipboard: the command line is answered" % name)
-            check(peak <= MEMORY_BOUND, "and the runtime peaks at %.1f MiB (at most %d)" % (peak, MEMORY_BOUND))
+            check(peak <= bound, "and the runtime peaks at %.1f MiB (at most %d)" % (peak, bound))
         finally:
             rt.cleanup()
 
