@@ -24,6 +24,10 @@ Clipboard::Clipboard(size_t readLimit, long budgetMs) {
     look_.budgetMs = budgetMs;
 }
 
+void Clipboard::LimitTime(long budgetMs) {
+    if (!look_.deadlineMs) look_.budgetMs = budgetMs;
+}
+
 Clipboard::~Clipboard() {
     Close();
 }

@@ -37,6 +37,8 @@ class Clipboard {
     // True when every content this object was offered and read came whole: nothing was over
     // its bounds, cut short by a check, or held back by an owner that stopped answering.
     bool ReadWhole() const { return !look_.incomplete; }
+    // Shortens the time budget of an object not read yet.
+    void LimitTime(long budgetMs);
     bool RawDataAvailable(const std::string& type) const;
     std::string RawData(const std::string& type) const;
     bool PictureAvailable() const;
