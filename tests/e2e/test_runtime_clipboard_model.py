@@ -209,6 +209,9 @@ def summary(targets):
     return "{%s}" % ", ".join("%s: %d bytes %r" % (k, len(v or b""), (v or b"")[:24]) for k, v in sorted(targets.items()))
 
 
+LAST_RUN = {}
+
+
 def run_sequence(steps):
     """(index, difference) of the first step that differs, or None."""
     rt = Runtime()
@@ -231,6 +234,7 @@ def run_sequence(steps):
     finally:
         write(rt.control, "REQUEST:QUIT")
         rt.wait()
+        LAST_RUN["stderr"] = getattr(rt, "stderr", "")
         rt.cleanup()
 
 
@@ -281,6 +285,8 @@ def run_cases():
         check(False, "%s: %s" % (names[min(index, len(names) - 1)], difference))
     for name, _ in CASES:
         check(True, name)
+    check("TVRI left with the clipboard's owner" in LAST_RUN.get("stderr", ""),
+          "a TVRI request left with its owner is reported on standard error")
 
 
 def run_model():
