@@ -227,6 +227,25 @@ struct Bounds {
     }
 };
 
+// False when the caller's look at the first bytes of the property stops the read there. Only
+// those bytes are asked for, however long the property is.
+bool HeadWanted(Connection& c, const Bounds& bounds, const PropertyInfo& info) {
+    if (!bounds.check || info.format != 8 || info.bytes <= size_t(kHeadUnits) * 4) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, kHeadUnits, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) != Success)
+        return true;
+    std::string head;
+    if (data) {
+        head.assign(reinterpret_cast<const char*>(data), format == 8 ? items : 0);
+        XFree(data);
+    }
+    return bounds.Wanted(head);
+}
+
 // Asks the owner for the next piece of an incremental transfer by deleting the property,
 // with the property's changes reported from before the deletion, so that no piece written
 // after it goes unannounced.
@@ -267,6 +286,11 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
         }
+        // The first piece of a text that is no request is not taken whole.
+        if (bytes.empty() && !HeadWanted(c, bounds, piece)) {
+            NewWindow(c); // the owner waits for the next deletion, which never comes
+            return FW_CLIP_CUT;
+        }
         const size_t before = bytes.size();
         if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
@@ -289,23 +313,9 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
 // Reads a whole property, looking at its first bytes first when the caller does.
 int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
     bytes.clear();
-    if (bounds.check && info.format == 8 && info.bytes > size_t(kHeadUnits) * 4) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(c.display, c.window, c.property, 0, kHeadUnits, False, AnyPropertyType, &type,
-                               &format, &items, &after, &data) != Success)
-            return FW_CLIP_NONE;
-        std::string head;
-        if (data) {
-            head.assign(reinterpret_cast<const char*>(data), format == 8 ? items : 0);
-            XFree(data);
-        }
-        if (!bounds.Wanted(head)) {
-            XDeleteProperty(c.display, c.window, c.property);
-            return FW_CLIP_CUT;
-        }
+    if (!HeadWanted(c, bounds, info)) {
+        XDeleteProperty(c.display, c.window, c.property);
+        return FW_CLIP_CUT;
     }
     return Take(c, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
 }

@@ -20,7 +20,8 @@ import sys
 import threading
 import time
 
-from clipboard_piece_owner import PieceOwner
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from clipboard_piece_owner import PieceOwner  # noqa: E402
 from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
 
 MIB = 1024 * 1024
