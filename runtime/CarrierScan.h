@@ -36,8 +36,8 @@ class CarrierScan {
     static constexpr const char* kRawRequestType = "TVRI";
     // The time that one scan's clipboard reads take together, from the first. With the rest
     // of the scan, an owner holds a request up by about 3 seconds at most, and 16 MiB sent at
-    // 8 MiB a second or faster is still read whole.
-    static constexpr long kClipboardBudgetMs = 2000;
+    // 7 MiB a second or faster is still read whole.
+    static constexpr long kClipboardBudgetMs = 2500;
     // The time for the debug switches alone, in a scan that answers the control file.
     static constexpr long kSwitchesOnlyBudgetMs = 500;
     // All the clipboard reads of one scan together take no more than the channel takes: a

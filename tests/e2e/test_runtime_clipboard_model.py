@@ -26,7 +26,7 @@ from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set
 
 MIB = 1024 * 1024
 LIMIT = 16 * MIB  # the bytes that one scan reads, all targets together
-BUDGET = 2.0  # seconds that one scan's reads take, from the first
+BUDGET = 2.5  # seconds that one scan's reads take, from the first
 SLACK = 1.5  # what a look may run past the budget before the owner notes it (its own delays)
 PIECE = 200 * 1024
 TVRI, TVRO, RTF = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO", RAW_PREFIX + "RTF%20"
