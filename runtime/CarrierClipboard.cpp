@@ -37,8 +37,8 @@ bool AgreeSoFar(const fw::Text& text, const fw::Text& mark) {
 void LogKeptWithOwner() {
     static bool reported = false;
     const char* message =
-        "TVRI left with the clipboard's owner: its text, picture or \"RTF \" data could not "
-        "be read whole within the scan's bounds";
+        "TVRI left with the clipboard's owner: the request, or the text, picture or \"RTF \" data "
+        "beside it, could not be read whole within the scan's bounds";
     ViewConst::DebugConsole(fw::Text(message));
     if (reported) return;
     reported = true;
@@ -60,6 +60,11 @@ bool CarrierClipboard::MayBeRequest(std::string_view head) {
 
 bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& savedText,
                                  const std::string& rawRequest) {
+    if (!clipboard.ReadWhole()) {
+        LogKeptWithOwner();
+        return false;
+    }
+    if (rawRequest.empty()) return true; // offered but empty, or refused by its owner: no request
     const std::string savedPicture = clipboard.PictureAvailable() ? clipboard.PictureData() : std::string();
     const std::string savedRtf = clipboard.RawData(kRtfType);
     if (!clipboard.ReadWhole()) {

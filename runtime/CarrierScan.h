@@ -7,6 +7,7 @@
 #include "framework/core/Text.h"
 #include "kit/TicketChannel.h"
 #include <optional>
+#include <string>
 
 class CarrierScan {
   public:
@@ -44,6 +45,7 @@ class CarrierScan {
     // larger text or raw request reads as none, so it is passed over.
     fw::Clipboard clipboard_{static_cast<size_t>(TicketChannel::kMaxBytes), kClipboardBudgetMs};
     std::optional<fw::Text> clipboardText_;
+    std::optional<std::string> rawRequest_; // the "TVRI" data, once read
     fw::Text working_;
     fw::Text controlPath_;
     bool controlFirst_ = false; // the control file (or poll mode) excludes the clipboard carriers

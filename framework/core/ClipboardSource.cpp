@@ -112,8 +112,8 @@ std::vector<std::string> LightTargets(Look& look) {
     if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status != FW_CLIP_READ) {
-        // An owner that lists nothing is still asked for each target in turn.
-        if (status != FW_CLIP_NONE) look.targets = out;
+        // Asked once: an owner that lists nothing is still asked for each target in turn.
+        look.targets = out;
         return out;
     }
     for (size_t i = 0; i < length;) {

@@ -90,6 +90,8 @@ def model(step):
     targets = content(step)
     if step["flood"] == "TARGETS":
         return None
+    if not step.get("lists", True):  # nothing is known to be offered but the text
+        targets = {k: v for k, v in targets.items() if k == "UTF8_STRING"}
     text = targets.get("UTF8_STRING")
     text_request = text is not None and text.startswith(b"REQUEST:") and readable(step, "UTF8_STRING", text)
     n = step["id"]
@@ -140,6 +142,7 @@ def random_step(rng, n):
         "flood": rng.choice([None] * 6 + ["TARGETS", "image/png"]),
         "drip": rng.choice([None] * 6 + ["UTF8_STRING"]),
         "quit": rng.random() < 0.4,
+        "lists": rng.random() < 0.85,
     }
     if step["drip"] == "UTF8_STRING" and step["text"] is None:
         step["text"] = "plain"
@@ -172,7 +175,8 @@ def run_step(rt, step):
     targets = content(step)
     owner = PieceOwner(targets, piece=PIECE, delay=0.3 if step["pace"] == "slow" else 0.0,
                        announce=step["announce"], flood=[step["flood"]] if step["flood"] else [],
-                       drip=[step["drip"]] if step["drip"] else [], quit_on_loss=step["quit"])
+                       drip=[step["drip"]] if step["drip"] else [], quit_on_loss=step["quit"],
+                       lists=step.get("lists", True))
     try:
         if expected is None:
             # Two looks begun: the first has ended; the runtime has not taken the clipboard.
@@ -255,7 +259,7 @@ def shrink(steps):
 # ------------------------------------------------------------------ cases found and asked for
 def step(n, **kw):
     s = dict(id=n, text=None, text_size=0, tvri=False, png=None, rtf=False, html=False, pace="fast",
-             announce=True, flood=None, drip=None, quit=False)
+             announce=True, flood=None, drip=None, quit=False, lists=True)
     s.update(kw)
     return s
 
@@ -269,6 +273,12 @@ CASES = [
      [step(4, text="request", tvri=True, rtf=True, png=100)]),
     ("the picture filling the limit, and one past it",
      [step(5, text="plain", tvri=True, png="fill"), step(6, text="plain", tvri=True, png="fill+1")]),
+    ("an owner that lists no targets: its text request answered, its TVRI unseen",
+     [step(9, text="request", tvri=True, png=100, lists=False)]),
+    # Found by the model: the text filled the scan's bytes, so the TVRI request beside it was not
+    # read, and answering the text took the clipboard and the TVRI request with it.
+    ("a 16 MiB text request beside TVRI, filling the scan's bytes: left with its owner",
+     [step(10, text="echo", text_size=LIMIT - 13, tvri=True, png="fill", announce=False)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
 ]

@@ -16,16 +16,17 @@ class PieceOwner:
     and, once the reader asks for the first piece, with one-item pieces replaced without
     waiting (`flood_pieces` of them; 32-bit atoms for TARGETS, bytes otherwise); one named in `drip` gets one byte every `drip_delay`
     seconds without end. With `quit_on_loss` it closes its connection once another program
-    takes the clipboard. `log` holds (monotonic time, what) for each request ("TARGETS",
+    takes the clipboard. With `lists` false it refuses to list its targets. `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
-                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3):
+                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True):
         self.d = display.Display()
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
         self.flood_pieces = flood_pieces
         self.quit_on_loss = quit_on_loss
+        self.lists = lists
         self.atom = self.d.intern_atom
         self.name = {}
         self.targets = {}
@@ -103,6 +104,8 @@ class PieceOwner:
             self._start_incr(e, prop, e.target, None, drip="flood", size=4)
         elif e.target in self.drip:
             self._start_incr(e, prop, e.target, None, drip=True, size=0)
+        elif e.target == self.TARGETS and not self.lists:
+            self._notify(e, X.NONE)
         elif e.target == self.TARGETS:
             listed = [self.TARGETS, *self.targets, *self.drip, *(self.flood - {self.TARGETS})]
             e.requestor.change_property(prop, Xatom.ATOM, 32, listed)
