@@ -97,6 +97,8 @@ def model(step):
     n = step["id"]
     if TVRI in targets:
         kept = {k: v for k, v in targets.items() if k in ("UTF8_STRING", "image/png", RTF)}
+        if step["flood"] == "image/png":  # offered, and never sent whole
+            kept["image/png"] = b""
         read = sum(len(v) for v in kept.values()) + len(targets[TVRI])
         if read > LIMIT or not all(readable(step, k, v) for k, v in kept.items()):
             return None
