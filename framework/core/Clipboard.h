@@ -7,8 +7,8 @@
 // object is one look at the clipboard: once the owner has not answered in time (reads wait
 // a second at most), the object reads the clipboard as empty. An object made with a time
 // budget as well holds all its reads together to both: the limit counts every byte read, and
-// no read goes on past the budget, counted from the first read. Each target is read once; a
-// second read of it answers from the first.
+// no read goes on past the budget, counted from the first read. Each target is then read
+// once; a second read of it answers from the first.
 //
 // Typed raw data uses 4-character types ("TVRI", "TVRO", "RTF "). Each type maps to the
 // X11 target "application/x-fw-raw-" followed by the type with every character outside

@@ -71,7 +71,7 @@ int CallCheck(const char* head, size_t length, void* context) {
 int LightRead(Look& look, const std::string& target, std::optional<std::string>& out,
               const HeadCheck& check = {}) {
     out.reset();
-    if (auto it = look.found.find(target); it != look.found.end()) {
+    if (auto it = look.found.find(target); look.budgetMs >= 0 && it != look.found.end()) {
         out = it->second;
         return out ? FW_CLIP_READ : FW_CLIP_NONE;
     }
@@ -93,12 +93,12 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
         LightReader()->release(data);
         look.maxBytes -= std::min(look.maxBytes, length);
     }
-    look.found[target] = out;
+    if (look.budgetMs >= 0) look.found[target] = out;
     return status;
 }
 
 std::vector<std::string> LightTargets(Look& look) {
-    if (look.targets) return *look.targets;
+    if (look.targets && look.budgetMs >= 0) return *look.targets;
     std::vector<std::string> out;
     const long left = TimeLeft(look);
     if (look.ownerStalled || left == 0) {
@@ -128,7 +128,7 @@ std::vector<std::string> LightTargets(Look& look) {
 
 // True unless the owner listed its targets and the target is not among them.
 bool MayOffer(const Look& look, const std::string& target) {
-    if (!look.targets || look.targets->empty()) return true;
+    if (look.budgetMs < 0 || !look.targets || look.targets->empty()) return true;
     for (const auto& t : *look.targets)
         if (t == target) return true;
     return false;

@@ -17,9 +17,11 @@ namespace fw::clipsource {
 using HeadCheck = std::function<bool(std::string_view head)>;
 
 // One look at the clipboard. Its bounds hold for all its reads together: content larger than
-// the bytes left is not read, and no read goes past the look's time, counted from its first
-// read. Each target is asked for once: a second read answers from what the first found. An
-// owner that did not answer in time is asked nothing more.
+// the bytes left is not read, and an owner that did not answer in time is asked nothing more.
+// A look with a time budget is one view of the clipboard: no read goes past its time, counted
+// from its first read, each target is asked for once (a second read answers from what the
+// first found), and only the targets the owner listed are asked for. A look without one asks
+// the owner each time.
 struct Look {
     size_t maxBytes = static_cast<size_t>(-1); // bytes still to be read in this look
     long budgetMs = -1;                        // the look's time; negative: each read a second
