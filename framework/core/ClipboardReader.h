@@ -13,8 +13,8 @@ enum {
     // The owner did not answer in time, or a transfer larger than the limit was given up
     // midway (an owner may then wait for good): ask it nothing more in the same look.
     FW_CLIP_OWNER_STALLED = 3,
-    // The caller's look at the first bytes stopped the read: nothing is returned, and an owner
-    // that sends in pieces may be left waiting (ask it nothing more in the same look).
+    // The caller's look at the first bytes stopped the read: nothing is returned. An owner
+    // that sends in pieces is left to drain (see drain): ask it nothing more in the same look.
     FW_CLIP_CUT = 4,
 };
 
@@ -36,6 +36,11 @@ struct FwClipboardReaderTable {
     int (*read)(const char* target, size_t max_bytes, long wait_ms, FwClipboardHeadCheck check, void* context,
                 char** data, size_t* length);
     void (*release)(char* block);
+    // The display connection's descriptor (-1 when none), and what to call when it is
+    // readable: a transfer given up after its first bytes (FW_CLIP_CUT) is drained there,
+    // its pieces dropped unread, so that its owner is freed; the next read ends the drain.
+    int (*connection_fd)(void);
+    void (*drain)(void);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <glib-unix.h>
 
 namespace fw::clipsource {
 namespace {
@@ -57,6 +58,24 @@ long TimeLeft(Look& look) {
     return long(std::max<int64_t>(0, look.deadlineMs - now));
 }
 
+// A transfer given up after its first bytes is drained from the event loop: the reader
+// asks for its pieces and drops them, so that an owner that serves one reader at a time is
+// freed for the others.
+void WatchForDraining() {
+    static bool watching = false;
+    if (watching) return;
+    const int fd = LightReader()->connection_fd();
+    if (fd < 0) return;
+    watching = true;
+    g_unix_fd_add(
+        fd, G_IO_IN,
+        [](gint, GIOCondition, gpointer) -> gboolean {
+            LightReader()->drain();
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+}
+
 struct CheckContext {
     const HeadCheck* check;
 };
@@ -87,6 +106,7 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
     const int status = LightReader()->read(target.c_str(), look.maxBytes, left, check ? CallCheck : nullptr,
                                            check ? &context : nullptr, &data, &length);
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
+    if (status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status == FW_CLIP_READ) {
         out.emplace(data, length);

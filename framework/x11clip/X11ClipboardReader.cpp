@@ -50,6 +50,11 @@ struct Connection {
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
     bool announced = false;  // a new value of the property came since the flag was cleared
     int64_t readStarted = 0; // when the read under way asked the owner
+    // A transfer given up after its first bytes, whose remaining pieces are asked for and
+    // dropped unread between reads (Drain), so that an owner that serves one reader at a time
+    // is freed; the next read gives it up for good.
+    bool draining = false;
+    int64_t drainUntil = 0;
 };
 
 Connection* gConnection = nullptr;
@@ -255,6 +260,24 @@ void AskNextPiece(Connection& c) {
     XFlush(c.display);
 }
 
+// How long a given-up transfer is drained at most: an owner sending without end is left then.
+constexpr int kDrainMs = 5000;
+
+// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread.
+int StartDraining(Connection& c) {
+    c.draining = true;
+    c.drainUntil = NowMs() + kDrainMs;
+    AskNextPiece(c);
+    return FW_CLIP_CUT;
+}
+
+// The transfer being drained is given up for good (the owner may then wait for good).
+void StopDraining(Connection& c) {
+    if (!c.draining) return;
+    c.draining = false;
+    NewWindow(c);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -287,10 +310,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_OWNER_STALLED;
         }
         // The first piece of a text that is no request is not taken whole.
-        if (bytes.empty() && !HeadWanted(c, bounds, piece)) {
-            NewWindow(c); // the owner waits for the next deletion, which never comes
-            return FW_CLIP_CUT;
-        }
+        if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
         const size_t before = bytes.size();
         if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
@@ -300,11 +320,8 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_READ;
         }
         if (!bounds.Wanted(bytes)) {
-            // The owner waits for the next deletion, which never comes: it is asked nothing
-            // more in this look.
-            NewWindow(c);
             bytes.clear();
-            return FW_CLIP_CUT;
+            return StartDraining(c);
         }
         AskNextPiece(c);
     }
@@ -322,6 +339,7 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
 
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
 int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    StopDraining(c);
     if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
@@ -436,7 +454,42 @@ void Release(char* block) {
     std::free(block);
 }
 
-const FwClipboardReaderTable kTable = {3, Available, Targets, Read, Release};
+int ConnectionFd() {
+    return gConnection && gConnection->display ? ConnectionNumber(gConnection->display) : -1;
+}
+
+// Takes what arrived on the connection; a piece of the transfer being drained is dropped
+// unread and the next asked for, until an empty piece ends it.
+void Drain() {
+    Connection* c = gConnection;
+    if (!c || !c->display) return;
+    XEvent event;
+    while (XPending(c->display))
+        XNextEvent(c->display, &event); // not ours: no PropertyNotify is ever queued
+    if (!c->draining || !c->announced) return;
+    c->announced = false;
+    if (NowMs() > c->drainUntil) {
+        StopDraining(*c);
+        XFlush(c->display);
+        return;
+    }
+    ListenForPieces(*c, false);
+    PropertyInfo piece;
+    if (!Peek(*c, piece)) {
+        StopDraining(*c);
+    } else if (piece.type == None) {
+        ListenForPieces(*c, true); // announced and already gone: wait for the next
+    } else if (piece.bytes == 0) {
+        XDeleteProperty(c->display, c->window, c->property); // the end
+        c->draining = false;
+        ListenForPieces(*c, false);
+    } else {
+        AskNextPiece(*c);
+    }
+    XFlush(c->display);
+}
+
+const FwClipboardReaderTable kTable = {3, Available, Targets, Read, Release, ConnectionFd, Drain};
 
 } // namespace
 
