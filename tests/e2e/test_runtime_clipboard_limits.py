@@ -223,6 +223,29 @@ def targets_flood_beside_a_keep_running_runtime():
         rt.cleanup()
 
 
+def text_owner_still_serves_after_a_look():
+    """A text that is no request is read only to its first bytes, and the rest of its transfer
+    is asked for and dropped: xclip, which serves one reader at a time, still serves it whole to
+    another program afterwards."""
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        text = b"u" * (2 * MIB)
+        with ClipboardTextOwner(text):
+            for i in range(2):  # the second answer comes after a scan that looked at the text
+                write(rt.control, "REQUEST:ECHO;%d" % i)
+                check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:%d" % i,
+                      "with 2 MiB of text on the clipboard, control-file request %d is answered" % (i + 1))
+            got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                 timeout=PATIENCE).stdout
+            check(got == text, "xclip still serves its 2 MiB text whole (%d bytes)" % len(got))
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+
+
 def owner_listing_no_atom():
     owner = ClipboardOwner({"UTF8_STRING": b"text"})
     owner.targets[0x7FFFFFF0] = b""  # a number that names no atom, listed among its targets
@@ -250,4 +273,5 @@ if __name__ == "__main__":
         ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
+        ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
     ])
