@@ -278,6 +278,39 @@ void StopDraining(Connection& c) {
     NewWindow(c);
 }
 
+// Drops the announced piece of the transfer being drained, unread, and asks for the next;
+// an empty piece ends the drain, and so does its time running out.
+void DrainPiece(Connection& c) {
+    c.announced = false;
+    if (NowMs() > c.drainUntil) {
+        StopDraining(c);
+        XFlush(c.display);
+        return;
+    }
+    ListenForPieces(c, false);
+    PropertyInfo piece;
+    if (!Peek(c, piece)) {
+        StopDraining(c);
+    } else if (piece.type == None) {
+        ListenForPieces(c, true); // announced and already gone: wait for the next
+    } else if (piece.bytes == 0) {
+        XDeleteProperty(c.display, c.window, c.property); // the end
+        c.draining = false;
+    } else {
+        AskNextPiece(c);
+    }
+    XFlush(c.display);
+}
+
+// Drains the transfer being drained until it ends or the deadline; then gives it up.
+void FinishDraining(Connection& c, int64_t deadline) {
+    while (c.draining && WaitForNewValue(c, std::min(deadline, c.drainUntil))) {
+        c.announced = true; // taken by the wait; the piece is there
+        DrainPiece(c);
+    }
+    StopDraining(c);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -339,7 +372,12 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
 
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
 int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
-    StopDraining(c);
+    // An owner that serves one reader at a time answers once the drain is over; the drain
+    // takes half the read's time at most.
+    if (c.draining) {
+        const int64_t now = NowMs();
+        FinishDraining(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
+    }
     if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
@@ -466,27 +504,7 @@ void Drain() {
     XEvent event;
     while (XPending(c->display))
         XNextEvent(c->display, &event); // not ours: no PropertyNotify is ever queued
-    if (!c->draining || !c->announced) return;
-    c->announced = false;
-    if (NowMs() > c->drainUntil) {
-        StopDraining(*c);
-        XFlush(c->display);
-        return;
-    }
-    ListenForPieces(*c, false);
-    PropertyInfo piece;
-    if (!Peek(*c, piece)) {
-        StopDraining(*c);
-    } else if (piece.type == None) {
-        ListenForPieces(*c, true); // announced and already gone: wait for the next
-    } else if (piece.bytes == 0) {
-        XDeleteProperty(c->display, c->window, c->property); // the end
-        c->draining = false;
-        ListenForPieces(*c, false);
-    } else {
-        AskNextPiece(*c);
-    }
-    XFlush(c->display);
+    if (c->draining && c->announced) DrainPiece(*c);
 }
 
 const FwClipboardReaderTable kTable = {3, Available, Targets, Read, Release, ConnectionFd, Drain};
