@@ -8,7 +8,10 @@
 // it takes here (a 32-bit item is held as a long), whatever its format. A read ends at the
 // deadline its caller gives (or, given none, a second after it started, plus a millisecond for
 // every KiB received), all its pieces included. A caller may also look at the first bytes and
-// stop the read there. A transfer that was given up, or an answer that came too late, may still
+// stop the read there: the rest of that transfer is then drained, its pieces asked for and
+// dropped unread, between reads (Drain) and at the start of the next read, so that an owner
+// serving one reader at a time is freed. A transfer that was given up, or an answer that came
+// too late, may still
 // write to the window it was meant for; so the window is then replaced by a new one, and the
 // late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
