@@ -11,9 +11,8 @@
 // stop the read there: the rest of that transfer is then drained, its pieces asked for and
 // dropped unread, between reads (Drain) and at the start of the next read, so that an owner
 // serving one reader at a time is freed. A transfer that was given up, or an answer that came
-// too late, may still
-// write to the window it was meant for; so the window is then replaced by a new one, and the
-// late writes land nowhere.
+// too late, may still write to the window it was meant for; so the window is then replaced by
+// a new one, and the late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
