@@ -1,4 +1,6 @@
+#include "framework/core/ClipboardSource.h"
 #include "runtime/App.h"
+#include "runtime/CarrierScan.h"
 #include "runtime/MenuBar1.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +14,10 @@ int main(int argc, char** argv) {
     app.Version.stageCode = 0;
     app.Version.nonRelease = 0;
     app.SetMenuBar(MenuBar1::Shared());
-    return app.Run();
+    const int code = app.Run();
+    // A clipboard text given up after its first bytes (no request) is drained to its end before
+    // the runtime ends, within a scan's time: its owner is then not left waiting for a reader
+    // that is gone (xclip would answer nobody else, and may end, emptying the clipboard).
+    fw::clipsource::FinishDraining(CarrierScan::kClipboardBudgetMs);
+    return code;
 }

@@ -19,7 +19,7 @@ const FwClipboardReaderTable* LightReader() {
         if (!module) return nullptr;
         auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
-        return t && t->version >= 3 && t->available() ? t : nullptr;
+        return t && t->version >= 4 && t->available() ? t : nullptr;
     }();
     return table;
 }
@@ -58,15 +58,17 @@ long TimeLeft(Look& look) {
     return long(std::max<int64_t>(0, look.deadlineMs - now));
 }
 
+// Set once the event loop watches the reader's connection: only then can a drain be under way.
+bool gWatching = false;
+
 // A transfer given up after its first bytes is drained from the event loop: the reader
 // asks for its pieces and drops them, so that an owner that serves one reader at a time is
 // freed for the others.
 void WatchForDraining() {
-    static bool watching = false;
-    if (watching) return;
+    if (gWatching) return;
     const int fd = LightReader()->connection_fd();
     if (fd < 0) return;
-    watching = true;
+    gWatching = true;
     g_unix_fd_add(
         fd, G_IO_IN,
         [](gint, GIOCondition, gpointer) -> gboolean {
@@ -203,6 +205,10 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check) {
     }
     auto* d = LastResort();
     return d ? Bounded(look, d->ClipboardText()) : std::nullopt;
+}
+
+void FinishDraining(long waitMs) {
+    if (gWatching) LightReader()->finish_drain(waitMs);
 }
 
 } // namespace fw::clipsource

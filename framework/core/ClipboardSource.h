@@ -39,4 +39,10 @@ std::optional<std::string> Data(Look& look, const std::string& target);
 // UTF-8. A text that the check stops reads as none (and the look as incomplete).
 std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 
+// A transfer given up after its first bytes is drained from the event loop while the program
+// runs; a program about to end calls this to drain it to its end first (within waitMs, and
+// within the bytes its look had left), so that an owner serving one reader at a time is not
+// left waiting for a reader that is gone. Nothing is done when no transfer was given up.
+void FinishDraining(long waitMs);
+
 } // namespace fw::clipsource

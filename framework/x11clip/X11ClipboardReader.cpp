@@ -9,8 +9,9 @@
 // deadline its caller gives (or, given none, a second after it started, plus a millisecond for
 // every KiB received), all its pieces included. A caller may also look at the first bytes and
 // stop the read there: the rest of that transfer is then drained, its pieces asked for and
-// dropped unread, between reads (Drain) and at the start of the next read, so that an owner
-// serving one reader at a time is freed. A transfer that was given up, or an answer that came
+// dropped unread, between reads (Drain), at the start of the next read and before the program
+// ends (FinishDrain), so that an owner serving one reader at a time is freed; a transfer
+// longer than the bytes left to its read is given up. A transfer that was given up, or an answer that came
 // too late, may still write to the window it was meant for; so the window is then replaced by
 // a new one, and the late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
@@ -57,6 +58,7 @@ struct Connection {
     // is freed; the next read gives it up for good.
     bool draining = false;
     int64_t drainUntil = 0;
+    size_t drainLeft = 0; // bytes the drain may still drop: the read's bound, less what came
 };
 
 Connection* gConnection = nullptr;
@@ -265,10 +267,13 @@ void AskNextPiece(Connection& c) {
 // How long a given-up transfer is drained at most: an owner sending without end is left then.
 constexpr int kDrainMs = 5000;
 
-// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread.
-int StartDraining(Connection& c) {
+// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, while
+// they stay within the bytes left to the read (a longer transfer is given up, as a read of it
+// would have been).
+int StartDraining(Connection& c, size_t bytesLeft) {
     c.draining = true;
     c.drainUntil = NowMs() + kDrainMs;
+    c.drainLeft = bytesLeft;
     AskNextPiece(c);
     return FW_CLIP_CUT;
 }
@@ -281,7 +286,7 @@ void StopDraining(Connection& c) {
 }
 
 // Drops the announced piece of the transfer being drained, unread, and asks for the next;
-// an empty piece ends the drain, and so does its time running out.
+// an empty piece ends the drain, and so do its time and its bytes running out.
 void DrainPiece(Connection& c) {
     c.announced = false;
     if (NowMs() > c.drainUntil) {
@@ -291,7 +296,7 @@ void DrainPiece(Connection& c) {
     }
     ListenForPieces(c, false);
     PropertyInfo piece;
-    if (!Peek(c, piece)) {
+    if (!Peek(c, piece) || piece.bytes > c.drainLeft) {
         StopDraining(c);
     } else if (piece.type == None) {
         ListenForPieces(c, true); // announced and already gone: wait for the next
@@ -299,6 +304,7 @@ void DrainPiece(Connection& c) {
         XDeleteProperty(c.display, c.window, c.property); // the end
         c.draining = false;
     } else {
+        c.drainLeft -= piece.bytes;
         AskNextPiece(c);
     }
     XFlush(c.display);
@@ -345,7 +351,8 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_OWNER_STALLED;
         }
         // The first piece of a text that is no request is not taken whole.
-        if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
+        if (bytes.empty() && !HeadWanted(c, bounds, piece))
+            return StartDraining(c, bounds.maxBytes - std::min<size_t>(bounds.maxBytes, piece.bytes));
         const size_t before = bytes.size();
         if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
@@ -355,8 +362,9 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_READ;
         }
         if (!bounds.Wanted(bytes)) {
+            const size_t left = bounds.maxBytes - bytes.size();
             bytes.clear();
-            return StartDraining(c);
+            return StartDraining(c, left);
         }
         AskNextPiece(c);
     }
@@ -509,7 +517,19 @@ void Drain() {
     if (c->draining && c->announced) DrainPiece(*c);
 }
 
-const FwClipboardReaderTable kTable = {3, Available, Targets, Read, Release, ConnectionFd, Drain};
+// Drains the transfer being drained to its end, within waitMs (its own time bound aside);
+// then gives it up.
+void FinishDrain(long waitMs) {
+    Connection* c = gConnection;
+    if (!c || !c->display || !c->draining) return;
+    const int64_t deadline = NowMs() + std::max<long>(waitMs, 0);
+    c->drainUntil = std::max(c->drainUntil, deadline);
+    FinishDraining(*c, deadline);
+    XFlush(c->display);
+}
+
+const FwClipboardReaderTable kTable = {4,       Available,    Targets, Read,
+                                       Release, ConnectionFd, Drain,   FinishDrain};
 
 } // namespace
 

@@ -4,6 +4,7 @@ to programs that read it at the same time, and an owner that never answers holds
 and no QUIT, nor does one that answers in pieces without end, whatever their format, or one
 that drips its answer a byte at a time."""
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -246,6 +247,57 @@ def text_owner_still_serves_after_a_look():
         rt.cleanup()
 
 
+class HeldInTurns:
+    """Stops a process and lets it go on in turns (50 ms stopped, 20 ms running) while the
+    block runs, as a busy machine would; it runs on at the end."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._turns)
+
+    def _turns(self):
+        while not self.done.is_set():
+            os.kill(self.pid, signal.SIGSTOP)
+            self.done.wait(0.05)
+            os.kill(self.pid, signal.SIGCONT)
+            self.done.wait(0.02)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+        os.kill(self.pid, signal.SIGCONT)
+
+def text_owner_still_serves_after_a_command_line_run():
+    """A command-line run that looked at a text that is no request ends only once the rest of
+    that text's transfer was asked for and dropped (within the scan's bytes): xclip is not left
+    waiting for a reader that is gone, and still serves its text whole. xclip is held up in
+    turns, as a busy machine holds it, so that its transfer outlasts the run's answer."""
+    for size in (2 * MIB, 15 * MIB):
+        rt = Runtime()
+        try:
+            text = b"u" * size
+            with ClipboardTextOwner(text) as owner:
+                reply = os.path.join(rt.root, "reply.txt")
+                with HeldInTurns(owner.proc.pid):
+                    code = rt.run([reply, "ECHO;x"])
+                check(code == 0 and read(reply) == "x",
+                      "with %d MiB of text on the clipboard, the command line is answered" % (size // MIB))
+                try:
+                    got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                         timeout=PATIENCE).stdout
+                except subprocess.TimeoutExpired:
+                    got = b""
+                check(owner.proc.poll() is None and got == text,
+                      "xclip still serves its %d MiB text whole after the run (%d bytes)" % (size // MIB, len(got)))
+        finally:
+            rt.cleanup()
+
+
 def owner_listing_no_atom():
     owner = ClipboardOwner({"UTF8_STRING": b"text"})
     owner.targets[0x7FFFFFF0] = b""  # a number that names no atom, listed among its targets
@@ -274,4 +326,5 @@ if __name__ == "__main__":
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
+        ("a text owner still serves after a command-line run", text_owner_still_serves_after_a_command_line_run),
     ])
