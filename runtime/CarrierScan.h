@@ -19,12 +19,6 @@ class CarrierScan {
     // "Control.data" in the shared data folder; empty when there is no shared folder.
     static fw::Text SharedControlPath();
 
-    // The time that one scan's clipboard reads take together, from the first (and that the
-    // runtime's end gives a clipboard text's transfer left to drain). With the rest
-    // of the scan, an owner holds a request up by about 3 seconds at most, and 16 MiB sent at
-    // 7 MiB a second or faster is still read whole.
-    static constexpr long kClipboardBudgetMs = 2500;
-
   private:
     void LookAtControlFile();
     void DebugSwitches();
@@ -41,6 +35,10 @@ class CarrierScan {
     bool RawRequestOffered();
 
     static constexpr const char* kRawRequestType = "TVRI";
+    // The time that one scan's clipboard reads take together, from the first. With the rest
+    // of the scan, an owner holds a request up by about 3 seconds at most, and 16 MiB sent at
+    // 7 MiB a second or faster is still read whole.
+    static constexpr long kClipboardBudgetMs = 2500;
     // The time for the debug switches alone, in a scan that answers the control file.
     static constexpr long kSwitchesOnlyBudgetMs = 500;
     // All the clipboard reads of one scan together take no more than the channel takes: a

@@ -1,7 +1,12 @@
 #include "framework/core/ClipboardSource.h"
 #include "runtime/App.h"
-#include "runtime/CarrierScan.h"
 #include "runtime/MenuBar1.h"
+
+namespace {
+// How long after a clipboard text was given up the runtime's end may wait for the rest of its
+// transfer: with the scan before it, an owner holds the end up by about 3 seconds at most.
+constexpr long kFinishDrainMs = 3000;
+} // namespace
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);
@@ -16,8 +21,8 @@ int main(int argc, char** argv) {
     app.SetMenuBar(MenuBar1::Shared());
     const int code = app.Run();
     // A clipboard text given up after its first bytes (no request) is drained to its end before
-    // the runtime ends, within a scan's time: its owner is then not left waiting for a reader
-    // that is gone (xclip would answer nobody else, and may end, emptying the clipboard).
-    fw::clipsource::FinishDraining(CarrierScan::kClipboardBudgetMs);
+    // the runtime ends: its owner is then not left waiting for a reader that is gone (xclip
+    // would answer nobody else, and may end, emptying the clipboard).
+    fw::clipsource::FinishDraining(kFinishDrainMs);
     return code;
 }

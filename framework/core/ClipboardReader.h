@@ -41,9 +41,10 @@ struct FwClipboardReaderTable {
     // its pieces dropped unread, so that its owner is freed; the next read ends the drain.
     int (*connection_fd)(void);
     void (*drain)(void);
-    // Drains the transfer being drained (if any) to its end, or until wait_ms have passed or
-    // its pieces passed the bytes left to the read that gave it up; then gives it up. Called
-    // before the program ends, so that its owner is not left waiting for a reader that is gone.
+    // Drains the transfer being drained (if any) to its end, or until wait_ms after it was
+    // given up, or until its pieces pass the bytes left to the read that gave it up; then gives
+    // it up. Called before the program ends, so that its owner is not left waiting for a reader
+    // that is gone.
     void (*finish_drain)(long wait_ms);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);

@@ -40,9 +40,9 @@ std::optional<std::string> Data(Look& look, const std::string& target);
 std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 
 // A transfer given up after its first bytes is drained from the event loop while the program
-// runs; a program about to end calls this to drain it to its end first (within waitMs, and
-// within the bytes its look had left), so that an owner serving one reader at a time is not
-// left waiting for a reader that is gone. Nothing is done when no transfer was given up.
+// runs; a program about to end calls this to drain it to its end first (until waitMs after it
+// was given up, and within the bytes its look had left), so that an owner serving one reader
+// at a time is not left waiting for a reader that is gone. Nothing is done when no transfer was given up.
 void FinishDraining(long waitMs);
 
 } // namespace fw::clipsource

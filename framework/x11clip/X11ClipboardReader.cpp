@@ -57,7 +57,7 @@ struct Connection {
     // dropped unread between reads (Drain), so that an owner that serves one reader at a time
     // is freed; the next read gives it up for good.
     bool draining = false;
-    int64_t drainUntil = 0;
+    int64_t drainStarted = 0, drainUntil = 0;
     size_t drainLeft = 0; // bytes the drain may still drop: the read's bound, less what came
 };
 
@@ -272,7 +272,8 @@ constexpr int kDrainMs = 5000;
 // would have been).
 int StartDraining(Connection& c, size_t bytesLeft) {
     c.draining = true;
-    c.drainUntil = NowMs() + kDrainMs;
+    c.drainStarted = NowMs();
+    c.drainUntil = c.drainStarted + kDrainMs;
     c.drainLeft = bytesLeft;
     AskNextPiece(c);
     return FW_CLIP_CUT;
@@ -517,14 +518,13 @@ void Drain() {
     if (c->draining && c->announced) DrainPiece(*c);
 }
 
-// Drains the transfer being drained to its end, within waitMs (its own time bound aside);
-// then gives it up.
+// Drains the transfer being drained to its end, until waitMs after it was given up; then gives
+// it up.
 void FinishDrain(long waitMs) {
     Connection* c = gConnection;
     if (!c || !c->display || !c->draining) return;
-    const int64_t deadline = NowMs() + std::max<long>(waitMs, 0);
-    c->drainUntil = std::max(c->drainUntil, deadline);
-    FinishDraining(*c, deadline);
+    c->drainUntil = c->drainStarted + std::max<long>(waitMs, 0);
+    FinishDraining(*c, c->drainUntil);
     XFlush(c->display);
 }
 
