@@ -277,7 +277,7 @@ def text_owner_still_serves_after_a_command_line_run():
     that text's transfer was asked for and dropped (within the scan's bytes): xclip is not left
     waiting for a reader that is gone, and still serves its text whole. xclip is held up in
     turns, as a busy machine holds it, so that its transfer outlasts the run's answer."""
-    for size in (2 * MIB, 15 * MIB):
+    for size in (2 * MIB, 15 * MIB, LIMIT):  # the limit: the drain may drop all of the scan's bytes
         rt = Runtime()
         try:
             text = b"u" * size
