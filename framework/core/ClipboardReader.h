@@ -16,6 +16,8 @@ enum {
     // The caller's look at the first bytes stopped the read: nothing is returned. An owner
     // that sends in pieces is left to drain (see drain): ask it nothing more in the same look.
     FW_CLIP_CUT = 4,
+    // Offered, but as 16- or 32-bit items, which no byte content is kept as: not returned.
+    FW_CLIP_NOT_BYTES = 5,
 };
 
 // Looks at the first bytes of a content as they arrive (each time more came, until it says

@@ -191,14 +191,17 @@ std::optional<std::string> Data(Look& look, const std::string& target) {
 }
 
 // The text targets are asked in turn, those the owner lists (all, when it lists none), as long
-// as the owner has nothing under them: a text too large under one is not asked for under
+// as the owner has no text under them: a text too large under one is not asked for under
 // another.
 std::optional<std::string> Text(Look& look, const HeadCheck& check) {
     if (auto* d = Own()) return Bounded(look, d->ClipboardText());
     if (LightReader()) {
         std::optional<std::string> text;
-        for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8"})
-            if (MayOffer(look, target) && LightRead(look, target, text, check) != FW_CLIP_NONE) return text;
+        for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
+            if (!MayOffer(look, target)) continue;
+            const int status = LightRead(look, target, text, check);
+            if (status != FW_CLIP_NONE && status != FW_CLIP_NOT_BYTES) return text;
+        }
         if (MayOffer(look, "STRING") && LightRead(look, "STRING", text, check) == FW_CLIP_READ)
             return Latin1ToUTF8(*text); // read within the bound; its UTF-8 form may be longer
         return std::nullopt;

@@ -493,7 +493,7 @@ int Read(const char* target, size_t maxBytes, long waitMs, FwClipboardHeadCheck 
     bounds.context = context;
     const int status = Convert(*c, XInternAtom(c->display, target, False), bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
-    if (info.format != 8) return FW_CLIP_NONE;
+    if (info.format != 8) return FW_CLIP_NOT_BYTES;
     *data = Copy(bytes);
     *length = bytes.size();
     return *data ? FW_CLIP_READ : FW_CLIP_NONE;

@@ -81,7 +81,9 @@ def readable(step, name, data):
     """True when the owner gives the target's content whole within the scan's bounds."""
     if name in (step["flood"], step["drip"]):
         return False
-    return len(data) <= PIECE or step["pace"] == "fast"
+    # A slow owner sends a piece every 0.3 s: two pieces fit well within the scan's time, the
+    # sixteen of 3 MiB do not.
+    return len(data) <= 2 * PIECE or step["pace"] == "fast"
 
 
 def model(step):
@@ -89,6 +91,8 @@ def model(step):
     clipboard's targets {name: bytes} that the runtime offers."""
     targets = content(step)
     if step["flood"] == "TARGETS":
+        return None
+    if TVRI in targets and step.get("wide") in targets:  # offered in a form that is not kept
         return None
     if not step.get("lists", True):  # nothing is known to be offered but the text
         targets = {k: v for k, v in targets.items() if k == "UTF8_STRING"}
@@ -178,7 +182,7 @@ def run_step(rt, step):
     owner = PieceOwner(targets, piece=PIECE, delay=0.3 if step["pace"] == "slow" else 0.0,
                        announce=step["announce"], flood=[step["flood"]] if step["flood"] else [],
                        drip=[step["drip"]] if step["drip"] else [], quit_on_loss=step["quit"],
-                       lists=step.get("lists", True))
+                       lists=step.get("lists", True), wide=[step["wide"]] if step.get("wide") else [])
     try:
         if expected is None:
             # Two looks begun: the first has ended; the runtime has not taken the clipboard.
@@ -261,7 +265,7 @@ def shrink(steps):
 # ------------------------------------------------------------------ cases found and asked for
 def step(n, **kw):
     s = dict(id=n, text=None, text_size=0, tvri=False, png=None, rtf=False, html=False, pace="fast",
-             announce=True, flood=None, drip=None, quit=False, lists=True)
+             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None)
     s.update(kw)
     return s
 
@@ -281,6 +285,16 @@ CASES = [
     # read, and answering the text took the clipboard and the TVRI request with it.
     ("a 16 MiB text request beside TVRI, filling the scan's bytes: left with its owner",
      [step(10, text="echo", text_size=LIMIT - 13, tvri=True, png="fill", announce=False)]),
+    # Found by the model: a slow text request in two pieces is read whole within the scan's time.
+    ("a text request one byte past a piece, sent slowly: answered",
+     [step(15, text="echo", text_size=PIECE + 1, png=6 * MIB, pace="slow", announce=False)]),
+    # Found by the attack on the change: a target sent as 16- or 32-bit items was dropped when
+    # the runtime put the clipboard back after a TVRI answer.
+    ("a picture, an RTF, a text or a TVRI request sent as 32-bit items beside TVRI: left with its owner",
+     [step(11, text="plain", tvri=True, png=100, wide="image/png"),
+      step(12, text="plain", tvri=True, rtf=True, wide=RTF),
+      step(13, text="plain", tvri=True, wide="UTF8_STRING"),
+      step(14, text="request", tvri=True, wide=TVRI)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
 ]

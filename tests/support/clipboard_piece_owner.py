@@ -16,11 +16,12 @@ class PieceOwner:
     and, once the reader asks for the first piece, with one-item pieces replaced without
     waiting (`flood_pieces` of them; 32-bit atoms for TARGETS, bytes otherwise); one named in `drip` gets one byte every `drip_delay`
     seconds without end. With `quit_on_loss` it closes its connection once another program
-    takes the clipboard. With `lists` false it refuses to list its targets. `log` holds (monotonic time, what) for each request ("TARGETS",
+    takes the clipboard. With `lists` false it refuses to list its targets. A target named in `wide` is
+    sent whole as 32-bit items, one for each byte. `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
-                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True):
+                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=()):
         self.d = display.Display()
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
@@ -38,6 +39,7 @@ class PieceOwner:
         self.name[self.TARGETS] = "TARGETS"
         self.flood = {self.atom(n) for n in flood}
         self.drip = {self.atom(n) for n in drip}
+        self.wide = {self.atom(n) for n in wide}
         for a in self.flood | self.drip:
             self.name.setdefault(a, self.d.get_atom_name(a))
             self.targets.pop(a, None)
@@ -112,7 +114,10 @@ class PieceOwner:
             self._notify(e, prop)
         elif e.target in self.targets:
             data = self.targets[e.target]
-            if len(data) > self.piece:
+            if e.target in self.wide:
+                e.requestor.change_property(prop, e.target, 32, list(data))
+                self._notify(e, prop)
+            elif len(data) > self.piece:
                 self._start_incr(e, prop, e.target, data, size=len(data) if self.announce else 0)
             else:
                 e.requestor.change_property(prop, e.target, 8, data)
