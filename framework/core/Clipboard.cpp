@@ -112,6 +112,8 @@ void Clipboard::Close() {
     if (!pending_) return;
     Pending p = std::move(*pending_);
     pending_.reset();
+    // Another program's newer content is not replaced by what was built from an older one.
+    if (clipsource::OwnerChanged(look_)) return;
     auto* d = Display();
     if (!d) return;
     DisplayBackend::ClipContent content;

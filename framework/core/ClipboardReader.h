@@ -25,7 +25,7 @@ enum {
 typedef int (*FwClipboardHeadCheck)(const char* head, size_t length, void* context);
 
 struct FwClipboardReaderTable {
-    int version; // 4
+    int version; // 5
     // 1 when the reader could connect to the display.
     int (*available)(void);
     // The clipboard's targets, as a malloc'ed block of NUL-terminated names; an FW_CLIP_
@@ -48,6 +48,8 @@ struct FwClipboardReaderTable {
     // it up. Called before the program ends, so that its owner is not left waiting for a reader
     // that is gone.
     void (*finish_drain)(long wait_ms);
+    // The clipboard's owner now (an X11 window), 0 when nobody owns it.
+    unsigned long (*owner)(void);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);
 }

@@ -19,7 +19,7 @@ const FwClipboardReaderTable* LightReader() {
         if (!module) return nullptr;
         auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
-        return t && t->version >= 4 && t->available() ? t : nullptr;
+        return t && t->version >= 5 && t->available() ? t : nullptr;
     }();
     return table;
 }
@@ -78,6 +78,11 @@ void WatchForDraining() {
         nullptr);
 }
 
+// The owner that the look's reads came from, noted once.
+void NoteOwner(Look& look) {
+    if (!look.owner) look.owner = LightReader()->owner();
+}
+
 struct CheckContext {
     const HeadCheck* check;
 };
@@ -107,6 +112,7 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
     CheckContext context{&check};
     const int status = LightReader()->read(target.c_str(), look.maxBytes, left, check ? CallCheck : nullptr,
                                            check ? &context : nullptr, &data, &length);
+    NoteOwner(look);
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
     if (status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
@@ -131,6 +137,7 @@ std::vector<std::string> LightTargets(Look& look) {
     char* names = nullptr;
     size_t length = 0;
     const int status = LightReader()->targets(left, &names, &length);
+    NoteOwner(look);
     if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status != FW_CLIP_READ) {
@@ -208,6 +215,12 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check) {
     }
     auto* d = LastResort();
     return d ? Bounded(look, d->ClipboardText()) : std::nullopt;
+}
+
+bool OwnerChanged(const Look& look) {
+    if (look.budgetMs < 0 || !look.owner || !LightReader()) return false;
+    const unsigned long now = LightReader()->owner();
+    return now && now != look.owner;
 }
 
 void FinishDraining(long waitMs) {

@@ -32,12 +32,17 @@ struct Look {
     bool incomplete = false;
     std::optional<std::vector<std::string>> targets;
     std::map<std::string, std::optional<std::string>> found;
+    unsigned long owner = 0; // the owner (an X11 window) the reads came from; 0: none seen
 };
 
 std::vector<std::string> Targets(Look& look);
 std::optional<std::string> Data(Look& look, const std::string& target);
 // UTF-8. A text that the check stops reads as none (and the look as incomplete).
 std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
+
+// True when another program took the clipboard after a look with a time budget read from its
+// owner: content placed now would replace what it put there with what the look read before.
+bool OwnerChanged(const Look& look);
 
 // A transfer given up after its first bytes is drained from the event loop while the program
 // runs; a program about to end calls this to drain it to its end first (until waitMs after it

@@ -528,8 +528,16 @@ void FinishDrain(long waitMs) {
     XFlush(c->display);
 }
 
-const FwClipboardReaderTable kTable = {4,       Available,    Targets, Read,
-                                       Release, ConnectionFd, Drain,   FinishDrain};
+unsigned long Owner() {
+    Connection* c = Open();
+    return c ? static_cast<unsigned long>(XGetSelectionOwner(c->display, c->clipboard)) : 0;
+}
+
+// clang-format off
+const FwClipboardReaderTable kTable = {
+    5, Available, Targets, Read, Release, ConnectionFd, Drain, FinishDrain, Owner,
+};
+// clang-format on
 
 } // namespace
 
