@@ -528,9 +528,14 @@ void FinishDrain(long waitMs) {
     XFlush(c->display);
 }
 
+// The round trip may take in the announcement of a piece being drained, which the event loop
+// then never sees on the connection: that piece is dropped here.
 unsigned long Owner() {
     Connection* c = Open();
-    return c ? static_cast<unsigned long>(XGetSelectionOwner(c->display, c->clipboard)) : 0;
+    if (!c) return 0;
+    const Window owner = XGetSelectionOwner(c->display, c->clipboard);
+    if (c->draining && c->announced) DrainPiece(*c);
+    return static_cast<unsigned long>(owner);
 }
 
 // clang-format off
