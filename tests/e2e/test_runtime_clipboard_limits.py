@@ -249,7 +249,7 @@ def text_owner_still_serves_after_a_look():
 
 class HeldInTurns:
     """Stops a process and lets it go on in turns (50 ms stopped, 20 ms running) while the
-    block runs, as a busy machine would; it runs on at the end."""
+    block runs, so that it serves slowly; it runs on at the end."""
 
     def __init__(self, pid):
         self.pid = pid
@@ -276,7 +276,7 @@ def text_owner_still_serves_after_a_command_line_run():
     """A command-line run that looked at a text that is no request ends only once the rest of
     that text's transfer was asked for and dropped (within the scan's bytes): xclip is not left
     waiting for a reader that is gone, and still serves its text whole. xclip is held up in
-    turns, as a busy machine holds it, so that its transfer outlasts the run's answer."""
+    turns, so that its transfer outlasts the run's answer."""
     for size in (2 * MIB, 15 * MIB, LIMIT):  # the limit: the drain may drop all of the scan's bytes
         rt = Runtime()
         try:
