@@ -18,6 +18,8 @@ void SetInvisible(const fw::Text& path);
 fw::Text Intel32or64();
 // Puts the text's MacRoman form on the clipboard (replacing its content); beeps if asked.
 void CopyToClipboard(const fw::Text& text, bool beep);
+// The text as CopyToClipboard puts it on the clipboard: its MacRoman form.
+fw::Text ClipboardForm(const fw::Text& text);
 // Wait on the calling thread, letting other cooperative threads run; no events are handled.
 void Sleep(int64_t seconds);
 void SleepTicks(int64_t ticks);

@@ -1,62 +1,117 @@
 #include "runtime/CarrierClipboard.h"
+#include "kit/KitDebugLog.h"
 #include "kit/KitHex.h"
 #include "kit/KitSystemServices.h"
+#include "kit/TicketChannel.h"
 #include "runtime/CarrierAnswer.h"
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 const char* const kReplyType = "TVRO";
 const char* const kRtfType = "RTF ";
 const char* const kToHex = "UNICODETOHEX:";
 const char* const kFromHex = "UNICODEFROMHEX:";
+// Texts looked for at the start of the clipboard's text, and whole texts compared with it.
+const char* const kEnvelopes[] = {TicketChannel::kRequest, TicketChannel::kRequestFile, kToHex, kFromHex};
+const char* const kSwitches[] = {"Debug:Console", "Debug:CommandWindow"};
+
+// The head up to its last whole UTF-8 character: a piece may end inside one.
+std::string_view WholeCharacters(std::string_view head) {
+    const size_t from = head.size() > 4 ? head.size() - 4 : 0;
+    for (size_t i = head.size(); i > from; --i) {
+        const unsigned char lead = static_cast<unsigned char>(head[i - 1]);
+        if ((lead & 0xC0) == 0x80) continue;
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        return head.size() - (i - 1) >= length ? head : head.substr(0, i - 1);
+    }
+    return head;
+}
+
+// True when the text and the mark agree, ignoring letter case, as far as the shorter goes.
+bool AgreeSoFar(const fw::Text& text, const fw::Text& mark) {
+    const int64_t n = std::min(text.Length(), mark.Length());
+    return text.Left(n).EqualsIgnoreCase(mark.Left(n));
+}
+
+void LogKeptWithOwner() {
+    static bool reported = false;
+    const char* message =
+        "TVRI left with the clipboard's owner: the request, or the text, picture or \"RTF \" data "
+        "beside it, could not be read whole within the scan's bounds";
+    ViewConst::DebugConsole(fw::Text(message));
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "TernvaleRT: %s\n", message);
+}
 } // namespace
 
-void CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const std::string& rawRequest) {
-    const fw::Text savedText = clipboard.GetText();
-    const bool hadPicture = clipboard.PictureAvailable();
-    const std::string savedPicture = hadPicture ? clipboard.PictureData() : std::string();
+bool CarrierClipboard::MayBeRequest(std::string_view head) {
+    // The longest text compared is 19 characters of at most 4 bytes each.
+    const fw::Text text(std::string(WholeCharacters(head.substr(0, 80))));
+    for (const char* envelope : kEnvelopes)
+        if (AgreeSoFar(text, fw::Text(envelope))) return true;
+    for (const char* whole : kSwitches) {
+        const fw::Text mark(whole);
+        if (text.Length() <= mark.Length() && AgreeSoFar(text, mark)) return true;
+    }
+    return false;
+}
+
+bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& savedText,
+                                 const std::string& rawRequest) {
+    if (!clipboard.ReadWhole()) {
+        LogKeptWithOwner();
+        return false;
+    }
+    if (rawRequest.empty()) return true; // offered but empty, or refused by its owner: no request
+    const std::string savedPicture = clipboard.PictureAvailable() ? clipboard.PictureData() : std::string();
     const std::string savedRtf = clipboard.RawData(kRtfType);
+    if (!clipboard.ReadWhole()) {
+        LogKeptWithOwner();
+        return false;
+    }
     CarrierAnswer::Carry(fw::Text(rawRequest, fw::Encoding::MacRoman), [&](const fw::Text& reply) {
         // Setting a text replaces the pending content, so the text goes first.
         if (!savedText.IsEmpty()) clipboard.SetText(savedText);
         clipboard.AddRawData(reply.ConvertEncoding(fw::Encoding::MacRoman).Bytes(), kReplyType);
-        if (hadPicture) clipboard.SetPictureData(savedPicture);
+        if (!savedPicture.empty()) clipboard.SetPictureData(savedPicture);
         if (!savedRtf.empty()) clipboard.AddRawData(savedRtf, kRtfType);
     });
+    return true;
 }
 
-bool CarrierClipboard::AnswerText(fw::Text& working) {
+bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
     if (!CarrierAnswer::HasEnvelope(working, TicketChannel::kRequest)) return false;
     CarrierAnswer::Carry(CarrierAnswer::AfterEnvelope(working, TicketChannel::kRequest),
-                         [&working](const fw::Text& reply) {
+                         [&](const fw::Text& reply) {
                              working = CarrierAnswer::Enveloped(reply);
-                             CopyReply(working);
+                             CopyReply(clipboard, working);
                          });
     return true;
 }
 
-void CarrierClipboard::HexConversions(fw::Text& working) {
+void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& working) {
     if (CarrierAnswer::HasEnvelope(working, kToHex)) {
         const fw::Text text = CarrierAnswer::AfterEnvelope(working, kToHex);
         CarrierAnswer::Carry([&text] { return ViewConst::UnicodeToHex(text); },
-                             [&working](const fw::Text& hex) {
+                             [&](const fw::Text& hex) {
                                  working = CarrierAnswer::Enveloped(hex);
-                                 CopyReply(working);
+                                 CopyReply(clipboard, working);
                              });
     }
     if (CarrierAnswer::HasEnvelope(working, kFromHex)) {
         const fw::Text hex = CarrierAnswer::AfterEnvelope(working, kFromHex);
         CarrierAnswer::Carry([&hex] { return ViewConst::UnicodeFromHex(hex, true); },
-                             [&working](const fw::Text& text) {
+                             [&](const fw::Text& text) {
                                  working = CarrierAnswer::Enveloped(text);
                                  // The decoded text goes on the clipboard as it is, characters outside
                                  // MacRoman kept.
-                                 fw::Clipboard clipboard;
-                                 clipboard.SetText(working);
-                                 clipboard.Close();
+                                 clipboard.ReplaceText(working);
                              });
     }
 }
 
-void CarrierClipboard::CopyReply(const fw::Text& text) {
-    ViewConst::CopyToClipboard(text, false);
+void CarrierClipboard::CopyReply(fw::Clipboard& clipboard, const fw::Text& text) {
+    clipboard.ReplaceText(ViewConst::ClipboardForm(text));
 }

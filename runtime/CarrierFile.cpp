@@ -8,10 +8,14 @@
 #include <string>
 
 std::optional<fw::Text> CarrierFile::ReadControl(const fw::Text& path) {
-    const fw::CarefulRead read = fw::ReadFileCarefully(path, TicketChannel::ControlFileChecks());
+    const fw::CarefulRead read = ReadControlQuietly(path);
     if (read.bytes) return AsText(*read.bytes);
     if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
     return std::nullopt;
+}
+
+fw::CarefulRead CarrierFile::ReadControlQuietly(const fw::Text& path) {
+    return fw::ReadFileCarefully(path, TicketChannel::ControlFileChecks());
 }
 
 fw::Text CarrierFile::ReadLocal(const fw::Text& path) {

@@ -13,6 +13,8 @@ class CarrierFile {
     // at most 16 MiB). A missing file gives none; a refused one is logged, left untouched,
     // and gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
     static std::optional<fw::Text> ReadControl(const fw::Text& path);
+    // The same read, logging nothing: a look ahead at what the scan will read in its place.
+    static fw::CarefulRead ReadControlQuietly(const fw::Text& path);
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
     // as UTF-8 like the shared one, or the empty text.
     static fw::Text ReadLocal(const fw::Text& path);

@@ -7,6 +7,7 @@
 #include "framework/core/Text.h"
 #include "kit/TicketChannel.h"
 #include <optional>
+#include <string>
 
 class CarrierScan {
   public:
@@ -19,6 +20,7 @@ class CarrierScan {
     static fw::Text SharedControlPath();
 
   private:
+    void LookAtControlFile();
     void DebugSwitches();
     void LogLocalControlFile();
     void ReadControlFile();
@@ -29,12 +31,23 @@ class CarrierScan {
     // The clipboard's text, read once in a scan: the debug switches and the clipboard
     // carriers look at the same text.
     const fw::Text& ClipboardText();
+    // True when the clipboard offers raw "TVRI" data.
+    bool RawRequestOffered();
 
-    // Nothing larger than the channel takes is read from the clipboard: a larger text or
-    // raw request reads as none, so it is passed over.
-    fw::Clipboard clipboard_{static_cast<size_t>(TicketChannel::kMaxBytes)};
+    static constexpr const char* kRawRequestType = "TVRI";
+    // The time that one scan's clipboard reads take together, from the first. With the rest
+    // of the scan, an owner holds a request up by about 3 seconds at most, and 16 MiB sent at
+    // 7 MiB a second or faster is still read whole.
+    static constexpr long kClipboardBudgetMs = 2500;
+    // The time for the debug switches alone, in a scan that answers the control file.
+    static constexpr long kSwitchesOnlyBudgetMs = 500;
+    // All the clipboard reads of one scan together take no more than the channel takes: a
+    // larger text or raw request reads as none, so it is passed over.
+    fw::Clipboard clipboard_{static_cast<size_t>(TicketChannel::kMaxBytes), kClipboardBudgetMs};
     std::optional<fw::Text> clipboardText_;
+    std::optional<std::string> rawRequest_; // the "TVRI" data, once read
     fw::Text working_;
     fw::Text controlPath_;
+    bool controlFirst_ = false; // the control file (or poll mode) excludes the clipboard carriers
     bool requestTaken_ = false;
 };

@@ -115,6 +115,9 @@ void RuntimeLife::NoActivityTimer_Action(fw::Timer&) {
     QuitRuntime();
 }
 
+// Once an answer has started the finished timer, the runtime is ending: a scan started now
+// (its clipboard reads may take seconds) would only hold the end up.
 void RuntimeLife::ClipOrControlScannerTimer_Action(fw::Timer&) {
+    if (finishing_) return;
     ScanCarriers();
 }

@@ -1,5 +1,12 @@
+#include "framework/core/ClipboardSource.h"
 #include "runtime/App.h"
 #include "runtime/MenuBar1.h"
+
+namespace {
+// How long after a clipboard text was given up the runtime's end may wait for the rest of its
+// transfer: with the scan before it, an owner holds the end up by about 3 seconds at most.
+constexpr long kFinishDrainMs = 3000;
+} // namespace
 
 int main(int argc, char** argv) {
     fw::Initialize(argc, argv);
@@ -12,5 +19,10 @@ int main(int argc, char** argv) {
     app.Version.stageCode = 0;
     app.Version.nonRelease = 0;
     app.SetMenuBar(MenuBar1::Shared());
-    return app.Run();
+    const int code = app.Run();
+    // A clipboard text given up after its first bytes (no request) is drained to its end before
+    // the runtime ends: its owner is then not left waiting for a reader that is gone (xclip
+    // would answer nobody else, and may end, emptying the clipboard).
+    fw::clipsource::FinishDraining(kFinishDrainMs);
+    return code;
 }

@@ -19,8 +19,13 @@ std::string Clipboard::TargetForType(const std::string& type) {
     return target;
 }
 
-Clipboard::Clipboard(size_t readLimit) {
+Clipboard::Clipboard(size_t readLimit, long budgetMs) {
     look_.maxBytes = readLimit;
+    look_.budgetMs = budgetMs;
+}
+
+void Clipboard::LimitTime(long budgetMs) {
+    if (!look_.deadlineMs) look_.budgetMs = budgetMs;
 }
 
 Clipboard::~Clipboard() {
@@ -33,6 +38,11 @@ bool Clipboard::TextAvailable() const {
 
 Text Clipboard::GetText() const {
     auto t = clipsource::Text(look_);
+    return t ? Text(std::move(*t)) : Text();
+}
+
+Text Clipboard::GetText(const clipsource::HeadCheck& check) const {
+    auto t = clipsource::Text(look_, check);
     return t ? Text(std::move(*t)) : Text();
 }
 
@@ -74,6 +84,11 @@ void Clipboard::SetText(const Text& text) {
     pending_->text = text;
 }
 
+void Clipboard::ReplaceText(const Text& text) {
+    if (!pending_) pending_ = Pending{};
+    pending_->text = text;
+}
+
 void Clipboard::AddRawData(const std::string& bytes, const std::string& type) {
     if (!pending_) pending_ = Pending{};
     pending_->raw[type] = bytes;
@@ -97,6 +112,8 @@ void Clipboard::Close() {
     if (!pending_) return;
     Pending p = std::move(*pending_);
     pending_.reset();
+    // Another program's newer content is not replaced by what was built from an older one.
+    if (clipsource::OwnerChanged(look_)) return;
     auto* d = Display();
     if (!d) return;
     DisplayBackend::ClipContent content;

@@ -5,7 +5,10 @@
 //
 // An object made with a read limit reads nothing larger: such content reads as absent. The
 // object is one look at the clipboard: once the owner has not answered in time (reads wait
-// a second at most), the object reads the clipboard as empty.
+// a second at most), the object reads the clipboard as empty. An object made with a time
+// budget as well holds all its reads together to both: the limit counts every byte read, and
+// no read goes on past the budget, counted from the first read. Each target is then read
+// once; a second read of it answers from the first.
 //
 // Typed raw data uses 4-character types ("TVRI", "TVRO", "RTF "). Each type maps to the
 // X11 target "application/x-fw-raw-" followed by the type with every character outside
@@ -22,13 +25,20 @@ namespace fw {
 class Clipboard {
   public:
     Clipboard() = default;
-    explicit Clipboard(size_t readLimit);
+    explicit Clipboard(size_t readLimit, long budgetMs = -1);
     ~Clipboard();
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;
 
     bool TextAvailable() const;
     Text GetText() const; // UTF-8, empty when none
+    // The text, read on only while the check says so: one it stops reads as empty.
+    Text GetText(const clipsource::HeadCheck& check) const;
+    // True when every content this object was offered and read came whole: nothing was over
+    // its bounds, cut short by a check, or held back by an owner that stopped answering.
+    bool ReadWhole() const { return !look_.incomplete; }
+    // Shortens the time budget of an object not read yet.
+    void LimitTime(long budgetMs);
     bool RawDataAvailable(const std::string& type) const;
     std::string RawData(const std::string& type) const;
     bool PictureAvailable() const;
@@ -38,6 +48,8 @@ class Clipboard {
 
     // Replace the clipboard's whole content with the text.
     void SetText(const Text& text);
+    // Replace the text of the content being set, keeping its other data.
+    void ReplaceText(const Text& text);
     // Add to the content being set.
     void AddRawData(const std::string& bytes, const std::string& type);
     void SetPictureData(const std::string& png);

@@ -2,8 +2,11 @@
 #include "framework/core/ClipboardReader.h"
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/Plugins.h"
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <glib-unix.h>
 
 namespace fw::clipsource {
 namespace {
@@ -16,7 +19,7 @@ const FwClipboardReaderTable* LightReader() {
         if (!module) return nullptr;
         auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
-        return t && t->version >= 2 && t->available() ? t : nullptr;
+        return t && t->version >= 5 && t->available() ? t : nullptr;
     }();
     return table;
 }
@@ -33,40 +36,131 @@ DisplayBackend* LastResort() {
 }
 
 // Content over the look's bound is passed over, wherever it came from.
-std::optional<std::string> Bounded(const Look& look, std::optional<std::string> data) {
-    if (data && data->size() > look.maxBytes) return std::nullopt;
+std::optional<std::string> Bounded(Look& look, std::optional<std::string> data) {
+    if (data && data->size() > look.maxBytes) {
+        look.incomplete = true;
+        return std::nullopt;
+    }
     return data;
 }
 
-// Reads through the light reader into out; the FW_CLIP_ status says why nothing came.
-int LightRead(Look& look, const std::string& target, std::optional<std::string>& out) {
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The time left to the look's reads (negative: no budget; each read a second); 0 when spent.
+long TimeLeft(Look& look) {
+    if (look.budgetMs < 0) return -1;
+    const int64_t now = NowMs();
+    if (!look.deadlineMs) look.deadlineMs = now + look.budgetMs;
+    return long(std::max<int64_t>(0, look.deadlineMs - now));
+}
+
+// Set once the event loop watches the reader's connection: only then can a drain be under way.
+bool gWatching = false;
+
+// A transfer given up after its first bytes is drained from the event loop: the reader
+// asks for its pieces and drops them, so that an owner that serves one reader at a time is
+// freed for the others.
+void WatchForDraining() {
+    if (gWatching) return;
+    const int fd = LightReader()->connection_fd();
+    if (fd < 0) return;
+    gWatching = true;
+    g_unix_fd_add(
+        fd, G_IO_IN,
+        [](gint, GIOCondition, gpointer) -> gboolean {
+            LightReader()->drain();
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+}
+
+// The owner that the look's reads came from, noted once.
+void NoteOwner(Look& look) {
+    if (!look.owner) look.owner = LightReader()->owner();
+}
+
+struct CheckContext {
+    const HeadCheck* check;
+};
+
+int CallCheck(const char* head, size_t length, void* context) {
+    const auto* c = static_cast<CheckContext*>(context);
+    return (*c->check)(std::string_view(head, length)) ? 1 : 0;
+}
+
+// Reads through the light reader into out, once per target in a look; the FW_CLIP_ status
+// says why nothing came.
+int LightRead(Look& look, const std::string& target, std::optional<std::string>& out,
+              const HeadCheck& check = {}) {
     out.reset();
-    if (look.ownerStalled) return FW_CLIP_OWNER_STALLED;
+    if (auto it = look.found.find(target); look.budgetMs >= 0 && it != look.found.end()) {
+        out = it->second;
+        return out ? FW_CLIP_READ : FW_CLIP_NONE;
+    }
+    const long left = TimeLeft(look);
+    if (look.ownerStalled || left == 0) {
+        look.ownerStalled = true;
+        look.incomplete = true;
+        return FW_CLIP_OWNER_STALLED;
+    }
     char* data = nullptr;
     size_t length = 0;
-    const int status = LightReader()->read(target.c_str(), look.maxBytes, &data, &length);
-    if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
-    if (status != FW_CLIP_READ) return status;
-    out.emplace(data, length);
-    LightReader()->release(data);
+    CheckContext context{&check};
+    const int status = LightReader()->read(target.c_str(), look.maxBytes, left, check ? CallCheck : nullptr,
+                                           check ? &context : nullptr, &data, &length);
+    NoteOwner(look);
+    if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
+    if (status == FW_CLIP_CUT) WatchForDraining();
+    if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
+    if (status == FW_CLIP_READ) {
+        out.emplace(data, length);
+        LightReader()->release(data);
+        look.maxBytes -= std::min(look.maxBytes, length);
+    }
+    if (look.budgetMs >= 0) look.found[target] = out;
     return status;
 }
 
 std::vector<std::string> LightTargets(Look& look) {
+    if (look.targets && look.budgetMs >= 0) return *look.targets;
     std::vector<std::string> out;
-    if (look.ownerStalled) return out;
+    const long left = TimeLeft(look);
+    if (look.ownerStalled || left == 0) {
+        look.ownerStalled = true;
+        look.incomplete = true;
+        return out;
+    }
     char* names = nullptr;
     size_t length = 0;
-    const int status = LightReader()->targets(&names, &length);
+    const int status = LightReader()->targets(left, &names, &length);
+    NoteOwner(look);
     if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
-    if (status != FW_CLIP_READ) return out;
+    if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
+    if (status != FW_CLIP_READ) {
+        // Asked once: an owner that lists nothing is still asked for each target in turn.
+        look.targets = out;
+        return out;
+    }
     for (size_t i = 0; i < length;) {
         std::string name(names + i);
         i += name.size() + 1;
         out.push_back(std::move(name));
     }
     LightReader()->release(names);
+    look.targets = out;
     return out;
+}
+
+// True unless the owner listed its targets and the target is not among them.
+bool MayOffer(const Look& look, const std::string& target) {
+    if (look.budgetMs < 0 || !look.targets || look.targets->empty()) return true;
+    for (const auto& t : *look.targets)
+        if (t == target) return true;
+    return false;
 }
 
 // Latin-1 bytes (the X11 STRING type) as UTF-8.
@@ -96,26 +190,41 @@ std::optional<std::string> Data(Look& look, const std::string& target) {
     if (auto* d = Own()) return Bounded(look, d->ClipboardData(target));
     if (LightReader()) {
         std::optional<std::string> out;
-        LightRead(look, target, out);
+        if (MayOffer(look, target)) LightRead(look, target, out);
         return out;
     }
     auto* d = LastResort();
     return d ? Bounded(look, d->ClipboardData(target)) : std::nullopt;
 }
 
-// The text targets are asked in turn, as long as the owner has nothing under them: a text
-// too large under one is not asked for under another.
-std::optional<std::string> Text(Look& look) {
+// The text targets are asked in turn, those the owner lists (all, when it lists none), as long
+// as the owner has no text under them: a text too large under one is not asked for under
+// another.
+std::optional<std::string> Text(Look& look, const HeadCheck& check) {
     if (auto* d = Own()) return Bounded(look, d->ClipboardText());
     if (LightReader()) {
         std::optional<std::string> text;
-        for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8"})
-            if (LightRead(look, target, text) != FW_CLIP_NONE) return text;
-        if (LightRead(look, "STRING", text) == FW_CLIP_READ) return Bounded(look, Latin1ToUTF8(*text));
+        for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
+            if (!MayOffer(look, target)) continue;
+            const int status = LightRead(look, target, text, check);
+            if (status != FW_CLIP_NONE && status != FW_CLIP_NOT_BYTES) return text;
+        }
+        if (MayOffer(look, "STRING") && LightRead(look, "STRING", text, check) == FW_CLIP_READ)
+            return Latin1ToUTF8(*text); // read within the bound; its UTF-8 form may be longer
         return std::nullopt;
     }
     auto* d = LastResort();
     return d ? Bounded(look, d->ClipboardText()) : std::nullopt;
+}
+
+bool OwnerChanged(const Look& look) {
+    if (look.budgetMs < 0 || !look.owner || !LightReader()) return false;
+    const unsigned long now = LightReader()->owner();
+    return now && now != look.owner;
+}
+
+void FinishDraining(long waitMs) {
+    if (gWatching) LightReader()->finish_drain(waitMs);
 }
 
 } // namespace fw::clipsource

@@ -3,21 +3,51 @@
 // (it knows what it put there); else the light X11 reader, bounded, whether the toolkit is
 // loaded or not; the toolkit as a last resort (a display without X11).
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fw::clipsource {
 
-// One look at the clipboard: content larger than maxBytes is not read, and an owner that did
-// not answer in time is asked nothing more in the same look.
+// Looks at the first bytes of a text as they arrive: true to read on, false to stop there.
+using HeadCheck = std::function<bool(std::string_view head)>;
+
+// One look at the clipboard. Its bounds hold for all its reads together: content larger than
+// the bytes left is not read, and an owner that did not answer in time is asked nothing more.
+// A look with a time budget is one view of the clipboard: no read goes past its time, counted
+// from its first read, each target is asked for once (a second read answers from what the
+// first found), and only the targets the owner listed are asked for. A look without one asks
+// the owner each time.
 struct Look {
-    size_t maxBytes = static_cast<size_t>(-1);
+    size_t maxBytes = static_cast<size_t>(-1); // bytes still to be read in this look
+    long budgetMs = -1;                        // the look's time; negative: each read a second
+    int64_t deadlineMs = 0;                    // set by the first read when there is a budget
     bool ownerStalled = false;
+    // Content was offered that this look did not read whole (over its bounds, cut short, or
+    // an owner that stopped answering).
+    bool incomplete = false;
+    std::optional<std::vector<std::string>> targets;
+    std::map<std::string, std::optional<std::string>> found;
+    unsigned long owner = 0; // the owner (an X11 window) the reads came from; 0: none seen
 };
 
 std::vector<std::string> Targets(Look& look);
 std::optional<std::string> Data(Look& look, const std::string& target);
-std::optional<std::string> Text(Look& look); // UTF-8
+// UTF-8. A text that the check stops reads as none (and the look as incomplete).
+std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
+
+// True when another program took the clipboard after a look with a time budget read from its
+// owner: content placed now would replace what it put there with what the look read before.
+bool OwnerChanged(const Look& look);
+
+// A transfer given up after its first bytes is drained from the event loop while the program
+// runs; a program about to end calls this to drain it to its end first (until waitMs after it
+// was given up, and within the bytes its look had left), so that an owner serving one reader
+// at a time is not left waiting for a reader that is gone. Nothing is done when no transfer was given up.
+void FinishDraining(long waitMs);
 
 } // namespace fw::clipsource

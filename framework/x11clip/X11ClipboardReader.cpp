@@ -5,10 +5,15 @@
 // A read can be bounded: a property's length is asked before its content, an incremental
 // transfer is not started when the size it announces is over the bound, and a piece that
 // would take what is held past the bound is refused before it is read, counted in the bytes
-// it takes here (a 32-bit item is held as a long), whatever its format. A read takes at most
-// a second as a whole, all its pieces included. A transfer that was given up, or an answer
-// that came too late, may still write to the window it was meant for; so the window is then
-// replaced by a new one, and the late writes land nowhere.
+// it takes here (a 32-bit item is held as a long), whatever its format. A read ends at the
+// deadline its caller gives (or, given none, a second after it started, plus a millisecond for
+// every KiB received), all its pieces included. A caller may also look at the first bytes and
+// stop the read there: the rest of that transfer is then drained, its pieces asked for and
+// dropped unread, between reads (Drain), at the start of the next read and before the program
+// ends (FinishDrain), so that an owner serving one reader at a time is freed; a transfer
+// longer than the bytes left to its read is given up. A transfer that was given up, or an answer that came
+// too late, may still write to the window it was meant for; so the window is then replaced by
+// a new one, and the late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +23,8 @@
 #include <string>
 #include <time.h>
 #include <vector>
-// Last: Xlib's internal header (for the hook on its reading of events) defines min and max.
+// Last: Xlib's internal header defines min and max. It is included for the type of the wire
+// event (xEvent) that the hook set with XESetWireToEvent receives; see TakePropertyEvent.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
@@ -27,26 +33,46 @@
 
 namespace {
 
-// How long one read may take, from the request to the last piece of its answer.
+// How long the owner may take to answer a request, and, for a read given no deadline of its
+// own, how long the whole read may take.
 constexpr int kWaitMs = 1000;
-// An incremental read earns one millisecond beyond kWaitMs for every this many bytes it has
-// received (one second for every MiB), so that a large text sent at a fair pace is
-// read whole on a busy machine. Pieces of a few bytes, dripped or flooded, earn next to
-// nothing, and the byte limit bounds the whole read all the same.
+// A read given no deadline earns one millisecond beyond kWaitMs for every this many bytes it
+// has received (one second for every MiB): pieces of a few bytes, dripped or flooded, earn next
+// to nothing, and the byte limit bounds the whole read all the same. A read given a deadline
+// earns nothing.
 constexpr size_t kBytesPerExtraMs = (size_t(1) << 20) / 1000;
+// The largest bound for which an incremental read makes room for all of it at the start.
+constexpr size_t kReserveAtMost = size_t(64) << 20;
+// The bytes of a whole property looked at before the rest is read, when the caller looks at
+// the first bytes.
+constexpr long kHeadUnits = 64 / 4;
 
 struct Connection {
     Display* display = nullptr;
     Window window = 0;
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
-    bool announced = false; // a new value of the property came since the flag was cleared
+    bool announced = false;  // a new value of the property came since the flag was cleared
+    int64_t readStarted = 0; // when the read under way asked the owner
+    // A transfer given up after its first bytes, whose remaining pieces are asked for and
+    // dropped unread between reads (Drain), so that an owner that serves one reader at a time
+    // is freed; the next read gives it up for good.
+    bool draining = false;
+    int64_t drainStarted = 0, drainUntil = 0;
+    size_t drainLeft = 0; // bytes the drain may still drop: the read's bound, less what came
 };
 
 Connection* gConnection = nullptr;
 Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
 
 // Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
-// property raises the flag, and no such event is ever kept. An owner that replaces its piece
+// property raises the flag, and no such event is ever kept.
+//
+// This relies on Xlib's internals beyond its documented calls: XESetWireToEvent replaces the
+// function that turns a wire event of one type into an XEvent, and Xlib calls it from
+// _XEnq as it reads events off the connection; an XEvent it returns False for is dropped
+// instead of queued. The previous converter (Xlib's own) is still called first, so that the
+// event's fields are filled in. The hook is per display and per event type, so it touches only
+// this reader's own connection. An owner that replaces its piece
 // without waiting sends them by the million; kept, they would grow Xlib's queue without
 // bound, and a wait that took them one by one would never see its deadline.
 Bool TakePropertyEvent(Display* display, XEvent* event, xEvent* wire) {
@@ -64,12 +90,19 @@ int64_t NowMs() {
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Makes the window that receives the answers, in place of the one before (if any).
+// Makes the window that receives the answers, in place of the one before (if any). Its
+// property changes are reported only while a piece of an incremental transfer is awaited
+// (ListenForPieces): every round trip to the display server is made with them off. Events
+// that arrive while a reply is awaited are held in the connection's queue until the reply
+// comes, and an owner that replaces its piece in a tight loop would fill it with millions.
 void NewWindow(Connection& c) {
     if (c.window) XDestroyWindow(c.display, c.window);
     c.window = XCreateSimpleWindow(c.display, DefaultRootWindow(c.display), -10, -10, 1, 1, 0, 0, 0);
     c.announced = false;
-    XSelectInput(c.display, c.window, PropertyChangeMask);
+}
+
+void ListenForPieces(Connection& c, bool on) {
+    XSelectInput(c.display, c.window, on ? PropertyChangeMask : NoEventMask);
 }
 
 Connection* Open() {
@@ -105,8 +138,10 @@ bool WaitFor(Connection& c, int type, XEvent& event, int64_t deadline) {
     }
 }
 
-// Waits until a new value of our property is announced, until the deadline.
+// Waits until a new value of our property is announced, until the deadline; the property's
+// changes are reported meanwhile, and no longer once it returns.
 bool WaitForNewValue(Connection& c, int64_t deadline) {
+    ListenForPieces(c, true);
     while (!c.announced) {
         const int64_t left = deadline - NowMs();
         if (left <= 0) return false;
@@ -117,6 +152,7 @@ bool WaitForNewValue(Connection& c, int64_t deadline) {
         pollfd p{ConnectionNumber(c.display), POLLIN, 0};
         poll(&p, 1, int(std::max<int64_t>(1, left)));
     }
+    ListenForPieces(c, false);
     c.announced = false;
     return NowMs() < deadline;
 }
@@ -138,18 +174,6 @@ bool Peek(Connection& c, PropertyInfo& info) {
     return true;
 }
 
-// Peek, with the window's events turned off while the answer is on its way: an owner that
-// replaces its piece without waiting makes no events meanwhile, so that what comes before
-// the answer, and lands in Xlib's queue, is what came before the wait ended. They are turned
-// on again before the piece is taken (and the next one asked for), so that the next piece's
-// announcement is not missed.
-bool PeekQuietly(Connection& c, PropertyInfo& info) {
-    XSelectInput(c.display, c.window, NoEventMask);
-    const bool peeked = Peek(c, info);
-    XSelectInput(c.display, c.window, PropertyChangeMask);
-    return peeked;
-}
-
 // The bytes that a property's items take once read: Xlib gives 32-bit items as the
 // client's longs and 16-bit items as its shorts.
 unsigned long HeldBytes(const PropertyInfo& info) {
@@ -164,16 +188,16 @@ bool OverBound(const PropertyInfo& info, size_t held, size_t maxBytes) {
     return held > maxBytes || HeldBytes(info) > maxBytes - held;
 }
 
-// Reads the property whole and deletes it; the content is appended to bytes (32-bit items
-// as the client's longs, as Xlib gives them).
-bool Take(Connection& c, const PropertyInfo& info, std::string& bytes) {
+// Reads the property whole, and deletes it when asked; the content is appended to bytes
+// (32-bit items as the client's longs, as Xlib gives them).
+bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     const long units = long((info.bytes + 3) / 4);
-    if (XGetWindowProperty(c.display, c.window, c.property, 0, units, True, AnyPropertyType, &type, &format,
-                           &items, &after, &data) != Success)
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, units, remove ? True : False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) != Success)
         return false;
     const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
     if (data) {
@@ -198,23 +222,123 @@ unsigned long AnnouncedSize(Connection& c) {
     return size;
 }
 
+// What bounds one read: its byte limit, its deadline (0: a second, plus what it earns) and the
+// caller's look at the first bytes (none: read whole).
+struct Bounds {
+    size_t maxBytes = 0;
+    int64_t deadline = 0;
+    FwClipboardHeadCheck check = nullptr;
+    void* context = nullptr;
+
+    // True when the bytes so far are to be read on.
+    bool Wanted(const std::string& bytes) const {
+        return !check || bytes.empty() || check(bytes.data(), bytes.size(), context) != 0;
+    }
+};
+
+// False when the caller's look at the first bytes of the property stops the read there. Only
+// those bytes are asked for, however long the property is.
+bool HeadWanted(Connection& c, const Bounds& bounds, const PropertyInfo& info) {
+    if (!bounds.check || info.format != 8 || info.bytes <= size_t(kHeadUnits) * 4) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(c.display, c.window, c.property, 0, kHeadUnits, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) != Success)
+        return true;
+    std::string head;
+    if (data) {
+        head.assign(reinterpret_cast<const char*>(data), format == 8 ? items : 0);
+        XFree(data);
+    }
+    return bounds.Wanted(head);
+}
+
+// Asks the owner for the next piece of an incremental transfer by deleting the property,
+// with the property's changes reported from before the deletion, so that no piece written
+// after it goes unannounced.
+void AskNextPiece(Connection& c) {
+    ListenForPieces(c, true);
+    XDeleteProperty(c.display, c.window, c.property);
+    XFlush(c.display);
+}
+
+// How long a given-up transfer is drained at most: an owner sending without end is left then.
+constexpr int kDrainMs = 5000;
+
+// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, while
+// they stay within the bytes left to the read (a longer transfer is given up, as a read of it
+// would have been).
+int StartDraining(Connection& c, size_t bytesLeft) {
+    c.draining = true;
+    c.drainStarted = NowMs();
+    c.drainUntil = c.drainStarted + kDrainMs;
+    c.drainLeft = bytesLeft;
+    AskNextPiece(c);
+    return FW_CLIP_CUT;
+}
+
+// The transfer being drained is given up for good (the owner may then wait for good).
+void StopDraining(Connection& c) {
+    if (!c.draining) return;
+    c.draining = false;
+    NewWindow(c);
+}
+
+// Drops the announced piece of the transfer being drained, unread, and asks for the next;
+// an empty piece ends the drain, and so do its time and its bytes running out.
+void DrainPiece(Connection& c) {
+    c.announced = false;
+    if (NowMs() > c.drainUntil) {
+        StopDraining(c);
+        XFlush(c.display);
+        return;
+    }
+    ListenForPieces(c, false);
+    PropertyInfo piece;
+    if (!Peek(c, piece) || piece.bytes > c.drainLeft) {
+        StopDraining(c);
+    } else if (piece.type == None) {
+        ListenForPieces(c, true); // announced and already gone: wait for the next
+    } else if (piece.bytes == 0) {
+        XDeleteProperty(c.display, c.window, c.property); // the end
+        c.draining = false;
+    } else {
+        c.drainLeft -= piece.bytes;
+        AskNextPiece(c);
+    }
+    XFlush(c.display);
+}
+
+// Drains the transfer being drained until it ends or the deadline; then gives it up.
+void FinishDraining(Connection& c, int64_t deadline) {
+    while (c.draining && WaitForNewValue(c, std::min(deadline, c.drainUntil))) {
+        c.announced = true; // taken by the wait; the piece is there
+        DrainPiece(c);
+    }
+    StopDraining(c);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
-int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, PropertyInfo& info,
-                      std::string& bytes) {
-    if (AnnouncedSize(c) > maxBytes) {
+int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    if (AnnouncedSize(c) > bounds.maxBytes) {
         NewWindow(c); // never started: the owner is left with a property nobody deletes
         return FW_CLIP_TOO_LARGE;
     }
     c.announced = false;
-    XDeleteProperty(c.display, c.window, c.property);
-    XFlush(c.display);
+    AskNextPiece(c);
     bytes.clear();
+    // Room for the whole bound at once, which takes memory only as it is written: growing by
+    // doubling would hold the old and the new copy together, half again the bound.
+    if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
     while (true) {
         PropertyInfo piece;
-        const int64_t earned = static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
-        if (!WaitForNewValue(c, deadline + earned) || !PeekQuietly(c, piece)) {
+        const int64_t earned = bounds.deadline ? 0 : static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
+        const int64_t deadline = bounds.deadline ? bounds.deadline : c.readStarted + kWaitMs + earned;
+        if (!WaitForNewValue(c, deadline) || !Peek(c, piece)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
@@ -222,39 +346,73 @@ int ReadIncrementally(Connection& c, size_t maxBytes, int64_t deadline, Property
         // A value announced and already taken: no piece (an empty one, which ends the
         // transfer, is a property of no length).
         if (piece.type == None) continue;
-        if (OverBound(piece, bytes.size(), maxBytes)) {
+        if (OverBound(piece, bytes.size(), bounds.maxBytes)) {
             NewWindow(c);
             bytes.clear();
             return FW_CLIP_OWNER_STALLED;
         }
+        // The first piece of a text that is no request is not taken whole.
+        if (bytes.empty() && !HeadWanted(c, bounds, piece))
+            return StartDraining(c, bounds.maxBytes - std::min<size_t>(bounds.maxBytes, piece.bytes));
         const size_t before = bytes.size();
-        if (!Take(c, piece, bytes)) return FW_CLIP_NONE;
+        if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
-        XFlush(c.display);
-        if (bytes.size() == before) return FW_CLIP_READ;
+        if (bytes.size() == before) {
+            XDeleteProperty(c.display, c.window, c.property);
+            XFlush(c.display);
+            return FW_CLIP_READ;
+        }
+        if (!bounds.Wanted(bytes)) {
+            const size_t left = bounds.maxBytes - bytes.size();
+            bytes.clear();
+            return StartDraining(c, left);
+        }
+        AskNextPiece(c);
     }
 }
 
+// Reads a whole property, looking at its first bytes first when the caller does.
+int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    bytes.clear();
+    if (!HeadWanted(c, bounds, info)) {
+        XDeleteProperty(c.display, c.window, c.property);
+        return FW_CLIP_CUT;
+    }
+    return Take(c, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
+}
+
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
-int Convert(Connection& c, Atom target, size_t maxBytes, PropertyInfo& info, std::string& bytes) {
+int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    // An owner that serves one reader at a time answers once the drain is over; the drain
+    // takes half the read's time at most.
+    if (c.draining) {
+        const int64_t now = NowMs();
+        FinishDraining(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
+    }
     if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
     XEvent event;
-    const int64_t deadline = NowMs() + kWaitMs;
-    if (!WaitFor(c, SelectionNotify, event, deadline)) {
+    c.readStarted = NowMs();
+    const int64_t answerBy =
+        bounds.deadline ? std::min(bounds.deadline, c.readStarted + kWaitMs) : c.readStarted + kWaitMs;
+    if (!WaitFor(c, SelectionNotify, event, answerBy)) {
         NewWindow(c); // a late answer goes to the window given up
         return FW_CLIP_OWNER_STALLED;
     }
     if (event.xselection.property == None || !Peek(c, info)) return FW_CLIP_NONE;
-    if (info.type == c.incr) return ReadIncrementally(c, maxBytes, deadline, info, bytes);
-    if (OverBound(info, 0, maxBytes)) {
+    if (info.type == c.incr) return ReadIncrementally(c, bounds, info, bytes);
+    if (OverBound(info, 0, bounds.maxBytes)) {
         XDeleteProperty(c.display, c.window, c.property);
         return FW_CLIP_TOO_LARGE;
     }
-    bytes.clear();
-    return Take(c, info, bytes) ? FW_CLIP_READ : FW_CLIP_NONE;
+    return ReadWhole(c, bounds, info, bytes);
+}
+
+// The deadline of a read given waitMs (negative: none of its own).
+int64_t DeadlineIn(long waitMs) {
+    return waitMs < 0 ? 0 : NowMs() + std::max<long>(waitMs, 1);
 }
 
 char* Copy(const std::string& s) {
@@ -301,7 +459,7 @@ void AtomNames(Connection& c, const std::string& atoms, std::string& out) {
 // A list of targets names a few dozen; a longer answer is not read.
 constexpr size_t kMaxTargetBytes = 1024 * 4;
 
-int Targets(char** names, size_t* length) {
+int Targets(long waitMs, char** names, size_t* length) {
     *names = nullptr;
     *length = 0;
     Connection* c = Open();
@@ -309,7 +467,10 @@ int Targets(char** names, size_t* length) {
     PropertyInfo info;
     std::string bytes;
     std::string out;
-    const int status = Convert(*c, c->targets, kMaxTargetBytes, info, bytes);
+    Bounds bounds;
+    bounds.maxBytes = kMaxTargetBytes;
+    bounds.deadline = DeadlineIn(waitMs);
+    const int status = Convert(*c, c->targets, bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
     if (info.format == 32) AtomNames(*c, bytes, out);
     *names = Copy(out);
@@ -317,14 +478,22 @@ int Targets(char** names, size_t* length) {
     return *names ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
-int Read(const char* target, size_t maxBytes, char** data, size_t* length) {
+int Read(const char* target, size_t maxBytes, long waitMs, FwClipboardHeadCheck check, void* context,
+         char** data, size_t* length) {
+    *data = nullptr;
+    *length = 0;
     Connection* c = Open();
     if (!c) return FW_CLIP_NONE;
     PropertyInfo info;
     std::string bytes;
-    const int status = Convert(*c, XInternAtom(c->display, target, False), maxBytes, info, bytes);
+    Bounds bounds;
+    bounds.maxBytes = maxBytes;
+    bounds.deadline = DeadlineIn(waitMs);
+    bounds.check = check;
+    bounds.context = context;
+    const int status = Convert(*c, XInternAtom(c->display, target, False), bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
-    if (info.format != 8) return FW_CLIP_NONE;
+    if (info.format != 8) return FW_CLIP_NOT_BYTES;
     *data = Copy(bytes);
     *length = bytes.size();
     return *data ? FW_CLIP_READ : FW_CLIP_NONE;
@@ -334,7 +503,46 @@ void Release(char* block) {
     std::free(block);
 }
 
-const FwClipboardReaderTable kTable = {2, Available, Targets, Read, Release};
+int ConnectionFd() {
+    return gConnection && gConnection->display ? ConnectionNumber(gConnection->display) : -1;
+}
+
+// Takes what arrived on the connection; a piece of the transfer being drained is dropped
+// unread and the next asked for, until an empty piece ends it.
+void Drain() {
+    Connection* c = gConnection;
+    if (!c || !c->display) return;
+    XEvent event;
+    while (XPending(c->display))
+        XNextEvent(c->display, &event); // not ours: no PropertyNotify is ever queued
+    if (c->draining && c->announced) DrainPiece(*c);
+}
+
+// Drains the transfer being drained to its end, until waitMs after it was given up; then gives
+// it up.
+void FinishDrain(long waitMs) {
+    Connection* c = gConnection;
+    if (!c || !c->display || !c->draining) return;
+    c->drainUntil = c->drainStarted + std::max<long>(waitMs, 0);
+    FinishDraining(*c, c->drainUntil);
+    XFlush(c->display);
+}
+
+// The round trip may take in the announcement of a piece being drained, which the event loop
+// then never sees on the connection: that piece is dropped here.
+unsigned long Owner() {
+    Connection* c = Open();
+    if (!c) return 0;
+    const Window owner = XGetSelectionOwner(c->display, c->clipboard);
+    if (c->draining && c->announced) DrainPiece(*c);
+    return static_cast<unsigned long>(owner);
+}
+
+// clang-format off
+const FwClipboardReaderTable kTable = {
+    5, Available, Targets, Read, Release, ConnectionFd, Drain, FinishDrain, Owner,
+};
+// clang-format on
 
 } // namespace
 

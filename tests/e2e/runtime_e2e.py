@@ -174,13 +174,15 @@ def clip_targets():
 
 class ClipboardOwner:
     """Owns the clipboard and offers several targets at once ({target: bytes}); stops when
-    another program takes the clipboard over."""
+    another program takes the clipboard over. `on_asked` ({target: function}) is called when a
+    target is asked for, before the answer."""
 
-    def __init__(self, targets):
+    def __init__(self, targets, on_asked=None):
         from Xlib import X, Xatom, display
         self.X, self.Xatom = X, Xatom
         self.d = display.Display()
         self.targets = {self.d.intern_atom(k): v for k, v in targets.items()}
+        self.on_asked = {self.d.intern_atom(k): f for k, f in (on_asked or {}).items()}
         self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.clipboard = self.d.intern_atom("CLIPBOARD")
         self.targets_atom = self.d.intern_atom("TARGETS")
@@ -200,6 +202,8 @@ class ClipboardOwner:
             if e.type == X.SelectionClear:
                 self.lost.set()
             elif e.type == X.SelectionRequest:
+                if e.target in self.on_asked:
+                    self.on_asked[e.target]()
                 prop = e.property or e.target
                 if e.target == self.targets_atom:
                     e.requestor.change_property(prop, self.Xatom.ATOM, 32, [self.targets_atom, *self.targets])

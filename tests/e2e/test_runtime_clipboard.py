@@ -33,6 +33,25 @@ def raw_request():
         owner.close()
 
 
+def raw_request_while_another_program_copies():
+    """Another program takes the clipboard while the runtime reads the TVRI owner's text: the
+    answer built from the older content does not replace the newer."""
+    newer = []
+    older = ClipboardOwner({RAW_PREFIX + "TVRI": b"ECHO;late", "UTF8_STRING": b"older text"},
+                           on_asked={"UTF8_STRING": lambda: newer.append(ClipboardOwner({"UTF8_STRING": b"newer"}))})
+    try:
+        check(wait_for(lambda: newer), "the other program takes the clipboard during the runtime's look")
+        write(RT.control, "REQUEST:ECHO;after")
+        check(wait_for_file(RT.control, "RESPONSE:") == "RESPONSE:after", "the look is over")
+        check(not newer[0].lost.is_set() and clip_text() == "newer",
+              "the other program keeps its clipboard (it holds %r)" % clip_text())
+    finally:
+        older.close()
+        for owner in newer:
+            owner.close()
+        clip_set_text("")
+
+
 def hexadecimal_conversions():
     for request, expected in [("UNICODETOHEX:A\U0001F600", "RESPONSE:41003DD800DE"),
                               ("UNICODEFROMHEX:41003DD800DE", "RESPONSE:A\U0001F600"),
@@ -62,6 +81,7 @@ if __name__ == "__main__":
         run_cases([
             ("clipboard text", text_request),
             ("raw clipboard data", raw_request),
+            ("raw clipboard data while another program copies", raw_request_while_another_program_copies),
             ("UTF-16 hexadecimal conversions", hexadecimal_conversions),
             ("REQUESTFILE: on the clipboard", request_file_text),
             ("the debug command window", debug_command_window),

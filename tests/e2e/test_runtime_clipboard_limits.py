@@ -4,6 +4,7 @@ to programs that read it at the same time, and an owner that never answers holds
 and no QUIT, nor does one that answers in pieces without end, whatever their format, or one
 that drips its answer a byte at a time."""
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -19,6 +20,7 @@ from peak_memory import high_water_kib  # noqa: E402
 
 MIB = 1024 * 1024
 LIMIT = 16 * MIB  # the channel's limit
+MEMORY_BOUND = 24  # MiB that the runtime holds at most against any owner
 
 
 def run_watching_peak(rt, args):
@@ -34,8 +36,10 @@ def run_watching_peak(rt, args):
 
 
 def large_texts_are_passed_over():
-    for name, text in [("plain text", b"a" * (100 * 1000 * 1000)),
-                       ("a request", b"REQUEST:ECHO;" + b"b" * (100 * 1000 * 1000))]:
+    # A request is read up to the limit before it shows itself too large (its owner announces
+    # no size), and those 16 MiB are held meanwhile.
+    for name, text, bound in [("plain text", b"a" * (100 * 1000 * 1000), MEMORY_BOUND),
+                              ("a request", b"REQUEST:ECHO;" + b"b" * (100 * 1000 * 1000), 32)]:
         rt = Runtime()
         try:
             with ClipboardTextOwner(text):
@@ -43,7 +47,7 @@ def large_texts_are_passed_over():
                 code, peak = run_watching_peak(rt, [reply, "ECHO;x"])
             check(code == 0 and read(reply) == "x",
                   "100 MB of %s on the clipboard: the command line is answered" % name)
-            check(peak <= 64, "and the runtime peaks at %.1f MiB (at most 64)" % peak)
+            check(peak <= bound, "and the runtime peaks at %.1f MiB (at most %d)" % (peak, bound))
         finally:
             rt.cleanup()
 
@@ -141,11 +145,12 @@ def silent_owner_holds_nothing_up():
 
 
 class FloodOwner:
-    """The native owner that answers by INCR and then replaces its piece without end."""
+    """The native owner that answers by INCR and then replaces its piece without end: the text's,
+    or with `targets` the list of targets' (in one-item 32-bit pieces)."""
 
-    def __init__(self):
+    def __init__(self, targets=False):
         program = os.path.join(os.environ.get("SUITE_BUILD", ""), "bin", "clipboard_flood_owner")
-        self.proc = subprocess.Popen([program], stdout=subprocess.PIPE)
+        self.proc = subprocess.Popen([program] + (["targets"] if targets else []), stdout=subprocess.PIPE)
         check(self.proc.stdout.readline() == b"ready\n", "the flooding owner owns the clipboard")
 
     def close(self):
@@ -174,7 +179,7 @@ def endless_and_dripping_owners():
             took = time.monotonic() - started
             check(code == 0 and read(reply) == "x",
                   "%s: the command line is answered and the runtime ends (%r, after %.1f s)" % (name, code, took))
-            check(peak <= 64, "%s: the runtime peaks at %.1f MiB (at most 64)" % (name, peak))
+            check(peak <= MEMORY_BOUND, "%s: the runtime peaks at %.1f MiB (at most %d)" % (name, peak, MEMORY_BOUND))
             if not owner_args:
                 check(owner.proc.poll() is None, "%s: the runtime ended while the owner still floods" % name)
         finally:
@@ -190,6 +195,107 @@ def dripping_owner_holds_no_keep_running_runtime():
     finally:
         rt.cleanup()
         owner.close()
+
+
+def targets_flood_beside_a_keep_running_runtime():
+    """The list of targets flooded in one-item 32-bit pieces while a keep-running runtime scans:
+    its memory stays within the bound over several scans, and it answers and quits."""
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        owner = FloodOwner(targets=True)
+        try:
+            peak = 0
+            for i in range(3):  # each answer comes after a scan that met the flood
+                write(rt.control, "REQUEST:ECHO;%d" % i)
+                done = lambda: read(rt.control) == "RESPONSE:%d" % i
+                while not done() and rt.alive():
+                    peak = max(peak, high_water_kib(rt.proc.pid))
+                    wait_for(done, timeout=0.01, step=0.005)
+                check(done(), "with the list of targets flooded, control-file request %d is answered" % (i + 1))
+            peak = max(peak, high_water_kib(rt.proc.pid)) / 1024.0
+            check(peak <= MEMORY_BOUND, "the runtime peaks at %.1f MiB (at most %d)" % (peak, MEMORY_BOUND))
+        finally:
+            owner.close()
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+
+
+def text_owner_still_serves_after_a_look():
+    """A text that is no request is read only to its first bytes, and the rest of its transfer
+    is asked for and dropped: xclip, which serves one reader at a time, still serves it whole to
+    another program afterwards."""
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        text = b"u" * (2 * MIB)
+        with ClipboardTextOwner(text):
+            for i in range(2):  # the second answer comes after a scan that looked at the text
+                write(rt.control, "REQUEST:ECHO;%d" % i)
+                check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:%d" % i,
+                      "with 2 MiB of text on the clipboard, control-file request %d is answered" % (i + 1))
+            got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                 timeout=PATIENCE).stdout
+            check(got == text, "xclip still serves its 2 MiB text whole (%d bytes)" % len(got))
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+
+
+class HeldInTurns:
+    """Stops a process and lets it go on in turns (50 ms stopped, 20 ms running) while the
+    block runs, so that it serves slowly; it runs on at the end."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._turns)
+
+    def _turns(self):
+        while not self.done.is_set():
+            os.kill(self.pid, signal.SIGSTOP)
+            self.done.wait(0.05)
+            os.kill(self.pid, signal.SIGCONT)
+            self.done.wait(0.02)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+        os.kill(self.pid, signal.SIGCONT)
+
+def text_owner_still_serves_after_a_command_line_run():
+    """A command-line run that looked at a text that is no request ends only once the rest of
+    that text's transfer was asked for and dropped (within the scan's bytes): xclip is not left
+    waiting for a reader that is gone, and still serves its text whole. xclip is held up in
+    turns, so that its transfer outlasts the run's answer."""
+    for size in (2 * MIB, 15 * MIB, LIMIT):  # the limit: the drain may drop all of the scan's bytes
+        rt = Runtime()
+        try:
+            text = b"u" * size
+            with ClipboardTextOwner(text) as owner:
+                reply = os.path.join(rt.root, "reply.txt")
+                with HeldInTurns(owner.proc.pid):
+                    code = rt.run([reply, "ECHO;x"])
+                check(code == 0 and read(reply) == "x",
+                      "with %d MiB of text on the clipboard, the command line is answered" % (size // MIB))
+                try:
+                    got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                         timeout=PATIENCE).stdout
+                except subprocess.TimeoutExpired:
+                    got = b""
+                check(owner.proc.poll() is None and got == text,
+                      "xclip still serves its %d MiB text whole after the run (%d bytes)" % (size // MIB, len(got)))
+        finally:
+            rt.cleanup()
 
 
 def owner_listing_no_atom():
@@ -218,4 +324,7 @@ if __name__ == "__main__":
         ("an owner listing no atom", owner_listing_no_atom),
         ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
+        ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
+        ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
+        ("a text owner still serves after a command-line run", text_owner_still_serves_after_a_command_line_run),
     ])

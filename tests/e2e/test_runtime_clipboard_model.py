@@ -1,0 +1,341 @@
+"""The clipboard scan of a keep-running TernvaleRT against a model, with real X owners that the
+test drives: random targets and sizes (a limit and one past it among them), paces, text and
+TVRI requests, floods, drips, and owners that quit once the runtime takes the clipboard.
+
+After each owner the test checks what a peer sees against the model: an answered owner's
+clipboard holds every target put back whole beside the replies, an owner left alone still owns
+its clipboard, each request is answered once (HTTPGET requests counted by a local server), and
+each look at the owner asks every target at most once and ends within the scan's time.
+
+    CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
+    CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
+
+A difference is shrunk to the shortest sequence of owners that still shows it, and printed
+as a case ready for CASES below."""
+import http.server
+import os
+import random
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from clipboard_piece_owner import PieceOwner  # noqa: E402
+from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
+
+MIB = 1024 * 1024
+LIMIT = 16 * MIB  # the bytes that one scan reads, all targets together
+BUDGET = 2.5  # seconds that one scan's reads take, from the first
+SLACK = 1.5  # what a look may run past the budget before the owner notes it (its own delays)
+PIECE = 200 * 1024
+TVRI, TVRO, RTF = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO", RAW_PREFIX + "RTF%20"
+
+
+class Hits(http.server.BaseHTTPRequestHandler):
+    counts = {}
+
+    def do_GET(self):
+        Hits.counts[self.path] = Hits.counts.get(self.path, 0) + 1
+        body = ("got " + self.path).encode()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+SERVER = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Hits)
+threading.Thread(target=SERVER.serve_forever, daemon=True).start()
+BASE = "http://127.0.0.1:%d" % SERVER.server_address[1]
+
+
+# ------------------------------------------------------------------ the model
+def content(step):
+    """The targets the owner offers, {name: bytes}, and the requests' ids."""
+    n = step["id"]
+    targets = {}
+    if step["text"] == "request":
+        targets["UTF8_STRING"] = ("REQUEST:HTTPGET;%s/text%d;5" % (BASE, n)).encode()
+    elif step["text"] == "echo":
+        targets["UTF8_STRING"] = b"REQUEST:ECHO;" + b"e" * step["text_size"]
+    elif step["text"] == "plain":
+        targets["UTF8_STRING"] = b"user text " + b"t" * step["text_size"]
+    if step["tvri"]:
+        targets[TVRI] = ("HTTPGET;%s/tvri%d;5" % (BASE, n)).encode()
+    if step["rtf"]:
+        targets[RTF] = b"{\\rtf1 kept}"
+    if step["html"]:
+        targets["text/html"] = b"<b>not put back</b>"
+    if step["png"] is not None:
+        size = step["png"]
+        if size in ("fill", "fill+1"):  # what is left of the limit, and one past it
+            size = LIMIT - sum(len(v) for k, v in targets.items() if k != "text/html") + (size == "fill+1")
+        targets["image/png"] = b"\x89PNG" + b"p" * (max(size, 4) - 4)
+    return targets
+
+
+def readable(step, name, data):
+    """True when the owner gives the target's content whole within the scan's bounds."""
+    if name in (step["flood"], step["drip"]):
+        return False
+    # A slow owner sends a piece every 0.3 s: two pieces fit well within the scan's time, the
+    # sixteen of 3 MiB do not.
+    return len(data) <= 2 * PIECE or step["pace"] == "fast"
+
+
+def model(step):
+    """What a peer sees after the scans: None (the owner keeps its clipboard), or the
+    clipboard's targets {name: bytes} that the runtime offers."""
+    targets = content(step)
+    if step["flood"] == "TARGETS":
+        return None
+    if TVRI in targets and step.get("wide") in targets:  # offered in a form that is not kept
+        return None
+    if not step.get("lists", True):  # nothing is known to be offered but the text
+        targets = {k: v for k, v in targets.items() if k == "UTF8_STRING"}
+    text = targets.get("UTF8_STRING")
+    text_request = text is not None and text.startswith(b"REQUEST:") and readable(step, "UTF8_STRING", text)
+    n = step["id"]
+    if TVRI in targets:
+        kept = {k: v for k, v in targets.items() if k in ("UTF8_STRING", "image/png", RTF)}
+        if step["flood"] == "image/png":  # offered, and never sent whole
+            kept["image/png"] = b""
+        read = sum(len(v) for v in kept.values()) + len(targets[TVRI])
+        if read > LIMIT or not all(readable(step, k, v) for k, v in kept.items()):
+            return None
+        out = dict(kept)
+        out[TVRO] = ("got /tvri%d" % n).encode()
+        if text_request:
+            out["UTF8_STRING"] = reply_text(text, n)
+        return out
+    if text_request:
+        return {"UTF8_STRING": reply_text(text, n)}
+    return None
+
+
+def reply_text(text, n):
+    if text.startswith(b"REQUEST:HTTPGET"):
+        return ("RESPONSE:got /text%d" % n).encode()
+    return b"RESPONSE:" + text[len(b"REQUEST:ECHO;"):]
+
+
+def expected_hits(step, seen):
+    n = step["id"]
+    out = {"/tvri%d" % n: 0, "/text%d" % n: 0}
+    if seen is not None:
+        if TVRO in seen:
+            out["/tvri%d" % n] = 1
+        if step["text"] == "request" and seen.get("UTF8_STRING", b"").startswith(b"RESPONSE:"):
+            out["/text%d" % n] = 1
+    return out
+
+
+# ------------------------------------------------------------------ the generator
+def random_step(rng, n):
+    step = {
+        "id": n,
+        "text": rng.choice([None, "plain", "plain", "request", "request", "echo"]),
+        "text_size": rng.choice([0, 10, PIECE, PIECE + 1, 3 * MIB, LIMIT - 13, LIMIT + 1]),
+        "tvri": rng.random() < 0.6,
+        "png": rng.choice([None, None, 100, 6 * MIB, "fill", "fill+1", 20 * MIB]),
+        "rtf": rng.random() < 0.3,
+        "html": rng.random() < 0.3,
+        "pace": rng.choice(["fast", "fast", "fast", "slow"]),
+        "announce": rng.random() < 0.7,
+        "flood": rng.choice([None] * 6 + ["TARGETS", "image/png"]),
+        "drip": rng.choice([None] * 6 + ["UTF8_STRING"]),
+        "quit": rng.random() < 0.4,
+        "lists": rng.random() < 0.85,
+    }
+    if step["drip"] == "UTF8_STRING" and step["text"] is None:
+        step["text"] = "plain"
+    return step
+
+
+# ------------------------------------------------------------------ the real thing
+def settled(rt):
+    """Waits until the runtime is between scans: a control-file request is answered."""
+    write(rt.control, "REQUEST:ECHO;settled")
+    return wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled"
+
+
+def looks_within_bounds(owner):
+    """None, or what a look at the owner did wrong."""
+    for look in owner.scans():
+        names = [what for _, what in look if what != "piece"]
+        twice = {n for n in names if names.count(n) > 1}
+        if twice:
+            return "a look asked for %s more than once (%r)" % (sorted(twice), names)
+        span = look[-1][0] - look[0][0]
+        if span > BUDGET + SLACK:
+            return "a look took %.1f s (%r)" % (span, names)
+    return None
+
+
+def run_step(rt, step):
+    """None when the runtime agrees with the model, else the difference."""
+    expected = model(step)
+    targets = content(step)
+    owner = PieceOwner(targets, piece=PIECE, delay=0.3 if step["pace"] == "slow" else 0.0,
+                       announce=step["announce"], flood=[step["flood"]] if step["flood"] else [],
+                       drip=[step["drip"]] if step["drip"] else [], quit_on_loss=step["quit"],
+                       lists=step.get("lists", True), wide=[step["wide"]] if step.get("wide") else [])
+    try:
+        if expected is None:
+            # Two looks begun: the first has ended; the runtime has not taken the clipboard.
+            wait_for(lambda: len(owner.scans()) >= 2 or not owner.owns(), timeout=PATIENCE)
+            if not owner.owns():
+                return "the runtime took the clipboard, the model leaves it with its owner"
+            if len(owner.scans()) < 2:
+                return "the runtime did not look at the clipboard twice"
+            seen = None
+        else:
+            if not wait_for(lambda: not owner.owns(), timeout=PATIENCE):
+                return "the runtime left the clipboard with its owner, the model answers it"
+            listed = clip_get("TARGETS")
+            listed = [] if listed is None else listed.decode().split()
+            seen = {}
+            for name in ("UTF8_STRING", "image/png", RTF, TVRO, TVRI, "text/html"):
+                if name in listed:
+                    seen[name] = clip_get(name)
+            if seen != expected:
+                return "the clipboard holds %s, the model %s" % (summary(seen), summary(expected))
+        wrong = looks_within_bounds(owner)
+        if wrong:
+            return wrong
+        for path, count in expected_hits(step, seen).items():
+            if Hits.counts.get(path, 0) != count:
+                return "%s was asked %d times, the model %d" % (path, Hits.counts.get(path, 0), count)
+        return None
+    finally:
+        owner.close()
+
+
+def summary(targets):
+    if targets is None:
+        return "nothing (left with its owner)"
+    return "{%s}" % ", ".join("%s: %d bytes %r" % (k, len(v or b""), (v or b"")[:24]) for k, v in sorted(targets.items()))
+
+
+LAST_RUN = {}
+
+
+def run_sequence(steps):
+    """(index, difference) of the first step that differs, or None."""
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        for i, step in enumerate(steps):
+            if not settled(rt):
+                return i, "the runtime does not answer its control file"
+            wrong = run_step(rt, step)
+            if wrong:
+                return i, wrong
+        # No request runs again later.
+        if not settled(rt) or not settled(rt):
+            return len(steps), "the runtime does not answer its control file"
+        for path, count in Hits.counts.items():
+            if count != 1:
+                return len(steps), "%s was asked %d times in all" % (path, count)
+        return None
+    finally:
+        write(rt.control, "REQUEST:QUIT")
+        rt.wait()
+        LAST_RUN["stderr"] = getattr(rt, "stderr", "")
+        rt.cleanup()
+
+
+def shrink(steps):
+    """Drops steps while the sequence still differs."""
+    i = 0
+    while i < len(steps):
+        fewer = steps[:i] + steps[i + 1:]
+        Hits.counts.clear()
+        if fewer and run_sequence(fewer):
+            steps = fewer
+        else:
+            i += 1
+    return steps
+
+
+# ------------------------------------------------------------------ cases found and asked for
+def step(n, **kw):
+    s = dict(id=n, text=None, text_size=0, tvri=False, png=None, rtf=False, html=False, pace="fast",
+             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None)
+    s.update(kw)
+    return s
+
+
+CASES = [
+    ("a 20 MiB picture beside TVRI, the owner quitting on loss: left with its owner",
+     [step(1, text="plain", text_size=0, tvri=True, png=20 * MIB, quit=True)]),
+    ("an 8 MiB picture beside TVRI: put back whole", [step(2, text="plain", tvri=True, png=8 * MIB, quit=True)]),
+    ("a 20 MiB text beside TVRI: left with its owner", [step(3, text="plain", text_size=20 * MIB, tvri=True)]),
+    ("a text request and a TVRI request in one owner: both answered",
+     [step(4, text="request", tvri=True, rtf=True, png=100)]),
+    ("the picture filling the limit, and one past it",
+     [step(5, text="plain", tvri=True, png="fill"), step(6, text="plain", tvri=True, png="fill+1")]),
+    ("an owner that lists no targets: its text request answered, its TVRI unseen",
+     [step(9, text="request", tvri=True, png=100, lists=False)]),
+    # Found by the model: the text filled the scan's bytes, so the TVRI request beside it was not
+    # read, and answering the text took the clipboard and the TVRI request with it.
+    ("a 16 MiB text request beside TVRI, filling the scan's bytes: left with its owner",
+     [step(10, text="echo", text_size=LIMIT - 13, tvri=True, png="fill", announce=False)]),
+    # Found by the model: a slow text request in two pieces is read whole within the scan's time.
+    ("a text request one byte past a piece, sent slowly: answered",
+     [step(15, text="echo", text_size=PIECE + 1, png=6 * MIB, pace="slow", announce=False)]),
+    # Found by the attack on the change: a target sent as 16- or 32-bit items was dropped when
+    # the runtime put the clipboard back after a TVRI answer.
+    ("a picture, an RTF, a text or a TVRI request sent as 32-bit items beside TVRI: left with its owner",
+     [step(11, text="plain", tvri=True, png=100, wide="image/png"),
+      step(12, text="plain", tvri=True, rtf=True, wide=RTF),
+      step(13, text="plain", tvri=True, wide="UTF8_STRING"),
+      step(14, text="request", tvri=True, wide=TVRI)]),
+    ("a flood of one-item TARGETS pieces, then an ordinary request",
+     [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
+]
+
+
+def run_cases():
+    """The cases one after the other beside one runtime; a difference names its case."""
+    steps = [s for _, case in CASES for s in case]
+    names = [name for name, case in CASES for _ in case]
+    print("--- %d cases beside one runtime" % len(CASES), flush=True)
+    Hits.counts.clear()
+    found = run_sequence(steps)
+    if found is not None:
+        index, difference = found
+        check(False, "%s: %s" % (names[min(index, len(names) - 1)], difference))
+    for name, _ in CASES:
+        check(True, name)
+    check("TVRI left with the clipboard's owner" in LAST_RUN.get("stderr", ""),
+          "a TVRI request left with its owner is reported on standard error")
+
+
+def run_model():
+    seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
+    count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
+    print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
+    rng = random.Random(seed)
+    steps = [random_step(rng, 100 + i) for i in range(count)]
+    Hits.counts.clear()
+    found = run_sequence(steps)
+    if found is None:
+        check(True, "the runtime agrees with the model over %d owners" % count)
+        return
+    index, difference = found
+    print("difference at owner %d: %s" % (index + 1, difference), flush=True)
+    shortest = shrink(steps[:index + 1])
+    print("shortest failing case, for CASES:\n    (\"found by the model, seed %d\", %r)," % (seed, shortest), flush=True)
+    check(False, "the runtime agrees with the model (seed %d): %s" % (seed, difference))
+
+
+if __name__ == "__main__":
+    from Xlib import display
+    keeper = display.Display()  # the display server resets when its last client leaves
+    run_cases()
+    run_model()

@@ -1,0 +1,160 @@
+"""A clipboard owner that a test drives: it offers several targets of any size, sends the large
+ones in pieces at a chosen pace, can flood or drip a target without end, can quit once another
+program takes the clipboard, and writes down every request it is asked and every piece it is
+asked for, so that a test sees what a reader read and when."""
+import threading
+import time
+
+from Xlib import X, Xatom, display, error
+from Xlib.protocol import event
+
+
+class PieceOwner:
+    """Owns the clipboard and serves `targets` ({name: bytes}). Content longer than `piece`
+    goes in pieces of `piece` bytes (INCR, announcing its true size when `announce`), each
+    `delay` seconds after the reader asks for it. A target named in `flood` is answered by INCR
+    and, once the reader asks for the first piece, with one-item pieces replaced without
+    waiting (`flood_pieces` of them; 32-bit atoms for TARGETS, bytes otherwise); one named in `drip` gets one byte every `drip_delay`
+    seconds without end. With `quit_on_loss` it closes its connection once another program
+    takes the clipboard. With `lists` false it refuses to list its targets. A target named in `wide` is
+    sent whole as 32-bit items, one for each byte. `log` holds (monotonic time, what) for each request ("TARGETS",
+    "UTF8_STRING", ...) and each piece asked for ("piece")."""
+
+    def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
+                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=()):
+        self.d = display.Display()
+        self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
+        self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
+        self.flood_pieces = flood_pieces
+        self.quit_on_loss = quit_on_loss
+        self.lists = lists
+        self.atom = self.d.intern_atom
+        self.name = {}
+        self.targets = {}
+        for name, data in targets.items():
+            a = self.atom(name)
+            self.targets[a] = data
+            self.name[a] = name
+        self.TARGETS, self.INCR, self.CLIPBOARD = self.atom("TARGETS"), self.atom("INCR"), self.atom("CLIPBOARD")
+        self.name[self.TARGETS] = "TARGETS"
+        self.flood = {self.atom(n) for n in flood}
+        self.drip = {self.atom(n) for n in drip}
+        self.wide = {self.atom(n) for n in wide}
+        for a in self.flood | self.drip:
+            self.name.setdefault(a, self.d.get_atom_name(a))
+            self.targets.pop(a, None)
+        self.log = []
+        self.transfers = {}  # (requestor id, property) -> [requestor, property, type, data, offset, drip]
+        self.lost = threading.Event()
+        self.closed = threading.Event()
+        self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
+        self.d.flush()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def owns(self):
+        return not self.lost.is_set()
+
+    def scans(self):
+        """The requests and piece asks, split where a TARGETS request starts a new look."""
+        looks = []
+        for when, what in list(self.log):
+            if what == "TARGETS" or not looks:
+                looks.append([])
+            looks[-1].append((when, what))
+        return looks
+
+    def _serve(self):
+        try:
+            while not self.closed.is_set():
+                e = self.d.next_event()
+                if e.type == X.SelectionClear:
+                    self.lost.set()
+                    if self.quit_on_loss:
+                        self.closed.set()
+                        self.d.close()
+                        return
+                elif e.type == X.SelectionRequest:
+                    self._answer(e)
+                elif e.type == X.PropertyNotify and e.state == X.PropertyDelete:
+                    key = (e.window.id, e.atom)
+                    if key in self.transfers:
+                        self.log.append((time.monotonic(), "piece"))
+                        self._next_piece(key)
+        except (error.ConnectionClosedError, OSError):
+            pass
+        except Exception:
+            if not self.closed.is_set():  # a connection closed under a request is no fault
+                raise
+
+    def _notify(self, e, prop):
+        e.requestor.send_event(event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                                     target=e.target, property=prop), event_mask=0)
+        self.d.flush()
+
+    def _start_incr(self, e, prop, kind, data, drip=False, size=None):
+        e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
+        e.requestor.change_property(prop, self.INCR, 32, [size if size is not None else len(data)])
+        self.transfers[(e.requestor.id, prop)] = [e.requestor, prop, kind, data, 0, drip]
+        self._notify(e, prop)
+
+    def _answer(self, e):
+        self.log.append((time.monotonic(), self.name.get(e.target) or self.d.get_atom_name(e.target)))
+        prop = e.property or e.target
+        if e.target in self.flood:
+            self._start_incr(e, prop, e.target, None, drip="flood", size=4)
+        elif e.target in self.drip:
+            self._start_incr(e, prop, e.target, None, drip=True, size=0)
+        elif e.target == self.TARGETS and not self.lists:
+            self._notify(e, X.NONE)
+        elif e.target == self.TARGETS:
+            listed = [self.TARGETS, *self.targets, *self.drip, *(self.flood - {self.TARGETS})]
+            e.requestor.change_property(prop, Xatom.ATOM, 32, listed)
+            self._notify(e, prop)
+        elif e.target in self.targets:
+            data = self.targets[e.target]
+            if e.target in self.wide:
+                e.requestor.change_property(prop, e.target, 32, list(data))
+                self._notify(e, prop)
+            elif len(data) > self.piece:
+                self._start_incr(e, prop, e.target, data, size=len(data) if self.announce else 0)
+            else:
+                e.requestor.change_property(prop, e.target, 8, data)
+                self._notify(e, prop)
+        else:
+            self._notify(e, X.NONE)
+
+    def _next_piece(self, key):
+        requestor, prop, kind, data, offset, drip = self.transfers[key]
+        if drip == "flood":
+            # Once the reader asked for the first piece, pieces replace one another without end.
+            del self.transfers[key]
+            for i in range(self.flood_pieces):
+                if kind == self.TARGETS:
+                    requestor.change_property(prop, Xatom.ATOM, 32, [self.TARGETS])
+                else:
+                    requestor.change_property(prop, kind, 8, b"a")
+                if i % 200 == 0:
+                    self.d.flush()
+            self.d.flush()
+            return
+        if drip or self.delay:
+            time.sleep(self.drip_delay if drip else self.delay)
+        if drip:
+            chunk = b"a"
+        else:
+            chunk = data[offset:offset + self.piece]
+            self.transfers[key][4] = offset + len(chunk)
+            if not chunk:
+                del self.transfers[key]
+        requestor.change_property(prop, kind, 8, chunk)
+        self.d.flush()
+
+    def close(self):
+        if not self.closed.is_set():
+            self.closed.set()
+            try:
+                self.d.close()
+            except Exception:
+                pass
