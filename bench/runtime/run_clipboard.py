@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_runtime import Copy, FileWatch, env, peak_kib, prepare  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/support"))
-from clipboard_piece_owner import PieceOwner  # noqa: E402
+from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
 
 RUNS = int(os.environ.get("BENCH_RUNS", "11"))

@@ -21,7 +21,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
-from clipboard_piece_owner import PieceOwner  # noqa: E402
+from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
 
 MIB = 1024 * 1024
