@@ -190,13 +190,7 @@ TEST_F(GridHostTest, HandlersSelectingDuringAHostCallLeaveNoEditorOverAnotherCel
         {"write handler, host commit", true, 7, [](ZuGrid& z) { z.SaveSelection(); }},
     };
     for (const Case& k : cases) {
-        SetUp();
-        ZuGrid& z = Control();
-        z.SetRowCount(9);
-        z.SetDefaultColumnType(2, 1);
-        z.SetDefaults(1, 1);
-        for (int64_t r = 1; r <= 9; ++r)
-            z.SetCellValue(2, r, "edit " + std::to_string(10 - r));
+        ZuGrid& z = FreshNineEditRows([](int64_t r) { return "edit " + std::to_string(10 - r); });
         z.SetCellExternalData(2, 5, k.external);
         z.SetSelectionColumnRow(2, 5);
         host->EditField().SetText("typed");
@@ -245,13 +239,7 @@ TEST_F(GridHostTest, AHandlerThatRemovesRowsDuringAHostCallLeavesTheRestAsItWas)
         {"more rows", false, 20, [](TGrid& g) { g.SetSize(g.fColumnCount, 20); }},
     };
     for (const Case& k : cases) {
-        SetUp();
-        ZuGrid& z = Control();
-        z.SetRowCount(9);
-        z.SetDefaultColumnType(2, 1);
-        z.SetDefaults(1, 1);
-        for (int64_t r = 1; r <= 9; ++r)
-            z.SetCellValue(2, r, "edit " + std::to_string(r));
+        ZuGrid& z = FreshNineEditRows([](int64_t r) { return "edit " + std::to_string(r); });
         z.SetSelectionColumnRow(2, 5);
         host->EditField().SetText("typed");
         z.CellChanged = [](ZuGrid& g, int64_t, int64_t) { g.SetRowCount(3); };

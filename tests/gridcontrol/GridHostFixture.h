@@ -10,11 +10,25 @@
 
 class GridHostTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { NewHost(); }
+    // A new hidden host window with its grid, replacing the one before (tables of cases
+    // start each case on a fresh grid).
+    void NewHost() {
         GlobalsZu::ZuAppInit(); // the kit's line break, as every program sets it at start
         host = std::make_shared<GridHostWindow>();
         host->SetVisible(false);
         host->Build();
+    }
+    // A fresh grid of nine rows whose column 2 holds edit fields, valued by `value(row)`.
+    template <typename Value> ZuGrid& FreshNineEditRows(Value value) {
+        NewHost();
+        ZuGrid& z = Control();
+        z.SetRowCount(9);
+        z.SetDefaultColumnType(2, 1);
+        z.SetDefaults(1, 1);
+        for (int64_t r = 1; r <= 9; ++r)
+            z.SetCellValue(2, r, value(r));
+        return z;
     }
     ZuGrid& Control() { return host->Grid(); }
     TGrid& Grid() { return *host->Grid().fGrid; }
