@@ -172,15 +172,15 @@ void RecordsMerge::PlanDefault() {
     myDefault_ = DefaultOf(mine_.fDesktopDropRecord, m_);
     theirDefault_ = DefaultOf(theirs_.fDesktopDropRecord, t_);
     if (myDefault_ != baseDefault_ && theirDefault_ != baseDefault_ && myDefault_ != theirDefault_)
-        conflicts_.push_back({"The default record", DefaultText(theirDefault_)});
+        conflicts_.push_back({"The default record", DefaultText(theirDefault_), std::nullopt});
 }
 
 void RecordsMerge::PlanTopValues() {
     for (size_t i = 0; i < myValues_.size() && i < theirValues_.size(); ++i) {
         const fw::Text my = myValues_[i].get(), their = theirValues_[i].get();
         if (my != their && base_.TopValueDiffers(i, my) && base_.TopValueDiffers(i, their))
-            conflicts_.push_back(
-                {Quoted(myValues_[i].element), fw::Text("the other copy changed it to ") + Quoted(their)});
+            conflicts_.push_back({Quoted(myValues_[i].element),
+                                  fw::Text("the other copy changed it to ") + Quoted(their), std::nullopt});
     }
 }
 
