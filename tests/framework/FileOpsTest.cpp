@@ -1,5 +1,6 @@
 #include "framework/core/FileOps.h"
 #include "framework/core/AtomicFile.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
@@ -192,10 +193,8 @@ TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
 
 TEST(ReplaceFileContents, TheNextWriteRemovesADeadWritersNamedFile) {
     TempFolder tmp;
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
+    const pid_t child = testsupport::EndedProcessId();
     ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
     // A dead writer's leftover goes; a live writer's file, a name of another shape and a
     // hard-linked file stay.
     const std::string dead = tmp.Write(".tmp-" + std::to_string(child) + "-0123456789ab", "dead");

@@ -1,6 +1,7 @@
 // Tree copies through open folders: every legal name, entries that fail named, and links
 // at the destination never followed.
 #include "tools/common/TreeCopy.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/toolparts/TempTree.h"
 
 #include <cerrno>
@@ -181,10 +182,8 @@ TEST(OpenFolder, APrivateFolderIsOnlyItsOwners) {
 // one; a folder of a writer that still runs, or not of this temporary form, is kept.
 TEST(OpenFolder, APrivateFolderOfAWriterThatDiedIsRemoved) {
     TempTree tree;
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
+    const pid_t child = testsupport::EndedProcessId();
     ASSERT_GT(child, 0);
-    waitpid(child, nullptr, 0);
     const std::string dead = ".tmp-" + std::to_string(child) + "-0123456789ab";
     const std::string live = ".tmp-" + std::to_string(getppid()) + "-0123456789ab";
     const std::string other = ".tmp-" + std::to_string(child) + "-short";
