@@ -42,7 +42,7 @@ void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int
     } else {
         // Play the insertions backwards: the last one takes its slot among all t, each
         // earlier one its slot among those still free.
-        PrefixCounts free(t);
+        PrefixCounts<> free(t);
         for (size_t i = 0; i < t; ++i)
             free.Add(i, 1);
         queue.assign(t, 0);
@@ -84,8 +84,9 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
 // The items in key order, equal keys by index: by prefix (a stable sort, so items of
 // one prefix keep the order they came in), then each run of equal prefixes put in full
 // order unless it is already (the common run: short keys of one length, given by index).
-void OrderItems(std::vector<SortItem>& items, const std::vector<std::string_view>& keys) {
-    RadixSortByPrefix(items);
+void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys) {
+    std::vector<SortItem>& items = scratch.items;
+    RadixSortByPrefix(items, scratch.spare);
     for (size_t first = 0; first < items.size();) {
         size_t last = first + 1;
         bool inOrder = !IsLong(items[first]);
@@ -120,22 +121,25 @@ SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {
 
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes) {
-    std::vector<SortItem> items(keys.size());
+    SortScratch scratch;
+    scratch.items.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        items[i] = SortItem::Of(keys[i], static_cast<int64_t>(i),
-                                prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i]);
-    return ExchangeSortOrder(std::move(items), keys);
+        scratch.items[i] = SortItem::Of(keys[i], static_cast<int64_t>(i),
+                                        prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i]);
+    ExchangeSortOrder(scratch, keys);
+    return std::move(scratch.order);
 }
 
-std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
-                                       const std::vector<std::string_view>& keys) {
+void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys) {
+    const std::vector<SortItem>& items = scratch.items;
     const size_t n = items.size();
-    OrderItems(items, keys);
-    std::vector<int64_t> order;
+    OrderItems(scratch, keys);
+    std::vector<int64_t>& order = scratch.order;
+    order.clear();
     order.reserve(n);
     MarkCounts smaller(n);
     std::vector<int64_t> members, before;
-    GroupScratch scratch;
+    GroupScratch groupScratch;
     for (size_t first = 0; first < n;) {
         size_t last = first + 1;
         while (last < n && SameKey(items[last], items[first], keys))
@@ -153,12 +157,11 @@ std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
         before.resize(members.size());
         for (size_t k = 0; k < members.size(); ++k)
             before[k] = smaller.Before(static_cast<size_t>(members[k]));
-        AppendGroupOrder(members, before, static_cast<int64_t>(first), scratch, order);
+        AppendGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order);
         for (int64_t m : members)
             smaller.Mark(static_cast<size_t>(m));
         first = last;
     }
-    return order;
 }
 
 } // namespace grid
