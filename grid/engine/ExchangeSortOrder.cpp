@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -89,16 +90,19 @@ void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys)
     RadixSortByPrefix(items, scratch.spare);
     for (size_t first = 0; first < items.size();) {
         size_t last = first + 1;
-        bool inOrder = !IsLong(items[first]);
+        bool anyLong = IsLong(items[first]), inOrder = true;
         while (last < items.size() && items[last].prefix == items[first].prefix) {
-            inOrder =
-                inOrder && !IsLong(items[last]) && items[last - 1].classAndIndex < items[last].classAndIndex;
+            anyLong = anyLong || IsLong(items[last]);
+            inOrder = inOrder && items[last - 1].classAndIndex < items[last].classAndIndex;
             ++last;
         }
-        if (!inOrder)
-            std::sort(items.begin() + static_cast<std::ptrdiff_t>(first),
-                      items.begin() + static_cast<std::ptrdiff_t>(last),
-                      [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+        const auto from = items.begin() + static_cast<std::ptrdiff_t>(first),
+                   to = items.begin() + static_cast<std::ptrdiff_t>(last);
+        if (anyLong)
+            std::sort(from, to, [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+        else if (!inOrder) // short keys of one prefix: by length class, then index
+            std::sort(from, to,
+                      [](const SortItem& a, const SortItem& b) { return a.classAndIndex < b.classAndIndex; });
         first = last;
     }
 }
@@ -106,12 +110,11 @@ void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys)
 } // namespace
 
 uint64_t KeyPrefix(std::string_view key) {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min<size_t>(8, key.size()));
-    uint64_t prefix = 0;
-    for (unsigned char b : bytes)
-        prefix = (prefix << 8) | b;
-    return prefix;
+    if (key.empty()) return 0;
+    uint64_t word = 0; // the bytes in memory order, zeros after a shorter key
+    std::memcpy(&word, key.data(), std::min<size_t>(8, key.size()));
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
 }
 
 SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {

@@ -6,6 +6,7 @@
 #include "framework/core/Thread.h"
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <numeric>
 #include <string>
@@ -37,6 +38,17 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
 // of a UTF-8 text as MacRoman, as it reads a raw-byte text): its sort key is Text::Utf8View,
 // its own bytes or its conversion.
 
+// True when a value's key is its own bytes, found without a pass over them: at most eight
+// bytes, all ASCII, under a tag other than UTF-16 (the common short value; Text::Utf8View
+// gives such a value its own bytes too).
+bool IsShortAscii(const fw::Text& value) {
+    const std::string& bytes = value.Bytes();
+    if (bytes.size() > 8 || value.GetEncoding() == fw::Encoding::UTF16) return false;
+    uint64_t word = 0;
+    if (!bytes.empty()) std::memcpy(&word, bytes.data(), bytes.size());
+    return (word & 0x8080808080808080u) == 0;
+}
+
 // The sort items of positions 1..n (indexes from 0) in scratch.items, in the order
 // forEachKey gives them (index, value); returns the keys longer than eight bytes by index
 // for the comparisons that need their whole text (empty when no key is long). Converted
@@ -49,6 +61,10 @@ std::vector<std::string_view> SortKeys(int64_t n, ForEachKey forEachKey, SortScr
     items.reserve(static_cast<size_t>(n));
     std::vector<std::pair<int64_t, std::string_view>> longOnes;
     forEachKey([&](int64_t index, const fw::Text& value) {
+        if (const std::string& bytes = value.Bytes(); IsShortAscii(value)) {
+            items.push_back(SortItem::Of(bytes, index, KeyPrefix(bytes)));
+            return;
+        }
         std::string conversion;
         std::string_view key = value.Utf8View(conversion);
         if (key.data() != value.Bytes().data()) key = converted.emplace_back(std::move(conversion));
