@@ -18,43 +18,57 @@ struct GroupScratch {
     std::vector<int64_t> insertAt, queue;
 };
 
-// Appends the final order of one group of equal keys. smallerBefore[k] counts the smaller
-// keys ahead of the group's k-th member; smallerTotal counts all smaller keys.
-void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
-                      int64_t smallerTotal, GroupScratch& scratch, std::vector<int64_t>& order) {
+// x mod k for x >= 0, k > 0, in 32 bits where both fit (a far quicker division).
+int64_t Mod(int64_t x, int64_t k) {
+    if (x < k) return x;
+    if (((static_cast<uint64_t>(x) | static_cast<uint64_t>(k)) >> 32) == 0)
+        return static_cast<int64_t>(static_cast<uint32_t>(x) % static_cast<uint32_t>(k));
+    return x % k;
+}
+
+// Writes the final order of one group of equal keys from out on. smallerBefore[k] counts
+// the smaller keys ahead of the group's k-th member (for k >= 1: the rotation of a queue
+// of one member is no rotation, so smallerBefore[0] is not read); smallerTotal counts all
+// smaller keys.
+void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
+                     int64_t smallerTotal, GroupScratch& scratch, int64_t* out) {
     const size_t t = members.size();
     // Where each member enters the rotating queue, and where the queue finally starts.
     std::vector<int64_t>& insertAt = scratch.insertAt;
     insertAt.resize(t);
     int64_t start = 0, previous = 0;
     for (size_t k = 0; k < t; ++k) {
-        if (k > 0) start = (start + smallerBefore[k] - previous) % static_cast<int64_t>(k);
-        previous = smallerBefore[k];
+        if (k > 1) start = Mod(start + smallerBefore[k] - previous, static_cast<int64_t>(k));
+        if (k == 1) start = 0;
+        if (k > 0) previous = smallerBefore[k];
         insertAt[k] = start;
         ++start;
     }
-    start = (start + smallerTotal - previous) % static_cast<int64_t>(t);
+    start = Mod(start + smallerTotal - previous, static_cast<int64_t>(t));
     std::vector<int64_t>& queue = scratch.queue;
+    queue.resize(t);
     if (t <= 64) {
         // A small group: the insertions played as they happen.
-        queue.clear();
-        for (size_t k = 0; k < t; ++k)
-            queue.insert(queue.begin() + insertAt[k], members[k]);
+        for (size_t k = 0; k < t; ++k) {
+            const size_t at = static_cast<size_t>(insertAt[k]);
+            for (size_t i = k; i > at; --i)
+                queue[i] = queue[i - 1];
+            queue[at] = members[k];
+        }
     } else {
         // Play the insertions backwards: the last one takes its slot among all t, each
         // earlier one its slot among those still free.
         PrefixCounts<> free(t);
         for (size_t i = 0; i < t; ++i)
             free.Add(i, 1);
-        queue.assign(t, 0);
         for (size_t k = t; k-- > 0;) {
             const size_t slot = free.FindKth(insertAt[k] + 1);
             queue[slot] = members[k];
             free.Add(slot, -1);
         }
     }
-    order.insert(order.end(), queue.begin() + start, queue.end());
-    order.insert(order.end(), queue.begin(), queue.begin() + start);
+    out = std::copy(queue.begin() + start, queue.end(), out);
+    std::copy(queue.begin(), queue.begin() + start, out);
 }
 
 constexpr int kIndexBits = SortItem::kIndexBits;
@@ -138,8 +152,7 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
     const size_t n = items.size();
     OrderItems(scratch, keys);
     std::vector<int64_t>& order = scratch.order;
-    order.clear();
-    order.reserve(n);
+    order.resize(n);
     MarkCounts smaller(n);
     std::vector<int64_t> members, before;
     GroupScratch groupScratch;
@@ -149,7 +162,7 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
             ++last;
         if (last - first == 1) {
             // A key of its own: nothing to rotate.
-            order.push_back(IndexOf(items[first]));
+            order[first] = IndexOf(items[first]);
             smaller.Mark(static_cast<size_t>(IndexOf(items[first])));
             first = last;
             continue;
@@ -158,9 +171,9 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
         for (size_t k = first; k < last; ++k)
             members.push_back(IndexOf(items[k]));
         before.resize(members.size());
-        for (size_t k = 0; k < members.size(); ++k)
+        for (size_t k = 1; k < members.size(); ++k)
             before[k] = smaller.Before(static_cast<size_t>(members[k]));
-        AppendGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order);
+        WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order.data() + first);
         for (int64_t m : members)
             smaller.Mark(static_cast<size_t>(m));
         first = last;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <numeric>
 #include <random>
 
@@ -128,6 +130,30 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnInputsFullOfTies) {
         const std::vector<int64_t> expected = OrderByExchanges(keys);
         ASSERT_EQ(grid::ExchangeSortOrder(keys), expected) << round;
         ASSERT_EQ(grid::ExchangeSortOrder(keys, prefixes), expected) << round;
+    }
+}
+
+// Groups of equal keys past 64 members, spread over several blocks of marked positions,
+// with the items handed over in a shuffled order (as a rearranged store gives them) and
+// one working memory kept from round to round.
+TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
+    const unsigned seed = 48;
+    std::cout << "seed " << seed << "\n";
+    std::mt19937 random(seed);
+    grid::SortScratch scratch;
+    for (int round = 0; round < 40; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 700)(random);
+        const int kinds = std::uniform_int_distribution<int>(1, 4)(random);
+        std::vector<std::string> text;
+        for (int k = 0; k < n; ++k)
+            text.push_back(std::string(1 + random() % 2, char('a' + random() % kinds)));
+        const std::vector<std::string_view> keys(text.begin(), text.end());
+        scratch.items.clear();
+        for (int k = 0; k < n; ++k)
+            scratch.items.push_back(grid::SortItem::Of(keys[k], k, grid::KeyPrefix(keys[k])));
+        std::shuffle(scratch.items.begin(), scratch.items.end(), random);
+        grid::ExchangeSortOrder(scratch, {});
+        ASSERT_EQ(scratch.order, OrderByExchanges(keys)) << "seed " << seed << ", round " << round;
     }
 }
 
