@@ -193,15 +193,25 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
             fast.fColumnCount = slow.fColumnCount = columns - 1;
             key = columns;
         }
-        if (round % 2) {
-            fast.SortBodyRows(key, nullptr);
-            slow.SortBodyRows(key, nullptr);
-        } else {
-            const int64_t keyRow = random() % (rows + 1);
-            fast.SortBodyColumns(keyRow, nullptr);
-            slow.SortBodyColumns(keyRow, nullptr);
+        // Further sorts of the same stores, rows and columns in turn and now and then after
+        // the counts grew: the fast sort's working memory is kept from one to the next.
+        for (int step = 0; step < 4; ++step) {
+            if (step > 0) key = random() % (fast.fColumnCount + 1);
+            if (step == 2 && round % 5 != 0 && random() % 2) {
+                const int64_t grownRows = fast.fRowCount + 1 + int64_t(random() % 3);
+                for (GridStore* s : {&fast, &slow})
+                    s->ResizeStore(s->fColumnCount, grownRows, {});
+            }
+            if ((round + step) % 2) {
+                fast.SortBodyRows(key, nullptr);
+                slow.SortBodyRows(key, nullptr);
+            } else {
+                const int64_t keyRow = random() % (fast.fRowCount + 1);
+                fast.SortBodyColumns(keyRow, nullptr);
+                slow.SortBodyColumns(keyRow, nullptr);
+            }
+            ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round << ", sort " << step;
         }
-        ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round;
     }
 }
 
