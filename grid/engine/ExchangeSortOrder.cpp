@@ -13,7 +13,7 @@ namespace grid {
 
 namespace {
 
-// Scratch space of GroupOrder, kept across groups.
+// Scratch space of WriteGroupOrder, kept across groups.
 struct GroupScratch {
     std::vector<int64_t> insertAt, queue;
 };
