@@ -148,8 +148,8 @@ double RadixSortPrefixes(const std::vector<std::string>& keys, std::vector<int64
 }
 
 // Round k sorts by line k (a column of keys for rows, a row of keys for columns), whose
-// keys are random in whatever order the earlier rounds left.
-void BenchSort(bool byRow, int rounds) {
+// keys are random in whatever order the earlier rounds left. Returns the grid's median.
+double BenchSort(bool byRow, int rounds) {
     std::mt19937 random(16);
     grid::GridStore s;
     const int64_t n = 1000000;
@@ -184,6 +184,7 @@ void BenchSort(bool byRow, int rounds) {
     pairedruns::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
                             : "sort   SortColumnsByRow 1,000,000 columns",
                       "radix sort of (prefix, index) pairs applied to a map", pair, 1.5);
+    return pair.subject.Median();
 }
 
 } // namespace
@@ -194,8 +195,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "memory") BenchMemory();
     if (only.empty() || only == "size") BenchSize(rounds);
     if (only.empty() || only == "sort") {
-        BenchSort(true, rounds);
-        BenchSort(false, rounds);
+        const double rows = BenchSort(true, rounds);
+        const double columns = BenchSort(false, rounds);
+        std::printf("sort   SortColumnsByRow against SortRowsByColumn (medians): %.2f, target <= 1.5\n",
+                    columns / rows);
     }
     if (only.empty() || only == "frame") RunFrameBench(rounds);
     if (only.empty() || only == "paste") RunPasteBench(rounds);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -12,48 +13,62 @@ namespace grid {
 
 namespace {
 
-// Scratch space of GroupOrder, kept across groups.
+// Scratch space of WriteGroupOrder, kept across groups.
 struct GroupScratch {
     std::vector<int64_t> insertAt, queue;
 };
 
-// Appends the final order of one group of equal keys. smallerBefore[k] counts the smaller
-// keys ahead of the group's k-th member; smallerTotal counts all smaller keys.
-void AppendGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
-                      int64_t smallerTotal, GroupScratch& scratch, std::vector<int64_t>& order) {
+// x mod k for x >= 0, k > 0, in 32 bits where both fit (a far quicker division).
+int64_t Mod(int64_t x, int64_t k) {
+    if (x < k) return x;
+    if (((static_cast<uint64_t>(x) | static_cast<uint64_t>(k)) >> 32) == 0)
+        return static_cast<int64_t>(static_cast<uint32_t>(x) % static_cast<uint32_t>(k));
+    return x % k;
+}
+
+// Writes the final order of one group of equal keys from out on. smallerBefore[k] counts
+// the smaller keys ahead of the group's k-th member (for k >= 1: the rotation of a queue
+// of one member is no rotation, so smallerBefore[0] is not read); smallerTotal counts all
+// smaller keys.
+void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
+                     int64_t smallerTotal, GroupScratch& scratch, int64_t* out) {
     const size_t t = members.size();
     // Where each member enters the rotating queue, and where the queue finally starts.
     std::vector<int64_t>& insertAt = scratch.insertAt;
     insertAt.resize(t);
     int64_t start = 0, previous = 0;
     for (size_t k = 0; k < t; ++k) {
-        if (k > 0) start = (start + smallerBefore[k] - previous) % static_cast<int64_t>(k);
-        previous = smallerBefore[k];
+        if (k > 1) start = Mod(start + smallerBefore[k] - previous, static_cast<int64_t>(k));
+        if (k == 1) start = 0;
+        if (k > 0) previous = smallerBefore[k];
         insertAt[k] = start;
         ++start;
     }
-    start = (start + smallerTotal - previous) % static_cast<int64_t>(t);
+    start = Mod(start + smallerTotal - previous, static_cast<int64_t>(t));
     std::vector<int64_t>& queue = scratch.queue;
+    queue.resize(t);
     if (t <= 64) {
         // A small group: the insertions played as they happen.
-        queue.clear();
-        for (size_t k = 0; k < t; ++k)
-            queue.insert(queue.begin() + insertAt[k], members[k]);
+        for (size_t k = 0; k < t; ++k) {
+            const size_t at = static_cast<size_t>(insertAt[k]);
+            for (size_t i = k; i > at; --i)
+                queue[i] = queue[i - 1];
+            queue[at] = members[k];
+        }
     } else {
         // Play the insertions backwards: the last one takes its slot among all t, each
         // earlier one its slot among those still free.
-        PrefixCounts free(t);
+        PrefixCounts<> free(t);
         for (size_t i = 0; i < t; ++i)
             free.Add(i, 1);
-        queue.assign(t, 0);
         for (size_t k = t; k-- > 0;) {
             const size_t slot = free.FindKth(insertAt[k] + 1);
             queue[slot] = members[k];
             free.Add(slot, -1);
         }
     }
-    order.insert(order.end(), queue.begin() + start, queue.end());
-    order.insert(order.end(), queue.begin(), queue.begin() + start);
+    out = std::copy(queue.begin() + start, queue.end(), out);
+    std::copy(queue.begin(), queue.begin() + start, out);
 }
 
 constexpr int kIndexBits = SortItem::kIndexBits;
@@ -84,20 +99,24 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
 // The items in key order, equal keys by index: by prefix (a stable sort, so items of
 // one prefix keep the order they came in), then each run of equal prefixes put in full
 // order unless it is already (the common run: short keys of one length, given by index).
-void OrderItems(std::vector<SortItem>& items, const std::vector<std::string_view>& keys) {
-    RadixSortByPrefix(items);
+void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys) {
+    std::vector<SortItem>& items = scratch.items;
+    RadixSortByPrefix(items, scratch.spare);
     for (size_t first = 0; first < items.size();) {
         size_t last = first + 1;
-        bool inOrder = !IsLong(items[first]);
+        bool anyLong = IsLong(items[first]), inOrder = true;
         while (last < items.size() && items[last].prefix == items[first].prefix) {
-            inOrder =
-                inOrder && !IsLong(items[last]) && items[last - 1].classAndIndex < items[last].classAndIndex;
+            anyLong = anyLong || IsLong(items[last]);
+            inOrder = inOrder && items[last - 1].classAndIndex < items[last].classAndIndex;
             ++last;
         }
-        if (!inOrder)
-            std::sort(items.begin() + static_cast<std::ptrdiff_t>(first),
-                      items.begin() + static_cast<std::ptrdiff_t>(last),
-                      [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+        const auto from = items.begin() + static_cast<std::ptrdiff_t>(first),
+                   to = items.begin() + static_cast<std::ptrdiff_t>(last);
+        if (anyLong)
+            std::sort(from, to, [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+        else if (!inOrder) // short keys of one prefix: by length class, then index
+            std::sort(from, to,
+                      [](const SortItem& a, const SortItem& b) { return a.classAndIndex < b.classAndIndex; });
         first = last;
     }
 }
@@ -105,12 +124,11 @@ void OrderItems(std::vector<SortItem>& items, const std::vector<std::string_view
 } // namespace
 
 uint64_t KeyPrefix(std::string_view key) {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min<size_t>(8, key.size()));
-    uint64_t prefix = 0;
-    for (unsigned char b : bytes)
-        prefix = (prefix << 8) | b;
-    return prefix;
+    if (key.empty()) return 0;
+    uint64_t word = 0; // the bytes in memory order, zeros after a shorter key
+    std::memcpy(&word, key.data(), std::min<size_t>(8, key.size()));
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
 }
 
 SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {
@@ -120,29 +138,31 @@ SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {
 
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes) {
-    std::vector<SortItem> items(keys.size());
+    SortScratch scratch;
+    scratch.items.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        items[i] = SortItem::Of(keys[i], static_cast<int64_t>(i),
-                                prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i]);
-    return ExchangeSortOrder(std::move(items), keys);
+        scratch.items[i] = SortItem::Of(keys[i], static_cast<int64_t>(i),
+                                        prefixes.empty() ? KeyPrefix(keys[i]) : prefixes[i]);
+    ExchangeSortOrder(scratch, keys);
+    return std::move(scratch.order);
 }
 
-std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
-                                       const std::vector<std::string_view>& keys) {
+void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys) {
+    const std::vector<SortItem>& items = scratch.items;
     const size_t n = items.size();
-    OrderItems(items, keys);
-    std::vector<int64_t> order;
-    order.reserve(n);
+    OrderItems(scratch, keys);
+    std::vector<int64_t>& order = scratch.order;
+    order.resize(n);
     MarkCounts smaller(n);
     std::vector<int64_t> members, before;
-    GroupScratch scratch;
+    GroupScratch groupScratch;
     for (size_t first = 0; first < n;) {
         size_t last = first + 1;
         while (last < n && SameKey(items[last], items[first], keys))
             ++last;
         if (last - first == 1) {
             // A key of its own: nothing to rotate.
-            order.push_back(IndexOf(items[first]));
+            order[first] = IndexOf(items[first]);
             smaller.Mark(static_cast<size_t>(IndexOf(items[first])));
             first = last;
             continue;
@@ -151,14 +171,13 @@ std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
         for (size_t k = first; k < last; ++k)
             members.push_back(IndexOf(items[k]));
         before.resize(members.size());
-        for (size_t k = 0; k < members.size(); ++k)
+        for (size_t k = 1; k < members.size(); ++k)
             before[k] = smaller.Before(static_cast<size_t>(members[k]));
-        AppendGroupOrder(members, before, static_cast<int64_t>(first), scratch, order);
+        WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order.data() + first);
         for (int64_t m : members)
             smaller.Mark(static_cast<size_t>(m));
         first = last;
     }
-    return order;
 }
 
 } // namespace grid

@@ -35,16 +35,24 @@ struct SortItem {
     static SortItem Of(std::string_view key, int64_t index, uint64_t prefix);
 };
 
+// The sort's working memory, kept by a caller that sorts again and again: the items of
+// the keys, the radix sort's second array and the order found. A sort of a million keys
+// then writes into pages it has already touched instead of faulting in fresh ones.
+struct SortScratch {
+    std::vector<SortItem> items, spare;
+    std::vector<int64_t> order;
+};
+
 // Keys compared byte by byte (the grid's text order). The result lists, for each final
 // position, the index of the key that ends there. prefixes, when given, holds KeyPrefix of
 // each key (taken while the key was at hand, so that sorting seldom reads the keys again).
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes = {});
-// The same from the keys' items, one for each index 0..n-1, in any order (as the keys'
-// storage gives them); keys[i] holds key i where the item of i is long (the others are
-// not read, and keys may be empty when no item is long).
-std::vector<int64_t> ExchangeSortOrder(std::vector<SortItem> items,
-                                       const std::vector<std::string_view>& keys);
+// The same from scratch.items, one for each index 0..n-1, in any order (as the keys'
+// storage gives them), into scratch.order; keys[i] holds key i where the item of i is long
+// (the others are not read, and keys may be empty when no item is long). The items are
+// left in key order.
+void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys);
 
 // A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
 // order are keys in order, and equal numbers need the keys' further bytes.

@@ -125,6 +125,8 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
         }
     }
     if (columns == oldC && rows == oldR) return false;
+    fSortScratch = {};
+    std::vector<int64_t>().swap(fSpareMap);
     MaterializeMaps();
     ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
     for (auto [map, count] : {std::pair{&fRowMap, fRowCount}, std::pair{&fColumnMap, fColumnCount},
@@ -259,12 +261,13 @@ bool GridStore::BodyColumnsHoldExternalData() const {
 
 namespace {
 
-// Body line k (from 1) of a map takes what line order[k - 1] was stored at.
-void PermuteMap(std::vector<int64_t>& map, const std::vector<int64_t>& order) {
-    std::vector<int64_t> stored(order.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        stored[k] = map[static_cast<size_t>(order[k])];
-    std::copy(stored.begin(), stored.end(), map.begin() + 1);
+// Body line k (from 1) of a map takes what line order[k - 1] was stored at. The new map is
+// written into spare, which then holds the old one.
+void PermuteMap(std::vector<int64_t>& map, const std::vector<int64_t>& order, std::vector<int64_t>& spare) {
+    spare.resize(map.size());
+    for (size_t i = 0; i < map.size(); ++i)
+        spare[i] = i >= 1 && i <= order.size() ? map.at(static_cast<size_t>(order[i - 1])) : map[i];
+    map.swap(spare);
 }
 
 } // namespace
@@ -272,7 +275,7 @@ void PermuteMap(std::vector<int64_t>& map, const std::vector<int64_t>& order) {
 void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     // Whole rows move by rewriting the row map; the cells stay where they are stored.
     ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
-    PermuteMap(fRowMap, order);
+    PermuteMap(fRowMap, order, fSpareMap);
     for (size_t r = 1; r < fRowMap.size(); ++r)
         fRowOfSlot[static_cast<size_t>(fRowMap[r])] = static_cast<int64_t>(r);
     fRowMapMoved = true;
@@ -280,7 +283,7 @@ void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
-    PermuteMap(fColumnMap, order);
+    PermuteMap(fColumnMap, order, fSpareMap);
     for (size_t c = 1; c < fColumnMap.size(); ++c)
         fColumnOfSlot[static_cast<size_t>(fColumnMap[c])] = static_cast<int64_t>(c);
     fColumnMapMoved = true;

@@ -6,6 +6,7 @@
 #include "framework/core/Color.h"
 #include "framework/core/Text.h"
 #include "grid/engine/CellType.h"
+#include "grid/engine/ExchangeSortOrder.h"
 #include "grid/engine/GridArray.h"
 #include "grid/engine/GridRangeText.h"
 #include "grid/engine/GridTable.h"
@@ -149,6 +150,10 @@ class GridStore {
     // The maps' inverses: the row (column) stored at each place (fRowOfSlot[fRowMap[r]] == r).
     std::vector<int64_t> fRowOfSlot, fColumnOfSlot;
     bool fRowMapMoved = false, fColumnMapMoved = false;
+    // The fast sort's working memory and the map a sort rewrites, kept from one sort to the
+    // next (a sort of a million lines faults in no fresh pages) until the counts change.
+    SortScratch fSortScratch;
+    std::vector<int64_t> fSpareMap;
     // Stores the rows and columns in their map order again and makes the maps the identity.
     void MaterializeMaps();
 

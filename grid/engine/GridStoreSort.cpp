@@ -6,6 +6,7 @@
 #include "framework/core/Thread.h"
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <numeric>
 #include <string>
@@ -37,42 +38,58 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
 // of a UTF-8 text as MacRoman, as it reads a raw-byte text): its sort key is Text::Utf8View,
 // its own bytes or its conversion.
 
-// The sort items of positions 1..n (indexes from 0), in the order forEachKey gives them
-// (index, value), with the keys longer than eight bytes kept by index for the comparisons
-// that need their whole text; converted keys are kept in `converted`.
-struct Keys {
-    std::vector<SortItem> items;
-    std::vector<std::string_view> longKeys; // empty when no key is long
-};
+// True when a value's key is its own bytes, found without a pass over them: at most eight
+// bytes, all ASCII, under a tag other than UTF-16 (the common short value; Text::Utf8View
+// gives such a value its own bytes too).
+bool IsShortAscii(const fw::Text& value) {
+    const std::string& bytes = value.Bytes();
+    if (bytes.size() > 8 || value.GetEncoding() == fw::Encoding::UTF16) return false;
+    uint64_t word = 0;
+    if (!bytes.empty()) std::memcpy(&word, bytes.data(), bytes.size());
+    return (word & 0x8080808080808080u) == 0;
+}
+
+// The sort items of positions 1..n (indexes from 0) in scratch.items, in the order
+// forEachKey gives them (index, value); returns the keys longer than eight bytes by index
+// for the comparisons that need their whole text (empty when no key is long). Converted
+// keys are kept in `converted`.
 template <class ForEachKey>
-Keys SortKeys(int64_t n, ForEachKey forEachKey, std::list<std::string>& converted) {
-    Keys k;
-    k.items.reserve(static_cast<size_t>(n));
+std::vector<std::string_view> SortKeys(int64_t n, ForEachKey forEachKey, SortScratch& scratch,
+                                       std::list<std::string>& converted) {
+    std::vector<SortItem>& items = scratch.items;
+    items.clear();
+    items.reserve(static_cast<size_t>(n));
     std::vector<std::pair<int64_t, std::string_view>> longOnes;
     forEachKey([&](int64_t index, const fw::Text& value) {
+        if (const std::string& bytes = value.Bytes(); IsShortAscii(value)) {
+            items.push_back(SortItem::Of(bytes, index, KeyPrefix(bytes)));
+            return;
+        }
         std::string conversion;
         std::string_view key = value.Utf8View(conversion);
         if (key.data() != value.Bytes().data()) key = converted.emplace_back(std::move(conversion));
-        k.items.push_back(SortItem::Of(key, index, KeyPrefix(key)));
+        items.push_back(SortItem::Of(key, index, KeyPrefix(key)));
         if (key.size() > 8) longOnes.emplace_back(index, key);
     });
+    std::vector<std::string_view> longKeys;
     if (!longOnes.empty()) {
-        k.longKeys.resize(static_cast<size_t>(n));
+        longKeys.resize(static_cast<size_t>(n));
         for (const auto& [index, key] : longOnes)
-            k.longKeys[static_cast<size_t>(index)] = key;
+            longKeys[static_cast<size_t>(index)] = key;
     }
-    return k;
+    return longKeys;
 }
 
-// Source positions (from 1) for each final position, or empty when nothing moves.
-std::vector<int64_t> FastOrder(Keys keys) {
-    std::vector<int64_t> order = ExchangeSortOrder(std::move(keys.items), keys.longKeys);
+// Source positions (from 1) for each final position, in scratch.order; false when nothing
+// moves.
+bool FastOrder(SortScratch& scratch, const std::vector<std::string_view>& longKeys) {
+    ExchangeSortOrder(scratch, longKeys);
     bool moved = false;
-    for (size_t k = 0; k < order.size(); ++k) {
-        moved = moved || order[k] != static_cast<int64_t>(k);
-        ++order[k];
+    for (size_t k = 0; k < scratch.order.size(); ++k) {
+        moved = moved || scratch.order[k] != static_cast<int64_t>(k);
+        ++scratch.order[k];
     }
-    return moved ? order : std::vector<int64_t>{};
+    return moved;
 }
 
 } // namespace
@@ -87,14 +104,14 @@ int GridStore::CompareValues(const fw::Text& a, const fw::Text& b) {
 // when an external-data cell would make values stay behind; otherwise the fast order.
 template <class KeyAt, class ForEachKey, class Exchange, class Rearrange>
 void SortPositions(int64_t n, KeyAt keyAt, ForEachKey forEachKey, const GridStore::ValueComparison* custom,
-                   bool exchangesOnly, Exchange exchange, Rearrange rearrange) {
+                   bool exchangesOnly, SortScratch& scratch, Exchange exchange, Rearrange rearrange) {
     if (custom || exchangesOnly || n < 2) {
         ExchangeSort(n, keyAt, custom, exchange);
         return;
     }
     std::list<std::string> converted; // a converted key stays where it is while others are added
-    std::vector<int64_t> order = FastOrder(SortKeys(n, forEachKey, converted));
-    if (!order.empty()) rearrange(order);
+    if (FastOrder(scratch, SortKeys(n, forEachKey, scratch, converted)))
+        rearrange(std::as_const(scratch.order));
 }
 
 void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
@@ -109,7 +126,7 @@ void GridStore::SortBodyRows(int64_t column, const ValueComparison* custom) {
         custom,
         fExchangeSortOnly || column < 0 || column > fColumnCount ||
             (fRowCount >= 2 && BodyRowsHoldExternalData()),
-        [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
+        fSortScratch, [&](int64_t a, int64_t b) { ExchangeRowsForSort(a, b); },
         [&](const std::vector<int64_t>& order) {
             PermuteBodyRows(order);
             BodyRowsRearranged(order);
@@ -129,7 +146,7 @@ void GridStore::SortBodyColumns(int64_t row, const ValueComparison* custom) {
         custom,
         fExchangeSortOnly || row < 0 || row > fRowCount ||
             (fColumnCount >= 2 && BodyColumnsHoldExternalData()),
-        [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },
+        fSortScratch, [&](int64_t a, int64_t b) { ExchangeColumnsForSort(a, b); },
         [&](const std::vector<int64_t>& order) {
             PermuteBodyColumns(order);
             BodyColumnsRearranged(order);

@@ -169,11 +169,11 @@ template <class T> class GridTable {
                 continue;
             }
             // Run k covers rows from its first row to the next run's; run 0 is the column's first.
-            const size_t more = column.extra ? column.extra->runs.size() : 0;
+            const size_t more = column.extra ? column.extra->runFirst.size() : 0;
             for (size_t k = 0; k <= more; ++k) {
-                const int64_t from = k == 0 ? 0 : column.extra->runs[k - 1].first;
-                const int64_t to = k < more ? column.extra->runs[k].first - 1 : lastRow_;
-                const T& held = k == 0 ? column.first : column.extra->runs[k - 1].value;
+                const int64_t from = k == 0 ? 0 : column.extra->runFirst[k - 1];
+                const int64_t to = k < more ? column.extra->runFirst[k] - 1 : lastRow_;
+                const T& held = k == 0 ? column.first : column.extra->cells[k - 1];
                 if (from <= lastRow && to >= firstRow && SameCellValue(held, value)) return true;
             }
         }
@@ -186,12 +186,15 @@ template <class T> class GridTable {
     template <class F>
     void ForEachInRowStored(int64_t r, int64_t first, int64_t last, const std::vector<int64_t>& slotColumn,
                             F&& f) const {
+        // Three steps ahead of the reads: a column's extra part, then the row's cell or its
+        // run's first rows, then the run's value; each asks for what the one before brought.
         constexpr size_t ahead = 8;
         const size_t slots = std::min(columns_.size(), slotColumn.size());
         for (size_t s = 0; s < slots; ++s) {
-            if (s + 2 * ahead < slots && columns_[s + 2 * ahead].extra)
-                __builtin_prefetch(columns_[s + 2 * ahead].extra.get());
-            if (s + ahead < slots) PrefetchCell(columns_[s + ahead], r);
+            if (s + 3 * ahead < slots && columns_[s + 3 * ahead].extra)
+                __builtin_prefetch(columns_[s + 3 * ahead].extra.get());
+            if (s + 2 * ahead < slots) PrefetchCell(columns_[s + 2 * ahead], r);
+            if (s + ahead < slots) PrefetchRunValue(columns_[s + ahead], r);
             const int64_t c = slotColumn[s];
             if (c >= first && c <= last) f(c, CellOf(columns_[s], r));
         }
@@ -237,8 +240,8 @@ template <class T> class GridTable {
     void PrepareRowPermutation() {
         for (Column& column : columns_) {
             if (!column.extra || Dense(column)) continue;
-            const std::vector<Run>& rest = column.extra->runs;
-            if (rest.size() > 1 || rest[0].first != 1) MakeDense(column);
+            const std::vector<int64_t>& rest = column.extra->runFirst;
+            if (rest.size() > 1 || rest[0] != 1) MakeDense(column);
         }
     }
     // Rewrites every dense column so that row r holds what map[r] held.
@@ -274,10 +277,12 @@ template <class T> class GridTable {
         int64_t first;
         T value;
     };
-    // A column's cells beyond one run: the further runs (ascending first rows, no two
-    // neighbours equal), or, when dense, one cell per stored row.
+    // A column's cells beyond one run: the further runs, their first rows (ascending) in
+    // runFirst and their values (no two neighbours equal) in cells; or, when dense, one
+    // cell per stored row. The first rows lie apart from the values, so that finding a
+    // row's run reads one short array of numbers and then one value.
     struct Extra {
-        std::vector<Run> runs;
+        std::vector<int64_t> runFirst;
         std::vector<T> cells;
         bool dense = false;
     };
@@ -297,7 +302,20 @@ template <class T> class GridTable {
                 return;
             }
         }
-        __builtin_prefetch(column.extra->runs.data());
+        __builtin_prefetch(column.extra->runFirst.data());
+    }
+    // Asks for the memory that holds the value of row r of a runs column, whose first rows
+    // are at hand (PrefetchCell asked for them).
+    void PrefetchRunValue(const Column& column, int64_t r) const {
+        if (!column.extra || column.extra->dense) return;
+        const size_t k = RunOf(column.extra->runFirst, r);
+        if constexpr (!std::is_same_v<T, bool>) {
+            if (k > 0) __builtin_prefetch(column.extra->cells.data() + (k - 1));
+        }
+    }
+    // The run holding row r: 0 for the column's first, k for runFirst[k - 1] onwards.
+    static size_t RunOf(const std::vector<int64_t>& runFirst, int64_t r) {
+        return static_cast<size_t>(std::upper_bound(runFirst.begin(), runFirst.end(), r) - runFirst.begin());
     }
     Column& At(int64_t c) { return columns_[StoredColumn(c)]; }
     const Column& At(int64_t c) const { return columns_[StoredColumn(c)]; }
@@ -311,11 +329,14 @@ template <class T> class GridTable {
     std::vector<Run> Runs(const Column& column) const {
         if (Dense(column)) return {Run{0, T(column.extra->cells[Stored(0)])}};
         std::vector<Run> runs{Run{0, column.first}};
-        if (column.extra) runs.insert(runs.end(), column.extra->runs.begin(), column.extra->runs.end());
+        if (column.extra)
+            for (size_t k = 0; k < column.extra->runFirst.size(); ++k)
+                runs.push_back(Run{column.extra->runFirst[k], T(column.extra->cells[k])});
         return runs;
     }
     const Run LastRun(const Column& column) const {
-        return column.extra ? column.extra->runs.back() : Run{0, column.first};
+        return column.extra ? Run{column.extra->runFirst.back(), T(column.extra->cells.back())}
+                            : Run{0, column.first};
     }
     void StoreRuns(Column& column, std::vector<Run> runs) {
         column.first = std::move(runs[0].value);
@@ -326,8 +347,11 @@ template <class T> class GridTable {
         if (!column.extra) column.extra = std::make_unique<Extra>();
         column.extra->dense = false;
         std::vector<T>().swap(column.extra->cells);
-        column.extra->runs.assign(std::make_move_iterator(runs.begin() + 1),
-                                  std::make_move_iterator(runs.end()));
+        column.extra->runFirst.clear();
+        for (size_t k = 1; k < runs.size(); ++k) {
+            column.extra->runFirst.push_back(runs[k].first);
+            column.extra->cells.push_back(std::move(runs[k].value));
+        }
     }
     int64_t RunEnd(const std::vector<Run>& runs, size_t k) const {
         return k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow_;
@@ -336,10 +360,9 @@ template <class T> class GridTable {
     ConstRef CellOf(const Column& column, int64_t r) const {
         if (!column.extra) return column.first;
         if (column.extra->dense) return column.extra->cells[Stored(r)];
-        const std::vector<Run>& rest = column.extra->runs;
-        auto it = std::upper_bound(rest.begin(), rest.end(), r,
-                                   [](int64_t row, const Run& run) { return row < run.first; });
-        return it == rest.begin() ? column.first : std::prev(it)->value;
+        const size_t k = RunOf(column.extra->runFirst, r);
+        if (k == 0) return column.first;
+        return column.extra->cells[k - 1];
     }
     void Set(int64_t c, int64_t r, T value) {
         Column& column = At(c);
@@ -383,7 +406,7 @@ template <class T> class GridTable {
                 cells[Stored(r)] = runs[k].value;
         if (!column.extra) column.extra = std::make_unique<Extra>();
         column.extra->cells = std::move(cells);
-        column.extra->runs.clear();
+        column.extra->runFirst.clear();
         column.extra->dense = true;
         column.first = T();
     }

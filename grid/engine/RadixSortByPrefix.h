@@ -12,25 +12,29 @@
 
 namespace grid {
 
-template <class Item> void RadixSortByPrefix(std::vector<Item>& items) {
-    std::vector<std::array<size_t, 256>> counts(8);
-    for (auto& byte : counts)
-        byte.fill(0);
+// spare is the passes' second array: a caller that sorts again and again keeps it, so
+// that each sort writes into memory it has already touched. Its contents are left over.
+template <class Item> void RadixSortByPrefix(std::vector<Item>& items, std::vector<Item>& spare) {
+    std::array<std::array<size_t, 256>, 8> counts{};
     for (const Item& item : items)
         for (int b = 0; b < 8; ++b)
             ++counts[b][(item.prefix >> (8 * b)) & 0xFF];
-    std::vector<Item> other;
     for (int b = 0; b < 8; ++b) {
         std::array<size_t, 256>& count = counts[b];
         if (std::any_of(count.begin(), count.end(), [&](size_t n) { return n == items.size(); })) continue;
         size_t start = 0;
         for (size_t& n : count)
             start += std::exchange(n, start);
-        other.resize(items.size());
+        spare.resize(items.size());
         for (const Item& item : items)
-            other[count[(item.prefix >> (8 * b)) & 0xFF]++] = item;
-        items.swap(other);
+            spare[count[(item.prefix >> (8 * b)) & 0xFF]++] = item;
+        items.swap(spare);
     }
+}
+
+template <class Item> void RadixSortByPrefix(std::vector<Item>& items) {
+    std::vector<Item> spare;
+    RadixSortByPrefix(items, spare);
 }
 
 } // namespace grid

@@ -12,6 +12,9 @@ void VisibleLine::Resize(int64_t last, bool added) {
 }
 
 void VisibleLine::Permute(const std::vector<int64_t>& order) {
+    // With every index from 1 shown (or every one hidden) the flags stay as they are.
+    const int64_t shown = CountVisible(Last());
+    if (shown == 0 || shown == Last()) return;
     std::vector<uint8_t> moved;
     moved.reserve(order.size());
     for (int64_t source : order)

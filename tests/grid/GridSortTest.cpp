@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <numeric>
 #include <random>
 
@@ -131,6 +133,30 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnInputsFullOfTies) {
     }
 }
 
+// Groups of equal keys past 64 members, spread over several blocks of marked positions,
+// with the items handed over in a shuffled order (as a rearranged store gives them) and
+// one working memory kept from round to round.
+TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
+    const unsigned seed = 48;
+    std::cout << "seed " << seed << "\n";
+    std::mt19937 random(seed);
+    grid::SortScratch scratch;
+    for (int round = 0; round < 40; ++round) {
+        const int n = std::uniform_int_distribution<int>(0, 700)(random);
+        const int kinds = std::uniform_int_distribution<int>(1, 4)(random);
+        std::vector<std::string> text;
+        for (int k = 0; k < n; ++k)
+            text.push_back(std::string(1 + random() % 2, char('a' + random() % kinds)));
+        const std::vector<std::string_view> keys(text.begin(), text.end());
+        scratch.items.clear();
+        for (int k = 0; k < n; ++k)
+            scratch.items.push_back(grid::SortItem::Of(keys[k], k, grid::KeyPrefix(keys[k])));
+        std::shuffle(scratch.items.begin(), scratch.items.end(), random);
+        grid::ExchangeSortOrder(scratch, {});
+        ASSERT_EQ(scratch.order, OrderByExchanges(keys)) << "seed " << seed << ", round " << round;
+    }
+}
+
 // Whole stores sorted both ways: every property, the header cells and the visible flags.
 TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
     std::mt19937 random(14);
@@ -167,15 +193,25 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
             fast.fColumnCount = slow.fColumnCount = columns - 1;
             key = columns;
         }
-        if (round % 2) {
-            fast.SortBodyRows(key, nullptr);
-            slow.SortBodyRows(key, nullptr);
-        } else {
-            const int64_t keyRow = random() % (rows + 1);
-            fast.SortBodyColumns(keyRow, nullptr);
-            slow.SortBodyColumns(keyRow, nullptr);
+        // Further sorts of the same stores, rows and columns in turn and now and then after
+        // the counts grew: the fast sort's working memory is kept from one to the next.
+        for (int step = 0; step < 4; ++step) {
+            if (step > 0) key = random() % (fast.fColumnCount + 1);
+            if (step == 2 && round % 5 != 0 && random() % 2) {
+                const int64_t grownRows = fast.fRowCount + 1 + int64_t(random() % 3);
+                for (GridStore* s : {&fast, &slow})
+                    s->ResizeStore(s->fColumnCount, grownRows, {});
+            }
+            if ((round + step) % 2) {
+                fast.SortBodyRows(key, nullptr);
+                slow.SortBodyRows(key, nullptr);
+            } else {
+                const int64_t keyRow = random() % (fast.fRowCount + 1);
+                fast.SortBodyColumns(keyRow, nullptr);
+                slow.SortBodyColumns(keyRow, nullptr);
+            }
+            ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round << ", sort " << step;
         }
-        ASSERT_EQ(StoreImage(fast), StoreImage(slow)) << round;
     }
 }
 

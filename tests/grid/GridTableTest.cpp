@@ -72,6 +72,31 @@ struct TableAndModel {
                 ASSERT_EQ(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)])
                     << step << " at (" << c << ", " << r << ")";
     }
+    // A row read across the columns in their stored order, and a search of a random
+    // rectangle for a random value, against the model.
+    void ExpectSameSearches(std::mt19937& random, const std::string& step) const {
+        const GridTable<int64_t>& t = table;
+        if (Columns() == 0 || Rows() == 0) return;
+        const int64_t r = int64_t(random() % Rows());
+        std::vector<int64_t> slotColumn(columnMap.size());
+        for (size_t c = 0; c < columnMap.size(); ++c)
+            slotColumn[static_cast<size_t>(columnMap[c])] = static_cast<int64_t>(c);
+        std::vector<int64_t> seen(static_cast<size_t>(Columns()), -1);
+        t.ForEachInRowStored(r, 1, Columns() - 1, slotColumn,
+                             [&](int64_t c, int64_t value) { seen.at(static_cast<size_t>(c)) = value; });
+        for (int64_t c = 1; c < Columns(); ++c)
+            ASSERT_EQ(seen[static_cast<size_t>(c)], model[static_cast<size_t>(c)][static_cast<size_t>(r)])
+                << step << ": row " << r << " read in stored order, column " << c;
+        const int64_t c0 = int64_t(random() % Columns()), c1 = int64_t(random() % Columns());
+        const int64_t r0 = int64_t(random() % Rows()), r1 = int64_t(random() % Rows());
+        const int64_t value = int64_t(random() % 4);
+        bool held = false;
+        for (int64_t c = c0; c <= c1; ++c)
+            for (int64_t row = r0; row <= r1; ++row)
+                held = held || model[static_cast<size_t>(c)][static_cast<size_t>(row)] == value;
+        ASSERT_EQ(t.Contains(c0, c1, r0, r1, value), held)
+            << step << ": columns " << c0 << ".." << c1 << ", rows " << r0 << ".." << r1 << " hold " << value;
+    }
 };
 
 std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
@@ -130,6 +155,9 @@ TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
                 }
             }
             t.ExpectSame(name + " in round " + std::to_string(round) + " step " + std::to_string(step));
+            if (::testing::Test::HasFatalFailure()) return;
+            t.ExpectSameSearches(random, name + " in round " + std::to_string(round) + " step " +
+                                             std::to_string(step));
             if (::testing::Test::HasFatalFailure()) return;
             sawDense = sawDense || t.table.DenseColumnCount() > 0;
             sawRuns = sawRuns || t.table.DenseColumnCount() < t.Columns();
