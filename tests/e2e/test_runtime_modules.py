@@ -4,23 +4,10 @@ work there and bind to the executable's copies: a module that brought libfwcore.
 libstdc++.so along would run a second framework (its own application, timers and queues) beside
 the program's. A keep-running runtime answers an HTTPGET, shows its control window and scans the
 clipboard; its memory map then holds each module and neither of those libraries."""
-import http.server
 import os
-import threading
 
 from runtime_e2e import Runtime, check, read, wait_for, write
-
-
-class Page(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"served"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+from service_server import ServiceServer
 
 
 def ask(rt, request):
@@ -45,13 +32,12 @@ def main():
     if not os.environ.get("DISPLAY"):
         print("skip: the display backend and the clipboard reader need a display", flush=True)
         return
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = ServiceServer()
     rt = Runtime()
     try:
         rt.start_keeping_running()
-        url = "http://127.0.0.1:%d/page" % server.server_address[1]
-        check(ask(rt, "HTTPGET;%s;10" % url) == "served", "HTTPGET answers through the HTTP backend")
+        check(ask(rt, "HTTPGET;%s/email_read.php;10" % server.base) == server.state.email_reply,
+              "HTTPGET answers through the HTTP backend")
         check(ask(rt, "WINDOWSHOWTITLE;Modules") == "Done", "the control window is shown")
         libs = os.path.join(os.path.realpath(rt.folder), "TernvaleRT Libs")
         wanted = [os.path.join(libs, name) for name in ("libfwgtk.so", "libfwhttp.so", "libfwx11clip.so")]
@@ -66,7 +52,7 @@ def main():
         check(rt.wait() == 0, "QUIT ends the runtime")
     finally:
         rt.cleanup()
-        server.shutdown()
+        server.close()
     print("ok", flush=True)
 
 
