@@ -71,8 +71,8 @@ std::string LibraryFolder() {
                      RTLD_DL_LINKMAP) ||
             !info.dli_fname)
             return std::string();
-        // Built into the executable itself (the runtime): the folder the program's own library
-        // path names, "<Program> Libs" beside it, or else "Libs".
+        // Built into the executable itself (the runtime): the folder beside it named after it,
+        // "<Program> Libs", or else "Libs", as for the program's resources.
         if (map && map->l_name && map->l_name[0] == '\0') return ProgramLibraryFolder();
         std::string path = info.dli_fname;
         char resolved[PATH_MAX];
