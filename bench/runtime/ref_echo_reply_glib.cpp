@@ -1,6 +1,6 @@
 // The floor of a command-line ECHO for a C++ program on GLib: the small C program's work
-// (bench/runtime/ref_echo_reply.c) in a program that links the C++ runtime and GLib, as the
-// runtime does, and makes GLib's main context, as the runtime does before its reply.
+// (bench/runtime/ref_echo_reply.c) in a program that links the shared C++ library and GLib, and
+// makes GLib's main context, as the runtime does before its reply.
 #include <glib.h>
 
 #include <cstdio>

@@ -2,6 +2,8 @@
 #include "framework/core/Plugins.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <climits>
@@ -42,18 +44,40 @@ void* LoadLocked(const std::string& name) {
     return handle;
 }
 
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string(".");
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string ProgramLibraryFolder() {
+    char resolved[PATH_MAX];
+    if (!realpath("/proc/self/exe", resolved)) return std::string();
+    const std::string exe = resolved;
+    const std::string beside = FolderOf(exe);
+    const std::string own = beside + "/" + exe.substr(exe.rfind('/') + 1) + " Libs";
+    struct stat st {};
+    if (stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return own;
+    return beside + "/Libs";
+}
+
 } // namespace
 
 std::string LibraryFolder() {
     static const std::string folder = [] {
         Dl_info info{};
-        if (!dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) || !info.dli_fname) return std::string();
+        link_map* map = nullptr;
+        if (!dladdr1(reinterpret_cast<void*>(&LibraryFolder), &info, reinterpret_cast<void**>(&map),
+                     RTLD_DL_LINKMAP) ||
+            !info.dli_fname)
+            return std::string();
+        // Built into the executable itself (the runtime): the folder beside it named after it,
+        // "<Program> Libs", or else "Libs", as for the program's resources.
+        if (map && map->l_name && map->l_name[0] == '\0') return ProgramLibraryFolder();
         std::string path = info.dli_fname;
         char resolved[PATH_MAX];
         if (realpath(path.c_str(), resolved)) path = resolved;
-        const auto slash = path.rfind('/');
-        if (slash == std::string::npos) return std::string(".");
-        return slash == 0 ? std::string("/") : path.substr(0, slash);
+        return FolderOf(path);
     }();
     return folder;
 }

@@ -5,7 +5,8 @@
 
 namespace fw {
 
-// The folder that holds the framework library (the program's "<Program> Libs" folder).
+// The folder that holds the framework library and its modules: the program's "<Program> Libs"
+// folder (or "Libs"), also when the core is built into the program itself.
 std::string LibraryFolder();
 // Loads "lib<name>.so" from the library folder; null when missing. Cached.
 void* LoadLibraryModule(const std::string& name);
