@@ -9,19 +9,24 @@
 // deadline its caller gives (or, given none, a second after it started, plus a millisecond for
 // every KiB received), all its pieces included. A caller may also look at the first bytes and
 // stop the read there: the rest of that transfer is then drained, its pieces asked for and
-// dropped unread, between reads (Drain), at the start of the next read and before the program
-// ends (FinishDrain), so that an owner serving one reader at a time is freed; a transfer
-// longer than the bytes left to its read is given up. A transfer that was given up, or an answer that came
-// too late, may still write to the window it was meant for; so the window is then replaced by
-// a new one, and the late writes land nowhere.
+// dropped unread (none is held, so no byte bound applies; a time bound does), so that an owner
+// serving one reader at a time is freed. The drain goes on between reads (Drain) and at the
+// start of the next read; while it lasts, a read from the same owner leaves that owner alone
+// (it is busy with us). A program that ends hands the drain to a child process of its own
+// (HandOverDrain). A transfer that was given up, or an answer that came too late, may still
+// write to the window it was meant for; so the window is then replaced by a new one, and the
+// late writes land nowhere.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/types.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 // Last: Xlib's internal header defines min and max. It is included for the type of the wire
 // event (xEvent) that the hook set with XESetWireToEvent receives; see TakePropertyEvent.
@@ -53,12 +58,13 @@ struct Connection {
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
     bool announced = false;  // a new value of the property came since the flag was cleared
     int64_t readStarted = 0; // when the read under way asked the owner
+    Window readOwner = None; // the clipboard's owner when the read under way asked it
     // A transfer given up after its first bytes, whose remaining pieces are asked for and
     // dropped unread between reads (Drain), so that an owner that serves one reader at a time
-    // is freed; the next read gives it up for good.
+    // is freed; its owner is left alone until the drain ends or its time runs out.
     bool draining = false;
     int64_t drainStarted = 0, drainUntil = 0;
-    size_t drainLeft = 0; // bytes the drain may still drop: the read's bound, less what came
+    Window drainOwner = None;
 };
 
 Connection* gConnection = nullptr;
@@ -265,16 +271,16 @@ void AskNextPiece(Connection& c) {
 }
 
 // How long a given-up transfer is drained at most: an owner sending without end is left then.
-constexpr int kDrainMs = 5000;
+// Dropping a piece costs a round trip and no copy, so 100 MB from xclip drain in about a second.
+constexpr int kDrainMs = 10000;
 
-// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, while
-// they stay within the bytes left to the read (a longer transfer is given up, as a read of it
-// would have been).
-int StartDraining(Connection& c, size_t bytesLeft) {
+// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, however
+// many there are, until its time runs out.
+int StartDraining(Connection& c) {
     c.draining = true;
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
-    c.drainLeft = bytesLeft;
+    c.drainOwner = c.readOwner;
     AskNextPiece(c);
     return FW_CLIP_CUT;
 }
@@ -287,7 +293,7 @@ void StopDraining(Connection& c) {
 }
 
 // Drops the announced piece of the transfer being drained, unread, and asks for the next;
-// an empty piece ends the drain, and so do its time and its bytes running out.
+// an empty piece ends the drain, and so does its time running out.
 void DrainPiece(Connection& c) {
     c.announced = false;
     if (NowMs() > c.drainUntil) {
@@ -297,7 +303,7 @@ void DrainPiece(Connection& c) {
     }
     ListenForPieces(c, false);
     PropertyInfo piece;
-    if (!Peek(c, piece) || piece.bytes > c.drainLeft) {
+    if (!Peek(c, piece)) {
         StopDraining(c);
     } else if (piece.type == None) {
         ListenForPieces(c, true); // announced and already gone: wait for the next
@@ -305,18 +311,22 @@ void DrainPiece(Connection& c) {
         XDeleteProperty(c.display, c.window, c.property); // the end
         c.draining = false;
     } else {
-        c.drainLeft -= piece.bytes;
         AskNextPiece(c);
     }
     XFlush(c.display);
 }
 
-// Drains the transfer being drained until it ends or the deadline; then gives it up.
-void FinishDraining(Connection& c, int64_t deadline) {
+// Drains the transfer being drained until it ends or the deadline (or its own time runs out).
+void DrainUntil(Connection& c, int64_t deadline) {
     while (c.draining && WaitForNewValue(c, std::min(deadline, c.drainUntil))) {
         c.announced = true; // taken by the wait; the piece is there
         DrainPiece(c);
     }
+}
+
+// Drains the transfer being drained until it ends or the deadline; then gives it up.
+void FinishDraining(Connection& c, int64_t deadline) {
+    DrainUntil(c, deadline);
     StopDraining(c);
 }
 
@@ -352,8 +362,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_OWNER_STALLED;
         }
         // The first piece of a text that is no request is not taken whole.
-        if (bytes.empty() && !HeadWanted(c, bounds, piece))
-            return StartDraining(c, bounds.maxBytes - std::min<size_t>(bounds.maxBytes, piece.bytes));
+        if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
         const size_t before = bytes.size();
         if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
@@ -363,9 +372,8 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_READ;
         }
         if (!bounds.Wanted(bytes)) {
-            const size_t left = bounds.maxBytes - bytes.size();
             bytes.clear();
-            return StartDraining(c, left);
+            return StartDraining(c);
         }
         AskNextPiece(c);
     }
@@ -384,12 +392,17 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
 int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
     // An owner that serves one reader at a time answers once the drain is over; the drain
-    // takes half the read's time at most.
+    // takes half the read's time at most. An owner whose transfer is still being drained then
+    // is left alone: asked, it would answer nothing, and giving its transfer up would leave it
+    // waiting for good. The drain of an owner that lost the clipboard is given up.
     if (c.draining) {
         const int64_t now = NowMs();
-        FinishDraining(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
+        DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
     }
-    if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
+    c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
+    if (c.draining && c.readOwner == c.drainOwner && NowMs() < c.drainUntil) return FW_CLIP_OWNER_STALLED;
+    StopDraining(c);
+    if (c.readOwner == None) return FW_CLIP_NONE;
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
@@ -518,14 +531,68 @@ void Drain() {
     if (c->draining && c->announced) DrainPiece(*c);
 }
 
-// Drains the transfer being drained to its end, until waitMs after it was given up; then gives
-// it up.
-void FinishDrain(long waitMs) {
+int EndChild(Display*) {
+    _exit(0);
+}
+
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Points standard input, output and error at /dev/null and closes every other descriptor but
+// keep, so that a caller reading the program's output to its end is not held by a child.
+void DetachFromCaller(int keep) {
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd)
+        if (fd != keep && null >= 0) dup2(null, fd);
+    const unsigned first = 3, last = ~0U, kept = unsigned(keep);
+    const bool closed = kept < first ? close_range(first, last, 0) == 0
+                                     : (kept == first || close_range(first, kept - 1, 0) == 0) &&
+                                           close_range(kept + 1, last, 0) == 0;
+    if (closed) return;
+    const long most = std::min<long>(sysconf(_SC_OPEN_MAX), 1L << 20);
+    for (long fd = first; fd < most; ++fd)
+        if (fd != keep) close(int(fd));
+}
+
+// Forks a child that takes the connection over and drains the transfer to its end, or until
+// its time runs out, then ends with _exit: no destructor or exit handler of the program runs in
+// it. After the fork only this thread exists in the child, and it makes Xlib calls on this
+// connection alone, which no other thread of the program uses: the display's lock (held across
+// the fork when Xlib's thread support is on) is free in both processes. False when no child
+// could be made.
+bool DrainInChild(Connection& c) {
+    XFlush(c.display);
+    XLockDisplay(c.display);
+    const pid_t pid = fork();
+    XUnlockDisplay(c.display);
+    if (pid != 0) return pid > 0;
+    DetachFromCaller(ConnectionNumber(c.display));
+    XSetIOErrorHandler(EndChild);
+    XSetErrorHandler(IgnoreError);
+    DrainUntil(c, c.drainUntil);
+    XFlush(c.display);
+    _exit(0);
+}
+
+// Before the program ends: a transfer still being drained is handed to a child process, and this
+// process forgets the connection, which the child now owns. It closes its own copy of the
+// descriptor and sends nothing more (closing the display would send a request on it). When no
+// child can be made, the transfer is drained here, until waitMs after it was given up at most.
+void HandOverDrain(long waitMs) {
     Connection* c = gConnection;
     if (!c || !c->display || !c->draining) return;
-    c->drainUntil = c->drainStarted + std::max<long>(waitMs, 0);
-    FinishDraining(*c, c->drainUntil);
-    XFlush(c->display);
+    Drain(); // a transfer that has just ended needs no child
+    if (!c->draining) return;
+    if (!DrainInChild(*c)) {
+        FinishDraining(*c, std::min(c->drainUntil, c->drainStarted + std::max<long>(waitMs, 0)));
+        XFlush(c->display);
+        return;
+    }
+    close(ConnectionNumber(c->display));
+    c->display = nullptr;
+    c->draining = false;
+    gConnection = nullptr;
 }
 
 // The round trip may take in the announcement of a piece being drained, which the event loop
@@ -540,7 +607,7 @@ unsigned long Owner() {
 
 // clang-format off
 const FwClipboardReaderTable kTable = {
-    5, Available, Targets, Read, Release, ConnectionFd, Drain, FinishDrain, Owner,
+    6, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Owner,
 };
 // clang-format on
 
