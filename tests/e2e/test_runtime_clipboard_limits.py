@@ -273,11 +273,12 @@ class HeldInTurns:
         os.kill(self.pid, signal.SIGCONT)
 
 def text_owner_still_serves_after_a_command_line_run():
-    """A command-line run that looked at a text that is no request ends only once the rest of
-    that text's transfer was asked for and dropped (within the scan's bytes): xclip is not left
-    waiting for a reader that is gone, and still serves its text whole. xclip is held up in
-    turns, so that its transfer outlasts the run's answer."""
-    for size in (2 * MIB, 15 * MIB, LIMIT):  # the limit: the drain may drop all of the scan's bytes
+    """A command-line run that looked at a text that is no request ends at once; a child of it
+    drains the rest of that text's transfer, however long, so that xclip is not left waiting
+    for a reader that is gone, and serves its text whole once the child is gone. xclip is held
+    up in turns, so that its transfer outlasts the run's answer. A text sent in one piece leaves
+    no child."""
+    for size in (100, LIMIT, 24 * MIB):
         rt = Runtime()
         try:
             text = b"u" * size
@@ -285,15 +286,20 @@ def text_owner_still_serves_after_a_command_line_run():
                 reply = os.path.join(rt.root, "reply.txt")
                 with HeldInTurns(owner.proc.pid):
                     code = rt.run([reply, "ECHO;x"])
+                    left = rt.processes()
                 check(code == 0 and read(reply) == "x",
-                      "with %d MiB of text on the clipboard, the command line is answered" % (size // MIB))
+                      "with %d bytes of text on the clipboard, the command line is answered" % size)
+                if size == 100:
+                    check(left == [], "a text sent in one piece leaves no child behind (%r)" % left)
+                check(wait_for(lambda: not rt.processes()),
+                      "the runtime's drain of %d bytes of text ends" % size)
                 try:
                     got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
                                          timeout=PATIENCE).stdout
                 except subprocess.TimeoutExpired:
                     got = b""
                 check(owner.proc.poll() is None and got == text,
-                      "xclip still serves its %d MiB text whole after the run (%d bytes)" % (size // MIB, len(got)))
+                      "xclip still serves its %d bytes of text whole after the run (%d bytes)" % (size, len(got)))
         finally:
             rt.cleanup()
 
