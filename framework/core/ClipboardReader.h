@@ -11,7 +11,8 @@ enum {
     FW_CLIP_READ = 1,      // read whole
     FW_CLIP_TOO_LARGE = 2, // larger than the limit: not read, and the owner was not left waiting
     // The owner did not answer in time, or a transfer larger than the limit was given up
-    // midway (an owner may then wait for good): ask it nothing more in the same look.
+    // midway (an owner may then wait for good; a text's transfer is left to drain, as with
+    // FW_CLIP_CUT): ask it nothing more in the same look.
     FW_CLIP_OWNER_STALLED = 3,
     // The caller's look at the first bytes stopped the read: nothing is returned. An owner
     // that sends in pieces is left to drain (see drain): ask it nothing more in the same look.

@@ -113,7 +113,7 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
                                            check ? &context : nullptr, &data, &length);
     NoteOwner(look);
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
-    if (status == FW_CLIP_CUT) WatchForDraining();
+    if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status == FW_CLIP_READ) {
         out.emplace(data, length);

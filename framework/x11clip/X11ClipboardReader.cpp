@@ -356,9 +356,16 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         // A value announced and already taken: no piece (an empty one, which ends the
         // transfer, is a property of no length).
         if (piece.type == None) continue;
+        // A text past the bound is not read on; the rest of its transfer is drained, so that an
+        // owner that serves one reader at a time (xclip serving a long text) is freed. Other
+        // targets (a list of targets flooded without end among them) are given up.
         if (OverBound(piece, bytes.size(), bounds.maxBytes)) {
-            NewWindow(c);
             bytes.clear();
+            if (bounds.check) {
+                StartDraining(c);
+            } else {
+                NewWindow(c);
+            }
             return FW_CLIP_OWNER_STALLED;
         }
         // The first piece of a text that is no request is not taken whole.

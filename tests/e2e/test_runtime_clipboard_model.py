@@ -5,7 +5,10 @@ TVRI requests, floods, drips, and owners that quit once the runtime takes the cl
 After each owner the test checks what a peer sees against the model: an answered owner's
 clipboard holds every target put back whole beside the replies, an owner left alone still owns
 its clipboard, each request is answered once (HTTPGET requests counted by a local server), and
-each look at the owner asks every target at most once and ends within the scan's time.
+each look at the owner asks every target at most once and ends within the scan's time. The
+last owner serves one reader at a time, as xclip does, with a text that the runtime leaves
+with it: once the runtime has looked at it, QUIT ends the runtime, and once the runtime and
+any child of it are gone, the owner answers another program with its text whole.
 
     CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
@@ -155,6 +158,15 @@ def random_step(rng, n):
     return step
 
 
+def random_end(rng, n):
+    """The last owner: one reader at a time, a text that the runtime leaves with it (one that is
+    no request, or a request past the scan's bytes), sent in pieces of unannounced size."""
+    if rng.random() < 0.3:
+        return step(n, text="echo", text_size=rng.choice([LIMIT - 12, 24 * MIB]), one_reader=True)
+    return step(n, text="plain", one_reader=True,
+                text_size=rng.choice([0, PIECE - 10, PIECE, 3 * MIB, LIMIT - 10, LIMIT, 24 * MIB]))
+
+
 # ------------------------------------------------------------------ the real thing
 def settled(rt):
     """Waits until the runtime is between scans: a control-file request is answered."""
@@ -214,6 +226,33 @@ def run_step(rt, step):
         owner.close()
 
 
+def run_end(rt, step):
+    """None when an owner serving one reader at a time answers again after the runtime ends,
+    else the difference."""
+    text = content(step)["UTF8_STRING"]
+    owner = PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=False, one_reader=True)
+    try:
+        if not wait_for(lambda: any(what == "UTF8_STRING" for _, what in owner.log), timeout=PATIENCE):
+            return "the runtime did not look at the text"
+        write(rt.control, "REQUEST:QUIT")
+        if rt.wait() != 0:
+            return "QUIT did not end the runtime"
+        if not wait_for(lambda: not rt.processes(), timeout=PATIENCE):
+            return "a child of the runtime still runs"
+        if not owner.owns():
+            return "the runtime took the clipboard, the model leaves it with its owner"
+        try:
+            got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                                 capture_output=True, timeout=PATIENCE).stdout
+        except subprocess.TimeoutExpired:
+            return "after the runtime ended, the owner answers nobody"
+        if got != text:
+            return "after the runtime ended, the owner answers %d bytes of its %d" % (len(got), len(text))
+        return None
+    finally:
+        owner.close()
+
+
 def summary(targets):
     if targets is None:
         return "nothing (left with its owner)"
@@ -226,10 +265,11 @@ LAST_RUN = {}
 def run_sequence(steps):
     """(index, difference) of the first step that differs, or None."""
     rt = Runtime()
+    end = [s for s in steps[-1:] if s.get("one_reader")]
     try:
         clip_set_text("")
         rt.start_keeping_running()
-        for i, step in enumerate(steps):
+        for i, step in enumerate(steps[:len(steps) - len(end)]):
             if not settled(rt):
                 return i, "the runtime does not answer its control file"
             wrong = run_step(rt, step)
@@ -241,10 +281,12 @@ def run_sequence(steps):
         for path, count in Hits.counts.items():
             if count != 1:
                 return len(steps), "%s was asked %d times in all" % (path, count)
-        return None
+        wrong = end and run_end(rt, end[0])
+        return (len(steps) - 1, wrong) if wrong else None
     finally:
-        write(rt.control, "REQUEST:QUIT")
-        rt.wait()
+        if rt.alive():
+            write(rt.control, "REQUEST:QUIT")
+            rt.wait()
         LAST_RUN["stderr"] = getattr(rt, "stderr", "")
         rt.cleanup()
 
@@ -265,7 +307,7 @@ def shrink(steps):
 # ------------------------------------------------------------------ cases found and asked for
 def step(n, **kw):
     s = dict(id=n, text=None, text_size=0, tvri=False, png=None, rtf=False, html=False, pace="fast",
-             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None)
+             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None, one_reader=False)
     s.update(kw)
     return s
 
@@ -297,6 +339,11 @@ CASES = [
       step(14, text="request", tvri=True, wide=TVRI)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
+    # Found while the model was extended: a text request past the scan's bytes was given up
+    # midway, and an owner serving one reader at a time answered nobody after the runtime ended.
+    # (Last: the runtime ends with it.)
+    ("a text request past the scan's bytes, from an owner serving one reader at a time: answered "
+     "again after the runtime ends", [step(16, text="echo", text_size=LIMIT - 12, one_reader=True)]),
 ]
 
 
@@ -321,7 +368,7 @@ def run_model():
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
     print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
     rng = random.Random(seed)
-    steps = [random_step(rng, 100 + i) for i in range(count)]
+    steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
     found = run_sequence(steps)
     if found is None:
