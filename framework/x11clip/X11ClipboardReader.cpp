@@ -15,7 +15,10 @@
 // (it is busy with us). A program that ends hands the drain to a child process of its own
 // (HandOverDrain). A transfer that was given up, or an answer that came too late, may still
 // write to the window it was meant for; so the window is then replaced by a new one, and the
-// late writes land nowhere.
+// late writes land nowhere. A text that the caller's look stopped is not asked for again while
+// the clipboard's ownership is the same (the display server reports every change of it), when
+// the caller's look stops at the same first bytes: an owner does not change its content without
+// taking the clipboard anew, and a long text is then not sent in full again for every read.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +36,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
+#include <X11/extensions/Xfixes.h>
 #undef min
 #undef max
 
@@ -65,10 +69,26 @@ struct Connection {
     bool draining = false;
     int64_t drainStarted = 0, drainUntil = 0;
     Window drainOwner = None;
+    // The event by which the display server reports a change of the clipboard's ownership (0:
+    // not reported), and how many changes came.
+    int ownershipEvent = 0;
+    unsigned long ownerships = 0;
+    // The first bytes at which the caller's look stopped the read under way.
+    std::string cutHead;
+    // The last text stopped by the caller's look: its target, its first bytes and the ownership
+    // it came under.
+    struct Cut {
+        bool valid = false;
+        Atom target = None;
+        Window owner = None;
+        unsigned long ownership = 0;
+        std::string head;
+    } cut;
 };
 
 Connection* gConnection = nullptr;
 Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
+Bool (*gConvertOwnershipEvent)(Display*, XEvent*, xEvent*) = nullptr;
 
 // Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
 // property raises the flag, and no such event is ever kept.
@@ -88,6 +108,28 @@ Bool TakePropertyEvent(Display* display, XEvent* event, xEvent* wire) {
         property.state == PropertyNewValue)
         gConnection->announced = true;
     return False;
+}
+
+// Counts every report of a change of the clipboard's ownership as Xlib reads it (the same hook
+// as TakePropertyEvent); none is queued.
+Bool TakeOwnershipEvent(Display* display, XEvent* event, xEvent* wire) {
+    if (gConvertOwnershipEvent) gConvertOwnershipEvent(display, event, wire);
+    if (gConnection) ++gConnection->ownerships;
+    return False;
+}
+
+// Asks the display server to report every change of the clipboard's ownership, a new owner or
+// the same owner taking it anew included; without the extension that reports it, nothing is.
+void WatchOwnership(Connection& c) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XFixesQueryExtension(c.display, &eventBase, &errorBase) ||
+        !XFixesQueryVersion(c.display, &major, &minor))
+        return;
+    c.ownershipEvent = eventBase + XFixesSelectionNotify;
+    gConvertOwnershipEvent = XESetWireToEvent(c.display, c.ownershipEvent, TakeOwnershipEvent);
+    XFixesSelectSelectionInput(c.display, DefaultRootWindow(c.display), c.clipboard,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
 }
 
 int64_t NowMs() {
@@ -125,6 +167,7 @@ Connection* Open() {
     c.property = XInternAtom(c.display, "FW_CLIPBOARD_READ", False);
     c.incr = XInternAtom(c.display, "INCR", False);
     c.targets = XInternAtom(c.display, "TARGETS", False);
+    WatchOwnership(c);
     return &c;
 }
 
@@ -258,7 +301,9 @@ bool HeadWanted(Connection& c, const Bounds& bounds, const PropertyInfo& info) {
         head.assign(reinterpret_cast<const char*>(data), format == 8 ? items : 0);
         XFree(data);
     }
-    return bounds.Wanted(head);
+    if (bounds.Wanted(head)) return true;
+    c.cutHead = std::move(head);
+    return false;
 }
 
 // Asks the owner for the next piece of an incremental transfer by deleting the property,
@@ -269,6 +314,10 @@ void AskNextPiece(Connection& c) {
     XDeleteProperty(c.display, c.window, c.property);
     XFlush(c.display);
 }
+
+// The most of a text's first bytes kept to answer the next read of it while its ownership is the
+// same.
+constexpr size_t kCutHeadAtMost = 64 * 1024;
 
 // How long a given-up transfer is drained at most: an owner sending without end is left then.
 // Dropping a piece costs a round trip and no copy, so 100 MB from xclip drain in about a second.
@@ -379,6 +428,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_READ;
         }
         if (!bounds.Wanted(bytes)) {
+            if (bytes.size() <= kCutHeadAtMost) c.cutHead = bytes;
             bytes.clear();
             return StartDraining(c);
         }
@@ -396,20 +446,9 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
     return Take(c, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
-// Converts the selection to the target and reads the answer when it holds at most maxBytes.
-int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
-    // An owner that serves one reader at a time answers once the drain is over; the drain
-    // takes half the read's time at most. An owner whose transfer is still being drained then
-    // is left alone: asked, it would answer nothing, and giving its transfer up would leave it
-    // waiting for good. The drain of an owner that lost the clipboard is given up.
-    if (c.draining) {
-        const int64_t now = NowMs();
-        DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
-    }
-    c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
-    if (c.draining && c.readOwner == c.drainOwner && NowMs() < c.drainUntil) return FW_CLIP_OWNER_STALLED;
-    StopDraining(c);
-    if (c.readOwner == None) return FW_CLIP_NONE;
+// Asks the owner to convert the selection to the target, and reads the answer when it holds at
+// most maxBytes.
+int Ask(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
@@ -428,6 +467,36 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         return FW_CLIP_TOO_LARGE;
     }
     return ReadWhole(c, bounds, info, bytes);
+}
+
+// True when the caller's look stopped this target under the same ownership, and stops at the
+// same first bytes again (the round trip that asked the owner took in every report before it).
+bool StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
+    const Connection::Cut& cut = c.cut;
+    return bounds.check && c.ownershipEvent && cut.valid && cut.target == target &&
+           cut.owner == c.readOwner && cut.ownership == c.ownerships && !bounds.Wanted(cut.head);
+}
+
+// Converts the selection to the target and reads the answer when it holds at most maxBytes.
+int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    // An owner that serves one reader at a time answers once the drain is over; the drain
+    // takes half the read's time at most. An owner whose transfer is still being drained then
+    // is left alone: asked, it would answer nothing, and giving its transfer up would leave it
+    // waiting for good. The drain of an owner that lost the clipboard is given up.
+    if (c.draining) {
+        const int64_t now = NowMs();
+        DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
+    }
+    c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
+    if (c.draining && c.readOwner == c.drainOwner && NowMs() < c.drainUntil) return FW_CLIP_OWNER_STALLED;
+    StopDraining(c);
+    if (c.readOwner == None) return FW_CLIP_NONE;
+    if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
+    c.cutHead.clear();
+    const int status = Ask(c, target, bounds, info, bytes);
+    if (status == FW_CLIP_CUT && !c.cutHead.empty())
+        c.cut = {true, target, c.readOwner, c.ownerships, std::move(c.cutHead)};
+    return status;
 }
 
 // The deadline of a read given waitMs (negative: none of its own).

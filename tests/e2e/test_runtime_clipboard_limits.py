@@ -10,11 +10,12 @@ import sys
 import threading
 import time
 
-from runtime_e2e import (PATIENCE, ClipboardOwner, IncrOwner, Runtime, check, clip_set_text, read, run_cases,
-                         wait_for, wait_for_file, write)
+from runtime_e2e import (PATIENCE, ClipboardOwner, IncrOwner, Runtime, check, clip_set_text, clip_text, read,
+                         run_cases, wait_for, wait_for_file, write)
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
 sys.path.insert(0, SUPPORT)
+from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
 from peak_memory import high_water_kib  # noqa: E402
 
@@ -247,6 +248,31 @@ def text_owner_still_serves_after_a_look():
         rt.cleanup()
 
 
+def text_is_asked_again_only_when_the_clipboard_is_taken_anew():
+    """A long text that is no request is asked for once while its owner keeps the clipboard,
+    not sent in full again at every scan; once the same window takes the clipboard anew, its
+    text is asked for again, and a request there is answered."""
+    rt = Runtime()
+    owner = None
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024)
+        check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE), "the runtime looks at the clipboard")
+        asked = [what for _, what in owner.log].count("UTF8_STRING")
+        check(asked == 1 and owner.owns(), "a text that is no request is asked for once in %d looks (%d times)"
+              % (len(owner.scans()), asked))
+        owner.take_anew({"UTF8_STRING": b"REQUEST:ECHO;again"})
+        check(wait_for(lambda: not owner.owns(), timeout=PATIENCE) and clip_text() == "RESPONSE:again",
+              "the same window taking the clipboard anew with a request is answered")
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        if owner:
+            owner.close()
+        rt.cleanup()
+
+
 class HeldInTurns:
     """Stops a process and lets it go on in turns (50 ms stopped, 20 ms running) while the
     block runs, so that it serves slowly; it runs on at the end."""
@@ -332,5 +358,7 @@ if __name__ == "__main__":
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
+        ("a text is asked for again only when the clipboard is taken anew",
+         text_is_asked_again_only_when_the_clipboard_is_taken_anew),
         ("a text owner still serves after a command-line run", text_owner_still_serves_after_a_command_line_run),
     ])

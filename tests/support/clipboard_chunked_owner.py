@@ -56,6 +56,15 @@ class PieceOwner:
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
+    def take_anew(self, targets):
+        """Takes the clipboard anew with the same window, now offering `targets`, as a program
+        that keeps one window for the clipboard does when the user copies again."""
+        self.targets = {self.atom(name): data for name, data in targets.items()}
+        for name in targets:
+            self.name[self.atom(name)] = name
+        self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
+        self.d.flush()
+
     def owns(self):
         return not self.lost.is_set()
 
