@@ -31,6 +31,7 @@ MIB = 1024 * 1024
 LIMIT = 16 * MIB  # the bytes that one scan reads, all targets together
 BUDGET = 2.5  # seconds that one scan's reads take, from the first
 SLACK = 1.5  # what a look may run past the budget before the owner notes it (its own delays)
+DRAIN = 10.0  # seconds that the rest of a text given up after its first bytes is drained at most
 PIECE = 200 * 1024
 TVRI, TVRO, RTF = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO", RAW_PREFIX + "RTF%20"
 
@@ -174,15 +175,26 @@ def settled(rt):
     return wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled"
 
 
-def looks_within_bounds(owner):
+def drained(step):
+    """True when the runtime stops the owner's text at its first bytes and drains the rest: the
+    pieces it asks for after the text's request are no part of the look's time."""
+    targets = content(step)
+    text = targets.get("UTF8_STRING", b"")
+    if TVRI in targets:  # the text is read whole, to be put back
+        return False
+    return step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
+
+
+def looks_within_bounds(owner, step):
     """None, or what a look at the owner did wrong."""
     for look in owner.scans():
         names = [what for _, what in look if what != "piece"]
         twice = {n for n in names if names.count(n) > 1}
         if twice:
             return "a look asked for %s more than once (%r)" % (sorted(twice), names)
+        asked = [when for when, what in look if what != "piece"]
         span = look[-1][0] - look[0][0]
-        if span > BUDGET + SLACK:
+        if asked[-1] - look[0][0] > BUDGET + SLACK or span > (DRAIN if drained(step) else BUDGET) + SLACK:
             return "a look took %.1f s (%r)" % (span, names)
     return None
 
@@ -215,7 +227,7 @@ def run_step(rt, step):
                     seen[name] = clip_get(name)
             if seen != expected:
                 return "the clipboard holds %s, the model %s" % (summary(seen), summary(expected))
-        wrong = looks_within_bounds(owner)
+        wrong = looks_within_bounds(owner, step)
         if wrong:
             return wrong
         for path, count in expected_hits(step, seen).items():
