@@ -69,6 +69,7 @@ struct Connection {
     bool draining = false;
     int64_t drainStarted = 0, drainUntil = 0;
     Window drainOwner = None;
+    unsigned long drainOwnership = 0; // the ownership (see ownerships) it came under
     // The event by which the display server reports a change of the clipboard's ownership (0:
     // not reported), and how many changes came.
     int ownershipEvent = 0;
@@ -330,6 +331,7 @@ int StartDraining(Connection& c) {
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
     c.drainOwner = c.readOwner;
+    c.drainOwnership = c.ownerships;
     AskNextPiece(c);
     return FW_CLIP_CUT;
 }
@@ -482,13 +484,16 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
     // An owner that serves one reader at a time answers once the drain is over; the drain
     // takes half the read's time at most. An owner whose transfer is still being drained then
     // is left alone: asked, it would answer nothing, and giving its transfer up would leave it
-    // waiting for good. The drain of an owner that lost the clipboard is given up.
+    // waiting for good. The drain of an owner that lost the clipboard, or took it anew (it
+    // offers something new, and serves more than one reader), is given up.
     if (c.draining) {
         const int64_t now = NowMs();
         DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
     }
     c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
-    if (c.draining && c.readOwner == c.drainOwner && NowMs() < c.drainUntil) return FW_CLIP_OWNER_STALLED;
+    if (c.draining && c.readOwner == c.drainOwner && c.ownerships == c.drainOwnership &&
+        NowMs() < c.drainUntil)
+        return FW_CLIP_OWNER_STALLED;
     StopDraining(c);
     if (c.readOwner == None) return FW_CLIP_NONE;
     if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
