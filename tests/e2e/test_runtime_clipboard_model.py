@@ -101,7 +101,8 @@ def model(step):
     if not step.get("lists", True):  # nothing is known to be offered but the text
         targets = {k: v for k, v in targets.items() if k == "UTF8_STRING"}
     text = targets.get("UTF8_STRING")
-    text_request = text is not None and text.startswith(b"REQUEST:") and readable(step, "UTF8_STRING", text)
+    text_request = (text is not None and text.startswith(b"REQUEST:") and len(text) <= LIMIT
+                    and readable(step, "UTF8_STRING", text))
     n = step["id"]
     if TVRI in targets:
         kept = {k: v for k, v in targets.items() if k in ("UTF8_STRING", "image/png", RTF)}
