@@ -181,7 +181,7 @@ def drained(step):
     pieces it asks for after the text's request are no part of the look's time."""
     targets = content(step)
     text = targets.get("UTF8_STRING", b"")
-    if TVRI in targets:  # the text is read whole, to be put back
+    if TVRI in targets and step.get("lists", True):  # the text is read whole, to be put back
         return False
     return step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
 
