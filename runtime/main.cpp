@@ -4,7 +4,8 @@
 
 namespace {
 // How long after a clipboard text was given up the runtime's end may wait for the rest of its
-// transfer: with the scan before it, an owner holds the end up by about 3 seconds at most.
+// transfer when no child process can drain it: with the scan before it, an owner holds the end
+// up by about 3 seconds at most.
 constexpr long kFinishDrainMs = 3000;
 } // namespace
 
@@ -20,9 +21,9 @@ int main(int argc, char** argv) {
     app.Version.nonRelease = 0;
     app.SetMenuBar(MenuBar1::Shared());
     const int code = app.Run();
-    // A clipboard text given up after its first bytes (no request) is drained to its end before
-    // the runtime ends: its owner is then not left waiting for a reader that is gone (xclip
-    // would answer nobody else, and may end, emptying the clipboard).
-    fw::clipsource::FinishDraining(kFinishDrainMs);
+    // The rest of a clipboard text given up after its first bytes (no request) is drained by a
+    // child process while the runtime ends: its owner is then not left waiting for a reader that
+    // is gone (xclip would answer nobody else, and may end, emptying the clipboard).
+    fw::clipsource::HandOverDraining(kFinishDrainMs);
     return code;
 }

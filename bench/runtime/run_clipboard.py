@@ -6,7 +6,9 @@ display is set).
    request with an empty clipboard, taken in turns: exec to the runtime's end (it scans the
    clipboard once after the reply), its processor time and its peak memory. Targets: at most
    1.2x, at most 0.1 s of processor time, at most 24 MiB. xclip serves the text and announces
-   no size for it.
+   no size for it. Then, from the runtime's end: when the child that drains the rest of the
+   text's transfer ends (its processor time too), and when `xclip -o` has read the text whole
+   (xclip answers nobody while the drain lasts, so the read starts once the child is gone).
 2. A keep-running runtime that put a reply of 16 MiB - 64 bytes on the clipboard: its share
    of a core while it owns the clipboard (target <= 10%), and the time `xclip -o` takes to
    read the reply.
@@ -15,6 +17,7 @@ display is set).
    owner, taken in turns beside a keep-running runtime: a control-file ECHO from its writing to
    the reply, and QUIT from its writing to the runtime's end; and a command-line ECHO from exec
    to its end. Target: the owner adds at most about 3 s."""
+import ctypes
 import os
 import statistics
 import subprocess
@@ -49,9 +52,34 @@ def command_line_run(copy):
     return elapsed, float(user) + float(system), int(peak) / 1024.0
 
 
+def drain_child(copy):
+    """The process id of a drain child the runtime left (adopted by this process), or None."""
+    for entry in os.listdir("/proc"):
+        try:
+            if entry.isdigit() and os.readlink("/proc/%s/exe" % entry) == copy.exe:
+                return int(entry)
+        except OSError:
+            pass
+    return None
+
+
 def command_line_once(copy, text):
+    """command_line_run's figures, then the seconds from the runtime's end to its drain child's
+    end (0 when it left none), the child's processor seconds, and the seconds from the
+    runtime's end until `xclip -o` has read the text whole."""
     with ClipboardTextOwner(text):
-        return command_line_run(copy)
+        figures = command_line_run(copy)
+        ended = time.perf_counter()
+        pid = drain_child(copy)
+        child_cpu = 0.0
+        if pid:
+            _, _, usage = os.wait4(pid, 0)
+            child_cpu = usage.ru_utime + usage.ru_stime
+        drained = time.perf_counter() - ended
+        got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=120).stdout
+        if got != text:
+            raise SystemExit("xclip serves %d bytes of its %d after the run" % (len(got), len(text)))
+        return figures + (drained, child_cpu, time.perf_counter() - ended)
 
 
 def cpu_seconds(pid):
@@ -144,8 +172,15 @@ def spread(values, unit, digits):
     return "%.*f %s (%.*f-%.*f)" % (digits, statistics.median(values), unit, digits, min(values), digits, max(values))
 
 
+def adopt_orphans():
+    """Makes this process adopt what the runtime leaves running, so that it can wait for it."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
 def main():
     prepare()
+    adopt_orphans()
     copy = Copy()
     try:
         big = b"a" * BIG
@@ -162,6 +197,10 @@ def main():
               % (spread([s[1] for s in empty], "s", 2), spread([s[1] for s in large], "s", 2)))
         print("peak: empty clipboard %s, 100 MB of text %s (target <= 24 MiB)"
               % (spread([s[2] for s in empty], "MiB", 1), spread([s[2] for s in large], "MiB", 1)))
+        print("after the runtime's end with 100 MB of text: its drain child ends at %s, using %s of processor "
+              "time; xclip -o has read the text whole at %s"
+              % (spread([s[3] for s in large], "s", 2), spread([s[4] for s in large], "s", 2),
+                 spread([s[5] for s in large], "s", 2)))
         rounds = int(os.environ.get("BENCH_STEADY_ROUNDS", "5"))
         owned, free, quit_s = steady_rounds(copy, rounds)
         print("keep-running, control-file ECHO with a steady owner %s, with none %s; QUIT with the owner "

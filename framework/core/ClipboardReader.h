@@ -11,7 +11,8 @@ enum {
     FW_CLIP_READ = 1,      // read whole
     FW_CLIP_TOO_LARGE = 2, // larger than the limit: not read, and the owner was not left waiting
     // The owner did not answer in time, or a transfer larger than the limit was given up
-    // midway (an owner may then wait for good): ask it nothing more in the same look.
+    // midway (an owner may then wait for good; a text's transfer is left to drain, as with
+    // FW_CLIP_CUT): ask it nothing more in the same look.
     FW_CLIP_OWNER_STALLED = 3,
     // The caller's look at the first bytes stopped the read: nothing is returned. An owner
     // that sends in pieces is left to drain (see drain): ask it nothing more in the same look.
@@ -25,7 +26,7 @@ enum {
 typedef int (*FwClipboardHeadCheck)(const char* head, size_t length, void* context);
 
 struct FwClipboardReaderTable {
-    int version; // 5
+    int version; // 6
     // 1 when the reader could connect to the display.
     int (*available)(void);
     // The clipboard's targets, as a malloc'ed block of NUL-terminated names; an FW_CLIP_
@@ -34,20 +35,25 @@ struct FwClipboardReaderTable {
     // The content for a target, malloc'ed, read only when it holds at most max_bytes and
     // never held larger while it arrives; an FW_CLIP_ status. wait_ms bounds the whole read
     // (negative: a second, plus a millisecond for every KiB received). check, when given, looks
-    // at the first bytes and may stop the read there.
+    // at the first bytes and may stop the read there. A target that check stopped is not asked
+    // for again while the clipboard's ownership is the same (when the display server reports
+    // its changes) and check stops at the same first bytes: FW_CLIP_CUT without asking.
     int (*read)(const char* target, size_t max_bytes, long wait_ms, FwClipboardHeadCheck check, void* context,
                 char** data, size_t* length);
     void (*release)(char* block);
     // The display connection's descriptor (-1 when none), and what to call when it is
     // readable: a transfer given up after its first bytes (FW_CLIP_CUT) is drained there,
-    // its pieces dropped unread, so that its owner is freed; the next read ends the drain.
+    // its pieces dropped unread, so that its owner is freed. Until the drain ends (or its time
+    // runs out), a read from the same owner leaves it alone (FW_CLIP_OWNER_STALLED).
     int (*connection_fd)(void);
     void (*drain)(void);
-    // Drains the transfer being drained (if any) to its end, or until wait_ms after it was
-    // given up, or until its pieces pass the bytes left to the read that gave it up; then gives
-    // it up. Called before the program ends, so that its owner is not left waiting for a reader
-    // that is gone.
-    void (*finish_drain)(long wait_ms);
+    // Called before the program ends, so that the owner of a transfer being drained (if any) is
+    // not left waiting for a reader that is gone: a child process takes the connection over and
+    // drains the transfer to its end (or until its time runs out), while the caller ends at once.
+    // The reader then has no connection (connection_fd gives -1; stop watching the descriptor).
+    // When no child can be made, the transfer is drained here, until wait_ms after it was given
+    // up at most.
+    void (*hand_over_drain)(long wait_ms);
     // The clipboard's owner now (an X11 window), 0 when nobody owns it.
     unsigned long (*owner)(void);
 };

@@ -19,7 +19,7 @@ const FwClipboardReaderTable* LightReader() {
         if (!module) return nullptr;
         auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
-        return t && t->version >= 5 && t->available() ? t : nullptr;
+        return t && t->version >= 6 && t->available() ? t : nullptr;
     }();
     return table;
 }
@@ -59,17 +59,16 @@ long TimeLeft(Look& look) {
 }
 
 // Set once the event loop watches the reader's connection: only then can a drain be under way.
-bool gWatching = false;
+guint gWatch = 0;
 
 // A transfer given up after its first bytes is drained from the event loop: the reader
 // asks for its pieces and drops them, so that an owner that serves one reader at a time is
 // freed for the others.
 void WatchForDraining() {
-    if (gWatching) return;
+    if (gWatch) return;
     const int fd = LightReader()->connection_fd();
     if (fd < 0) return;
-    gWatching = true;
-    g_unix_fd_add(
+    gWatch = g_unix_fd_add(
         fd, G_IO_IN,
         [](gint, GIOCondition, gpointer) -> gboolean {
             LightReader()->drain();
@@ -114,7 +113,7 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
                                            check ? &context : nullptr, &data, &length);
     NoteOwner(look);
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
-    if (status == FW_CLIP_CUT) WatchForDraining();
+    if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status == FW_CLIP_READ) {
         out.emplace(data, length);
@@ -223,8 +222,12 @@ bool OwnerChanged(const Look& look) {
     return now && now != look.owner;
 }
 
-void FinishDraining(long waitMs) {
-    if (gWatching) LightReader()->finish_drain(waitMs);
+void HandOverDraining(long waitMs) {
+    if (!gWatch) return;
+    LightReader()->hand_over_drain(waitMs);
+    if (LightReader()->connection_fd() >= 0) return;
+    g_source_remove(gWatch); // the descriptor is closed
+    gWatch = 0;
 }
 
 } // namespace fw::clipsource

@@ -45,9 +45,10 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 bool OwnerChanged(const Look& look);
 
 // A transfer given up after its first bytes is drained from the event loop while the program
-// runs; a program about to end calls this to drain it to its end first (until waitMs after it
-// was given up, and within the bytes its look had left), so that an owner serving one reader
-// at a time is not left waiting for a reader that is gone. Nothing is done when no transfer was given up.
-void FinishDraining(long waitMs);
+// runs; a program about to end calls this, so that an owner serving one reader at a time is not
+// left waiting for a reader that is gone: a child process drains the rest while the program
+// ends (or, when no child can be made, it is drained here until waitMs after it was given up).
+// Reads find no clipboard afterwards. Nothing is done when no transfer is being drained.
+void HandOverDraining(long waitMs);
 
 } // namespace fw::clipsource

@@ -9,25 +9,34 @@
 // deadline its caller gives (or, given none, a second after it started, plus a millisecond for
 // every KiB received), all its pieces included. A caller may also look at the first bytes and
 // stop the read there: the rest of that transfer is then drained, its pieces asked for and
-// dropped unread, between reads (Drain), at the start of the next read and before the program
-// ends (FinishDrain), so that an owner serving one reader at a time is freed; a transfer
-// longer than the bytes left to its read is given up. A transfer that was given up, or an answer that came
-// too late, may still write to the window it was meant for; so the window is then replaced by
-// a new one, and the late writes land nowhere.
+// dropped unread (none is held, so no byte bound applies; a time bound does), so that an owner
+// serving one reader at a time is freed. The drain goes on between reads (Drain) and at the
+// start of the next read; while it lasts, a read from the same owner leaves that owner alone
+// (it is busy with us). A program that ends hands the drain to a child process of its own
+// (HandOverDrain). A transfer that was given up, or an answer that came too late, may still
+// write to the window it was meant for; so the window is then replaced by a new one, and the
+// late writes land nowhere. A text that the caller's look stopped is not asked for again while
+// the clipboard's ownership is the same (the display server reports every change of it), when
+// the caller's look stops at the same first bytes: an owner does not change its content without
+// taking the clipboard anew, and a long text is then not sent in full again for every read.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/types.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 // Last: Xlib's internal header defines min and max. It is included for the type of the wire
 // event (xEvent) that the hook set with XESetWireToEvent receives; see TakePropertyEvent.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
+#include <X11/extensions/Xfixes.h>
 #undef min
 #undef max
 
@@ -53,16 +62,34 @@ struct Connection {
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
     bool announced = false;  // a new value of the property came since the flag was cleared
     int64_t readStarted = 0; // when the read under way asked the owner
+    Window readOwner = None; // the clipboard's owner when the read under way asked it
     // A transfer given up after its first bytes, whose remaining pieces are asked for and
     // dropped unread between reads (Drain), so that an owner that serves one reader at a time
-    // is freed; the next read gives it up for good.
+    // is freed; its owner is left alone until the drain ends or its time runs out.
     bool draining = false;
     int64_t drainStarted = 0, drainUntil = 0;
-    size_t drainLeft = 0; // bytes the drain may still drop: the read's bound, less what came
+    Window drainOwner = None;
+    unsigned long drainOwnership = 0; // the ownership (see ownerships) it came under
+    // The event by which the display server reports a change of the clipboard's ownership (0:
+    // not reported), and how many changes came.
+    int ownershipEvent = 0;
+    unsigned long ownerships = 0;
+    // The first bytes at which the caller's look stopped the read under way.
+    std::string cutHead;
+    // The last text stopped by the caller's look: its target, its first bytes and the ownership
+    // it came under.
+    struct Cut {
+        bool valid = false;
+        Atom target = None;
+        Window owner = None;
+        unsigned long ownership = 0;
+        std::string head;
+    } cut;
 };
 
 Connection* gConnection = nullptr;
 Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
+Bool (*gConvertOwnershipEvent)(Display*, XEvent*, xEvent*) = nullptr;
 
 // Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
 // property raises the flag, and no such event is ever kept.
@@ -82,6 +109,28 @@ Bool TakePropertyEvent(Display* display, XEvent* event, xEvent* wire) {
         property.state == PropertyNewValue)
         gConnection->announced = true;
     return False;
+}
+
+// Counts every report of a change of the clipboard's ownership as Xlib reads it (the same hook
+// as TakePropertyEvent); none is queued.
+Bool TakeOwnershipEvent(Display* display, XEvent* event, xEvent* wire) {
+    if (gConvertOwnershipEvent) gConvertOwnershipEvent(display, event, wire);
+    if (gConnection) ++gConnection->ownerships;
+    return False;
+}
+
+// Asks the display server to report every change of the clipboard's ownership, a new owner or
+// the same owner taking it anew included; without the extension that reports it, nothing is.
+void WatchOwnership(Connection& c) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XFixesQueryExtension(c.display, &eventBase, &errorBase) ||
+        !XFixesQueryVersion(c.display, &major, &minor))
+        return;
+    c.ownershipEvent = eventBase + XFixesSelectionNotify;
+    gConvertOwnershipEvent = XESetWireToEvent(c.display, c.ownershipEvent, TakeOwnershipEvent);
+    XFixesSelectSelectionInput(c.display, DefaultRootWindow(c.display), c.clipboard,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
 }
 
 int64_t NowMs() {
@@ -119,6 +168,7 @@ Connection* Open() {
     c.property = XInternAtom(c.display, "FW_CLIPBOARD_READ", False);
     c.incr = XInternAtom(c.display, "INCR", False);
     c.targets = XInternAtom(c.display, "TARGETS", False);
+    WatchOwnership(c);
     return &c;
 }
 
@@ -252,7 +302,9 @@ bool HeadWanted(Connection& c, const Bounds& bounds, const PropertyInfo& info) {
         head.assign(reinterpret_cast<const char*>(data), format == 8 ? items : 0);
         XFree(data);
     }
-    return bounds.Wanted(head);
+    if (bounds.Wanted(head)) return true;
+    c.cutHead = std::move(head);
+    return false;
 }
 
 // Asks the owner for the next piece of an incremental transfer by deleting the property,
@@ -264,17 +316,22 @@ void AskNextPiece(Connection& c) {
     XFlush(c.display);
 }
 
-// How long a given-up transfer is drained at most: an owner sending without end is left then.
-constexpr int kDrainMs = 5000;
+// The most of a text's first bytes kept to answer the next read of it while its ownership is the
+// same.
+constexpr size_t kCutHeadAtMost = 64 * 1024;
 
-// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, while
-// they stay within the bytes left to the read (a longer transfer is given up, as a read of it
-// would have been).
-int StartDraining(Connection& c, size_t bytesLeft) {
+// How long a given-up transfer is drained at most: an owner sending without end is left then.
+// Dropping a piece costs a round trip and no copy, so 100 MB from xclip drain in about a second.
+constexpr int kDrainMs = 10000;
+
+// Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, however
+// many there are, until its time runs out.
+int StartDraining(Connection& c) {
     c.draining = true;
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
-    c.drainLeft = bytesLeft;
+    c.drainOwner = c.readOwner;
+    c.drainOwnership = c.ownerships;
     AskNextPiece(c);
     return FW_CLIP_CUT;
 }
@@ -287,7 +344,7 @@ void StopDraining(Connection& c) {
 }
 
 // Drops the announced piece of the transfer being drained, unread, and asks for the next;
-// an empty piece ends the drain, and so do its time and its bytes running out.
+// an empty piece ends the drain, and so does its time running out.
 void DrainPiece(Connection& c) {
     c.announced = false;
     if (NowMs() > c.drainUntil) {
@@ -297,7 +354,7 @@ void DrainPiece(Connection& c) {
     }
     ListenForPieces(c, false);
     PropertyInfo piece;
-    if (!Peek(c, piece) || piece.bytes > c.drainLeft) {
+    if (!Peek(c, piece)) {
         StopDraining(c);
     } else if (piece.type == None) {
         ListenForPieces(c, true); // announced and already gone: wait for the next
@@ -305,18 +362,22 @@ void DrainPiece(Connection& c) {
         XDeleteProperty(c.display, c.window, c.property); // the end
         c.draining = false;
     } else {
-        c.drainLeft -= piece.bytes;
         AskNextPiece(c);
     }
     XFlush(c.display);
 }
 
-// Drains the transfer being drained until it ends or the deadline; then gives it up.
-void FinishDraining(Connection& c, int64_t deadline) {
+// Drains the transfer being drained until it ends or the deadline (or its own time runs out).
+void DrainUntil(Connection& c, int64_t deadline) {
     while (c.draining && WaitForNewValue(c, std::min(deadline, c.drainUntil))) {
         c.announced = true; // taken by the wait; the piece is there
         DrainPiece(c);
     }
+}
+
+// Drains the transfer being drained until it ends or the deadline; then gives it up.
+void FinishDraining(Connection& c, int64_t deadline) {
+    DrainUntil(c, deadline);
     StopDraining(c);
 }
 
@@ -346,14 +407,20 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         // A value announced and already taken: no piece (an empty one, which ends the
         // transfer, is a property of no length).
         if (piece.type == None) continue;
+        // A text past the bound is not read on; the rest of its transfer is drained, so that an
+        // owner that serves one reader at a time (xclip serving a long text) is freed. Other
+        // targets (a list of targets flooded without end among them) are given up.
         if (OverBound(piece, bytes.size(), bounds.maxBytes)) {
-            NewWindow(c);
             bytes.clear();
+            if (bounds.check) {
+                StartDraining(c);
+            } else {
+                NewWindow(c);
+            }
             return FW_CLIP_OWNER_STALLED;
         }
         // The first piece of a text that is no request is not taken whole.
-        if (bytes.empty() && !HeadWanted(c, bounds, piece))
-            return StartDraining(c, bounds.maxBytes - std::min<size_t>(bounds.maxBytes, piece.bytes));
+        if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
         const size_t before = bytes.size();
         if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
         if (piece.bytes) info.format = piece.format;
@@ -363,9 +430,9 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             return FW_CLIP_READ;
         }
         if (!bounds.Wanted(bytes)) {
-            const size_t left = bounds.maxBytes - bytes.size();
+            if (bytes.size() <= kCutHeadAtMost) c.cutHead = bytes;
             bytes.clear();
-            return StartDraining(c, left);
+            return StartDraining(c);
         }
         AskNextPiece(c);
     }
@@ -381,15 +448,9 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
     return Take(c, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
-// Converts the selection to the target and reads the answer when it holds at most maxBytes.
-int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
-    // An owner that serves one reader at a time answers once the drain is over; the drain
-    // takes half the read's time at most.
-    if (c.draining) {
-        const int64_t now = NowMs();
-        FinishDraining(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
-    }
-    if (XGetSelectionOwner(c.display, c.clipboard) == None) return FW_CLIP_NONE;
+// Asks the owner to convert the selection to the target, and reads the answer when it holds at
+// most maxBytes.
+int Ask(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
     XDeleteProperty(c.display, c.window, c.property);
     XConvertSelection(c.display, c.clipboard, target, c.property, c.window, CurrentTime);
     XFlush(c.display);
@@ -408,6 +469,39 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         return FW_CLIP_TOO_LARGE;
     }
     return ReadWhole(c, bounds, info, bytes);
+}
+
+// True when the caller's look stopped this target under the same ownership, and stops at the
+// same first bytes again (the round trip that asked the owner took in every report before it).
+bool StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
+    const Connection::Cut& cut = c.cut;
+    return bounds.check && c.ownershipEvent && cut.valid && cut.target == target &&
+           cut.owner == c.readOwner && cut.ownership == c.ownerships && !bounds.Wanted(cut.head);
+}
+
+// Converts the selection to the target and reads the answer when it holds at most maxBytes.
+int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    // An owner that serves one reader at a time answers once the drain is over; the drain
+    // takes half the read's time at most. An owner whose transfer is still being drained then
+    // is left alone: asked, it would answer nothing, and giving its transfer up would leave it
+    // waiting for good. The drain of an owner that lost the clipboard, or took it anew (it
+    // offers something new, and serves more than one reader), is given up.
+    if (c.draining) {
+        const int64_t now = NowMs();
+        DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
+    }
+    c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
+    if (c.draining && c.readOwner == c.drainOwner && c.ownerships == c.drainOwnership &&
+        NowMs() < c.drainUntil)
+        return FW_CLIP_OWNER_STALLED;
+    StopDraining(c);
+    if (c.readOwner == None) return FW_CLIP_NONE;
+    if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
+    c.cutHead.clear();
+    const int status = Ask(c, target, bounds, info, bytes);
+    if (status == FW_CLIP_CUT && !c.cutHead.empty())
+        c.cut = {true, target, c.readOwner, c.ownerships, std::move(c.cutHead)};
+    return status;
 }
 
 // The deadline of a read given waitMs (negative: none of its own).
@@ -518,14 +612,68 @@ void Drain() {
     if (c->draining && c->announced) DrainPiece(*c);
 }
 
-// Drains the transfer being drained to its end, until waitMs after it was given up; then gives
-// it up.
-void FinishDrain(long waitMs) {
+int EndChild(Display*) {
+    _exit(0);
+}
+
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Points standard input, output and error at /dev/null and closes every other descriptor but
+// keep, so that a caller reading the program's output to its end is not held by a child.
+void DetachFromCaller(int keep) {
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd)
+        if (fd != keep && null >= 0) dup2(null, fd);
+    const unsigned first = 3, last = ~0U, kept = unsigned(keep);
+    const bool closed = kept < first ? close_range(first, last, 0) == 0
+                                     : (kept == first || close_range(first, kept - 1, 0) == 0) &&
+                                           close_range(kept + 1, last, 0) == 0;
+    if (closed) return;
+    const long most = std::min<long>(sysconf(_SC_OPEN_MAX), 1L << 20);
+    for (long fd = first; fd < most; ++fd)
+        if (fd != keep) close(int(fd));
+}
+
+// Forks a child that takes the connection over and drains the transfer to its end, or until
+// its time runs out, then ends with _exit: no destructor or exit handler of the program runs in
+// it. After the fork only this thread exists in the child, and it makes Xlib calls on this
+// connection alone, which no other thread of the program uses: the display's lock (held across
+// the fork when Xlib's thread support is on) is free in both processes. False when no child
+// could be made.
+bool DrainInChild(Connection& c) {
+    XFlush(c.display);
+    XLockDisplay(c.display);
+    const pid_t pid = fork();
+    XUnlockDisplay(c.display);
+    if (pid != 0) return pid > 0;
+    DetachFromCaller(ConnectionNumber(c.display));
+    XSetIOErrorHandler(EndChild);
+    XSetErrorHandler(IgnoreError);
+    DrainUntil(c, c.drainUntil);
+    XFlush(c.display);
+    _exit(0);
+}
+
+// Before the program ends: a transfer still being drained is handed to a child process, and this
+// process forgets the connection, which the child now owns. It closes its own copy of the
+// descriptor and sends nothing more (closing the display would send a request on it). When no
+// child can be made, the transfer is drained here, until waitMs after it was given up at most.
+void HandOverDrain(long waitMs) {
     Connection* c = gConnection;
     if (!c || !c->display || !c->draining) return;
-    c->drainUntil = c->drainStarted + std::max<long>(waitMs, 0);
-    FinishDraining(*c, c->drainUntil);
-    XFlush(c->display);
+    Drain(); // a transfer that has just ended needs no child
+    if (!c->draining) return;
+    if (!DrainInChild(*c)) {
+        FinishDraining(*c, std::min(c->drainUntil, c->drainStarted + std::max<long>(waitMs, 0)));
+        XFlush(c->display);
+        return;
+    }
+    close(ConnectionNumber(c->display));
+    c->display = nullptr;
+    c->draining = false;
+    gConnection = nullptr;
 }
 
 // The round trip may take in the announcement of a piece being drained, which the event loop
@@ -540,7 +688,7 @@ unsigned long Owner() {
 
 // clang-format off
 const FwClipboardReaderTable kTable = {
-    5, Available, Targets, Read, Release, ConnectionFd, Drain, FinishDrain, Owner,
+    6, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Owner,
 };
 // clang-format on
 

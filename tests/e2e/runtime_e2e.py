@@ -106,8 +106,26 @@ class Runtime:
             self.proc.kill()
             self.proc.wait()
 
+    def processes(self):
+        """The ids of the processes running this copy of the runtime (children it left included)."""
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.readlink("/proc/%s/exe" % entry) == self.exe:
+                    pids.append(int(entry))
+            except OSError:
+                pass
+        return pids
+
     def cleanup(self):
         self.stop()
+        for pid in self.processes():  # a child left behind: the test has failed already
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
         shutil.rmtree(self.root, ignore_errors=True)
 
 

@@ -10,11 +10,12 @@ import sys
 import threading
 import time
 
-from runtime_e2e import (PATIENCE, ClipboardOwner, IncrOwner, Runtime, check, clip_set_text, read, run_cases,
-                         wait_for, wait_for_file, write)
+from runtime_e2e import (PATIENCE, ClipboardOwner, IncrOwner, Runtime, check, clip_set_text, clip_text, read,
+                         run_cases, wait_for, wait_for_file, write)
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support")
 sys.path.insert(0, SUPPORT)
+from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
 from peak_memory import high_water_kib  # noqa: E402
 
@@ -247,6 +248,31 @@ def text_owner_still_serves_after_a_look():
         rt.cleanup()
 
 
+def text_is_asked_again_only_when_the_clipboard_is_taken_anew():
+    """A long text that is no request is asked for once while its owner keeps the clipboard,
+    not sent in full again at every scan; once the same window takes the clipboard anew, its
+    text is asked for again, and a request there is answered."""
+    rt = Runtime()
+    owner = None
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024)
+        check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE), "the runtime looks at the clipboard")
+        asked = [what for _, what in owner.log].count("UTF8_STRING")
+        check(asked == 1 and owner.owns(), "a text that is no request is asked for once in %d looks (%d times)"
+              % (len(owner.scans()), asked))
+        owner.take_anew({"UTF8_STRING": b"REQUEST:ECHO;again"})
+        check(wait_for(lambda: not owner.owns(), timeout=PATIENCE) and clip_text() == "RESPONSE:again",
+              "the same window taking the clipboard anew with a request is answered")
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        if owner:
+            owner.close()
+        rt.cleanup()
+
+
 class HeldInTurns:
     """Stops a process and lets it go on in turns (50 ms stopped, 20 ms running) while the
     block runs, so that it serves slowly; it runs on at the end."""
@@ -273,11 +299,12 @@ class HeldInTurns:
         os.kill(self.pid, signal.SIGCONT)
 
 def text_owner_still_serves_after_a_command_line_run():
-    """A command-line run that looked at a text that is no request ends only once the rest of
-    that text's transfer was asked for and dropped (within the scan's bytes): xclip is not left
-    waiting for a reader that is gone, and still serves its text whole. xclip is held up in
-    turns, so that its transfer outlasts the run's answer."""
-    for size in (2 * MIB, 15 * MIB, LIMIT):  # the limit: the drain may drop all of the scan's bytes
+    """A command-line run that looked at a text that is no request ends at once; a child of it
+    drains the rest of that text's transfer, however long, so that xclip is not left waiting
+    for a reader that is gone, and serves its text whole once the child is gone. xclip is held
+    up in turns, so that its transfer outlasts the run's answer. A text sent in one piece leaves
+    no child."""
+    for size in (100, LIMIT, 24 * MIB):
         rt = Runtime()
         try:
             text = b"u" * size
@@ -285,15 +312,20 @@ def text_owner_still_serves_after_a_command_line_run():
                 reply = os.path.join(rt.root, "reply.txt")
                 with HeldInTurns(owner.proc.pid):
                     code = rt.run([reply, "ECHO;x"])
+                    left = rt.processes()
                 check(code == 0 and read(reply) == "x",
-                      "with %d MiB of text on the clipboard, the command line is answered" % (size // MIB))
+                      "with %d bytes of text on the clipboard, the command line is answered" % size)
+                if size == 100:
+                    check(left == [], "a text sent in one piece leaves no child behind (%r)" % left)
+                check(wait_for(lambda: not rt.processes()),
+                      "the runtime's drain of %d bytes of text ends" % size)
                 try:
                     got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
                                          timeout=PATIENCE).stdout
                 except subprocess.TimeoutExpired:
                     got = b""
                 check(owner.proc.poll() is None and got == text,
-                      "xclip still serves its %d MiB text whole after the run (%d bytes)" % (size // MIB, len(got)))
+                      "xclip still serves its %d bytes of text whole after the run (%d bytes)" % (size, len(got)))
         finally:
             rt.cleanup()
 
@@ -326,5 +358,7 @@ if __name__ == "__main__":
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
+        ("a text is asked for again only when the clipboard is taken anew",
+         text_is_asked_again_only_when_the_clipboard_is_taken_anew),
         ("a text owner still serves after a command-line run", text_owner_still_serves_after_a_command_line_run),
     ])

@@ -5,7 +5,10 @@ TVRI requests, floods, drips, and owners that quit once the runtime takes the cl
 After each owner the test checks what a peer sees against the model: an answered owner's
 clipboard holds every target put back whole beside the replies, an owner left alone still owns
 its clipboard, each request is answered once (HTTPGET requests counted by a local server), and
-each look at the owner asks every target at most once and ends within the scan's time.
+each look at the owner asks every target at most once and ends within the scan's time. The
+last owner serves one reader at a time, as xclip does, with a text that the runtime leaves
+with it: once the runtime has looked at it, QUIT ends the runtime, and once the runtime and
+any child of it are gone, the owner answers another program with its text whole.
 
     CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
@@ -28,6 +31,7 @@ MIB = 1024 * 1024
 LIMIT = 16 * MIB  # the bytes that one scan reads, all targets together
 BUDGET = 2.5  # seconds that one scan's reads take, from the first
 SLACK = 1.5  # what a look may run past the budget before the owner notes it (its own delays)
+DRAIN = 10.0  # seconds that the rest of a text given up after its first bytes is drained at most
 PIECE = 200 * 1024
 TVRI, TVRO, RTF = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO", RAW_PREFIX + "RTF%20"
 
@@ -97,7 +101,8 @@ def model(step):
     if not step.get("lists", True):  # nothing is known to be offered but the text
         targets = {k: v for k, v in targets.items() if k == "UTF8_STRING"}
     text = targets.get("UTF8_STRING")
-    text_request = text is not None and text.startswith(b"REQUEST:") and readable(step, "UTF8_STRING", text)
+    text_request = (text is not None and text.startswith(b"REQUEST:") and len(text) <= LIMIT
+                    and readable(step, "UTF8_STRING", text))
     n = step["id"]
     if TVRI in targets:
         kept = {k: v for k, v in targets.items() if k in ("UTF8_STRING", "image/png", RTF)}
@@ -155,6 +160,15 @@ def random_step(rng, n):
     return step
 
 
+def random_end(rng, n):
+    """The last owner: one reader at a time, a text that the runtime leaves with it (one that is
+    no request, or a request past the scan's bytes), sent in pieces of unannounced size."""
+    if rng.random() < 0.3:
+        return step(n, text="echo", text_size=rng.choice([LIMIT - 12, 24 * MIB]), one_reader=True)
+    return step(n, text="plain", one_reader=True,
+                text_size=rng.choice([0, PIECE - 10, PIECE, 3 * MIB, LIMIT - 10, LIMIT, 24 * MIB]))
+
+
 # ------------------------------------------------------------------ the real thing
 def settled(rt):
     """Waits until the runtime is between scans: a control-file request is answered."""
@@ -162,15 +176,26 @@ def settled(rt):
     return wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled"
 
 
-def looks_within_bounds(owner):
+def drained(step):
+    """True when the runtime stops the owner's text at its first bytes and drains the rest: the
+    pieces it asks for after the text's request are no part of the look's time."""
+    targets = content(step)
+    text = targets.get("UTF8_STRING", b"")
+    if TVRI in targets and step.get("lists", True):  # the text is read whole, to be put back
+        return False
+    return step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
+
+
+def looks_within_bounds(owner, step):
     """None, or what a look at the owner did wrong."""
     for look in owner.scans():
         names = [what for _, what in look if what != "piece"]
         twice = {n for n in names if names.count(n) > 1}
         if twice:
             return "a look asked for %s more than once (%r)" % (sorted(twice), names)
+        asked = [when for when, what in look if what != "piece"]
         span = look[-1][0] - look[0][0]
-        if span > BUDGET + SLACK:
+        if asked[-1] - look[0][0] > BUDGET + SLACK or span > (DRAIN if drained(step) else BUDGET) + SLACK:
             return "a look took %.1f s (%r)" % (span, names)
     return None
 
@@ -203,12 +228,39 @@ def run_step(rt, step):
                     seen[name] = clip_get(name)
             if seen != expected:
                 return "the clipboard holds %s, the model %s" % (summary(seen), summary(expected))
-        wrong = looks_within_bounds(owner)
+        wrong = looks_within_bounds(owner, step)
         if wrong:
             return wrong
         for path, count in expected_hits(step, seen).items():
             if Hits.counts.get(path, 0) != count:
                 return "%s was asked %d times, the model %d" % (path, Hits.counts.get(path, 0), count)
+        return None
+    finally:
+        owner.close()
+
+
+def run_end(rt, step):
+    """None when an owner serving one reader at a time answers again after the runtime ends,
+    else the difference."""
+    text = content(step)["UTF8_STRING"]
+    owner = PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=False, one_reader=True)
+    try:
+        if not wait_for(lambda: any(what == "UTF8_STRING" for _, what in owner.log), timeout=PATIENCE):
+            return "the runtime did not look at the text"
+        write(rt.control, "REQUEST:QUIT")
+        if rt.wait() != 0:
+            return "QUIT did not end the runtime"
+        if not wait_for(lambda: not rt.processes(), timeout=PATIENCE):
+            return "a child of the runtime still runs"
+        if not owner.owns():
+            return "the runtime took the clipboard, the model leaves it with its owner"
+        try:
+            got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                                 capture_output=True, timeout=PATIENCE).stdout
+        except subprocess.TimeoutExpired:
+            return "after the runtime ended, the owner answers nobody"
+        if got != text:
+            return "after the runtime ended, the owner answers %d bytes of its %d" % (len(got), len(text))
         return None
     finally:
         owner.close()
@@ -226,10 +278,11 @@ LAST_RUN = {}
 def run_sequence(steps):
     """(index, difference) of the first step that differs, or None."""
     rt = Runtime()
+    end = [s for s in steps[-1:] if s.get("one_reader")]
     try:
         clip_set_text("")
         rt.start_keeping_running()
-        for i, step in enumerate(steps):
+        for i, step in enumerate(steps[:len(steps) - len(end)]):
             if not settled(rt):
                 return i, "the runtime does not answer its control file"
             wrong = run_step(rt, step)
@@ -241,10 +294,12 @@ def run_sequence(steps):
         for path, count in Hits.counts.items():
             if count != 1:
                 return len(steps), "%s was asked %d times in all" % (path, count)
-        return None
+        wrong = end and run_end(rt, end[0])
+        return (len(steps) - 1, wrong) if wrong else None
     finally:
-        write(rt.control, "REQUEST:QUIT")
-        rt.wait()
+        if rt.alive():
+            write(rt.control, "REQUEST:QUIT")
+            rt.wait()
         LAST_RUN["stderr"] = getattr(rt, "stderr", "")
         rt.cleanup()
 
@@ -265,7 +320,7 @@ def shrink(steps):
 # ------------------------------------------------------------------ cases found and asked for
 def step(n, **kw):
     s = dict(id=n, text=None, text_size=0, tvri=False, png=None, rtf=False, html=False, pace="fast",
-             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None)
+             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None, one_reader=False)
     s.update(kw)
     return s
 
@@ -297,6 +352,11 @@ CASES = [
       step(14, text="request", tvri=True, wide=TVRI)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
+    # Found while the model was extended: a text request past the scan's bytes was given up
+    # midway, and an owner serving one reader at a time answered nobody after the runtime ended.
+    # (Last: the runtime ends with it.)
+    ("a text request past the scan's bytes, from an owner serving one reader at a time: answered "
+     "again after the runtime ends", [step(16, text="echo", text_size=LIMIT - 12, one_reader=True)]),
 ]
 
 
@@ -321,7 +381,7 @@ def run_model():
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
     print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
     rng = random.Random(seed)
-    steps = [random_step(rng, 100 + i) for i in range(count)]
+    steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
     found = run_sequence(steps)
     if found is None:

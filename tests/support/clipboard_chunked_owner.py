@@ -17,17 +17,20 @@ class PieceOwner:
     waiting (`flood_pieces` of them; 32-bit atoms for TARGETS, bytes otherwise); one named in `drip` gets one byte every `drip_delay`
     seconds without end. With `quit_on_loss` it closes its connection once another program
     takes the clipboard. With `lists` false it refuses to list its targets. A target named in `wide` is
-    sent whole as 32-bit items, one for each byte. `log` holds (monotonic time, what) for each request ("TARGETS",
+    sent whole as 32-bit items, one for each byte. With `one_reader` it serves one reader at a
+    time, as xclip does: while a transfer in pieces is under way it answers no request at all, so
+    a reader that stops midway leaves it answering nobody for good. `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
-                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=()):
+                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False):
         self.d = display.Display()
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
         self.flood_pieces = flood_pieces
         self.quit_on_loss = quit_on_loss
         self.lists = lists
+        self.one_reader = one_reader
         self.atom = self.d.intern_atom
         self.name = {}
         self.targets = {}
@@ -52,6 +55,15 @@ class PieceOwner:
         self.d.flush()
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
+
+    def take_anew(self, targets):
+        """Takes the clipboard anew with the same window, now offering `targets`, as a program
+        that keeps one window for the clipboard does when the user copies again."""
+        self.targets = {self.atom(name): data for name, data in targets.items()}
+        for name in targets:
+            self.name[self.atom(name)] = name
+        self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
+        self.d.flush()
 
     def owns(self):
         return not self.lost.is_set()
@@ -100,6 +112,8 @@ class PieceOwner:
         self._notify(e, prop)
 
     def _answer(self, e):
+        if self.one_reader and self.transfers:
+            return
         self.log.append((time.monotonic(), self.name.get(e.target) or self.d.get_atom_name(e.target)))
         prop = e.property or e.target
         if e.target in self.flood:
