@@ -50,14 +50,31 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+std::mutex gShippedLock;
+std::string gShippedProgram; // the program's name as it ships, or empty
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "<exe name> Libs" beside the executable, else "<shipped name> Libs" (a renamed executable, or
+// one whose name is too long for its folder's), else "Libs".
 std::string ProgramLibraryFolder() {
     char resolved[PATH_MAX];
     if (!realpath("/proc/self/exe", resolved)) return std::string();
     const std::string exe = resolved;
     const std::string beside = FolderOf(exe);
-    const std::string own = beside + "/" + exe.substr(exe.rfind('/') + 1) + " Libs";
-    struct stat st {};
-    if (stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return own;
+    std::string shipped;
+    {
+        std::lock_guard<std::mutex> lock(gShippedLock);
+        shipped = gShippedProgram;
+    }
+    for (const std::string& program : {exe.substr(exe.rfind('/') + 1), shipped}) {
+        if (program.empty()) continue;
+        const std::string folder = beside + "/" + program + " Libs";
+        if (IsFolder(folder)) return folder;
+    }
     return beside + "/Libs";
 }
 
@@ -80,6 +97,11 @@ std::string LibraryFolder() {
         return FolderOf(path);
     }();
     return folder;
+}
+
+void SetShippedProgramName(const std::string& program) {
+    std::lock_guard<std::mutex> lock(gShippedLock);
+    gShippedProgram = program;
 }
 
 void* LoadLibraryModule(const std::string& name) {

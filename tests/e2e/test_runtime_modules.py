@@ -5,7 +5,12 @@ a module that brought libfwcore.so along would run a second framework (its own a
 timers and queues) beside the program's. A keep-running runtime answers an HTTPGET, shows its
 control window and scans the clipboard; its memory map then holds each module and no
 libfwcore.so. (The system's C++ library may still come in with the display's own libraries, a
-graphics driver among them; their references bind to the executable's exported copy.)"""
+graphics driver among them; their references bind to the executable's exported copy.)
+
+The executable finds its modules in "<its file name> Libs", else in "TernvaleRT Libs", else in
+"Libs" beside it: a renamed copy, one named too long for its own folder and a link under another
+name still answer an HTTPGET from the command line; without any of those folders the runtime
+still answers, with the HTTP backend reported missing."""
 import os
 import re
 import subprocess
@@ -73,6 +78,46 @@ def modules_work_with_one_core(server):
         rt.cleanup()
 
 
+def finds_its_libs_folder(server):
+    long_name = "L" * 255
+    # (what is done to the staged folder, the name the runtime is started as, the reply expected)
+    table = [
+        ("renamed", "Renamed", server.state.email_reply),
+        ("renamed", long_name, server.state.email_reply),
+        ("linked", "Linked", server.state.email_reply),
+        ("own folder", "Own", server.state.email_reply),
+        ("Libs", "TernvaleRT", server.state.email_reply),
+        ("no folder", "TernvaleRT", ""),
+    ]
+    for change, name, expected in table:
+        rt = Runtime()
+        try:
+            libs = os.path.join(rt.folder, "TernvaleRT Libs")
+            exe = os.path.join(rt.folder, name)
+            if change == "renamed":
+                os.rename(rt.exe, exe)
+            elif change == "linked":
+                os.symlink(rt.exe, exe)
+            elif change == "own folder":
+                os.rename(rt.exe, exe)
+                os.rename(libs, os.path.join(rt.folder, "Own Libs"))
+            elif change == "Libs":
+                os.rename(libs, os.path.join(rt.folder, "Libs"))
+            elif change == "no folder":
+                os.rename(libs, os.path.join(rt.folder, "Elsewhere"))
+            rt.exe = exe
+            reply = os.path.join(rt.root, "reply.txt")
+            rt.display = False
+            code = rt.run([reply, "HTTPGET;%s/email_read.php;10" % server.base])
+            case = "%s (%s)" % (change, name[:20])
+            check(code == 0 and read(reply) == expected,
+                  "%s: HTTPGET answers %r (got %r, exit %r)" % (case, expected, read(reply), code))
+            if not expected:
+                check("libfwhttp.so" in rt.stderr, "%s: the missing HTTP backend is reported" % case)
+        finally:
+            rt.cleanup()
+
+
 def main():
     if not os.environ.get("DISPLAY"):
         print("skip: the display backend and the clipboard reader need a display", flush=True)
@@ -81,6 +126,7 @@ def main():
     try:
         names_no_host_library()
         modules_work_with_one_core(server)
+        finds_its_libs_folder(server)
     finally:
         server.close()
     print("ok", flush=True)
