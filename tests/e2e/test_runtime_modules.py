@@ -8,9 +8,9 @@ libfwcore.so. (The system's C++ library may still come in with the display's own
 graphics driver among them; their references bind to the executable's exported copy.)
 
 The executable finds its modules in "<its file name> Libs", else in "TernvaleRT Libs", else in
-"Libs" beside it: a renamed copy, one named too long for its own folder and a link under another
-name still answer an HTTPGET from the command line; without any of those folders the runtime
-still answers, with the HTTP backend reported missing."""
+"Libs" beside it (a link to a folder serves as the folder): a renamed copy, one named too long
+for its own folder and a link under another name still answer an HTTPGET from the command line;
+without any of those folders the runtime still answers, with the HTTP backend reported missing."""
 import os
 import re
 import subprocess
@@ -87,6 +87,7 @@ def finds_its_libs_folder(server):
         ("linked", "Linked", server.state.email_reply),
         ("own folder", "Own", server.state.email_reply),
         ("Libs", "TernvaleRT", server.state.email_reply),
+        ("linked folder", "TernvaleRT", server.state.email_reply),
         ("no folder", "TernvaleRT", ""),
     ]
     for change, name, expected in table:
@@ -103,6 +104,9 @@ def finds_its_libs_folder(server):
                 os.rename(libs, os.path.join(rt.folder, "Own Libs"))
             elif change == "Libs":
                 os.rename(libs, os.path.join(rt.folder, "Libs"))
+            elif change == "linked folder":
+                os.rename(libs, os.path.join(rt.root, "Elsewhere"))
+                os.symlink(os.path.join(rt.root, "Elsewhere"), libs)
             elif change == "no folder":
                 os.rename(libs, os.path.join(rt.folder, "Elsewhere"))
             rt.exe = exe
