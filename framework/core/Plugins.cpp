@@ -1,6 +1,8 @@
 // Loading of the framework's modules and plug-ins from the folder that holds the core.
 #include "framework/core/Plugins.h"
 
+#include "framework/core/FolderItem.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace fw {
 namespace {
@@ -58,12 +61,21 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The executable's path. The kernel marks one removed or replaced since it started with
+// " (deleted)"; the folder it started from still holds its modules.
+std::string ExecutableFile() {
+    std::string exe = ExecutablePath().Bytes();
+    static constexpr std::string_view kDeleted = " (deleted)";
+    struct stat st {};
+    if (exe.ends_with(kDeleted) && lstat(exe.c_str(), &st) != 0) exe.resize(exe.size() - kDeleted.size());
+    return exe;
+}
+
 // "<exe name> Libs" beside the executable, else "<shipped name> Libs" (a renamed executable, or
 // one whose name is too long for its folder's), else "Libs".
 std::string ProgramLibraryFolder() {
-    char resolved[PATH_MAX];
-    if (!realpath("/proc/self/exe", resolved)) return std::string();
-    const std::string exe = resolved;
+    const std::string exe = ExecutableFile();
+    if (exe.empty()) return std::string();
     const std::string beside = FolderOf(exe);
     std::string shipped;
     {

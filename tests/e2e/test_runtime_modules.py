@@ -10,9 +10,12 @@ graphics driver among them; their references bind to the executable's exported c
 The executable finds its modules in "<its file name> Libs", else in "TernvaleRT Libs", else in
 "Libs" beside it (a link to a folder serves as the folder): a renamed copy, one named too long
 for its own folder and a link under another name still answer an HTTPGET from the command line;
-without any of those folders the runtime still answers, with the HTTP backend reported missing."""
+without any of those folders the runtime still answers, with the HTTP backend reported missing.
+A keep-running runtime whose executable is removed or replaced still loads its modules from the
+folder it started in."""
 import os
 import re
+import shutil
 import subprocess
 
 from runtime_e2e import Runtime, check, read, wait_for, write
@@ -122,6 +125,26 @@ def finds_its_libs_folder(server):
             rt.cleanup()
 
 
+def finds_its_libs_after_its_file_goes(server):
+    # An install replaced or removed while the runtime keeps running: the modules it had not
+    # loaded yet still come from the folder it started in.
+    for change in ("removed", "replaced"):
+        rt = Runtime(display=False)
+        try:
+            rt.start_keeping_running()
+            if change == "removed":
+                os.remove(rt.exe)
+            else:
+                shutil.copy2(rt.exe, rt.exe + ".new")
+                os.replace(rt.exe + ".new", rt.exe)
+            check(ask(rt, "HTTPGET;%s/email_read.php;10" % server.base) == server.state.email_reply,
+                  "with its executable %s, the runtime loads its HTTP backend" % change)
+            write(rt.control, "REQUEST:QUIT")
+            check(rt.wait() == 0, "QUIT ends the runtime")
+        finally:
+            rt.cleanup()
+
+
 def main():
     if not os.environ.get("DISPLAY"):
         print("skip: the display backend and the clipboard reader need a display", flush=True)
@@ -131,6 +154,7 @@ def main():
         names_no_host_library()
         modules_work_with_one_core(server)
         finds_its_libs_folder(server)
+        finds_its_libs_after_its_file_goes(server)
     finally:
         server.close()
     print("ok", flush=True)
