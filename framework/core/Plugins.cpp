@@ -100,8 +100,8 @@ std::string LibraryFolder() {
                      RTLD_DL_LINKMAP) ||
             !info.dli_fname)
             return std::string();
-        // Built into the executable itself (the runtime): the folder beside it named after it,
-        // "<Program> Libs", or else "Libs", as for the program's resources.
+        // Built into the executable itself (the runtime): "<Program> Libs" beside it, named after
+        // the executable's file or the name it ships under, or else "Libs".
         if (map && map->l_name && map->l_name[0] == '\0') return ProgramLibraryFolder();
         std::string path = info.dli_fname;
         char resolved[PATH_MAX];
