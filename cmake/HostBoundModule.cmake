@@ -1,8 +1,9 @@
 # suite_module_binds_to_host(<target>): a module the framework core loads (a backend or a
 # plug-in) takes the framework and the C++ library from the program that loads it, instead of
 # naming its own copies. In most programs they come from the shared core and the system's C++
-# library; the runtime carries both inside its executable, and a module that named
-# libfwcore.so or libstdc++.so would load second copies of them beside the executable's.
+# library; the runtime carries both inside its executable. There a module that named
+# libfwcore.so would load a second framework core beside the executable's, and one that named
+# libstdc++.so would load the shared C++ library the runtime's start leaves out.
 function(suite_module_binds_to_host target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # No C++ library is named (-nodefaultlibs drops it with the other default libraries, which

@@ -1,4 +1,5 @@
 #include "framework/core/ClipboardSource.h"
+#include "framework/core/Plugins.h"
 #include "runtime/App.h"
 #include "runtime/MenuBar1.h"
 
@@ -10,6 +11,8 @@ constexpr long kFinishDrainMs = 3000;
 } // namespace
 
 int main(int argc, char** argv) {
+    // The core is built into this executable: its modules ship in "TernvaleRT Libs" beside it.
+    fw::SetShippedProgramName("TernvaleRT");
     fw::Initialize(argc, argv);
     App app;
     app.Constructor();

@@ -1,6 +1,8 @@
 // Loading of the framework's modules and plug-ins from the folder that holds the core.
 #include "framework/core/Plugins.h"
 
+#include "framework/core/FolderItem.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace fw {
 namespace {
@@ -50,14 +53,40 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::string ProgramLibraryFolder() {
-    char resolved[PATH_MAX];
-    if (!realpath("/proc/self/exe", resolved)) return std::string();
-    const std::string exe = resolved;
-    const std::string beside = FolderOf(exe);
-    const std::string own = beside + "/" + exe.substr(exe.rfind('/') + 1) + " Libs";
+std::mutex gShippedLock;
+std::string gShippedProgram; // the program's name as it ships, or empty
+
+bool IsFolder(const std::string& path) {
     struct stat st {};
-    if (stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return own;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The executable's path. The kernel marks one removed or replaced since it started with
+// " (deleted)"; the folder it started from still holds its modules.
+std::string ExecutableFile() {
+    std::string exe = ExecutablePath().Bytes();
+    static constexpr std::string_view kDeleted = " (deleted)";
+    struct stat st {};
+    if (exe.ends_with(kDeleted) && lstat(exe.c_str(), &st) != 0) exe.resize(exe.size() - kDeleted.size());
+    return exe;
+}
+
+// "<exe name> Libs" beside the executable, else "<shipped name> Libs" (a renamed executable, or
+// one whose name is too long for its folder's), else "Libs".
+std::string ProgramLibraryFolder() {
+    const std::string exe = ExecutableFile();
+    if (exe.empty()) return std::string();
+    const std::string beside = FolderOf(exe);
+    std::string shipped;
+    {
+        std::lock_guard<std::mutex> lock(gShippedLock);
+        shipped = gShippedProgram;
+    }
+    for (const std::string& program : {exe.substr(exe.rfind('/') + 1), shipped}) {
+        if (program.empty()) continue;
+        const std::string folder = beside + "/" + program + " Libs";
+        if (IsFolder(folder)) return folder;
+    }
     return beside + "/Libs";
 }
 
@@ -71,8 +100,8 @@ std::string LibraryFolder() {
                      RTLD_DL_LINKMAP) ||
             !info.dli_fname)
             return std::string();
-        // Built into the executable itself (the runtime): the folder beside it named after it,
-        // "<Program> Libs", or else "Libs", as for the program's resources.
+        // Built into the executable itself (the runtime): "<Program> Libs" beside it, named after
+        // the executable's file or the name it ships under, or else "Libs".
         if (map && map->l_name && map->l_name[0] == '\0') return ProgramLibraryFolder();
         std::string path = info.dli_fname;
         char resolved[PATH_MAX];
@@ -80,6 +109,11 @@ std::string LibraryFolder() {
         return FolderOf(path);
     }();
     return folder;
+}
+
+void SetShippedProgramName(const std::string& program) {
+    std::lock_guard<std::mutex> lock(gShippedLock);
+    gShippedProgram = program;
 }
 
 void* LoadLibraryModule(const std::string& name) {

@@ -8,6 +8,10 @@ namespace fw {
 // The folder that holds the framework library and its modules: the program's "<Program> Libs"
 // folder (or "Libs"), also when the core is built into the program itself.
 std::string LibraryFolder();
+// A program that carries the core in its executable gives the name it ships under: its modules
+// are then also found in "<that name> Libs" beside the executable when the executable runs under
+// another file name. Takes effect when called before the first module loads.
+void SetShippedProgramName(const std::string& program);
 // Loads "lib<name>.so" from the library folder; null when missing. Cached.
 void* LoadLibraryModule(const std::string& name);
 // Binds a plug-in by name ("Shell"); false when it is not there.
