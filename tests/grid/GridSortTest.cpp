@@ -1,5 +1,6 @@
 #include "grid/engine/ExchangeSortOrder.h"
 #include "grid/engine/GridStore.h"
+#include "tests/grid/AllocationFailure.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +245,68 @@ TEST(GridSort, MixedTextsSortTheSameBothWaysAndInTheComparisonsOrder) {
                 ASSERT_LE(GridStore::CompareValues(valueAt(i), valueAt(j)), 0)
                     << round << ": positions " << i << " and " << j;
     }
+}
+
+// A sort that runs out of memory part way leaves the store as it was or fully sorted, never
+// in between (the rows moved without their visible flags, say): each allocation of the
+// sort fails in turn, on a first sort and on one that reuses the kept working memory.
+TEST(GridSort, AFailedAllocationLeavesTheStoreAsItWasOrSorted) {
+    auto build = [](GridStore& s, bool byRows) {
+        const int64_t lines = 90;
+        SizeNewStore(s, byRows ? 3 : lines, byRows ? lines : 3);
+        std::mt19937 random(7);
+        static const std::string kinds[] = {"b", "a", "", "abcdefghij", "abcdefghi", "\xC3\x84", "\x80"};
+        for (int64_t k = 0; k <= lines; ++k)
+            for (int64_t other = 0; other <= 3; ++other) {
+                const int64_t c = byRows ? other : k, r = byRows ? k : other;
+                s.fCellValue(c, r) = fw::Text(kinds[random() % std::size(kinds)],
+                                              random() % 2 ? fw::Encoding::UTF8 : fw::Encoding::None);
+                s.fCellTextBold(c, r) = random() % 2;
+                s.fCellCustom(c, r) = std::to_string(c) + "," + std::to_string(r);
+            }
+        for (int64_t k = 1; k <= lines; k += 3)
+            (byRows ? s.fRowVisible(k) : s.fColumnVisible(k)) = false;
+    };
+    auto sort = [](GridStore& s, bool byRows, int64_t key) {
+        byRows ? s.SortBodyRows(key, nullptr) : s.SortBodyColumns(key, nullptr);
+    };
+    auto shownCountsAgree = [](const GridStore& s) {
+        int64_t rows = 0, columns = 0;
+        for (int64_t r = 1; r <= s.fRowCount; ++r)
+            rows += s.fRowVisible(r) ? 1 : 0;
+        for (int64_t c = 1; c <= s.fColumnCount; ++c)
+            columns += s.fColumnVisible(c) ? 1 : 0;
+        return s.fRowVisible.CountVisible(s.fRowCount) == rows &&
+               s.fColumnVisible.CountVisible(s.fColumnCount) == columns;
+    };
+    for (const bool byRows : {true, false})
+        for (const bool again : {false, true}) {
+            GridStore reference;
+            build(reference, byRows);
+            if (again) sort(reference, byRows, 2);
+            sort(reference, byRows, 1);
+            const std::string sorted = StoreImage(reference);
+            for (int64_t k = 0;; ++k) {
+                GridStore s;
+                build(s, byRows);
+                if (again) sort(s, byRows, 2);
+                const std::string before = StoreImage(s);
+                gridtest::FailAllocationAfter(k);
+                try {
+                    sort(s, byRows, 1);
+                } catch (const std::bad_alloc&) {
+                }
+                const bool failed = gridtest::AllocationFailed();
+                gridtest::FailAllocationAfter(-1);
+                const std::string after = StoreImage(s);
+                const std::string where = std::string(byRows ? "rows" : "columns") +
+                                          (again ? ", second sort" : ", first sort") + ", allocation " +
+                                          std::to_string(k);
+                ASSERT_TRUE(after == before || after == sorted) << where;
+                ASSERT_TRUE(shownCountsAgree(s)) << where;
+                if (!failed) break;
+                sort(s, byRows, 1);
+                ASSERT_EQ(StoreImage(s), sorted) << where << ": sorted again";
+            }
+        }
 }
