@@ -1,5 +1,6 @@
 #include "grid/engine/ExchangeSortOrder.h"
 #include "grid/engine/GridStore.h"
+#include "grid/engine/MarkCounts.h"
 #include "tests/grid/AllocationFailure.h"
 #include "tests/grid/GridStoreFixture.h"
 
@@ -156,6 +157,16 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
         grid::ExchangeSortOrder(scratch, {});
         ASSERT_EQ(scratch.order, OrderByExchanges(keys)) << "seed " << seed << ", round " << round;
     }
+}
+
+// The marks' 32-bit counts take 2^32 - 1 positions; one more is refused at once, before
+// half a gigabyte of bits is allocated for it (the one allocation let through is the
+// error's own message).
+TEST(GridSort, MarkCountsRefusePositionsPastTheirCountsBeforeAllocating) {
+    EXPECT_NO_THROW(grid::MarkCounts(0));
+    gridtest::FailAllocationAfter(1);
+    EXPECT_THROW(grid::MarkCounts(size_t{1} << 32), std::length_error);
+    gridtest::FailAllocationAfter(-1);
 }
 
 // Whole stores sorted both ways: every property, the header cells and the visible flags.
