@@ -44,17 +44,24 @@ std::vector<int64_t> OrderByExchanges(const std::vector<std::string_view>& keys)
     return order;
 }
 
-// A value of any kind: ASCII, valid UTF-8, stray bytes, zero bytes, under the UTF-8 tag or as
-// raw or MacRoman bytes. The pieces read as a few of the same characters under either tag
-// ("\x80" raw is the UTF-8 "\xC3\x84"), so equal sort keys come from different bytes.
+// A value of any kind: ASCII, valid UTF-8, stray bytes, zero bytes, under the UTF-8 tag, as
+// raw or MacRoman bytes, or as UTF-16 code units. The pieces read as a few of the same
+// characters under either tag ("\x80" raw is the UTF-8 "\xC3\x84", "\0a" in UTF-16 is "a"), so
+// equal sort keys come from different bytes; and ASCII bytes in UTF-16 ("ab") are another
+// character altogether. Eight ASCII bytes alone or with more make keys of eight bytes and
+// just past them.
 fw::Text MixedValue(std::mt19937& random) {
-    static const std::string pieces[] = {"a",    "b",        std::string(1, '\0'), "\x80",     "\xA1",
-                                         "\xFF", "\xC2\xA0", "\xC2\xB0",           "\xC3\x84", "\xE2\x82"};
-    static const fw::Encoding tags[] = {fw::Encoding::UTF8, fw::Encoding::None, fw::Encoding::MacRoman};
+    static const std::string pieces[] = {"a",       "b",        std::string(1, '\0'), "\x80",     "\xA1",
+                                         "\xFF",    "\xC2\xA0", "\xC2\xB0",           "\xC3\x84", "\xE2\x82",
+                                         "abcdefgh"};
+    static const fw::Encoding tags[] = {fw::Encoding::UTF8, fw::Encoding::None, fw::Encoding::MacRoman,
+                                        fw::Encoding::UTF16};
     std::string bytes;
     for (int k = random() % 4; k > 0; --k)
         bytes += pieces[random() % std::size(pieces)];
-    return fw::Text(bytes, tags[random() % std::size(tags)]);
+    const fw::Encoding tag = tags[random() % std::size(tags)];
+    if (tag == fw::Encoding::UTF16 && bytes.size() % 2 != 0) bytes.insert(bytes.begin(), '\0');
+    return fw::Text(bytes, tag);
 }
 
 } // namespace
