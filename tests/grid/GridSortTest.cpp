@@ -180,7 +180,10 @@ TEST(GridSort, MarkCountsRefusePositionsPastTheirCountsBeforeAllocating) {
 TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
     std::mt19937 random(14);
     for (int round = 0; round < 300; ++round) {
-        const int64_t columns = 1 + random() % 4, rows = random() % 30;
+        // Now and then a wide store, whose rows are read across their columns with the
+        // columns' parts asked for ahead.
+        const int64_t columns = round % 20 == 19 ? 17 + random() % 16 : 1 + random() % 4,
+                      rows = random() % 30;
         GridStore fast, slow;
         for (GridStore* s : {&fast, &slow})
             SizeNewStore(*s, columns, rows);
@@ -213,13 +216,24 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
             key = columns;
         }
         // Further sorts of the same stores, rows and columns in turn and now and then after
-        // the counts grew: the fast sort's working memory is kept from one to the next.
+        // the counts grew or rows were deleted: the fast sort's working memory is kept from
+        // one to the next.
         for (int step = 0; step < 4; ++step) {
             if (step > 0) key = random() % (fast.fColumnCount + 1);
+            if (step == 1 && round % 3 == 1 && fast.fRowCount > 0) {
+                // Deleted last rows: still in the arrays, but no longer sorted.
+                const int64_t deleted = 1 + int64_t(random() % fast.fRowCount);
+                fast.fRowCount = slow.fRowCount = fast.fRowCount - deleted;
+            }
             if (step == 2 && round % 5 != 0 && random() % 2) {
                 const int64_t grownRows = fast.fRowCount + 1 + int64_t(random() % 3);
-                for (GridStore* s : {&fast, &slow})
+                // As the grid sizes itself: the rows left behind by a deletion take their
+                // columns' defaults again (the sorts need not have moved them alike).
+                const int64_t keptRows = fast.fRowCount;
+                for (GridStore* s : {&fast, &slow}) {
                     s->ResizeStore(s->fColumnCount, grownRows, {});
+                    s->ApplyColumnDefaults(s->fColumnCount + 1, keptRows + 1);
+                }
             }
             if ((round + step) % 2) {
                 fast.SortBodyRows(key, nullptr);
