@@ -261,33 +261,37 @@ bool GridStore::BodyColumnsHoldExternalData() const {
 
 namespace {
 
-// Body line k (from 1) of a map takes what line order[k - 1] was stored at. The new map is
-// written into spare, which then holds the old one.
-void PermuteMap(std::vector<int64_t>& map, const std::vector<int64_t>& order, std::vector<int64_t>& spare) {
+// Writes into spare the map in which body line k (from 1) takes what line order[k - 1] was
+// stored at; the map itself is left as it is.
+void WritePermutedMap(const std::vector<int64_t>& map, const std::vector<int64_t>& order,
+                      std::vector<int64_t>& spare) {
     spare.resize(map.size());
     for (size_t i = 0; i < map.size(); ++i)
         spare[i] = i >= 1 && i <= order.size() ? map.at(static_cast<size_t>(order[i - 1])) : map[i];
-    map.swap(spare);
 }
 
 } // namespace
 
+// Everything that may fail (the new map, the moved visible flags) is done before the map
+// changes, so that a failed allocation leaves the lines where they were.
 void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     // Whole rows move by rewriting the row map; the cells stay where they are stored.
     ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
-    PermuteMap(fRowMap, order, fSpareMap);
+    WritePermutedMap(fRowMap, order, fSpareMap);
+    fRowVisible.Permute(order);
+    fRowMap.swap(fSpareMap);
     for (size_t r = 1; r < fRowMap.size(); ++r)
         fRowOfSlot[static_cast<size_t>(fRowMap[r])] = static_cast<int64_t>(r);
     fRowMapMoved = true;
-    fRowVisible.Permute(order);
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
-    PermuteMap(fColumnMap, order, fSpareMap);
+    WritePermutedMap(fColumnMap, order, fSpareMap);
+    fColumnVisible.Permute(order);
+    fColumnMap.swap(fSpareMap);
     for (size_t c = 1; c < fColumnMap.size(); ++c)
         fColumnOfSlot[static_cast<size_t>(fColumnMap[c])] = static_cast<int64_t>(c);
     fColumnMapMoved = true;
-    fColumnVisible.Permute(order);
 }
 
 } // namespace grid

@@ -151,7 +151,8 @@ class GridStore {
     std::vector<int64_t> fRowOfSlot, fColumnOfSlot;
     bool fRowMapMoved = false, fColumnMapMoved = false;
     // The fast sort's working memory and the map a sort rewrites, kept from one sort to the
-    // next (a sort of a million lines faults in no fresh pages) until the counts change.
+    // next (a sort of a million lines faults in no fresh pages) until ResizeStore changes
+    // the counts.
     SortScratch fSortScratch;
     std::vector<int64_t> fSpareMap;
     // Stores the rows and columns in their map order again and makes the maps the identity.

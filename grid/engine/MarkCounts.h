@@ -17,7 +17,7 @@ namespace grid {
 class MarkCounts {
   public:
     // At most 2^32 - 1 positions, so that every count fits the tree's 32 bits.
-    explicit MarkCounts(size_t n) : bits_((n + 63) / 64, 0), blocks_(Blocks(n)) {}
+    explicit MarkCounts(size_t n) : bits_(Words(n), 0), blocks_((n + kBlock - 1) / kBlock) {}
     // Marks a position not marked before.
     void Mark(size_t position) {
         bits_[position / 64] |= uint64_t{1} << (position % 64);
@@ -34,10 +34,12 @@ class MarkCounts {
 
   private:
     static constexpr size_t kBlock = 256;
-    static size_t Blocks(size_t n) {
+    // The words of bits for n positions; a count past 32 bits is refused before anything
+    // is allocated.
+    static size_t Words(size_t n) {
         if (n > std::numeric_limits<uint32_t>::max())
             throw std::length_error("MarkCounts: too many positions");
-        return (n + kBlock - 1) / kBlock;
+        return (n + 63) / 64;
     }
     // The set bits of a word, counted in the word itself (no call into the runtime
     // library where the processor's own instruction is not assumed).

@@ -1,5 +1,7 @@
 #include "grid/engine/ExchangeSortOrder.h"
 #include "grid/engine/GridStore.h"
+#include "grid/engine/MarkCounts.h"
+#include "tests/grid/AllocationFailure.h"
 #include "tests/grid/GridStoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +44,24 @@ std::vector<int64_t> OrderByExchanges(const std::vector<std::string_view>& keys)
     return order;
 }
 
-// A value of any kind: ASCII, valid UTF-8, stray bytes, zero bytes, under the UTF-8 tag or as
-// raw or MacRoman bytes. The pieces read as a few of the same characters under either tag
-// ("\x80" raw is the UTF-8 "\xC3\x84"), so equal sort keys come from different bytes.
+// A value of any kind: ASCII, valid UTF-8, stray bytes, zero bytes, under the UTF-8 tag, as
+// raw or MacRoman bytes, or as UTF-16 code units. The pieces read as a few of the same
+// characters under either tag ("\x80" raw is the UTF-8 "\xC3\x84", "\0a" in UTF-16 is "a"), so
+// equal sort keys come from different bytes; and ASCII bytes in UTF-16 ("ab") are another
+// character altogether. Eight ASCII bytes alone or with more make keys of eight bytes and
+// just past them.
 fw::Text MixedValue(std::mt19937& random) {
-    static const std::string pieces[] = {"a",    "b",        std::string(1, '\0'), "\x80",     "\xA1",
-                                         "\xFF", "\xC2\xA0", "\xC2\xB0",           "\xC3\x84", "\xE2\x82"};
-    static const fw::Encoding tags[] = {fw::Encoding::UTF8, fw::Encoding::None, fw::Encoding::MacRoman};
+    static const std::string pieces[] = {"a",       "b",        std::string(1, '\0'), "\x80",     "\xA1",
+                                         "\xFF",    "\xC2\xA0", "\xC2\xB0",           "\xC3\x84", "\xE2\x82",
+                                         "abcdefgh"};
+    static const fw::Encoding tags[] = {fw::Encoding::UTF8, fw::Encoding::None, fw::Encoding::MacRoman,
+                                        fw::Encoding::UTF16};
     std::string bytes;
     for (int k = random() % 4; k > 0; --k)
         bytes += pieces[random() % std::size(pieces)];
-    return fw::Text(bytes, tags[random() % std::size(tags)]);
+    const fw::Encoding tag = tags[random() % std::size(tags)];
+    if (tag == fw::Encoding::UTF16 && bytes.size() % 2 != 0) bytes.insert(bytes.begin(), '\0');
+    return fw::Text(bytes, tag);
 }
 
 } // namespace
@@ -157,11 +166,24 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
     }
 }
 
+// The marks' 32-bit counts take 2^32 - 1 positions; one more is refused at once, before
+// half a gigabyte of bits is allocated for it (the one allocation let through is the
+// error's own message).
+TEST(GridSort, MarkCountsRefusePositionsPastTheirCountsBeforeAllocating) {
+    EXPECT_NO_THROW(grid::MarkCounts(0));
+    gridtest::FailAllocationAfter(1);
+    EXPECT_THROW(grid::MarkCounts(size_t{1} << 32), std::length_error);
+    gridtest::FailAllocationAfter(-1);
+}
+
 // Whole stores sorted both ways: every property, the header cells and the visible flags.
 TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
     std::mt19937 random(14);
     for (int round = 0; round < 300; ++round) {
-        const int64_t columns = 1 + random() % 4, rows = random() % 30;
+        // Now and then a wide store, whose rows are read across their columns with the
+        // columns' parts asked for ahead.
+        const int64_t columns = round % 20 == 19 ? 17 + random() % 16 : 1 + random() % 4,
+                      rows = random() % 30;
         GridStore fast, slow;
         for (GridStore* s : {&fast, &slow})
             SizeNewStore(*s, columns, rows);
@@ -194,13 +216,24 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
             key = columns;
         }
         // Further sorts of the same stores, rows and columns in turn and now and then after
-        // the counts grew: the fast sort's working memory is kept from one to the next.
+        // the counts grew or rows were deleted: the fast sort's working memory is kept from
+        // one to the next.
         for (int step = 0; step < 4; ++step) {
             if (step > 0) key = random() % (fast.fColumnCount + 1);
+            if (step == 1 && round % 3 == 1 && fast.fRowCount > 0) {
+                // Deleted last rows: still in the arrays, but no longer sorted.
+                const int64_t deleted = 1 + int64_t(random() % fast.fRowCount);
+                fast.fRowCount = slow.fRowCount = fast.fRowCount - deleted;
+            }
             if (step == 2 && round % 5 != 0 && random() % 2) {
                 const int64_t grownRows = fast.fRowCount + 1 + int64_t(random() % 3);
-                for (GridStore* s : {&fast, &slow})
+                // As the grid sizes itself: the rows left behind by a deletion take their
+                // columns' defaults again (the sorts need not have moved them alike).
+                const int64_t keptRows = fast.fRowCount;
+                for (GridStore* s : {&fast, &slow}) {
                     s->ResizeStore(s->fColumnCount, grownRows, {});
+                    s->ApplyColumnDefaults(s->fColumnCount + 1, keptRows + 1);
+                }
             }
             if ((round + step) % 2) {
                 fast.SortBodyRows(key, nullptr);
@@ -244,4 +277,68 @@ TEST(GridSort, MixedTextsSortTheSameBothWaysAndInTheComparisonsOrder) {
                 ASSERT_LE(GridStore::CompareValues(valueAt(i), valueAt(j)), 0)
                     << round << ": positions " << i << " and " << j;
     }
+}
+
+// A sort that runs out of memory part way leaves the store as it was or fully sorted, never
+// in between (the rows moved without their visible flags, say): each allocation of the
+// sort fails in turn, on a first sort and on one that reuses the kept working memory.
+TEST(GridSort, AFailedAllocationLeavesTheStoreAsItWasOrSorted) {
+    auto build = [](GridStore& s, bool byRows) {
+        const int64_t lines = 90;
+        SizeNewStore(s, byRows ? 3 : lines, byRows ? lines : 3);
+        std::mt19937 random(7);
+        static const std::string kinds[] = {"b", "a", "", "abcdefghij", "abcdefghi", "\xC3\x84", "\x80"};
+        for (int64_t k = 0; k <= lines; ++k)
+            for (int64_t other = 0; other <= 3; ++other) {
+                const int64_t c = byRows ? other : k, r = byRows ? k : other;
+                s.fCellValue(c, r) = fw::Text(kinds[random() % std::size(kinds)],
+                                              random() % 2 ? fw::Encoding::UTF8 : fw::Encoding::None);
+                s.fCellTextBold(c, r) = random() % 2;
+                s.fCellCustom(c, r) = std::to_string(c) + "," + std::to_string(r);
+            }
+        for (int64_t k = 1; k <= lines; k += 3)
+            (byRows ? s.fRowVisible(k) : s.fColumnVisible(k)) = false;
+    };
+    auto sort = [](GridStore& s, bool byRows, int64_t key) {
+        byRows ? s.SortBodyRows(key, nullptr) : s.SortBodyColumns(key, nullptr);
+    };
+    auto shownCountsAgree = [](const GridStore& s) {
+        int64_t rows = 0, columns = 0;
+        for (int64_t r = 1; r <= s.fRowCount; ++r)
+            rows += s.fRowVisible(r) ? 1 : 0;
+        for (int64_t c = 1; c <= s.fColumnCount; ++c)
+            columns += s.fColumnVisible(c) ? 1 : 0;
+        return s.fRowVisible.CountVisible(s.fRowCount) == rows &&
+               s.fColumnVisible.CountVisible(s.fColumnCount) == columns;
+    };
+    for (const bool byRows : {true, false})
+        for (const bool again : {false, true}) {
+            GridStore reference;
+            build(reference, byRows);
+            if (again) sort(reference, byRows, 2);
+            sort(reference, byRows, 1);
+            const std::string sorted = StoreImage(reference);
+            for (int64_t k = 0;; ++k) {
+                GridStore s;
+                build(s, byRows);
+                if (again) sort(s, byRows, 2);
+                const std::string before = StoreImage(s);
+                gridtest::FailAllocationAfter(k);
+                try {
+                    sort(s, byRows, 1);
+                } catch (const std::bad_alloc&) {
+                }
+                const bool failed = gridtest::AllocationFailed();
+                gridtest::FailAllocationAfter(-1);
+                const std::string after = StoreImage(s);
+                const std::string where = std::string(byRows ? "rows" : "columns") +
+                                          (again ? ", second sort" : ", first sort") + ", allocation " +
+                                          std::to_string(k);
+                ASSERT_TRUE(after == before || after == sorted) << where;
+                ASSERT_TRUE(shownCountsAgree(s)) << where;
+                if (!failed) break;
+                sort(s, byRows, 1);
+                ASSERT_EQ(StoreImage(s), sorted) << where << ": sorted again";
+            }
+        }
 }
