@@ -59,11 +59,15 @@ class PieceOwner:
     def take_anew(self, targets):
         """Takes the clipboard anew with the same window, now offering `targets`, as a program
         that keeps one window for the clipboard does when the user copies again."""
-        self.targets = {self.atom(name): data for name, data in targets.items()}
-        for name in targets:
-            self.name[self.atom(name)] = name
+        self.offer(targets)
         self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
         self.d.flush()
+
+    def offer(self, targets):
+        """Offers `targets` from now on, keeping the clipboard without taking it anew."""
+        for name in targets:
+            self.name[self.atom(name)] = name
+        self.targets = {self.atom(name): data for name, data in targets.items()}
 
     def owns(self):
         return not self.lost.is_set()
