@@ -61,9 +61,10 @@ struct Connection {
     Display* display = nullptr;
     Window window = 0;
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
-    bool announced = false;  // a new value of the property came since the flag was cleared
-    int64_t readStarted = 0; // when the read under way asked the owner
-    Window readOwner = None; // the clipboard's owner when the read under way asked it
+    bool announced = false;          // a new value of the property came since the flag was cleared
+    int64_t readStarted = 0;         // when the read under way asked the owner
+    Window readOwner = None;         // the clipboard's owner when the read under way asked it
+    unsigned long readOwnership = 0; // the ownership (see ownerships) it asked it under
     // A transfer given up after its first bytes, whose remaining pieces are asked for and
     // dropped unread between reads (Drain), so that an owner that serves one reader at a time
     // is freed; its owner is left alone until the drain ends or its time runs out.
@@ -338,7 +339,7 @@ int StartDraining(Connection& c) {
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
     c.drainOwner = c.readOwner;
-    c.drainOwnership = c.ownerships;
+    c.drainOwnership = c.readOwnership;
     AskNextPiece(c);
     return FW_CLIP_CUT;
 }
@@ -500,6 +501,9 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
     }
     c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
+    // Reports that come while the owner is asked (the same window taking the clipboard anew, with
+    // something new) make the ownership another one than the answer's.
+    c.readOwnership = c.ownerships;
     if (c.draining && c.readOwner == c.drainOwner && c.ownerships == c.drainOwnership &&
         NowMs() < c.drainUntil)
         return FW_CLIP_OWNER_STALLED;
@@ -510,7 +514,7 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
     const int64_t askedAt = NowMs();
     const int status = Ask(c, target, bounds, info, bytes);
     if (status == FW_CLIP_CUT && !c.cutHead.empty())
-        c.cut = {true, target, c.readOwner, c.ownerships, std::move(c.cutHead), askedAt};
+        c.cut = {true, target, c.readOwner, c.readOwnership, std::move(c.cutHead), askedAt};
     return status;
 }
 

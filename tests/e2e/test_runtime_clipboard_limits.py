@@ -255,26 +255,32 @@ def text_is_asked_again_when_its_owner_may_have_changed_it():
     """A long text that is no request is not sent in full again at every scan while its owner
     keeps the clipboard: it is asked for again only after a few seconds (KEPT). A request that the
     same window then offers is answered: at once when it takes the clipboard anew, a few seconds
-    later at most when it changes its text without taking the clipboard anew."""
-    for how in ("takes the clipboard anew", "changes its text in place"):
+    later at most when it changes its text without taking the clipboard anew. One that takes it
+    anew while its old text is being sent is asked again at the next look."""
+    request = {"UTF8_STRING": b"REQUEST:ECHO;again"}
+    for how in ("takes the clipboard anew", "changes its text in place", "takes the clipboard anew meanwhile"):
         rt = Runtime()
         owner = None
         try:
             clip_set_text("")
             rt.start_keeping_running()
-            owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024)
-            check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE), "the runtime looks at the clipboard")
-            asked = [when for when, what in owner.log if what == "UTF8_STRING"]
-            most = 1 + int((owner.log[-1][0] - asked[0]) / KEPT)
-            check(len(asked) <= most and owner.owns(), "a text that is no request is asked for %d times in %d looks"
-                  " (%d at most)" % (len(asked), len(owner.scans()), most))
-            request = {"UTF8_STRING": b"REQUEST:ECHO;again"}
-            if how == "takes the clipboard anew":
-                owner.take_anew(request)
-            else:
-                owner.offer(request)
+            owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024,
+                               anew_when_asked=request if how.endswith("meanwhile") else None)
+            if not how.endswith("meanwhile"):
+                check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE), "the runtime looks at the clipboard")
+                asked = [when for when, what in owner.log if what == "UTF8_STRING"]
+                most = 1 + int((owner.log[-1][0] - asked[0]) / KEPT)
+                check(len(asked) <= most and owner.owns(), "a text that is no request is asked for %d times in %d"
+                      " looks (%d at most)" % (len(asked), len(owner.scans()), most))
+                if how == "takes the clipboard anew":
+                    owner.take_anew(request)
+                else:
+                    owner.offer(request)
             check(wait_for(lambda: not owner.owns(), timeout=PATIENCE) and clip_text() == "RESPONSE:again",
                   "a request offered by the same window that %s is answered" % how)
+            if how.endswith("meanwhile"):
+                looks = [i for i, look in enumerate(owner.scans()) if any(w == "UTF8_STRING" for _, w in look)]
+                check(looks[:2] == [looks[0], looks[0] + 1], "the text is asked again at the next look (%r)" % looks)
             write(rt.control, "REQUEST:QUIT")
             check(rt.wait() == 0, "QUIT ends the runtime")
         finally:
