@@ -326,7 +326,7 @@ constexpr size_t kCutHeadAtMost = 64 * 1024;
 // How long a text stopped at its first bytes is not asked for again while its ownership is the
 // same: an owner that changes its content without taking the clipboard anew is asked again after
 // that, so that a request it then offers is answered late but not missed.
-constexpr int64_t kCutKeptMs = 5000;
+constexpr int64_t kCutKeptMs = 10000;
 
 // How long a given-up transfer is drained at most: an owner sending without end is left then.
 // Dropping a piece costs a round trip and no copy, so 100 MB from xclip drain in about a second.

@@ -248,7 +248,7 @@ def text_owner_still_serves_after_a_look():
         rt.cleanup()
 
 
-KEPT = 5.0  # seconds for which a text that is no request is not asked for again in one ownership
+KEPT = 10.0  # seconds for which a text that is no request is not asked for again in one ownership
 
 
 def text_is_asked_again_when_its_owner_may_have_changed_it():
