@@ -267,7 +267,8 @@ def text_is_asked_again_when_its_owner_may_have_changed_it():
             owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024,
                                anew_when_asked=request if how.endswith("meanwhile") else None)
             if not how.endswith("meanwhile"):
-                check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE), "the runtime looks at the clipboard")
+                check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE),
+                      "the runtime looks at the clipboard")
                 asked = [when for when, what in owner.log if what == "UTF8_STRING"]
                 most = 1 + int((owner.log[-1][0] - asked[0]) / KEPT)
                 check(len(asked) <= most and owner.owns(), "a text that is no request is asked for %d times in %d"
