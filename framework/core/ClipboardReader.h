@@ -36,8 +36,9 @@ struct FwClipboardReaderTable {
     // never held larger while it arrives; an FW_CLIP_ status. wait_ms bounds the whole read
     // (negative: a second, plus a millisecond for every KiB received). check, when given, looks
     // at the first bytes and may stop the read there. A target that check stopped is not asked
-    // for again while the clipboard's ownership is the same (when the display server reports
-    // its changes) and check stops at the same first bytes: FW_CLIP_CUT without asking.
+    // for again for a few seconds while the clipboard's ownership is the same (when the display
+    // server reports its changes) and check stops at the same first bytes: FW_CLIP_CUT without
+    // asking.
     int (*read)(const char* target, size_t max_bytes, long wait_ms, FwClipboardHeadCheck check, void* context,
                 char** data, size_t* length);
     void (*release)(char* block);

@@ -15,10 +15,11 @@
 // (it is busy with us). A program that ends hands the drain to a child process of its own
 // (HandOverDrain). A transfer that was given up, or an answer that came too late, may still
 // write to the window it was meant for; so the window is then replaced by a new one, and the
-// late writes land nowhere. A text that the caller's look stopped is not asked for again while
-// the clipboard's ownership is the same (the display server reports every change of it), when
-// the caller's look stops at the same first bytes: an owner does not change its content without
-// taking the clipboard anew, and a long text is then not sent in full again for every read.
+// late writes land nowhere. A text that the caller's look stopped is not asked for again for a
+// few seconds while the clipboard's ownership is the same (the display server reports every
+// change of it), when the caller's look stops at the same first bytes: an owner taking the
+// clipboard anew is asked at once, and a long text is not sent in full again for every read; an
+// owner that changes its content without taking the clipboard anew is asked again after them.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
@@ -60,9 +61,10 @@ struct Connection {
     Display* display = nullptr;
     Window window = 0;
     Atom clipboard = 0, property = 0, incr = 0, targets = 0;
-    bool announced = false;  // a new value of the property came since the flag was cleared
-    int64_t readStarted = 0; // when the read under way asked the owner
-    Window readOwner = None; // the clipboard's owner when the read under way asked it
+    bool announced = false;          // a new value of the property came since the flag was cleared
+    int64_t readStarted = 0;         // when the read under way asked the owner
+    Window readOwner = None;         // the clipboard's owner when the read under way asked it
+    unsigned long readOwnership = 0; // the ownership (see ownerships) it asked it under
     // A transfer given up after its first bytes, whose remaining pieces are asked for and
     // dropped unread between reads (Drain), so that an owner that serves one reader at a time
     // is freed; its owner is left alone until the drain ends or its time runs out.
@@ -76,14 +78,15 @@ struct Connection {
     unsigned long ownerships = 0;
     // The first bytes at which the caller's look stopped the read under way.
     std::string cutHead;
-    // The last text stopped by the caller's look: its target, its first bytes and the ownership
-    // it came under.
+    // The last text stopped by the caller's look: its target, its first bytes, the ownership it
+    // came under and when it was asked for.
     struct Cut {
         bool valid = false;
         Atom target = None;
         Window owner = None;
         unsigned long ownership = 0;
         std::string head;
+        int64_t askedAt = 0;
     } cut;
 };
 
@@ -320,6 +323,11 @@ void AskNextPiece(Connection& c) {
 // same.
 constexpr size_t kCutHeadAtMost = 64 * 1024;
 
+// How long a text stopped at its first bytes is not asked for again while its ownership is the
+// same: an owner that changes its content without taking the clipboard anew is asked again after
+// that, so that a request it then offers is answered late but not missed.
+constexpr int64_t kCutKeptMs = 10000;
+
 // How long a given-up transfer is drained at most: an owner sending without end is left then.
 // Dropping a piece costs a round trip and no copy, so 100 MB from xclip drain in about a second.
 constexpr int kDrainMs = 10000;
@@ -331,7 +339,7 @@ int StartDraining(Connection& c) {
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
     c.drainOwner = c.readOwner;
-    c.drainOwnership = c.ownerships;
+    c.drainOwnership = c.readOwnership;
     AskNextPiece(c);
     return FW_CLIP_CUT;
 }
@@ -471,12 +479,14 @@ int Ask(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, st
     return ReadWhole(c, bounds, info, bytes);
 }
 
-// True when the caller's look stopped this target under the same ownership, and stops at the
-// same first bytes again (the round trip that asked the owner took in every report before it).
+// True when the caller's look stopped this target under the same ownership a short while ago
+// (kCutKeptMs), and stops at the same first bytes again (the round trip that asked the owner took
+// in every report before it).
 bool StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
     const Connection::Cut& cut = c.cut;
     return bounds.check && c.ownershipEvent && cut.valid && cut.target == target &&
-           cut.owner == c.readOwner && cut.ownership == c.ownerships && !bounds.Wanted(cut.head);
+           cut.owner == c.readOwner && cut.ownership == c.ownerships && NowMs() - cut.askedAt < kCutKeptMs &&
+           !bounds.Wanted(cut.head);
 }
 
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
@@ -491,6 +501,9 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         DrainUntil(c, now + ((bounds.deadline ? bounds.deadline : now + kWaitMs) - now) / 2);
     }
     c.readOwner = XGetSelectionOwner(c.display, c.clipboard);
+    // Reports that come while the owner is asked (the same window taking the clipboard anew, with
+    // something new) make the ownership another one than the answer's.
+    c.readOwnership = c.ownerships;
     if (c.draining && c.readOwner == c.drainOwner && c.ownerships == c.drainOwnership &&
         NowMs() < c.drainUntil)
         return FW_CLIP_OWNER_STALLED;
@@ -498,9 +511,10 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
     if (c.readOwner == None) return FW_CLIP_NONE;
     if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
     c.cutHead.clear();
+    const int64_t askedAt = NowMs();
     const int status = Ask(c, target, bounds, info, bytes);
     if (status == FW_CLIP_CUT && !c.cutHead.empty())
-        c.cut = {true, target, c.readOwner, c.ownerships, std::move(c.cutHead)};
+        c.cut = {true, target, c.readOwner, c.readOwnership, std::move(c.cutHead), askedAt};
     return status;
 }
 

@@ -109,11 +109,12 @@ class Runtime:
     def processes(self):
         """The ids of the processes running this copy of the runtime (children it left included)."""
         pids = []
+        exe = os.path.realpath(self.exe)  # as the kernel gives it: a temporary folder may be a link
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
             try:
-                if os.readlink("/proc/%s/exe" % entry) == self.exe:
+                if os.readlink("/proc/%s/exe" % entry) == exe:
                     pids.append(int(entry))
             except OSError:
                 pass

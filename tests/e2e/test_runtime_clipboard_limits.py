@@ -248,29 +248,46 @@ def text_owner_still_serves_after_a_look():
         rt.cleanup()
 
 
-def text_is_asked_again_only_when_the_clipboard_is_taken_anew():
-    """A long text that is no request is asked for once while its owner keeps the clipboard,
-    not sent in full again at every scan; once the same window takes the clipboard anew, its
-    text is asked for again, and a request there is answered."""
-    rt = Runtime()
-    owner = None
-    try:
-        clip_set_text("")
-        rt.start_keeping_running()
-        owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024)
-        check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE), "the runtime looks at the clipboard")
-        asked = [what for _, what in owner.log].count("UTF8_STRING")
-        check(asked == 1 and owner.owns(), "a text that is no request is asked for once in %d looks (%d times)"
-              % (len(owner.scans()), asked))
-        owner.take_anew({"UTF8_STRING": b"REQUEST:ECHO;again"})
-        check(wait_for(lambda: not owner.owns(), timeout=PATIENCE) and clip_text() == "RESPONSE:again",
-              "the same window taking the clipboard anew with a request is answered")
-        write(rt.control, "REQUEST:QUIT")
-        check(rt.wait() == 0, "QUIT ends the runtime")
-    finally:
-        if owner:
-            owner.close()
-        rt.cleanup()
+KEPT = 10.0  # seconds for which a text that is no request is not asked for again in one ownership
+
+
+def text_is_asked_again_when_its_owner_may_have_changed_it():
+    """A long text that is no request is not sent in full again at every scan while its owner
+    keeps the clipboard: it is asked for again only after a few seconds (KEPT). A request that the
+    same window then offers is answered: at once when it takes the clipboard anew, a few seconds
+    later at most when it changes its text without taking the clipboard anew. One that takes it
+    anew while its old text is being sent is asked again at the next look."""
+    request = {"UTF8_STRING": b"REQUEST:ECHO;again"}
+    for how in ("takes the clipboard anew", "changes its text in place", "takes the clipboard anew meanwhile"):
+        rt = Runtime()
+        owner = None
+        try:
+            clip_set_text("")
+            rt.start_keeping_running()
+            owner = PieceOwner({"UTF8_STRING": b"user text " + b"t" * (3 * MIB)}, piece=200 * 1024,
+                               anew_when_asked=request if how.endswith("meanwhile") else None)
+            if not how.endswith("meanwhile"):
+                check(wait_for(lambda: len(owner.scans()) >= 4, timeout=PATIENCE),
+                      "the runtime looks at the clipboard")
+                asked = [when for when, what in owner.log if what == "UTF8_STRING"]
+                most = 1 + int((owner.log[-1][0] - asked[0]) / KEPT)
+                check(len(asked) <= most and owner.owns(), "a text that is no request is asked for %d times in %d"
+                      " looks (%d at most)" % (len(asked), len(owner.scans()), most))
+                if how == "takes the clipboard anew":
+                    owner.take_anew(request)
+                else:
+                    owner.offer(request)
+            check(wait_for(lambda: not owner.owns(), timeout=PATIENCE) and clip_text() == "RESPONSE:again",
+                  "a request offered by the same window that %s is answered" % how)
+            if how.endswith("meanwhile"):
+                looks = [i for i, look in enumerate(owner.scans()) if any(w == "UTF8_STRING" for _, w in look)]
+                check(looks[:2] == [looks[0], looks[0] + 1], "the text is asked again at the next look (%r)" % looks)
+            write(rt.control, "REQUEST:QUIT")
+            check(rt.wait() == 0, "QUIT ends the runtime")
+        finally:
+            if owner:
+                owner.close()
+            rt.cleanup()
 
 
 class HeldInTurns:
@@ -358,7 +375,7 @@ if __name__ == "__main__":
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
-        ("a text is asked for again only when the clipboard is taken anew",
-         text_is_asked_again_only_when_the_clipboard_is_taken_anew),
+        ("a text is asked for again when its owner may have changed it",
+         text_is_asked_again_when_its_owner_may_have_changed_it),
         ("a text owner still serves after a command-line run", text_owner_still_serves_after_a_command_line_run),
     ])

@@ -19,11 +19,14 @@ class PieceOwner:
     takes the clipboard. With `lists` false it refuses to list its targets. A target named in `wide` is
     sent whole as 32-bit items, one for each byte. With `one_reader` it serves one reader at a
     time, as xclip does: while a transfer in pieces is under way it answers no request at all, so
-    a reader that stops midway leaves it answering nobody for good. `log` holds (monotonic time, what) for each request ("TARGETS",
+    a reader that stops midway leaves it answering nobody for good. Given `anew_when_asked`
+    (targets), it takes the clipboard anew offering them when a content is first asked for,
+    and answers that request with the old content. `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
-                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False):
+                 quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False,
+                 anew_when_asked=None):
         self.d = display.Display()
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
@@ -31,6 +34,7 @@ class PieceOwner:
         self.quit_on_loss = quit_on_loss
         self.lists = lists
         self.one_reader = one_reader
+        self.anew_when_asked = anew_when_asked
         self.atom = self.d.intern_atom
         self.name = {}
         self.targets = {}
@@ -59,11 +63,15 @@ class PieceOwner:
     def take_anew(self, targets):
         """Takes the clipboard anew with the same window, now offering `targets`, as a program
         that keeps one window for the clipboard does when the user copies again."""
-        self.targets = {self.atom(name): data for name, data in targets.items()}
-        for name in targets:
-            self.name[self.atom(name)] = name
+        self.offer(targets)
         self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
         self.d.flush()
+
+    def offer(self, targets):
+        """Offers `targets` from now on, keeping the clipboard without taking it anew."""
+        for name in targets:
+            self.name[self.atom(name)] = name
+        self.targets = {self.atom(name): data for name, data in targets.items()}
 
     def owns(self):
         return not self.lost.is_set()
@@ -128,6 +136,9 @@ class PieceOwner:
             self._notify(e, prop)
         elif e.target in self.targets:
             data = self.targets[e.target]
+            if self.anew_when_asked:  # the reader gets the old content, after the new ownership
+                targets, self.anew_when_asked = self.anew_when_asked, None
+                self.take_anew(targets)
             if e.target in self.wide:
                 e.requestor.change_property(prop, e.target, 32, list(data))
                 self._notify(e, prop)
