@@ -1,5 +1,6 @@
 #include "xml/XmlParser.h"
 
+#include "framework/core/TextCodec.h"
 #include "xml/ReadBack.h"
 #include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
@@ -269,6 +270,33 @@ XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t dep
     return node;
 }
 
+namespace {
+
+// A value of a UTF-8 document never holds part of a character. The markup reader counts in
+// bytes: the byte it steps over after a bare "<!" may start a character, so the text after it
+// may begin inside one, and the two bytes a comment loses at either end may cut one. Such
+// pieces are dropped with the character they belong to. (In a document that is not UTF-8
+// every byte is a character of its own, and nothing is dropped.)
+std::string_view WholeCharacters(std::string_view text) {
+    while (!text.empty() && fw::codec::IsUtf8Continuation(text.front()))
+        text.remove_prefix(1);
+    if (!text.empty()) {
+        const size_t last = fw::codec::Utf8CharStart(text, text.size() - 1);
+        if (!xmlbytes::IsValidUtf8(text.substr(last))) text = text.substr(0, last);
+    }
+    return text;
+}
+
+bool StartsInsideCharacter(std::string_view text) {
+    return !text.empty() && fw::codec::IsUtf8Continuation(text.front());
+}
+
+bool EndsOutsideAscii(std::string_view text) {
+    return !text.empty() && static_cast<unsigned char>(text.back()) >= 0x80;
+}
+
+} // namespace
+
 bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
     XmlTree& tree = *tree_;
     XmlRecord* last = nullptr; // the last child so far
@@ -313,12 +341,15 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
             break;
         case kComment: {
             XmlRecord* comment = tree.NewRecord(3);
-            comment->value = Raw(t.text);
+            const bool mayCut = StartsInsideCharacter(t.text) || EndsOutsideAscii(t.text);
+            comment->value = Raw(mayCut && !tree.NeedsConverting() ? WholeCharacters(t.text) : t.text);
             append(comment);
             break;
         }
         case kTextRun:
-            node.value = Raw(t.text);
+            // A run ends at a "<" or at the document's end, so only its start can cut a character.
+            node.value = Raw(
+                StartsInsideCharacter(t.text) && !tree.NeedsConverting() ? WholeCharacters(t.text) : t.text);
             break;
         default:
             break;

@@ -87,6 +87,14 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a>x</a><b/>", "a=\"x\""},
         {"<a><b/></a><!--end-->", "a(b)"},
         {"<a><b/><!--end-->", "a(b [3]=\"end\")"},
+        // The byte stepped over after a bare "<!", and a comment's marker bytes, never leave
+        // part of a UTF-8 character; in a MacRoman document every byte is a character.
+        {"<a><!\xC3\xA9x</a>", "a=\"x\""},
+        {"<a>\xC3\xA9<!\xE2\x82\xAC</a>", "a"},
+        {"<a>\x8E<!\xC3\xA9x</a>", "a=\"\xC2\xA9x\""},
+        {"<a><b/><!-\xC3\xA9-->", "a(b [3])"},
+        {"<a><b/><!--x\xE2\x82\xAC>", "a(b [3]=\"x\")"},
+        {"<a><b/><!--\xC3\xA9\xE2\x82\xAC-->", "a(b [3]=\"\xC3\xA9\xE2\x82\xAC\")"},
     };
     for (const auto& [text, shape] : cases)
         EXPECT_EQ(ShapeOf(text), shape) << text;
