@@ -99,13 +99,16 @@ bool TXMLNode::DuplicatesExpand(fw::Text& text) {
         int64_t count = 0;
         std::string_view content;
         const bool repeat = ParseRepeatLine(line, count, content);
-        if (repeat) repeatedLines += count;
         const size_t copies = repeat ? static_cast<size_t>(count) : 1;
         std::string_view piece = repeat ? content : line;
-        if (repeatedLines > kMaxRepeatLines || out.size() + copies * (piece.size() + 1) > kMaxExpandedBytes) {
+        // The count is compared with the lines still allowed before it is added or multiplied:
+        // a count near the largest integer would overflow either.
+        if ((repeat && count > kMaxRepeatLines - repeatedLines) ||
+            out.size() + copies * (piece.size() + 1) > kMaxExpandedBytes) {
             text = fw::Text();
             return false;
         }
+        if (repeat) repeatedLines += count;
         for (size_t k = 0; k < copies; ++k) {
             if (!first) out += '\r';
             out += piece;

@@ -83,6 +83,7 @@ TEST_F(Duplicates, ExpansionIsBounded) {
     EXPECT_TRUE(ok);
     for (const std::string& text : std::vector<std::string>{
              "<REPEAT Count=\"1000001\">x</REPEAT>", "<REPEAT Count=\"999999999999999999999\">x</REPEAT>",
+             "<REPEAT Count=\"2\">x</REPEAT>\r<REPEAT Count=\"999999999999999999999\">x</REPEAT>",
              "<REPEAT Count=\"600000\">a</REPEAT>\r<REPEAT Count=\"600000\">b</REPEAT>",
              "<REPEAT Count=\"100000\">" + std::string(1000, 'x') + "</REPEAT>"}) {
         EXPECT_TRUE(Expand(text, &ok).empty());
