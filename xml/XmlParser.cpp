@@ -346,11 +346,18 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
             append(comment);
             break;
         }
-        case kTextRun:
+        case kTextRun: {
             // A run ends at a "<" or at the document's end, so only its start can cut a character.
-            node.value = Raw(
-                StartsInsideCharacter(t.text) && !tree.NeedsConverting() ? WholeCharacters(t.text) : t.text);
+            std::string_view text = t.text;
+            if (StartsInsideCharacter(text) && !tree.NeedsConverting()) {
+                text = WholeCharacters(text);
+                // The rest reads as it would after a one-byte character: blanks up to the next
+                // markup or the end are no run, and the value read so far stays.
+                if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) break;
+            }
+            node.value = Raw(text);
             break;
+        }
         default:
             break;
         }

@@ -88,9 +88,16 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a><b/></a><!--end-->", "a(b)"},
         {"<a><b/><!--end-->", "a(b [3]=\"end\")"},
         // The byte stepped over after a bare "<!", and a comment's marker bytes, never leave
-        // part of a UTF-8 character; in a MacRoman document every byte is a character.
+        // part of a UTF-8 character: the markup reads as it does with a one-byte character
+        // there (the pairs); in a MacRoman document every byte is a character.
         {"<a><!\xC3\xA9x</a>", "a=\"x\""},
-        {"<a>\xC3\xA9<!\xE2\x82\xAC</a>", "a"},
+        {"<a>\xC3\xA9<!\xE2\x82\xAC</a>", "a=\"\xC3\xA9\""},
+        {"<a>\xC3\xA9<!x</a>", "a=\"\xC3\xA9\""},
+        {"<a>t<!\xC3\xA9 \r<b/></a>", "a=\"t\"(b)"},
+        {"<a>t<!x \r<b/></a>", "a=\"t\"(b)"},
+        {"<a><![CDATA[c]]><!\xF0\x9F\x98\x80</a>", "a[4]=\"c\""},
+        {"<a><!\xC3\xA9 x</a>", "a=\" x\""},
+        {"<a>t<!\xC3\xA9", "a=\"t\""},
         {"<a>\x8E<!\xC3\xA9x</a>", "a=\"\xC2\xA9x\""},
         {"<a><b/><!-\xC3\xA9-->", "a(b [3])"},
         {"<a><b/><!--x\xE2\x82\xAC>", "a(b [3]=\"x\")"},
