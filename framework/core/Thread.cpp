@@ -4,7 +4,7 @@
 
 #include "framework/core/Guard.h"
 
-#include <glib.h>
+#include "framework/core/LoopSources.h"
 
 #include <stdexcept>
 #include <vector>
@@ -50,7 +50,8 @@ struct ThreadScheduler {
 
     static void Schedule(std::shared_ptr<Thread> thread) {
         Pending().push_back(std::move(thread));
-        if (!IdleSource()) IdleSource() = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdle, nullptr, nullptr);
+        if (!IdleSource())
+            IdleSource() = loopsources::AddIdle(G_PRIORITY_DEFAULT_IDLE, OnIdle, nullptr, nullptr);
     }
 };
 
