@@ -1,0 +1,60 @@
+// The main loop's sources before GLib is loaded: they wait with their due times, go to the
+// loop when it first runs, in the order they were added, and GLib is loaded no earlier.
+#include "framework/core/EventLoop.h"
+#include "framework/core/Ticks.h"
+#include "framework/core/Timer.h"
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool GLibLoaded() {
+    void* glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (glib) dlclose(glib);
+    return glib != nullptr;
+}
+
+// Before any test ran: linking the core does not load GLib.
+const bool gLoadedAtStart = GLibLoaded();
+
+TEST(LoopSources, WaitForTheLoopAndKeepTheirOrderAndDueTimes) {
+    EXPECT_FALSE(gLoadedAtStart) << "GLib was loaded when the process started";
+    if (GLibLoaded()) GTEST_SKIP() << "an earlier test in this process has loaded GLib";
+    std::vector<std::string> ran;
+    auto token = std::make_shared<int>(0);
+    fw::RunLater(30, [&ran, token] { ran.push_back("timeout 30"); });
+    fw::RunSoon([&] { ran.push_back("idle 1"); });
+    fw::RunLater(0, [&] { ran.push_back("timeout 0"); });
+    fw::RunSoon([&] { ran.push_back("idle 2"); });
+    fw::Timer removed; // switched off while it waits: never fires
+    removed.Action = [&](fw::Timer&) { ran.push_back("removed"); };
+    removed.SetPeriod(0);
+    removed.SetMode(fw::Timer::Mode::Single);
+    removed.SetMode(fw::Timer::Mode::Off);
+    int repeats = 0; // a repeating timer goes on repeating after the move
+    fw::Timer repeating;
+    repeating.Action = [&](fw::Timer& self) {
+        if (++repeats == 3) self.SetMode(fw::Timer::Mode::Off);
+    };
+    repeating.SetPeriod(1000);
+    repeating.SetMode(fw::Timer::Mode::Multiple);
+    repeating.SetPeriod(5);
+    EXPECT_FALSE(GLibLoaded()) << "adding sources loads nothing";
+    // Both timeouts are due when the loop first runs: they come before the idle tasks, as
+    // they would had the loop been there when they were added.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int64_t end = fw::Microseconds() + 60 * 1000000LL;
+    fw::RunLoopUntil([&] { return (ran.size() >= 4 && repeats >= 3) || fw::Microseconds() > end; });
+    EXPECT_TRUE(GLibLoaded());
+    EXPECT_EQ(ran, (std::vector<std::string>{"timeout 30", "timeout 0", "idle 1", "idle 2"}));
+    EXPECT_EQ(repeats, 3);
+    EXPECT_EQ(token.use_count(), 1) << "a source that ran is released";
+}
+
+} // namespace
