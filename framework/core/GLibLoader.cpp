@@ -16,7 +16,7 @@ std::atomic<bool> gLoaded{false};
 [[noreturn]] void CannotLoad(const char* what) {
     std::fprintf(stderr, "%s: GLib (libglib-2.0.so.0) could not be loaded: %s\n",
                  program_invocation_short_name, what ? what : "unknown error");
-    std::fflush(stderr);
+    std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
 }
 

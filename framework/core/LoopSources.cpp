@@ -1,5 +1,7 @@
 #include "framework/core/LoopSources.h"
 
+#include "framework/core/GLibLoader.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -93,7 +95,7 @@ unsigned Add(std::unique_ptr<Source> source) {
 
 } // namespace
 
-unsigned AddIdle(int priority, GSourceFunc fn, gpointer data, GDestroyNotify destroy) {
+unsigned AddIdle(int priority, SourceFunction fn, void* data, DestroyFunction destroy) {
     auto s = std::make_unique<Source>();
     s->priority = priority;
     s->fn = fn;
@@ -102,7 +104,7 @@ unsigned AddIdle(int priority, GSourceFunc fn, gpointer data, GDestroyNotify des
     return Add(std::move(s));
 }
 
-unsigned AddTimeout(int priority, int milliseconds, GSourceFunc fn, gpointer data, GDestroyNotify destroy) {
+unsigned AddTimeout(int priority, int milliseconds, SourceFunction fn, void* data, DestroyFunction destroy) {
     auto s = std::make_unique<Source>();
     s->priority = priority;
     s->timeout = true;

@@ -5,6 +5,7 @@
 #include "framework/core/Guard.h"
 
 #include "framework/core/LoopSources.h"
+#include <glib.h>
 
 #include <stdexcept>
 #include <vector>

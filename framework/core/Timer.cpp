@@ -2,6 +2,7 @@
 #include "framework/core/EventLoop.h"
 #include "framework/core/Guard.h"
 #include "framework/core/LoopSources.h"
+#include <glib.h>
 
 namespace fw {
 

@@ -6,6 +6,7 @@
 #include "framework/core/LoopSources.h"
 #include "framework/core/controls/PushButton.h"
 #include <cstring>
+#include <glib.h>
 
 namespace fw {
 
