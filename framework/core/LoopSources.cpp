@@ -30,7 +30,9 @@ struct Registry {
     std::mutex mutex;
     const GLibFunctions* glib = nullptr; // set once GLib is loaded
     std::unordered_map<unsigned, std::unique_ptr<Source>> sources;
-    std::vector<Source*> waiting; // in the order added
+    // Numbers of the sources that wait, in the order added; one removed meanwhile is no longer
+    // in `sources` and is skipped.
+    std::vector<unsigned> waiting;
     unsigned lastId = 0;
 };
 
@@ -77,6 +79,13 @@ void Attach(const GLibFunctions& glib, Source& s, bool waited) {
     glib.source_unref(source);
 }
 
+// Notes a waiting source; the numbers of removed ones go when they are most of the list.
+void Wait(Registry& r, unsigned id) {
+    if (r.waiting.size() >= 64 && r.waiting.size() > 2 * r.sources.size())
+        std::erase_if(r.waiting, [&](unsigned waiting) { return !r.sources.count(waiting); });
+    r.waiting.push_back(id);
+}
+
 unsigned Add(std::unique_ptr<Source> source) {
     Registry& r = Sources();
     std::lock_guard<std::mutex> lock(r.mutex);
@@ -89,7 +98,7 @@ unsigned Add(std::unique_ptr<Source> source) {
     if (r.glib)
         Attach(*r.glib, s, false);
     else
-        r.waiting.push_back(&s);
+        Wait(r, s.id);
     return s.id;
 }
 
@@ -131,7 +140,6 @@ void Remove(unsigned id) {
         glib.source_remove(glibId);
         return;
     }
-    r.waiting.erase(std::find(r.waiting.begin(), r.waiting.end(), &s));
     const GDestroyNotify destroy = s.destroy;
     const gpointer data = s.data;
     r.sources.erase(it);
@@ -143,8 +151,10 @@ void AttachWaiting(const GLibFunctions& glib) {
     Registry& r = Sources();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.glib = &glib;
-    for (Source* s : r.waiting)
-        Attach(glib, *s, true);
+    for (unsigned id : r.waiting) {
+        auto it = r.sources.find(id);
+        if (it != r.sources.end() && !it->second->glibId) Attach(glib, *it->second, true);
+    }
     r.waiting.clear();
 }
 

@@ -57,4 +57,18 @@ TEST(LoopSources, WaitForTheLoopAndKeepTheirOrderAndDueTimes) {
     EXPECT_EQ(token.use_count(), 1) << "a source that ran is released";
 }
 
+TEST(LoopSources, ATimerRestartedOftenBeforeTheLoopFiresOnce) {
+    fw::Timer t;
+    int fired = 0;
+    t.Action = [&](fw::Timer&) { ++fired; };
+    t.SetPeriod(0);
+    t.SetMode(fw::Timer::Mode::Single);
+    for (int i = 0; i < 200000; ++i)
+        t.Reset();
+    bool after = false;
+    fw::RunLater(20, [&] { after = true; });
+    fw::RunLoopUntil([&] { return after; });
+    EXPECT_EQ(fired, 1);
+}
+
 } // namespace
