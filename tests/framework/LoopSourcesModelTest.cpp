@@ -6,6 +6,7 @@
 // (LOOP_SOURCES_MODEL_SECONDS runs longer). A difference prints the shortest failing sequence.
 #include "framework/core/EventLoop.h"
 #include "framework/core/LoopSources.h"
+#include "tests/support/ChildProcess.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -178,11 +178,7 @@ std::string LogText(const std::vector<int>& log) {
 // In a child process: the index of the first step after which the real loop and the model
 // differ, or -1; how says what differed.
 int FirstDifference(const std::vector<Step>& steps, std::string* how = nullptr) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -2;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
+    const testsupport::ChildResult child = testsupport::RunInChild([&](int fd) {
         Real real;
         Model model;
         for (size_t i = 0; i < steps.size(); ++i) {
@@ -193,23 +189,16 @@ int FirstDifference(const std::vector<Step>& steps, std::string* how = nullptr) 
                                          (GLibLoaded() ? " (GLib loaded)" : "") +
                                          "\nmodel:" + LogText(model.log) +
                                          (model.loaded ? " (GLib loaded)" : "") + "\n";
-                (void)!write(pipeFds[1], text.data(), text.size());
-                _exit(1);
+                (void)!write(fd, text.data(), text.size());
+                return 1;
             }
         }
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return -1;
+        return 0;
+    });
+    if (child.Succeeded()) return -1;
+    const std::string& text = child.output;
     if (text.empty()) {
-        if (how) *how = "the sequence's process ended with status " + std::to_string(status);
+        if (how) *how = "the sequence's process ended with status " + std::to_string(child.status);
         return int(steps.size()) - 1;
     }
     if (how) *how = text.substr(text.find('\n') + 1);
