@@ -18,7 +18,9 @@ namespace fw {
     X(source_set_ready_time)                                                                                 \
     X(source_set_callback)                                                                                   \
     X(source_attach)                                                                                         \
+    X(source_ref)                                                                                            \
     X(source_unref)                                                                                          \
+    X(source_destroy)                                                                                        \
     X(source_remove)                                                                                         \
     X(unix_fd_add)                                                                                           \
     X(child_watch_add)                                                                                       \

@@ -22,7 +22,9 @@ struct Source {
     GSourceFunc fn = nullptr;
     gpointer data = nullptr;
     GDestroyNotify destroy = nullptr;
-    guint glibId = 0; // 0 while it waits for GLib
+    // GLib's source, null while it waits for GLib. GLib keeps it until it has released it
+    // (Release), so it is valid while this entry is in the registry.
+    GSource* attached = nullptr;
     bool removed = false;
 };
 
@@ -75,7 +77,8 @@ void Attach(const GLibFunctions& glib, Source& s, bool waited) {
     glib.source_set_priority(source, s.priority);
     if (s.timeout && waited) glib.source_set_ready_time(source, s.dueUs);
     glib.source_set_callback(source, Dispatch, &s, Release);
-    s.glibId = glib.source_attach(source, nullptr);
+    s.attached = source;
+    glib.source_attach(source, nullptr);
     glib.source_unref(source);
 }
 
@@ -131,13 +134,16 @@ void Remove(unsigned id) {
     auto it = r.sources.find(id);
     if (it == r.sources.end() || it->second->removed) return;
     Source& s = *it->second;
-    if (s.glibId) {
+    if (s.attached) {
         // GLib releases it (Release), at once or after its callback returns when it is running.
+        // The source is held, not looked up by GLib's number afterwards: when it ends on the
+        // loop's thread meanwhile, destroying it again does nothing.
         s.removed = true;
         const GLibFunctions& glib = *r.glib;
-        const guint glibId = s.glibId;
+        GSource* source = glib.source_ref(s.attached);
         lock.unlock();
-        glib.source_remove(glibId);
+        glib.source_destroy(source);
+        glib.source_unref(source);
         return;
     }
     const GDestroyNotify destroy = s.destroy;
@@ -153,7 +159,7 @@ void AttachWaiting(const GLibFunctions& glib) {
     r.glib = &glib;
     for (unsigned id : r.waiting) {
         auto it = r.sources.find(id);
-        if (it != r.sources.end() && !it->second->glibId) Attach(glib, *it->second, true);
+        if (it != r.sources.end() && !it->second->attached) Attach(glib, *it->second, true);
     }
     r.waiting.clear();
 }

@@ -1,15 +1,20 @@
 // The main loop's sources before GLib is loaded: they wait with their due times, go to the
 // loop when it first runs, in the order they were added, and GLib is loaded no earlier.
+#include "framework/core/LoopSources.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Ticks.h"
 #include "framework/core/Timer.h"
+#include "tests/support/ChildProcess.h"
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,6 +74,47 @@ TEST(LoopSources, ATimerRestartedOftenBeforeTheLoopFiresOnce) {
     fw::RunLater(20, [&] { after = true; });
     fw::RunLoopUntil([&] { return after; });
     EXPECT_EQ(fired, 1);
+}
+
+// Another thread removes sources while they run on the loop and end by themselves: each is
+// released once, and a removal that comes as its source ends does nothing, not even complain
+// (GLib's messages go to the pipe the test reads).
+TEST(LoopSources, RemovalFromAnotherThreadAsTheSourceEnds) {
+    const testsupport::ChildResult child = testsupport::RunInChild([](int fd) {
+        dup2(fd, STDERR_FILENO);
+        constexpr int kSources = 20000;
+        std::atomic<int> released{0};
+        std::mutex mutex;
+        std::vector<unsigned> toRemove;
+        fw::RunLoopUntil([] { return true; }); // GLib loaded: the sources go straight to the loop
+        std::thread remover([&] {
+            for (int removed = 0; removed < kSources;) {
+                std::vector<unsigned> batch;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    batch.swap(toRemove);
+                }
+                for (unsigned id : batch)
+                    fw::loopsources::Remove(id);
+                removed += int(batch.size());
+                if (batch.empty()) std::this_thread::yield();
+            }
+        });
+        for (int i = 0; i < kSources; ++i) {
+            const unsigned id = fw::loopsources::AddIdle(
+                0, [](void*) { return 0; }, &released,
+                [](void* count) { ++*static_cast<std::atomic<int>*>(count); });
+            std::lock_guard<std::mutex> lock(mutex);
+            toRemove.push_back(id);
+        }
+        fw::RunLoopUntil([&] { return released == kSources; });
+        remover.join();
+        const std::string said = "released " + std::to_string(released) + "\n";
+        (void)!write(fd, said.data(), said.size());
+        return 0;
+    });
+    EXPECT_TRUE(child.Succeeded()) << child.output;
+    EXPECT_EQ(child.output, "released 20000\n");
 }
 
 } // namespace
