@@ -33,6 +33,7 @@ TEST(LoopSources, WaitForTheLoopAndKeepTheirOrderAndDueTimes) {
     if (GLibLoaded()) GTEST_SKIP() << "an earlier test in this process has loaded GLib";
     std::vector<std::string> ran;
     auto token = std::make_shared<int>(0);
+    const int64_t added = fw::Microseconds();
     fw::RunLater(30, [&ran, token] { ran.push_back("timeout 30"); });
     fw::RunSoon([&] { ran.push_back("idle 1"); });
     fw::RunLater(0, [&] { ran.push_back("timeout 0"); });
@@ -51,9 +52,10 @@ TEST(LoopSources, WaitForTheLoopAndKeepTheirOrderAndDueTimes) {
     repeating.SetMode(fw::Timer::Mode::Multiple);
     repeating.SetPeriod(5);
     EXPECT_FALSE(GLibLoaded()) << "adding sources loads nothing";
-    // Both timeouts are due when the loop first runs: they come before the idle tasks, as
-    // they would had the loop been there when they were added.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once both timeouts are due, the loop's first run takes them before the idle tasks, as it
+    // would had the loop been there when they were added.
+    while (fw::Microseconds() < added + 31 * 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const int64_t end = fw::Microseconds() + 60 * 1000000LL;
     fw::RunLoopUntil([&] { return (ran.size() >= 4 && repeats >= 3) || fw::Microseconds() > end; });
     EXPECT_TRUE(GLibLoaded());
@@ -107,6 +109,11 @@ TEST(LoopSources, RemovalFromAnotherThreadAsTheSourceEnds) {
             std::lock_guard<std::mutex> lock(mutex);
             toRemove.push_back(id);
         }
+        // The last release may come from the remover while the loop has nothing left to run:
+        // a task of lower priority keeps the loop turning until every source is released.
+        fw::loopsources::AddIdle(
+            300, [](void* count) { return int(*static_cast<std::atomic<int>*>(count) < kSources); },
+            &released, nullptr);
         fw::RunLoopUntil([&] { return released == kSources; });
         remover.join();
         const std::string said = "released " + std::to_string(released) + "\n";
