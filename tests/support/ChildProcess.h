@@ -14,7 +14,8 @@ struct ChildResult {
     bool Succeeded() const { return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-// work(fd) runs in the child, writes what it has to say to fd, and returns the child's exit code.
+// work(fd) runs in the child, writes what it has to say to fd, and returns the child's exit code
+// (70 when it throws).
 template <typename Work> ChildResult RunInChild(Work&& work) {
     ChildResult result;
     int ends[2];
@@ -22,7 +23,14 @@ template <typename Work> ChildResult RunInChild(Work&& work) {
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        _exit(work(ends[1]));
+        // An exception must not carry the child back into the test program, where it would go
+        // on running the remaining tests as a second copy.
+        int code = 70;
+        try {
+            code = work(ends[1]);
+        } catch (...) {
+        }
+        _exit(code);
     }
     close(ends[1]);
     char buffer[4096];
