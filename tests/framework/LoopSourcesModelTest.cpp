@@ -1,5 +1,6 @@
 // The main loop's sources against a plain model of GLib's loop: random sequences of adds,
-// removals (live, ended, never issued, the same twice), GLib's load and runs of the loop. Each
+// removals (live, ended, never issued, the same twice, from a call: of another source or of
+// the caller itself), GLib's load and runs of the loop. Each
 // sequence runs in a process of its own, so that GLib is loaded at the sequence's own moment;
 // whatever that moment, the callbacks and releases come as if GLib had been there all along.
 // Seed printed at the start (LOOP_SOURCES_MODEL_SEED repeats one); about two seconds
@@ -22,13 +23,18 @@
 
 namespace {
 
-enum class Op { AddIdle, AddTimeout, AddLongTimeout, Remove, RemoveUnknown, Load, Run };
+enum class Op { AddIdle, AddTimeout, AddLongTimeout, AddRemover, Remove, RemoveUnknown, Load, Run };
 
 struct Step {
     Op op;
     int priority; // adds
-    int pick;     // Remove: which add, counted from the first
+    int pick;     // Remove: which add, counted from the first; AddRemover: which add its call removes
 };
+
+// An AddRemover's call removes this add (from 1; itself included) and ends its own source.
+int RemoverTarget(const Step& s, int add) {
+    return s.pick % add + 1;
+}
 
 constexpr int kPriorities[] = {-100, 0, 100, 200}; // GLib's high, default, high idle, default idle
 constexpr int kRepeats = 3;                        // a repeating source runs this often
@@ -47,7 +53,8 @@ struct Model {
         int add;
         int priority;
         bool repeats;
-        bool never; // an hour's timeout: not due within a test
+        bool never;  // an hour's timeout: not due within a test
+        int removes; // an AddRemover's target, else 0
         int calls = 0;
     };
     std::vector<Live> live;
@@ -57,7 +64,9 @@ struct Model {
 
     void Add(const Step& s) {
         const int add = ++adds;
-        Live entry{add, s.priority, add % 2 == 0, s.op == Op::AddLongTimeout};
+        const bool remover = s.op == Op::AddRemover;
+        Live entry{add, s.priority, !remover && add % 2 == 0, s.op == Op::AddLongTimeout,
+                   remover ? RemoverTarget(s, add) : 0};
         auto at =
             std::find_if(live.begin(), live.end(), [&](const Live& l) { return l.priority > s.priority; });
         live.insert(at, entry);
@@ -79,7 +88,14 @@ struct Model {
                 if (!l.never && l.priority == priority) round.push_back(l.add);
             for (int add : round) {
                 auto it = std::find_if(live.begin(), live.end(), [&](const Live& l) { return l.add == add; });
+                if (it == live.end()) continue; // removed by a call earlier in the round
                 log.push_back(add);
+                if (it->removes) {
+                    // Another source goes at once; the caller itself after its call returns.
+                    if (it->removes != add) Remove(it->removes);
+                    Remove(add);
+                    continue;
+                }
                 if (!it->repeats || ++it->calls == kRepeats) {
                     live.erase(it);
                     log.push_back(-add);
@@ -98,10 +114,15 @@ struct Real {
     struct Data {
         Real* real;
         int add;
+        int removes = 0; // an AddRemover's target
     };
     static int Call(void* p) {
         auto* d = static_cast<Data*>(p);
         d->real->log.push_back(d->add);
+        if (d->removes) {
+            fw::loopsources::Remove(d->real->ids[size_t(d->removes - 1)]);
+            return 0;
+        }
         const bool repeats = d->add % 2 == 0;
         return repeats && ++d->real->calls[size_t(d->add - 1)] < kRepeats;
     }
@@ -117,6 +138,11 @@ struct Real {
         case Op::AddIdle:
             calls.push_back(0);
             ids.push_back(fw::loopsources::AddIdle(s.priority, Call, new Data{this, add}, Release));
+            break;
+        case Op::AddRemover:
+            calls.push_back(0);
+            ids.push_back(fw::loopsources::AddIdle(s.priority, Call,
+                                                   new Data{this, add, RemoverTarget(s, add)}, Release));
             break;
         case Op::AddTimeout:
         case Op::AddLongTimeout:
@@ -152,6 +178,7 @@ void ApplyToModel(Model& m, const Step& s) {
     case Op::AddIdle:
     case Op::AddTimeout:
     case Op::AddLongTimeout:
+    case Op::AddRemover:
         m.Add(s);
         break;
     case Op::Remove:
@@ -213,6 +240,8 @@ const char* OpName(Op op) {
         return "AddTimeout";
     case Op::AddLongTimeout:
         return "AddLongTimeout";
+    case Op::AddRemover:
+        return "AddRemover";
     case Op::Remove:
         return "Remove";
     case Op::RemoveUnknown:
@@ -237,8 +266,9 @@ std::string AsCase(const std::vector<Step>& steps) {
 Step Draw(std::mt19937& rng) {
     // Adds most often; the same removal twice comes from the repeated step below.
     static constexpr Op kOps[] = {
-        Op::AddIdle, Op::AddIdle, Op::AddTimeout, Op::AddTimeout, Op::AddLongTimeout, Op::Remove,
-        Op::Remove,  Op::Remove,  Op::Run,        Op::Run,        Op::RemoveUnknown,  Op::Load};
+        Op::AddIdle,    Op::AddIdle,       Op::AddTimeout, Op::AddTimeout, Op::AddLongTimeout,
+        Op::AddRemover, Op::Remove,        Op::Remove,     Op::Remove,     Op::Run,
+        Op::Run,        Op::RemoveUnknown, Op::Load};
     const Op op = kOps[rng() % std::size(kOps)];
     return {op, kPriorities[rng() % std::size(kPriorities)], int(rng() % 8)};
 }
