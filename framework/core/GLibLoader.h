@@ -1,7 +1,8 @@
 #pragma once
-// GLib, loaded the first time the core needs it (its loop, timers, spawning, checksums): a
-// program that answers and ends before then never pays for loading it. The library is opened
-// by its soname, so it is the same copy that the toolkit and the modules use.
+// GLib, loaded the first time the core needs it (its loop, a module, spawning, checksums; timers
+// and idle tasks wait for the loop without it): a program that answers and ends before then
+// never pays for loading it. The library is opened by its soname, so it is the same copy that
+// the toolkit and the modules use.
 #include <glib-unix.h>
 #include <glib.h>
 

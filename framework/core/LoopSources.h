@@ -19,7 +19,8 @@ using DestroyFunction = void (*)(void* data);
 // Returns the source's number.
 unsigned AddIdle(int priority, SourceFunction fn, void* data, DestroyFunction destroy);
 unsigned AddTimeout(int priority, int milliseconds, SourceFunction fn, void* data, DestroyFunction destroy);
-// Removes a source that has not ended; a number that is not (or no longer) a source's does nothing.
+// Removes a source that has not ended; a number that is not (or no longer) a source's does nothing,
+// also when another thread removes a source as it ends on the loop. Any thread may add and remove.
 void Remove(unsigned id);
 // Moves the waiting sources to GLib's loop; later ones go there at once. Called once, by the
 // loader, when GLib is loaded.
