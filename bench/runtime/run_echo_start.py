@@ -6,7 +6,8 @@ itself under xvfb-run when no display is set).
 bench/runtime/ref_echo_reply.c writing the same file the same way (a temporary file renamed
 over the target), with a display and without one. Beside them, the same work in C++ on GLib
 (bench/runtime/ref_echo_reply_glib.cpp): the floor of any program that loads the shared C++
-library and GLib (the runtime carries its C++ library inside its executable and loads GLib). The
+library and GLib (the runtime carries its C++ library inside its executable, and loads GLib only
+after its answer). The
 two are taken in turns, the order
 swapping every pair, after a warm-up run of each. Prints each side's median with its range and
 the median of the pairs' ratios with its range. Target: ratio <= 1.5.

@@ -1,12 +1,12 @@
 #include "framework/core/ClipboardSource.h"
 #include "framework/core/ClipboardReader.h"
 #include "framework/core/DisplayBackend.h"
+#include "framework/core/GLibLoader.h"
 #include "framework/core/Plugins.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <glib-unix.h>
 
 namespace fw::clipsource {
 namespace {
@@ -68,7 +68,7 @@ void WatchForDraining() {
     if (gWatch) return;
     const int fd = LightReader()->connection_fd();
     if (fd < 0) return;
-    gWatch = g_unix_fd_add(
+    gWatch = GLib().unix_fd_add(
         fd, G_IO_IN,
         [](gint, GIOCondition, gpointer) -> gboolean {
             LightReader()->drain();
@@ -226,7 +226,7 @@ void HandOverDraining(long waitMs) {
     if (!gWatch) return;
     LightReader()->hand_over_drain(waitMs);
     if (LightReader()->connection_fd() >= 0) return;
-    g_source_remove(gWatch); // the descriptor is closed
+    GLib().source_remove(gWatch); // the descriptor is closed
     gWatch = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/core/EventLoop.h"
+#include "framework/core/GLibLoader.h"
 #include "framework/core/Guard.h"
-#include <glib.h>
+#include "framework/core/LoopSources.h"
 
 namespace fw {
 namespace {
@@ -12,34 +13,44 @@ gboolean RunFunction(gpointer data) {
     if (!gQuit) Guarded(*f);
     return G_SOURCE_REMOVE;
 }
-void DeleteFunction(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+void DeleteFunction(gpointer data) {
+    delete static_cast<std::function<void()>*>(data);
+}
 } // namespace
 
 void RunLoopUntil(const std::function<bool()>& done) {
-    GMainContext* ctx = g_main_context_default();
-    while (!gQuit && !(done && done())) g_main_context_iteration(ctx, TRUE);
+    const GLibFunctions& glib = GLib();
+    GMainContext* ctx = glib.main_context_default();
+    while (!gQuit && !(done && done()))
+        glib.main_context_iteration(ctx, TRUE);
 }
 
 void RequestQuit(int exitCode) {
     if (!gQuit) gQuitCode = exitCode;
     gQuit = true;
-    g_main_context_wakeup(g_main_context_default());
+    // Before GLib is loaded no loop runs, and none waits to be woken.
+    if (GLibLoaded()) GLib().main_context_wakeup(GLib().main_context_default());
 }
 
-bool QuitRequested() { return gQuit; }
-int QuitCode() { return gQuitCode; }
+bool QuitRequested() {
+    return gQuit;
+}
+int QuitCode() {
+    return gQuitCode;
+}
 void ResetQuitRequest() {
     gQuit = false;
     gQuitCode = 0;
 }
 
 void RunSoon(std::function<void()> f) {
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, RunFunction, new std::function<void()>(std::move(f)), DeleteFunction);
+    loopsources::AddIdle(G_PRIORITY_DEFAULT_IDLE, RunFunction, new std::function<void()>(std::move(f)),
+                         DeleteFunction);
 }
 
 void RunLater(int milliseconds, std::function<void()> f) {
-    g_timeout_add_full(G_PRIORITY_DEFAULT, milliseconds < 0 ? 0 : milliseconds, RunFunction,
-                       new std::function<void()>(std::move(f)), DeleteFunction);
+    loopsources::AddTimeout(G_PRIORITY_DEFAULT, milliseconds, RunFunction,
+                            new std::function<void()>(std::move(f)), DeleteFunction);
 }
 
 } // namespace fw

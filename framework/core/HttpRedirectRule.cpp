@@ -1,12 +1,18 @@
 #include "framework/core/HttpRedirectRule.h"
 
-#include <glib.h>
+#include <algorithm>
 
 namespace fw {
 namespace {
 
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Schemes and host names compare without regard to ASCII case, in any locale.
 bool SameName(const std::string& a, const std::string& b) {
-    return g_ascii_strcasecmp(a.c_str(), b.c_str()) == 0;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 } // namespace

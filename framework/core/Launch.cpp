@@ -1,7 +1,6 @@
 // Starting programs and opening documents and URLs, always through argument vectors.
 #include "framework/core/FolderItem.h"
-
-#include <glib.h>
+#include "framework/core/GLibLoader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +24,7 @@ namespace fw {
 namespace {
 
 int ErrnoOf(const GError* error) {
-    if (error->domain != G_SPAWN_ERROR) return EIO;
+    if (error->domain != GLib().spawn_error_quark()) return EIO;
     switch (error->code) {
     case G_SPAWN_ERROR_NOENT:
         return ENOENT;
@@ -46,16 +45,17 @@ int SpawnFromPath(const std::vector<std::string>& args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     GError* error = nullptr;
-    if (g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error))
+    if (GLib().spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                           &error))
         return 0;
     const int code = ErrnoOf(error);
-    g_error_free(error);
+    GLib().error_free(error);
     return code;
 }
 
 // Reaps a started program when it ends, so that it never lingers as a zombie.
 void ReapWhenDone(GPid pid, gint, gpointer) {
-    g_spawn_close_pid(pid);
+    GLib().spawn_close_pid(pid);
 }
 
 // How long the desktop's opener is given to say whether it found anything to open the path
@@ -98,14 +98,14 @@ int OpenAndWait(const std::string& path) {
     GError* error = nullptr;
     GPid pid = 0;
     const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
+    if (!GLib().spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
         const int code = ErrnoOf(error);
-        g_error_free(error);
+        GLib().error_free(error);
         return code;
     }
     const std::optional<int> status = WaitBriefly(pid);
     if (!status) {
-        g_child_watch_add(pid, ReapWhenDone, nullptr);
+        GLib().child_watch_add(pid, ReapWhenDone, nullptr);
         return 0;
     }
     if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return 0;
@@ -151,7 +151,7 @@ int SpawnProgram(const std::vector<std::string>& args) {
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     if (error != 0) return error;
-    g_child_watch_add(pid, ReapWhenDone, nullptr);
+    GLib().child_watch_add(pid, ReapWhenDone, nullptr);
     return 0;
 }
 
@@ -161,10 +161,10 @@ bool ParseArguments(const Text& arguments, std::vector<std::string>& out) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
     gint argc = 0;
     gchar** argv = nullptr;
-    if (!g_shell_parse_argv(text.c_str(), &argc, &argv, nullptr)) return false;
+    if (!GLib().shell_parse_argv(text.c_str(), &argc, &argv, nullptr)) return false;
     for (gint i = 0; i < argc; ++i)
         out.emplace_back(argv[i]);
-    g_strfreev(argv);
+    GLib().strfreev(argv);
     return true;
 }
 

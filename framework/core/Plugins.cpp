@@ -2,6 +2,7 @@
 #include "framework/core/Plugins.h"
 
 #include "framework/core/FolderItem.h"
+#include "framework/core/GLibLoader.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -42,6 +43,9 @@ void* LoadLocked(const std::string& name) {
     const std::string folder = LibraryFolder();
     if (folder.empty() || !IsPlainName(name)) return nullptr;
     const std::string path = folder + "/lib" + name + ".so";
+    // A module may run GLib's loop (the toolkit does) or bind to GLib: it is loaded first, and
+    // the loop's sources that waited for it are in place.
+    GLib();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle) gModules[name] = handle;
     return handle;

@@ -1,7 +1,6 @@
 // The special folders and the running program's own path.
 #include "framework/core/FolderItem.h"
-
-#include <glib.h>
+#include "framework/core/GLibLoader.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -44,7 +43,7 @@ Text ExecutablePath() {
 namespace SpecialFolder {
 
 FolderItemPtr Desktop() {
-    const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+    const char* desktop = GLib().get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
     return std::make_shared<FolderItem>(AbsoluteOr(desktop ? desktop : "", HomeFolder() + "/Desktop"));
 }
 

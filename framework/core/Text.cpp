@@ -1,10 +1,9 @@
 // Text: characters of the tagged encoding, conversion, case, trimming, search and fields.
 #include "framework/core/Text.h"
 
+#include "framework/core/CaseMap.h"
 #include "framework/core/TextCodec.h"
 #include "framework/core/TextSearch.h"
-
-#include <glib.h>
 
 #include <algorithm>
 
@@ -180,11 +179,11 @@ int64_t Text::InStrB(const Text& find, int64_t start) const {
 }
 
 Text Text::Upper() const {
-    return MapChars(*this, [](uint32_t cp) { return static_cast<uint32_t>(g_unichar_toupper(cp)); });
+    return MapChars(*this, UpperCaseOf);
 }
 
 Text Text::Lower() const {
-    return MapChars(*this, [](uint32_t cp) { return static_cast<uint32_t>(g_unichar_tolower(cp)); });
+    return MapChars(*this, LowerCaseOf);
 }
 
 Text Text::LTrim() const {

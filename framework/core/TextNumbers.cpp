@@ -1,7 +1,10 @@
 // Numbers to and from text, and the suite's case-folding rule.
 #include "framework/core/Text.h"
 
-#include <glib.h>
+#include "framework/core/CaseMap.h"
+
+#include <clocale>
+#include <cstdlib>
 
 #include <charconv>
 #include <string>
@@ -12,7 +15,7 @@ uint32_t FoldCase(uint32_t cp) {
     if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
     // Dotted capital I and dotless small i keep their identity (no Turkish rule).
     if (cp == 0x0130 || cp == 0x0131) return cp;
-    return static_cast<uint32_t>(g_unichar_tolower(g_unichar_toupper(cp)));
+    return LowerCaseOf(UpperCaseOf(cp));
 }
 
 namespace {
@@ -44,6 +47,16 @@ std::string LeadingNumber(const std::string& s, size_t i) {
     return s.substr(start, i - start);
 }
 
+// Reads the number when no "C" locale could be made (out of memory): the same value, except
+// that a number out of a double's range reads as 0.
+double ReadWithoutLocale(const std::string& number) {
+    double value = 0;
+    const char* first = number.c_str();
+    if (*first == '+') ++first;
+    std::from_chars(first, number.c_str() + number.size(), value);
+    return value;
+}
+
 } // namespace
 
 double Val(const Text& text) {
@@ -52,9 +65,11 @@ double Val(const Text& text) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
     const std::string number = LeadingNumber(s, i);
-    // The number text holds only sign, digits, point and exponent; the ASCII reader
-    // ignores the locale's decimal point.
-    return number.empty() ? 0 : g_ascii_strtod(number.c_str(), nullptr);
+    // The number text holds only sign, digits, point and exponent; it is read in the "C"
+    // locale, whatever the process's locale says the decimal point is.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (number.empty()) return 0;
+    return cLocale ? strtod_l(number.c_str(), nullptr, cLocale) : ReadWithoutLocale(number);
 }
 
 Text Str(int64_t value) {

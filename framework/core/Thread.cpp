@@ -4,6 +4,7 @@
 
 #include "framework/core/Guard.h"
 
+#include "framework/core/LoopSources.h"
 #include <glib.h>
 
 #include <stdexcept>
@@ -50,7 +51,8 @@ struct ThreadScheduler {
 
     static void Schedule(std::shared_ptr<Thread> thread) {
         Pending().push_back(std::move(thread));
-        if (!IdleSource()) IdleSource() = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, OnIdle, nullptr, nullptr);
+        if (!IdleSource())
+            IdleSource() = loopsources::AddIdle(G_PRIORITY_DEFAULT_IDLE, OnIdle, nullptr, nullptr);
     }
 };
 

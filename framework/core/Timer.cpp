@@ -1,24 +1,27 @@
 #include "framework/core/Timer.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Guard.h"
+#include "framework/core/LoopSources.h"
 #include <glib.h>
 
 namespace fw {
 
 Timer::Timer() = default;
 
-Timer::~Timer() { Stop(); }
+Timer::~Timer() {
+    Stop();
+}
 
 void Timer::Stop() {
-    if (source_) g_source_remove(source_);
+    if (source_) loopsources::Remove(source_);
     source_ = 0;
 }
 
 void Timer::Restart() {
     Stop();
     if (!enabled_ || mode_ == Mode::Off) return;
-    source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, period_ < 0 ? 0 : period_,
-                                 [](gpointer self) -> gboolean { return OnFire(self); }, this, nullptr);
+    source_ = loopsources::AddTimeout(
+        G_PRIORITY_DEFAULT, period_, [](gpointer self) -> gboolean { return OnFire(self); }, this, nullptr);
 }
 
 void Timer::SetPeriod(int milliseconds) {
@@ -36,7 +39,9 @@ void Timer::SetEnabled(bool enabled) {
     Restart();
 }
 
-void Timer::Reset() { Restart(); }
+void Timer::Reset() {
+    Restart();
+}
 
 int Timer::OnFire(void* data) {
     auto* self = static_cast<Timer*>(data);

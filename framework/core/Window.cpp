@@ -3,6 +3,7 @@
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/EventLoop.h"
 #include "framework/core/Guard.h"
+#include "framework/core/LoopSources.h"
 #include "framework/core/controls/PushButton.h"
 #include <cstring>
 #include <glib.h>
@@ -12,7 +13,7 @@ namespace fw {
 Window::Window() = default;
 
 Window::~Window() {
-    if (realizeSource_) g_source_remove(realizeSource_);
+    if (realizeSource_) loopsources::Remove(realizeSource_);
     if (native) {
         if (auto* d = DisplayIfOpen()) d->DestroyWindow(*this);
     }
@@ -90,7 +91,7 @@ void Window::SetVisible(bool v) {
 void Window::RealizeSoon() {
     if (realizeSource_ || native || closed_) return;
     auto* weak = new std::weak_ptr<Window>(weak_from_this());
-    realizeSource_ = g_idle_add_full(
+    realizeSource_ = loopsources::AddIdle(
         G_PRIORITY_HIGH_IDLE,
         [](gpointer data) -> gboolean {
             auto self = static_cast<std::weak_ptr<Window>*>(data)->lock();

@@ -5,6 +5,7 @@
 #include "console/ControlFile.h"
 #include "framework/core/MessageBox.h"
 #include "tests/console/ConsoleWindowFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,29 +30,17 @@ constexpr const char* kGone = "(no file)";
 // process that becomes that user; the lines the step returns come back through a pipe.
 std::vector<std::string> AsUser(uid_t user, const std::function<std::vector<std::string>()>& step) {
     if (user == geteuid()) return step();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {"(no pipe)"};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
+    const testsupport::ChildResult child = testsupport::RunInChild([&](int fd) {
         if (setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 ||
             setresuid(user, user, user) != 0)
-            _exit(2);
+            return 2;
         std::string out;
         for (const std::string& line : step())
             out += line + '\x1e';
-        const bool written = write(pipeEnds[1], out.data(), out.size()) == ssize_t(out.size());
-        _exit(written ? 0 : 3);
-    }
-    close(pipeEnds[1]);
-    std::string in;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        in.append(buffer, size_t(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"(the child failed)"};
+        return write(fd, out.data(), out.size()) == ssize_t(out.size()) ? 0 : 3;
+    });
+    if (!child.Succeeded()) return {"(the child failed)"};
+    const std::string& in = child.output;
     std::vector<std::string> lines;
     for (size_t from = 0, end; (end = in.find('\x1e', from)) != std::string::npos; from = end + 1)
         lines.push_back(in.substr(from, end - from));

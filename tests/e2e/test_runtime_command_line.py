@@ -3,6 +3,7 @@ quoting, the 10-character threshold, the quit after the answer, a run without an
 and "InitLinuxFolders" through the password prompt with a stand-in sudo."""
 import os
 import stat
+import subprocess
 
 from runtime_e2e import DEFAULT_SHARED, Runtime, check, read, run_cases, write
 from suite_e2e import find, find_app, type_text, window_id, xdotool
@@ -93,6 +94,25 @@ def without_display():
         rt.cleanup()
 
 
+def glib_on_first_need():
+    rt = Runtime(display=False)
+    try:
+        needed = subprocess.run(["readelf", "-d", rt.exe], capture_output=True, text=True, check=True).stdout
+        check("libc.so" in needed and "libglib" not in needed, "the executable does not name GLib")
+        # A GLib that cannot be loaded: the answer, written before the loop runs, still comes;
+        # then the run ends with a message that names the library, not with a crash.
+        broken = os.path.join(rt.root, "broken")
+        os.mkdir(broken)
+        write(os.path.join(broken, "libglib-2.0.so.0"), "not a library\n")
+        reply = os.path.join(rt.root, "r.txt")
+        code = rt.run([reply, "ECHO;answered first"], env={"LD_LIBRARY_PATH": broken})
+        check(read(reply) == "answered first", "the command line is answered before GLib is needed")
+        check(code == 1 and "GLib (libglib-2.0.so.0) could not be loaded" in rt.stderr,
+              "then the run ends with a clear message (exit %r, %r)" % (code, rt.stderr))
+    finally:
+        rt.cleanup()
+
+
 STAND_IN_SUDO = """#!/bin/sh
 # Stand-in for sudo -S: records its arguments and standard input, runs the command only
 # when the password is right.
@@ -164,5 +184,6 @@ if __name__ == "__main__":
         ("RUNUNTILQUIT on the command line", keep_running_still_quits),
         ("command line and control file", command_line_and_control_file),
         ("no display", without_display),
+        ("GLib on first need", glib_on_first_need),
         ("InitLinuxFolders", init_linux_folders),
     ])

@@ -75,6 +75,9 @@ def modules_work_with_one_core(server):
         cores = sorted(path for path in mapped_files(rt.proc.pid)
                        if os.path.basename(path).startswith("libfwcore.so"))
         check(not cores, "no second framework core is loaded beside the executable's: %r" % cores)
+        glibs = sorted(path for path in mapped_files(rt.proc.pid)
+                       if os.path.basename(path).startswith("libglib-2.0.so"))
+        check(len(glibs) == 1, "the core, the toolkit and the HTTP backend share one GLib: %r" % glibs)
         write(rt.control, "REQUEST:QUIT")
         check(rt.wait() == 0, "QUIT ends the runtime")
     finally:

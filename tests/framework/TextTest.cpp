@@ -180,6 +180,10 @@ TEST(TextNumbers, ValReadsLeadingDecimalNumber) {
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(fw::Val(c.text), c.value) << c.text;
     EXPECT_EQ(fw::Val(Text("7.9").ConvertEncoding(Encoding::UTF16)), 7.9);
+    // Out of a double's range: infinite, or zero; the smallest number still reads.
+    EXPECT_EQ(fw::Val("-1e400"), -HUGE_VAL);
+    EXPECT_EQ(fw::Val("1e-400"), 0);
+    EXPECT_EQ(fw::Val("4.9e-324"), 4.9e-324);
 }
 
 TEST(TextNumbers, StrGivesPlainDigits) {
