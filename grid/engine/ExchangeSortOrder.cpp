@@ -18,18 +18,35 @@ struct GroupScratch {
     std::vector<int64_t> insertAt, queue;
 };
 
-// x mod k for x >= 0, k > 0, in 32 bits where both fit (a far quicker division).
+// Groups of up to this many members rotate their queue in a small array on the stack.
+constexpr size_t kSmallGroup = 64;
+
+// For each divisor k of 1..kSmallGroup, 2^64 / k rounded up (0 for k = 1): x mod k is then
+// the high half of (that times x, in 64 bits) times k, for x and k below 2^32, by two
+// multiplications instead of a division.
+constexpr std::array<uint64_t, kSmallGroup + 1> kModFactors = [] {
+    std::array<uint64_t, kSmallGroup + 1> factors{};
+    for (uint64_t k = 1; k <= kSmallGroup; ++k)
+        factors[k] = ~uint64_t{0} / k + 1;
+    return factors;
+}();
+
+// x mod k for x >= 0, k > 0.
 int64_t Mod(int64_t x, int64_t k) {
     if (x < k) return x;
-    if (((static_cast<uint64_t>(x) | static_cast<uint64_t>(k)) >> 32) == 0)
-        return static_cast<int64_t>(static_cast<uint32_t>(x) % static_cast<uint32_t>(k));
+    const uint64_t ux = static_cast<uint64_t>(x), uk = static_cast<uint64_t>(k);
+    if (uk <= kSmallGroup && (ux >> 32) == 0) {
+        const unsigned __int128 low = kModFactors[uk] * ux;
+        return static_cast<int64_t>((low * uk) >> 64);
+    }
+    if (((ux | uk) >> 32) == 0) return static_cast<uint32_t>(ux) % static_cast<uint32_t>(uk);
     return x % k;
 }
 
 // Writes the final order of one group of equal keys from out on. smallerBefore[k] counts
 // the smaller keys ahead of the group's k-th member (for k >= 1: the rotation of a queue
 // of one member is no rotation, so smallerBefore[0] is not read); smallerTotal counts all
-// smaller keys.
+// smaller keys. (Groups of up to kSmallGroup members take WriteSmallGroupOrder instead.)
 void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
                      int64_t smallerTotal, GroupScratch& scratch, int64_t* out) {
     const size_t t = members.size();
@@ -47,29 +64,25 @@ void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int6
     start = Mod(start + smallerTotal - previous, static_cast<int64_t>(t));
     std::vector<int64_t>& queue = scratch.queue;
     queue.resize(t);
-    if (t <= 64) {
-        // A small group: the insertions played as they happen.
-        for (size_t k = 0; k < t; ++k) {
-            const size_t at = static_cast<size_t>(insertAt[k]);
-            for (size_t i = k; i > at; --i)
-                queue[i] = queue[i - 1];
-            queue[at] = members[k];
-        }
-    } else {
-        // Play the insertions backwards: the last one takes its slot among all t, each
-        // earlier one its slot among those still free.
-        PrefixCounts<> free(t);
-        for (size_t i = 0; i < t; ++i)
-            free.Add(i, 1);
-        for (size_t k = t; k-- > 0;) {
-            const size_t slot = free.FindKth(insertAt[k] + 1);
-            queue[slot] = members[k];
-            free.Add(slot, -1);
-        }
+    // Play the insertions backwards: the last one takes its slot among all t, each earlier
+    // one its slot among those still free.
+    PrefixCounts<> free(t);
+    for (size_t i = 0; i < t; ++i)
+        free.Add(i, 1);
+    for (size_t k = t; k-- > 0;) {
+        const size_t slot = free.FindKth(insertAt[k] + 1);
+        queue[slot] = members[k];
+        free.Add(slot, -1);
     }
     out = std::copy(queue.begin() + start, queue.end(), out);
     std::copy(queue.begin(), queue.begin() + start, out);
 }
+
+// WriteGroupOrder for a group of 2..kSmallGroup members, items[first..last), asking the
+// marks for each member's count of smaller keys as it goes and playing the queue's
+// insertions as they happen.
+void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last,
+                          const MarkCounts& smaller, int64_t* out);
 
 constexpr int kIndexBits = SortItem::kIndexBits;
 constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
@@ -94,6 +107,28 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
     if (!IsLong(a) || !IsLong(b)) return a.classAndIndex < b.classAndIndex;
     const int c = keys[static_cast<size_t>(IndexOf(a))].compare(keys[static_cast<size_t>(IndexOf(b))]);
     return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
+}
+
+void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last,
+                          const MarkCounts& smaller, int64_t* out) {
+    const size_t t = last - first;
+    std::array<int64_t, kSmallGroup> queue;
+    queue[0] = IndexOf(items[first]);
+    int64_t start = 0, previous = 0;
+    for (size_t k = 1; k < t; ++k) {
+        const int64_t member = IndexOf(items[first + k]);
+        const int64_t before = smaller.Before(static_cast<size_t>(member));
+        // The queue of k members turns once for each smaller key since the last member (a
+        // queue of one does not turn); the member joins at its end.
+        start = k == 1 ? 0 : Mod(start + 1 + before - previous, static_cast<int64_t>(k));
+        previous = before;
+        for (size_t i = k; i > static_cast<size_t>(start); --i)
+            queue[i] = queue[i - 1];
+        queue[static_cast<size_t>(start)] = member;
+    }
+    start = Mod(start + 1 + static_cast<int64_t>(first) - previous, static_cast<int64_t>(t));
+    out = std::copy(queue.begin() + start, queue.begin() + static_cast<std::ptrdiff_t>(t), out);
+    std::copy(queue.begin(), queue.begin() + start, out);
 }
 
 // The items in key order, equal keys by index: by prefix (a stable sort, so items of
@@ -122,19 +157,6 @@ void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys)
 }
 
 } // namespace
-
-uint64_t KeyPrefix(std::string_view key) {
-    if (key.empty()) return 0;
-    uint64_t word = 0; // the bytes in memory order, zeros after a shorter key
-    std::memcpy(&word, key.data(), std::min<size_t>(8, key.size()));
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word;
-}
-
-SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {
-    const uint64_t lengthClass = std::min<uint64_t>(key.size(), kLongClass);
-    return SortItem{prefix, (lengthClass << kIndexBits) | static_cast<uint64_t>(index)};
-}
 
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes) {
@@ -167,15 +189,19 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
             first = last;
             continue;
         }
-        members.clear();
+        if (last - first <= kSmallGroup) {
+            WriteSmallGroupOrder(items, first, last, smaller, order.data() + first);
+        } else {
+            members.clear();
+            for (size_t k = first; k < last; ++k)
+                members.push_back(IndexOf(items[k]));
+            before.resize(members.size());
+            for (size_t k = 1; k < members.size(); ++k)
+                before[k] = smaller.Before(static_cast<size_t>(members[k]));
+            WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order.data() + first);
+        }
         for (size_t k = first; k < last; ++k)
-            members.push_back(IndexOf(items[k]));
-        before.resize(members.size());
-        for (size_t k = 1; k < members.size(); ++k)
-            before[k] = smaller.Before(static_cast<size_t>(members[k]));
-        WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order.data() + first);
-        for (int64_t m : members)
-            smaller.Mark(static_cast<size_t>(m));
+            smaller.Mark(static_cast<size_t>(IndexOf(items[k])));
         first = last;
     }
 }

@@ -16,7 +16,9 @@
 // smaller element; for every smaller element rotate the queue by one and append the v's
 // that follow it. Counting the smaller elements between two v's with a Fenwick tree and
 // placing the queue's insertions offline makes the whole order O(n log n).
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,10 @@ struct SortItem {
     static constexpr uint64_t kLongClass = 9;
     uint64_t prefix;
     uint64_t classAndIndex;
-    static SortItem Of(std::string_view key, int64_t index, uint64_t prefix);
+    static SortItem Of(std::string_view key, int64_t index, uint64_t prefix) {
+        const uint64_t lengthClass = key.size() < kLongClass ? key.size() : kLongClass;
+        return SortItem{prefix, (lengthClass << kIndexBits) | static_cast<uint64_t>(index)};
+    }
 };
 
 // The sort's working memory, kept by a caller that sorts again and again: the items of
@@ -55,7 +60,32 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
 void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys);
 
 // A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
-// order are keys in order, and equal numbers need the keys' further bytes.
-uint64_t KeyPrefix(std::string_view key);
+// order are keys in order, and equal numbers need the keys' further bytes. Taken for every
+// key of a sort, so it reads the bytes with a few fixed-size loads (two overlapping ones
+// for four to seven bytes) rather than a copy of variable length.
+inline uint64_t KeyPrefix(std::string_view key) {
+    const char* p = key.data();
+    const size_t n = key.size();
+    if constexpr (std::endian::native != std::endian::little) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < 8; ++i)
+            word = (word << 8) | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
+        return word;
+    }
+    uint64_t word = 0; // the bytes in memory order, zeros after a shorter key
+    if (n >= 8) {
+        std::memcpy(&word, p, 8);
+    } else if (n >= 4) {
+        uint32_t head = 0, tail = 0;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        word = head | (uint64_t{tail} << (8 * (n - 4)));
+    } else if (n > 0) {
+        word = uint64_t{static_cast<unsigned char>(p[0])} |
+               (uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2))) |
+               (uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1)));
+    }
+    return __builtin_bswap64(word);
+}
 
 } // namespace grid

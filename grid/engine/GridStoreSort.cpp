@@ -6,7 +6,6 @@
 #include "framework/core/Thread.h"
 
 #include <algorithm>
-#include <cstring>
 #include <list>
 #include <numeric>
 #include <string>
@@ -38,37 +37,34 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
 // of a UTF-8 text as MacRoman, as it reads a raw-byte text): its sort key is Text::Utf8View,
 // its own bytes or its conversion.
 
-// True when a value's key is its own bytes, found without a pass over them: at most eight
-// bytes, all ASCII, under a tag other than UTF-16 (the common short value; Text::Utf8View
-// gives such a value its own bytes too).
-bool IsShortAscii(const fw::Text& value) {
-    const std::string& bytes = value.Bytes();
-    if (bytes.size() > 8 || value.GetEncoding() == fw::Encoding::UTF16) return false;
-    uint64_t word = 0;
-    if (!bytes.empty()) std::memcpy(&word, bytes.data(), bytes.size());
-    return (word & 0x8080808080808080u) == 0;
-}
-
-// The sort items of positions 1..n (indexes from 0) in scratch.items, in the order
-// forEachKey gives them (index, value); returns the keys longer than eight bytes by index
-// for the comparisons that need their whole text (empty when no key is long). Converted
-// keys are kept in `converted`.
+// The sort items of positions 1..n (indexes from 0) in scratch.items, each at its index
+// whatever order forEachKey gives them in (index, value): the radix sort then leaves equal
+// keys by index with nothing more to do. Returns the keys longer than eight bytes by
+// index for the comparisons that need their whole text (empty when no key is long).
+// Converted keys are kept in `converted`.
 template <class ForEachKey>
 std::vector<std::string_view> SortKeys(int64_t n, ForEachKey forEachKey, SortScratch& scratch,
                                        std::list<std::string>& converted) {
     std::vector<SortItem>& items = scratch.items;
-    items.clear();
-    items.reserve(static_cast<size_t>(n));
+    items.resize(static_cast<size_t>(n));
     std::vector<std::pair<int64_t, std::string_view>> longOnes;
     forEachKey([&](int64_t index, const fw::Text& value) {
-        if (const std::string& bytes = value.Bytes(); IsShortAscii(value)) {
-            items.push_back(SortItem::Of(bytes, index, KeyPrefix(bytes)));
-            return;
+        SortItem& item = items.at(static_cast<size_t>(index));
+        // The common short value: at most eight ASCII bytes under a tag other than UTF-16,
+        // whose key is its own bytes (Text::Utf8View gives such a value its bytes too),
+        // told from its prefix without a further pass over them.
+        if (const std::string& bytes = value.Bytes();
+            bytes.size() <= 8 && value.GetEncoding() != fw::Encoding::UTF16) {
+            const uint64_t prefix = KeyPrefix(bytes);
+            if ((prefix & 0x8080808080808080u) == 0) {
+                item = SortItem::Of(bytes, index, prefix);
+                return;
+            }
         }
         std::string conversion;
         std::string_view key = value.Utf8View(conversion);
         if (key.data() != value.Bytes().data()) key = converted.emplace_back(std::move(conversion));
-        items.push_back(SortItem::Of(key, index, KeyPrefix(key)));
+        item = SortItem::Of(key, index, KeyPrefix(key));
         if (key.size() > 8) longOnes.emplace_back(index, key);
     });
     std::vector<std::string_view> longKeys;

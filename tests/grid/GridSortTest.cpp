@@ -166,6 +166,55 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
     }
 }
 
+// Counts of marked positions against a plain count, over sizes that make one to four
+// levels of nodes (and one past a word, a node and a level), with the positions marked
+// in a random order and asked about at the ends, at word edges and at random.
+TEST(GridSort, MarkCountsMatchAPlainCountAtEveryLevel) {
+    const unsigned seed = 7;
+    std::cout << "seed " << seed << "\n";
+    std::mt19937 random(seed);
+    for (size_t n : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{1024}, size_t{1025},
+                     size_t{16385}, size_t{262145}}) {
+        grid::MarkCounts marks(n);
+        std::vector<size_t> positions(n);
+        std::iota(positions.begin(), positions.end(), size_t{0});
+        std::shuffle(positions.begin(), positions.end(), random);
+        std::vector<uint8_t> marked(n, 0);
+        size_t done = 0;
+        for (size_t checkpoint : {n / 7, n / 2, n}) {
+            for (; done < checkpoint; ++done) {
+                marks.Mark(positions[done]);
+                marked[positions[done]] = 1;
+            }
+            std::vector<int64_t> before(n + 1, 0);
+            for (size_t p = 0; p < n; ++p)
+                before[p + 1] = before[p] + marked[p];
+            std::vector<size_t> asked = {0, n, n / 2};
+            for (size_t edge = 63; edge < n; edge += 64 * 97)
+                asked.insert(asked.end(), {edge, edge + 1});
+            for (int k = 0; k < 500 && n > 0; ++k)
+                asked.push_back(random() % (n + 1));
+            for (size_t p : asked)
+                ASSERT_EQ(marks.Before(p), before[p])
+                    << "n " << n << ", marked " << done << ", position " << p;
+        }
+    }
+}
+
+// A key's number is its first eight bytes, big end first, zeros after a shorter key:
+// every length around the loads' sizes, with high and zero bytes.
+TEST(GridSort, KeyPrefixIsTheFirstEightBytesInOrder) {
+    const std::string bytes("\xFF\x01\x80\x00\x7F"
+                            "abcdefgh",
+                            13);
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        uint64_t expected = 0;
+        for (size_t i = 0; i < 8; ++i)
+            expected = (expected << 8) | (i < length ? static_cast<unsigned char>(bytes[i]) : 0u);
+        EXPECT_EQ(grid::KeyPrefix(std::string_view(bytes.data(), length)), expected) << length;
+    }
+}
+
 // The marks' 32-bit counts take 2^32 - 1 positions; one more is refused at once, before
 // half a gigabyte of bits is allocated for it (the one allocation let through is the
 // error's own message).
