@@ -131,29 +131,23 @@ void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size
     std::copy(queue.begin(), queue.begin() + start, out);
 }
 
-// The items in key order, equal keys by index: by prefix (a stable sort, so items of
-// one prefix keep the order they came in), then each run of equal prefixes put in full
-// order unless it is already (the common run: short keys of one length, given by index).
-void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys) {
-    std::vector<SortItem>& items = scratch.items;
-    RadixSortByPrefix(items, scratch.spare);
-    for (size_t first = 0; first < items.size();) {
-        size_t last = first + 1;
-        bool anyLong = IsLong(items[first]), inOrder = true;
-        while (last < items.size() && items[last].prefix == items[first].prefix) {
-            anyLong = anyLong || IsLong(items[last]);
-            inOrder = inOrder && items[last - 1].classAndIndex < items[last].classAndIndex;
-            ++last;
-        }
-        const auto from = items.begin() + static_cast<std::ptrdiff_t>(first),
-                   to = items.begin() + static_cast<std::ptrdiff_t>(last);
-        if (anyLong)
-            std::sort(from, to, [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
-        else if (!inOrder) // short keys of one prefix: by length class, then index
-            std::sort(from, to,
-                      [](const SortItem& a, const SortItem& b) { return a.classAndIndex < b.classAndIndex; });
-        first = last;
+// Puts one run of equal prefixes, items[first..last), in full key order unless it is
+// already (the common run: short keys of one length, given by index, which the stable
+// radix sort leaves by index).
+void OrderRun(std::vector<SortItem>& items, size_t first, size_t last,
+              const std::vector<std::string_view>& keys) {
+    bool anyLong = IsLong(items[first]), inOrder = true;
+    for (size_t k = first + 1; k < last; ++k) {
+        anyLong = anyLong || IsLong(items[k]);
+        inOrder = inOrder && items[k - 1].classAndIndex < items[k].classAndIndex;
     }
+    const auto from = items.begin() + static_cast<std::ptrdiff_t>(first),
+               to = items.begin() + static_cast<std::ptrdiff_t>(last);
+    if (anyLong)
+        std::sort(from, to, [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+    else if (!inOrder) // short keys of one prefix: by length class, then index
+        std::sort(from, to,
+                  [](const SortItem& a, const SortItem& b) { return a.classAndIndex < b.classAndIndex; });
 }
 
 } // namespace
@@ -170,40 +164,52 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
 }
 
 void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys) {
-    const std::vector<SortItem>& items = scratch.items;
+    std::vector<SortItem>& items = scratch.items;
     const size_t n = items.size();
-    OrderItems(scratch, keys);
+    // By prefix (a stable sort, so items of one prefix keep the order they came in), then
+    // run by run of equal prefixes in full order, each run's groups of equal keys placed
+    // while it is at hand.
+    RadixSortByPrefix(items, scratch.spare);
     std::vector<int64_t>& order = scratch.order;
     order.resize(n);
+    const int64_t base = scratch.orderBase;
+    bool moved = false;
     MarkCounts smaller(n);
     std::vector<int64_t> members, before;
     GroupScratch groupScratch;
-    for (size_t first = 0; first < n;) {
-        size_t last = first + 1;
-        while (last < n && SameKey(items[last], items[first], keys))
-            ++last;
-        if (last - first == 1) {
-            // A key of its own: nothing to rotate.
-            order[first] = IndexOf(items[first]);
-            smaller.Mark(static_cast<size_t>(IndexOf(items[first])));
+    for (size_t run = 0; run < n;) {
+        size_t runEnd = run + 1;
+        while (runEnd < n && items[runEnd].prefix == items[run].prefix)
+            ++runEnd;
+        OrderRun(items, run, runEnd, keys);
+        for (size_t first = run; first < runEnd;) {
+            size_t last = first + 1;
+            while (last < runEnd && SameKey(items[last], items[first], keys))
+                ++last;
+            int64_t* out = order.data() + first;
+            if (last - first == 1) { // a key of its own: nothing to rotate
+                *out = IndexOf(items[first]);
+            } else if (last - first <= kSmallGroup) {
+                WriteSmallGroupOrder(items, first, last, smaller, out);
+            } else {
+                members.clear();
+                for (size_t k = first; k < last; ++k)
+                    members.push_back(IndexOf(items[k]));
+                before.resize(members.size());
+                for (size_t k = 1; k < members.size(); ++k)
+                    before[k] = smaller.Before(static_cast<size_t>(members[k]));
+                WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, out);
+            }
+            for (size_t k = first; k < last; ++k) {
+                smaller.Mark(static_cast<size_t>(IndexOf(items[k])));
+                moved = moved || order[k] != static_cast<int64_t>(k);
+                order[k] += base;
+            }
             first = last;
-            continue;
         }
-        if (last - first <= kSmallGroup) {
-            WriteSmallGroupOrder(items, first, last, smaller, order.data() + first);
-        } else {
-            members.clear();
-            for (size_t k = first; k < last; ++k)
-                members.push_back(IndexOf(items[k]));
-            before.resize(members.size());
-            for (size_t k = 1; k < members.size(); ++k)
-                before[k] = smaller.Before(static_cast<size_t>(members[k]));
-            WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order.data() + first);
-        }
-        for (size_t k = first; k < last; ++k)
-            smaller.Mark(static_cast<size_t>(IndexOf(items[k])));
-        first = last;
+        run = runEnd;
     }
+    scratch.moved = moved;
 }
 
 } // namespace grid

@@ -46,6 +46,10 @@ struct SortItem {
 struct SortScratch {
     std::vector<SortItem> items, spare;
     std::vector<int64_t> order;
+    // Added to every index written into order (1 for a store that counts its lines from 1).
+    int64_t orderBase = 0;
+    // Set by each sort: true when some key ends at a position other than its index.
+    bool moved = false;
 };
 
 // Keys compared byte by byte (the grid's text order). The result lists, for each final
@@ -54,9 +58,9 @@ struct SortScratch {
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes = {});
 // The same from scratch.items, one for each index 0..n-1, in any order (as the keys'
-// storage gives them), into scratch.order; keys[i] holds key i where the item of i is long
-// (the others are not read, and keys may be empty when no item is long). The items are
-// left in key order.
+// storage gives them), into scratch.order (each index plus scratch.orderBase); keys[i] holds key i where the
+// item of i is long (the others are not read, and keys may be empty when no item is long). The items are left
+// in key order.
 void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys);
 
 // A key's first eight bytes as one number (zero bytes after a shorter key): numbers in

@@ -79,13 +79,9 @@ std::vector<std::string_view> SortKeys(int64_t n, ForEachKey forEachKey, SortScr
 // Source positions (from 1) for each final position, in scratch.order; false when nothing
 // moves.
 bool FastOrder(SortScratch& scratch, const std::vector<std::string_view>& longKeys) {
+    scratch.orderBase = 1;
     ExchangeSortOrder(scratch, longKeys);
-    bool moved = false;
-    for (size_t k = 0; k < scratch.order.size(); ++k) {
-        moved = moved || scratch.order[k] != static_cast<int64_t>(k);
-        ++scratch.order[k];
-    }
-    return moved;
+    return scratch.moved;
 }
 
 } // namespace

@@ -161,8 +161,15 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
         for (int k = 0; k < n; ++k)
             scratch.items.push_back(grid::SortItem::Of(keys[k], k, grid::KeyPrefix(keys[k])));
         std::shuffle(scratch.items.begin(), scratch.items.end(), random);
+        // Every other round counts the positions from 1, as the store does.
+        scratch.orderBase = round % 2;
         grid::ExchangeSortOrder(scratch, {});
-        ASSERT_EQ(scratch.order, OrderByExchanges(keys)) << "seed " << seed << ", round " << round;
+        std::vector<int64_t> expected = OrderByExchanges(keys), unmoved(expected.size());
+        std::iota(unmoved.begin(), unmoved.end(), 0);
+        EXPECT_EQ(scratch.moved, expected != unmoved) << "round " << round;
+        for (int64_t& index : expected)
+            index += scratch.orderBase;
+        ASSERT_EQ(scratch.order, expected) << "seed " << seed << ", round " << round;
     }
 }
 
