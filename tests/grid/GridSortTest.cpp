@@ -173,6 +173,22 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
     }
 }
 
+// Groups of equal keys on either side of the size whose queue turns in a small array,
+// among smaller and larger keys at random places.
+TEST(GridSort, FastOrderMatchesTheExchangesAroundTheSmallGroupSize) {
+    std::mt19937 random(64);
+    for (int size : {2, 63, 64, 65, 129}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::string> text(static_cast<size_t>(size), "m");
+            for (int k = std::uniform_int_distribution<int>(0, 3 * size)(random); k > 0; --k)
+                text.push_back(random() % 2 ? "a" : "z");
+            std::shuffle(text.begin(), text.end(), random);
+            const std::vector<std::string_view> keys(text.begin(), text.end());
+            ASSERT_EQ(grid::ExchangeSortOrder(keys), OrderByExchanges(keys)) << size << ", round " << round;
+        }
+    }
+}
+
 // Counts of marked positions against a plain count, over sizes that make one to four
 // levels of nodes (and one past a word, a node and a level), with the positions marked
 // in a random order and asked about at the ends, at word edges and at random.
