@@ -177,7 +177,15 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
     MarkCounts smaller(n);
     std::vector<int64_t> members, before;
     GroupScratch groupScratch;
+    // The marks' memory for the items a few groups ahead is asked for early: their
+    // positions lie at random.
+    constexpr size_t kAhead = 32;
+    for (size_t k = 0; k < std::min(n, kAhead); ++k)
+        smaller.Prefetch(static_cast<size_t>(IndexOf(items[k])));
+    size_t asked = std::min(n, kAhead);
     for (size_t run = 0; run < n;) {
+        for (; asked < std::min(n, run + kAhead); ++asked)
+            smaller.Prefetch(static_cast<size_t>(IndexOf(items[asked])));
         size_t runEnd = run + 1;
         while (runEnd < n && items[runEnd].prefix == items[run].prefix)
             ++runEnd;

@@ -48,6 +48,13 @@ class MarkCounts {
             unit /= kFan;
         }
     }
+    // Asks for the memory that Mark and Before read for a position (its word of bits and
+    // its lowest node), ahead of the calls.
+    void Prefetch(size_t position) const {
+        const size_t unit = position / 64;
+        __builtin_prefetch(bits_.data() + unit);
+        __builtin_prefetch(counts_.data() + (unit & ~(kFan - 1)));
+    }
     // Marked positions among 0..position-1.
     int64_t Before(size_t position) const {
         size_t unit = position / 64;
