@@ -34,6 +34,7 @@ struct SortItem {
     static constexpr uint64_t kLongClass = 9;
     uint64_t prefix;
     uint64_t classAndIndex;
+    int64_t Index() const { return static_cast<int64_t>(classAndIndex & ((uint64_t{1} << kIndexBits) - 1)); }
     static SortItem Of(std::string_view key, int64_t index, uint64_t prefix) {
         const uint64_t lengthClass = key.size() < kLongClass ? key.size() : kLongClass;
         return SortItem{prefix, (lengthClass << kIndexBits) | static_cast<uint64_t>(index)};
