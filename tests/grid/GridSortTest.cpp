@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <numeric>
 #include <random>
@@ -413,4 +414,39 @@ TEST(GridSort, AFailedAllocationLeavesTheStoreAsItWasOrSorted) {
                 ASSERT_EQ(StoreImage(s), sorted) << where << ": sorted again";
             }
         }
+}
+
+// Sorts in turn by two columns of a store many blocks of rows long: from the second sort on,
+// the keys are read in the order the first one left the rows stored. Each result is the
+// fast order of the rows' keys (checked against the exchanges above) applied to a plain
+// list of the rows; rows and columns alike.
+TEST(GridSort, LongStoresSortedAgainTakeTheOrderOfTheirKeys) {
+    std::mt19937 random(12);
+    const int64_t lines = 3 * 4096 + 17;
+    for (const bool byRows : {true, false}) {
+        GridStore s;
+        SizeNewStore(s, byRows ? 3 : lines, byRows ? lines : 3);
+        std::vector<std::array<std::string, 3>> model(static_cast<size_t>(lines));
+        for (int64_t k = 1; k <= lines; ++k) {
+            std::array<std::string, 3>& line = model[static_cast<size_t>(k - 1)];
+            line = {"k" + std::to_string(random() % 500), std::to_string(random() % 7),
+                    "line " + std::to_string(k)};
+            for (int64_t key = 1; key <= 3; ++key)
+                (byRows ? s.fCellValue(key, k) : s.fCellValue(k, key)) = line[static_cast<size_t>(key - 1)];
+        }
+        for (const int64_t key : {1, 2, 1}) {
+            std::vector<std::string_view> keys;
+            for (const auto& line : model)
+                keys.push_back(line[static_cast<size_t>(key - 1)]);
+            std::vector<std::array<std::string, 3>> sorted;
+            for (const int64_t index : grid::ExchangeSortOrder(keys))
+                sorted.push_back(model[static_cast<size_t>(index)]);
+            model = std::move(sorted);
+            byRows ? s.SortBodyRows(key, nullptr) : s.SortBodyColumns(key, nullptr);
+            for (int64_t k = 1; k <= lines; ++k)
+                ASSERT_EQ((byRows ? s.fCellValue(3, k) : s.fCellValue(k, 3)).Bytes(),
+                          model[static_cast<size_t>(k - 1)][2])
+                    << (byRows ? "row " : "column ") << k << " after sorting by " << key;
+        }
+    }
 }
