@@ -78,18 +78,11 @@ void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int6
     std::copy(queue.begin(), queue.begin() + start, out);
 }
 
-// WriteGroupOrder for a group of 2..kSmallGroup members, items[first..last), asking the
-// marks for each member's count of smaller keys as it goes and playing the queue's
-// insertions as they happen.
-void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last,
-                          const MarkCounts& smaller, int64_t* out);
-
 constexpr int kIndexBits = SortItem::kIndexBits;
-constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
 constexpr uint64_t kLongClass = SortItem::kLongClass;
 
 int64_t IndexOf(const SortItem& item) {
-    return static_cast<int64_t>(item.classAndIndex & kIndexMask);
+    return item.Index();
 }
 
 bool IsLong(const SortItem& item) {
@@ -109,6 +102,9 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
     return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
 }
 
+// WriteGroupOrder for a group of 2..kSmallGroup members, items[first..last), asking the
+// marks for each member's count of smaller keys as it goes and playing the queue's
+// insertions as they happen.
 void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last,
                           const MarkCounts& smaller, int64_t* out) {
     const size_t t = last - first;

@@ -14,8 +14,9 @@
 //    the next smaller element.
 // So the v's end in the order of a rotating queue: start with the v's before the first
 // smaller element; for every smaller element rotate the queue by one and append the v's
-// that follow it. Counting the smaller elements between two v's with a Fenwick tree and
-// placing the queue's insertions offline makes the whole order O(n log n).
+// that follow it. Counting the smaller elements between two v's with prefix counts of
+// marked positions (MarkCounts) and placing the queue's insertions offline makes the
+// whole order O(n log n).
 #include <bit>
 #include <cstdint>
 #include <cstring>
