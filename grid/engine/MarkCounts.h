@@ -4,9 +4,10 @@
 // Each node holds, for each of its sixteen children, the marks in the children before it,
 // so that counting reads one number on each level and the word's own bits, and marking
 // adds one to the later children of one node on each level. Both take a fixed amount of
-// work with no branch on the data (a node is sixteen 32-bit counts, one cache line), which
-// beats a tree of sums whose walks vary in length. For a million positions the bits take
-// 125 KB and the nodes 66 KB, four levels.
+// work on each level with no branch on the data (a node is sixteen 32-bit counts, 64 bytes,
+// one or two cache lines as the allocation falls), which beats a tree of sums whose walks
+// vary in length. For a million positions the bits take 125 KB and the nodes 66 KB, four
+// levels.
 #include <array>
 #include <cstddef>
 #include <cstdint>
