@@ -60,9 +60,10 @@ struct SortScratch {
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes = {});
 // The same from scratch.items, one for each index 0..n-1, in any order (as the keys'
-// storage gives them), into scratch.order (each index plus scratch.orderBase); keys[i] holds key i where the
-// item of i is long (the others are not read, and keys may be empty when no item is long). The items are left
-// in key order.
+// storage gives them), into scratch.order (each index plus scratch.orderBase), with
+// scratch.moved set when some key ends away from its index; keys[i] holds key i where the
+// item of i is long (the others are not read, and keys may be empty when no item is long).
+// The items are left in key order.
 void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys);
 
 // A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
