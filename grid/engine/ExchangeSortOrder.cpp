@@ -18,18 +18,35 @@ struct GroupScratch {
     std::vector<int64_t> insertAt, queue;
 };
 
-// x mod k for x >= 0, k > 0, in 32 bits where both fit (a far quicker division).
+// Groups of up to this many members rotate their queue in a small array on the stack.
+constexpr size_t kSmallGroup = 64;
+
+// For each divisor k of 1..kSmallGroup, 2^64 / k rounded up (0 for k = 1): x mod k is then
+// the high half of (that times x, in 64 bits) times k, for x and k below 2^32, by two
+// multiplications instead of a division.
+constexpr std::array<uint64_t, kSmallGroup + 1> kModFactors = [] {
+    std::array<uint64_t, kSmallGroup + 1> factors{};
+    for (uint64_t k = 1; k <= kSmallGroup; ++k)
+        factors[k] = ~uint64_t{0} / k + 1;
+    return factors;
+}();
+
+// x mod k for x >= 0, k > 0.
 int64_t Mod(int64_t x, int64_t k) {
     if (x < k) return x;
-    if (((static_cast<uint64_t>(x) | static_cast<uint64_t>(k)) >> 32) == 0)
-        return static_cast<int64_t>(static_cast<uint32_t>(x) % static_cast<uint32_t>(k));
+    const uint64_t ux = static_cast<uint64_t>(x), uk = static_cast<uint64_t>(k);
+    if (uk <= kSmallGroup && (ux >> 32) == 0) {
+        const unsigned __int128 low = kModFactors[uk] * ux;
+        return static_cast<int64_t>((low * uk) >> 64);
+    }
+    if (((ux | uk) >> 32) == 0) return static_cast<uint32_t>(ux) % static_cast<uint32_t>(uk);
     return x % k;
 }
 
 // Writes the final order of one group of equal keys from out on. smallerBefore[k] counts
 // the smaller keys ahead of the group's k-th member (for k >= 1: the rotation of a queue
 // of one member is no rotation, so smallerBefore[0] is not read); smallerTotal counts all
-// smaller keys.
+// smaller keys. (Groups of up to kSmallGroup members take WriteSmallGroupOrder instead.)
 void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int64_t>& smallerBefore,
                      int64_t smallerTotal, GroupScratch& scratch, int64_t* out) {
     const size_t t = members.size();
@@ -47,36 +64,25 @@ void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int6
     start = Mod(start + smallerTotal - previous, static_cast<int64_t>(t));
     std::vector<int64_t>& queue = scratch.queue;
     queue.resize(t);
-    if (t <= 64) {
-        // A small group: the insertions played as they happen.
-        for (size_t k = 0; k < t; ++k) {
-            const size_t at = static_cast<size_t>(insertAt[k]);
-            for (size_t i = k; i > at; --i)
-                queue[i] = queue[i - 1];
-            queue[at] = members[k];
-        }
-    } else {
-        // Play the insertions backwards: the last one takes its slot among all t, each
-        // earlier one its slot among those still free.
-        PrefixCounts<> free(t);
-        for (size_t i = 0; i < t; ++i)
-            free.Add(i, 1);
-        for (size_t k = t; k-- > 0;) {
-            const size_t slot = free.FindKth(insertAt[k] + 1);
-            queue[slot] = members[k];
-            free.Add(slot, -1);
-        }
+    // Play the insertions backwards: the last one takes its slot among all t, each earlier
+    // one its slot among those still free.
+    PrefixCounts<> free(t);
+    for (size_t i = 0; i < t; ++i)
+        free.Add(i, 1);
+    for (size_t k = t; k-- > 0;) {
+        const size_t slot = free.FindKth(insertAt[k] + 1);
+        queue[slot] = members[k];
+        free.Add(slot, -1);
     }
     out = std::copy(queue.begin() + start, queue.end(), out);
     std::copy(queue.begin(), queue.begin() + start, out);
 }
 
 constexpr int kIndexBits = SortItem::kIndexBits;
-constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
 constexpr uint64_t kLongClass = SortItem::kLongClass;
 
 int64_t IndexOf(const SortItem& item) {
-    return static_cast<int64_t>(item.classAndIndex & kIndexMask);
+    return item.Index();
 }
 
 bool IsLong(const SortItem& item) {
@@ -96,45 +102,51 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
     return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
 }
 
-// The items in key order, equal keys by index: by prefix (a stable sort, so items of
-// one prefix keep the order they came in), then each run of equal prefixes put in full
-// order unless it is already (the common run: short keys of one length, given by index).
-void OrderItems(SortScratch& scratch, const std::vector<std::string_view>& keys) {
-    std::vector<SortItem>& items = scratch.items;
-    RadixSortByPrefix(items, scratch.spare);
-    for (size_t first = 0; first < items.size();) {
-        size_t last = first + 1;
-        bool anyLong = IsLong(items[first]), inOrder = true;
-        while (last < items.size() && items[last].prefix == items[first].prefix) {
-            anyLong = anyLong || IsLong(items[last]);
-            inOrder = inOrder && items[last - 1].classAndIndex < items[last].classAndIndex;
-            ++last;
-        }
-        const auto from = items.begin() + static_cast<std::ptrdiff_t>(first),
-                   to = items.begin() + static_cast<std::ptrdiff_t>(last);
-        if (anyLong)
-            std::sort(from, to, [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
-        else if (!inOrder) // short keys of one prefix: by length class, then index
-            std::sort(from, to,
-                      [](const SortItem& a, const SortItem& b) { return a.classAndIndex < b.classAndIndex; });
-        first = last;
+// WriteGroupOrder for a group of 2..kSmallGroup members, items[first..last), asking the
+// marks for each member's count of smaller keys as it goes and playing the queue's
+// insertions as they happen.
+void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last,
+                          const MarkCounts& smaller, int64_t* out) {
+    const size_t t = last - first;
+    std::array<int64_t, kSmallGroup> queue;
+    queue[0] = IndexOf(items[first]);
+    int64_t start = 0, previous = 0;
+    for (size_t k = 1; k < t; ++k) {
+        const int64_t member = IndexOf(items[first + k]);
+        const int64_t before = smaller.Before(static_cast<size_t>(member));
+        // The queue of k members turns once for each smaller key since the last member (a
+        // queue of one does not turn); the member joins at its end.
+        start = k == 1 ? 0 : Mod(start + 1 + before - previous, static_cast<int64_t>(k));
+        previous = before;
+        for (size_t i = k; i > static_cast<size_t>(start); --i)
+            queue[i] = queue[i - 1];
+        queue[static_cast<size_t>(start)] = member;
     }
+    start = Mod(start + 1 + static_cast<int64_t>(first) - previous, static_cast<int64_t>(t));
+    out = std::copy(queue.begin() + start, queue.begin() + static_cast<std::ptrdiff_t>(t), out);
+    std::copy(queue.begin(), queue.begin() + start, out);
+}
+
+// Puts one run of equal prefixes, items[first..last), in full key order unless it is
+// already (the common run: short keys of one length, given by index, which the stable
+// radix sort leaves by index).
+void OrderRun(std::vector<SortItem>& items, size_t first, size_t last,
+              const std::vector<std::string_view>& keys) {
+    bool anyLong = IsLong(items[first]), inOrder = true;
+    for (size_t k = first + 1; k < last; ++k) {
+        anyLong = anyLong || IsLong(items[k]);
+        inOrder = inOrder && items[k - 1].classAndIndex < items[k].classAndIndex;
+    }
+    const auto from = items.begin() + static_cast<std::ptrdiff_t>(first),
+               to = items.begin() + static_cast<std::ptrdiff_t>(last);
+    if (anyLong)
+        std::sort(from, to, [&](const SortItem& a, const SortItem& b) { return ItemBefore(a, b, keys); });
+    else if (!inOrder) // short keys of one prefix: by length class, then index
+        std::sort(from, to,
+                  [](const SortItem& a, const SortItem& b) { return a.classAndIndex < b.classAndIndex; });
 }
 
 } // namespace
-
-uint64_t KeyPrefix(std::string_view key) {
-    if (key.empty()) return 0;
-    uint64_t word = 0; // the bytes in memory order, zeros after a shorter key
-    std::memcpy(&word, key.data(), std::min<size_t>(8, key.size()));
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word;
-}
-
-SortItem SortItem::Of(std::string_view key, int64_t index, uint64_t prefix) {
-    const uint64_t lengthClass = std::min<uint64_t>(key.size(), kLongClass);
-    return SortItem{prefix, (lengthClass << kIndexBits) | static_cast<uint64_t>(index)};
-}
 
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes) {
@@ -148,36 +160,60 @@ std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys
 }
 
 void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys) {
-    const std::vector<SortItem>& items = scratch.items;
+    std::vector<SortItem>& items = scratch.items;
     const size_t n = items.size();
-    OrderItems(scratch, keys);
+    // By prefix (a stable sort, so items of one prefix keep the order they came in), then
+    // run by run of equal prefixes in full order, each run's groups of equal keys placed
+    // while it is at hand.
+    RadixSortByPrefix(items, scratch.spare);
     std::vector<int64_t>& order = scratch.order;
     order.resize(n);
+    const int64_t base = scratch.orderBase;
+    bool moved = false;
     MarkCounts smaller(n);
     std::vector<int64_t> members, before;
     GroupScratch groupScratch;
-    for (size_t first = 0; first < n;) {
-        size_t last = first + 1;
-        while (last < n && SameKey(items[last], items[first], keys))
-            ++last;
-        if (last - first == 1) {
-            // A key of its own: nothing to rotate.
-            order[first] = IndexOf(items[first]);
-            smaller.Mark(static_cast<size_t>(IndexOf(items[first])));
+    // The marks' memory for the items a few groups ahead is asked for early: their
+    // positions lie at random.
+    constexpr size_t kAhead = 32;
+    for (size_t k = 0; k < std::min(n, kAhead); ++k)
+        smaller.Prefetch(static_cast<size_t>(IndexOf(items[k])));
+    size_t asked = std::min(n, kAhead);
+    for (size_t run = 0; run < n;) {
+        for (; asked < std::min(n, run + kAhead); ++asked)
+            smaller.Prefetch(static_cast<size_t>(IndexOf(items[asked])));
+        size_t runEnd = run + 1;
+        while (runEnd < n && items[runEnd].prefix == items[run].prefix)
+            ++runEnd;
+        OrderRun(items, run, runEnd, keys);
+        for (size_t first = run; first < runEnd;) {
+            size_t last = first + 1;
+            while (last < runEnd && SameKey(items[last], items[first], keys))
+                ++last;
+            int64_t* out = order.data() + first;
+            if (last - first == 1) { // a key of its own: nothing to rotate
+                *out = IndexOf(items[first]);
+            } else if (last - first <= kSmallGroup) {
+                WriteSmallGroupOrder(items, first, last, smaller, out);
+            } else {
+                members.clear();
+                for (size_t k = first; k < last; ++k)
+                    members.push_back(IndexOf(items[k]));
+                before.resize(members.size());
+                for (size_t k = 1; k < members.size(); ++k)
+                    before[k] = smaller.Before(static_cast<size_t>(members[k]));
+                WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, out);
+            }
+            for (size_t k = first; k < last; ++k) {
+                smaller.Mark(static_cast<size_t>(IndexOf(items[k])));
+                moved = moved || order[k] != static_cast<int64_t>(k);
+                order[k] += base;
+            }
             first = last;
-            continue;
         }
-        members.clear();
-        for (size_t k = first; k < last; ++k)
-            members.push_back(IndexOf(items[k]));
-        before.resize(members.size());
-        for (size_t k = 1; k < members.size(); ++k)
-            before[k] = smaller.Before(static_cast<size_t>(members[k]));
-        WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, order.data() + first);
-        for (int64_t m : members)
-            smaller.Mark(static_cast<size_t>(m));
-        first = last;
+        run = runEnd;
     }
+    scratch.moved = moved;
 }
 
 } // namespace grid

@@ -14,9 +14,12 @@
 //    the next smaller element.
 // So the v's end in the order of a rotating queue: start with the v's before the first
 // smaller element; for every smaller element rotate the queue by one and append the v's
-// that follow it. Counting the smaller elements between two v's with a Fenwick tree and
-// placing the queue's insertions offline makes the whole order O(n log n).
+// that follow it. Counting the smaller elements between two v's with prefix counts of
+// marked positions (MarkCounts) and placing the queue's insertions offline makes the
+// whole order O(n log n).
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +35,11 @@ struct SortItem {
     static constexpr uint64_t kLongClass = 9;
     uint64_t prefix;
     uint64_t classAndIndex;
-    static SortItem Of(std::string_view key, int64_t index, uint64_t prefix);
+    int64_t Index() const { return static_cast<int64_t>(classAndIndex & ((uint64_t{1} << kIndexBits) - 1)); }
+    static SortItem Of(std::string_view key, int64_t index, uint64_t prefix) {
+        const uint64_t lengthClass = key.size() < kLongClass ? key.size() : kLongClass;
+        return SortItem{prefix, (lengthClass << kIndexBits) | static_cast<uint64_t>(index)};
+    }
 };
 
 // The sort's working memory, kept by a caller that sorts again and again: the items of
@@ -41,6 +48,10 @@ struct SortItem {
 struct SortScratch {
     std::vector<SortItem> items, spare;
     std::vector<int64_t> order;
+    // Added to every index written into order (1 for a store that counts its lines from 1).
+    int64_t orderBase = 0;
+    // Set by each sort: true when some key ends at a position other than its index.
+    bool moved = false;
 };
 
 // Keys compared byte by byte (the grid's text order). The result lists, for each final
@@ -49,13 +60,39 @@ struct SortScratch {
 std::vector<int64_t> ExchangeSortOrder(const std::vector<std::string_view>& keys,
                                        const std::vector<uint64_t>& prefixes = {});
 // The same from scratch.items, one for each index 0..n-1, in any order (as the keys'
-// storage gives them), into scratch.order; keys[i] holds key i where the item of i is long
-// (the others are not read, and keys may be empty when no item is long). The items are
-// left in key order.
+// storage gives them), into scratch.order (each index plus scratch.orderBase), with
+// scratch.moved set when some key ends away from its index; keys[i] holds key i where the
+// item of i is long (the others are not read, and keys may be empty when no item is long).
+// The items are left in key order.
 void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>& keys);
 
 // A key's first eight bytes as one number (zero bytes after a shorter key): numbers in
-// order are keys in order, and equal numbers need the keys' further bytes.
-uint64_t KeyPrefix(std::string_view key);
+// order are keys in order, and equal numbers need the keys' further bytes. Taken for every
+// key of a sort, so it reads the bytes with a few fixed-size loads (two overlapping ones
+// for four to seven bytes) rather than a copy of variable length.
+inline uint64_t KeyPrefix(std::string_view key) {
+    const char* p = key.data();
+    const size_t n = key.size();
+    if constexpr (std::endian::native != std::endian::little) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < 8; ++i)
+            word = (word << 8) | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
+        return word;
+    }
+    uint64_t word = 0; // the bytes in memory order, zeros after a shorter key
+    if (n >= 8) {
+        std::memcpy(&word, p, 8);
+    } else if (n >= 4) {
+        uint32_t head = 0, tail = 0;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        word = head | (uint64_t{tail} << (8 * (n - 4)));
+    } else if (n > 0) {
+        word = uint64_t{static_cast<unsigned char>(p[0])} |
+               (uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2))) |
+               (uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1)));
+    }
+    return __builtin_bswap64(word);
+}
 
 } // namespace grid

@@ -6,9 +6,9 @@
 #include "framework/core/Thread.h"
 
 #include <algorithm>
-#include <cstring>
 #include <list>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -38,39 +38,65 @@ void ExchangeSort(int64_t n, KeyAt keyAt, const GridStore::ValueComparison* cust
 // of a UTF-8 text as MacRoman, as it reads a raw-byte text): its sort key is Text::Utf8View,
 // its own bytes or its conversion.
 
-// True when a value's key is its own bytes, found without a pass over them: at most eight
-// bytes, all ASCII, under a tag other than UTF-16 (the common short value; Text::Utf8View
-// gives such a value its own bytes too).
-bool IsShortAscii(const fw::Text& value) {
-    const std::string& bytes = value.Bytes();
-    if (bytes.size() > 8 || value.GetEncoding() == fw::Encoding::UTF16) return false;
-    uint64_t word = 0;
-    if (!bytes.empty()) std::memcpy(&word, bytes.data(), bytes.size());
-    return (word & 0x8080808080808080u) == 0;
+// Indexes go to their places in blocks of 2^kBlockShift.
+constexpr int kBlockShift = 12;
+
+// Puts the items, given in `staged` in any order with each index 0..n-1 once (counts[b + 1]
+// holding how many fall in block b of 2^kBlockShift indexes), into `items` at their
+// indexes: first block by block into `items` (a few hundred streams of writes in order),
+// then each block to its places in `staged` (a window of 64 KB that stays in cache), the
+// two arrays then exchanged. One write at random for each item would miss the cache for
+// nearly every one.
+void PlaceByIndex(std::vector<SortItem>& staged, std::vector<size_t>& counts, std::vector<SortItem>& items) {
+    std::partial_sum(counts.begin(), counts.end(), counts.begin());
+    items.resize(staged.size());
+    for (const SortItem& item : staged)
+        items[counts.at(static_cast<size_t>(item.Index()) >> kBlockShift)++] = item;
+    for (const SortItem& item : items)
+        staged.at(static_cast<size_t>(item.Index())) = item;
+    items.swap(staged);
 }
 
-// The sort items of positions 1..n (indexes from 0) in scratch.items, in the order
-// forEachKey gives them (index, value); returns the keys longer than eight bytes by index
-// for the comparisons that need their whole text (empty when no key is long). Converted
-// keys are kept in `converted`.
+// The sort items of positions 1..n (indexes from 0) in scratch.items, each at its index
+// whatever order forEachKey gives them in (index, value): the radix sort then leaves equal
+// keys by index with nothing more to do. Returns the keys longer than eight bytes by
+// index for the comparisons that need their whole text (empty when no key is long).
+// Converted keys are kept in `converted`.
 template <class ForEachKey>
 std::vector<std::string_view> SortKeys(int64_t n, ForEachKey forEachKey, SortScratch& scratch,
                                        std::list<std::string>& converted) {
-    std::vector<SortItem>& items = scratch.items;
-    items.clear();
-    items.reserve(static_cast<size_t>(n));
+    // Taken in the order given, into the radix sort's second array (free until it runs).
+    std::vector<SortItem>& staged = scratch.spare;
+    staged.clear();
+    staged.reserve(static_cast<size_t>(n));
+    std::vector<size_t> counts((static_cast<size_t>(n) >> kBlockShift) + 2, 0);
+    bool inOrder = true;
     std::vector<std::pair<int64_t, std::string_view>> longOnes;
     forEachKey([&](int64_t index, const fw::Text& value) {
-        if (const std::string& bytes = value.Bytes(); IsShortAscii(value)) {
-            items.push_back(SortItem::Of(bytes, index, KeyPrefix(bytes)));
-            return;
+        inOrder = inOrder && index == static_cast<int64_t>(staged.size());
+        ++counts.at((static_cast<size_t>(index) >> kBlockShift) + 1);
+        // The common short value: at most eight ASCII bytes under a tag other than UTF-16,
+        // whose key is its own bytes (Text::Utf8View gives such a value its bytes too),
+        // told from its prefix without a further pass over them.
+        if (const std::string& bytes = value.Bytes();
+            bytes.size() <= 8 && value.GetEncoding() != fw::Encoding::UTF16) {
+            const uint64_t prefix = KeyPrefix(bytes);
+            if ((prefix & 0x8080808080808080u) == 0) {
+                staged.push_back(SortItem::Of(bytes, index, prefix));
+                return;
+            }
         }
         std::string conversion;
         std::string_view key = value.Utf8View(conversion);
         if (key.data() != value.Bytes().data()) key = converted.emplace_back(std::move(conversion));
-        items.push_back(SortItem::Of(key, index, KeyPrefix(key)));
+        staged.push_back(SortItem::Of(key, index, KeyPrefix(key)));
         if (key.size() > 8) longOnes.emplace_back(index, key);
     });
+    if (staged.size() != static_cast<size_t>(n)) throw std::logic_error("SortKeys: a position was left out");
+    if (inOrder)
+        scratch.items.swap(staged);
+    else
+        PlaceByIndex(staged, counts, scratch.items);
     std::vector<std::string_view> longKeys;
     if (!longOnes.empty()) {
         longKeys.resize(static_cast<size_t>(n));
@@ -83,13 +109,9 @@ std::vector<std::string_view> SortKeys(int64_t n, ForEachKey forEachKey, SortScr
 // Source positions (from 1) for each final position, in scratch.order; false when nothing
 // moves.
 bool FastOrder(SortScratch& scratch, const std::vector<std::string_view>& longKeys) {
+    scratch.orderBase = 1;
     ExchangeSortOrder(scratch, longKeys);
-    bool moved = false;
-    for (size_t k = 0; k < scratch.order.size(); ++k) {
-        moved = moved || scratch.order[k] != static_cast<int64_t>(k);
-        ++scratch.order[k];
-    }
-    return moved;
+    return scratch.moved;
 }
 
 } // namespace

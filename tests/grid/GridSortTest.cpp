@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <numeric>
 #include <random>
@@ -161,8 +162,80 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
         for (int k = 0; k < n; ++k)
             scratch.items.push_back(grid::SortItem::Of(keys[k], k, grid::KeyPrefix(keys[k])));
         std::shuffle(scratch.items.begin(), scratch.items.end(), random);
+        // Every other round counts the positions from 1, as the store does.
+        scratch.orderBase = round % 2;
         grid::ExchangeSortOrder(scratch, {});
-        ASSERT_EQ(scratch.order, OrderByExchanges(keys)) << "seed " << seed << ", round " << round;
+        std::vector<int64_t> expected = OrderByExchanges(keys), unmoved(expected.size());
+        std::iota(unmoved.begin(), unmoved.end(), 0);
+        EXPECT_EQ(scratch.moved, expected != unmoved) << "round " << round;
+        for (int64_t& index : expected)
+            index += scratch.orderBase;
+        ASSERT_EQ(scratch.order, expected) << "seed " << seed << ", round " << round;
+    }
+}
+
+// Groups of equal keys on either side of the size whose queue turns in a small array,
+// among smaller and larger keys at random places.
+TEST(GridSort, FastOrderMatchesTheExchangesAroundTheSmallGroupSize) {
+    std::mt19937 random(64);
+    for (int size : {2, 63, 64, 65, 129}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::string> text(static_cast<size_t>(size), "m");
+            for (int k = std::uniform_int_distribution<int>(0, 3 * size)(random); k > 0; --k)
+                text.push_back(random() % 2 ? "a" : "z");
+            std::shuffle(text.begin(), text.end(), random);
+            const std::vector<std::string_view> keys(text.begin(), text.end());
+            ASSERT_EQ(grid::ExchangeSortOrder(keys), OrderByExchanges(keys)) << size << ", round " << round;
+        }
+    }
+}
+
+// Counts of marked positions against a plain count, over sizes that make one to four
+// levels of nodes (and one past a word, a node and a level), with the positions marked
+// in a random order and asked about at the ends, at word edges and at random.
+TEST(GridSort, MarkCountsMatchAPlainCountAtEveryLevel) {
+    const unsigned seed = 7;
+    std::cout << "seed " << seed << "\n";
+    std::mt19937 random(seed);
+    for (size_t n : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{1024}, size_t{1025},
+                     size_t{16385}, size_t{262145}}) {
+        grid::MarkCounts marks(n);
+        std::vector<size_t> positions(n);
+        std::iota(positions.begin(), positions.end(), size_t{0});
+        std::shuffle(positions.begin(), positions.end(), random);
+        std::vector<uint8_t> marked(n, 0);
+        size_t done = 0;
+        for (size_t checkpoint : {n / 7, n / 2, n}) {
+            for (; done < checkpoint; ++done) {
+                marks.Mark(positions[done]);
+                marked[positions[done]] = 1;
+            }
+            std::vector<int64_t> before(n + 1, 0);
+            for (size_t p = 0; p < n; ++p)
+                before[p + 1] = before[p] + marked[p];
+            std::vector<size_t> asked = {0, n, n / 2};
+            for (size_t edge = 63; edge < n; edge += 64 * 97)
+                asked.insert(asked.end(), {edge, edge + 1});
+            for (int k = 0; k < 500 && n > 0; ++k)
+                asked.push_back(random() % (n + 1));
+            for (size_t p : asked)
+                ASSERT_EQ(marks.Before(p), before[p])
+                    << "n " << n << ", marked " << done << ", position " << p;
+        }
+    }
+}
+
+// A key's number is its first eight bytes, big end first, zeros after a shorter key:
+// every length around the loads' sizes, with high and zero bytes.
+TEST(GridSort, KeyPrefixIsTheFirstEightBytesInOrder) {
+    const std::string bytes("\xFF\x01\x80\x00\x7F"
+                            "abcdefgh",
+                            13);
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        uint64_t expected = 0;
+        for (size_t i = 0; i < 8; ++i)
+            expected = (expected << 8) | (i < length ? static_cast<unsigned char>(bytes[i]) : 0u);
+        EXPECT_EQ(grid::KeyPrefix(std::string_view(bytes.data(), length)), expected) << length;
     }
 }
 
@@ -341,4 +414,39 @@ TEST(GridSort, AFailedAllocationLeavesTheStoreAsItWasOrSorted) {
                 ASSERT_EQ(StoreImage(s), sorted) << where << ": sorted again";
             }
         }
+}
+
+// Sorts in turn by two columns of a store many blocks of rows long: from the second sort on,
+// the keys are read in the order the first one left the rows stored. Each result is the
+// fast order of the rows' keys (checked against the exchanges above) applied to a plain
+// list of the rows; rows and columns alike.
+TEST(GridSort, LongStoresSortedAgainTakeTheOrderOfTheirKeys) {
+    std::mt19937 random(12);
+    const int64_t lines = 3 * 4096 + 17;
+    for (const bool byRows : {true, false}) {
+        GridStore s;
+        SizeNewStore(s, byRows ? 3 : lines, byRows ? lines : 3);
+        std::vector<std::array<std::string, 3>> model(static_cast<size_t>(lines));
+        for (int64_t k = 1; k <= lines; ++k) {
+            std::array<std::string, 3>& line = model[static_cast<size_t>(k - 1)];
+            line = {"k" + std::to_string(random() % 500), std::to_string(random() % 7),
+                    "line " + std::to_string(k)};
+            for (int64_t key = 1; key <= 3; ++key)
+                (byRows ? s.fCellValue(key, k) : s.fCellValue(k, key)) = line[static_cast<size_t>(key - 1)];
+        }
+        for (const int64_t key : {1, 2, 1}) {
+            std::vector<std::string_view> keys;
+            for (const auto& line : model)
+                keys.push_back(line[static_cast<size_t>(key - 1)]);
+            std::vector<std::array<std::string, 3>> sorted;
+            for (const int64_t index : grid::ExchangeSortOrder(keys))
+                sorted.push_back(model[static_cast<size_t>(index)]);
+            model = std::move(sorted);
+            byRows ? s.SortBodyRows(key, nullptr) : s.SortBodyColumns(key, nullptr);
+            for (int64_t k = 1; k <= lines; ++k)
+                ASSERT_EQ((byRows ? s.fCellValue(3, k) : s.fCellValue(k, 3)).Bytes(),
+                          model[static_cast<size_t>(k - 1)][2])
+                    << (byRows ? "row " : "column ") << k << " after sorting by " << key;
+        }
+    }
 }
