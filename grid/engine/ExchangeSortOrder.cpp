@@ -66,7 +66,7 @@ void WriteGroupOrder(const std::vector<int64_t>& members, const std::vector<int6
     queue.resize(t);
     // Play the insertions backwards: the last one takes its slot among all t, each earlier
     // one its slot among those still free.
-    PrefixCounts<> free(t);
+    PrefixCounts free(t);
     for (size_t i = 0; i < t; ++i)
         free.Add(i, 1);
     for (size_t k = t; k-- > 0;) {

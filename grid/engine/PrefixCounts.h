@@ -1,14 +1,13 @@
 #pragma once
 // Counts over positions 0..n-1 with their prefix sums (a Fenwick tree): adding to one
 // position, the sum before a position and the position of the k-th count take O(log n).
-// Sum is the type of the tree's partial sums: a narrower one keeps a large tree in cache.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace grid {
 
-template <class Sum = int64_t> class PrefixCounts {
+class PrefixCounts {
   public:
     explicit PrefixCounts(size_t n = 0) : tree_(n + 1, 0) {}
     // Positions 0..counts.size()-1 holding the counts, built in O(n).
@@ -16,14 +15,14 @@ template <class Sum = int64_t> class PrefixCounts {
         const size_t n = counts.size();
         tree_.assign(n + 1, 0);
         for (size_t i = 1; i <= n; ++i) {
-            tree_[i] += static_cast<Sum>(counts[i - 1]);
+            tree_[i] += static_cast<int64_t>(counts[i - 1]);
             const size_t parent = i + (i & (~i + 1));
             if (parent <= n) tree_[parent] += tree_[i];
         }
     }
     void Add(size_t position, int64_t amount) {
         for (size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
-            tree_[i] += static_cast<Sum>(amount);
+            tree_[i] += amount;
     }
     // Sum over positions 0..position-1.
     int64_t Before(size_t position) const {
@@ -47,7 +46,7 @@ template <class Sum = int64_t> class PrefixCounts {
     }
 
   private:
-    std::vector<Sum> tree_; // 1-based
+    std::vector<int64_t> tree_; // 1-based
 };
 
 } // namespace grid

@@ -70,7 +70,7 @@ class VisibleLine {
     int64_t Prefix(int64_t i) const;
 
     std::vector<uint8_t> flags_;
-    PrefixCounts<> counts_; // over flags_
+    PrefixCounts counts_; // over flags_
 };
 
 } // namespace grid
