@@ -8,9 +8,9 @@
 #include "framework/core/HttpBackend.h"
 #include "framework/core/HttpBackendModule.h"
 #include "framework/core/NativePath.h"
+#include "framework/core/TextCodec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace fw {
@@ -56,9 +56,7 @@ bool HasAny(const std::string& s, std::string_view bad) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return codec::EqualsIgnoringAsciiCase(a, b);
 }
 
 // Why the request cannot go out as given (a line break would smuggle in more header

@@ -1,18 +1,13 @@
 #include "framework/core/HttpRedirectRule.h"
 
-#include <algorithm>
+#include "framework/core/TextCodec.h"
 
 namespace fw {
 namespace {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Schemes and host names compare without regard to ASCII case, in any locale.
 bool SameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return codec::EqualsIgnoringAsciiCase(a, b);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Text builds on it; the kit and the XML library use it for their own byte-level work.
 #include "framework/core/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ template <typename Fn> void ForEachChar(std::string_view bytes, Encoding enc, Fn
         if (!fn(c, i)) return;
         i += c.length;
     }
+}
+
+// True when a and b hold the same bytes, ASCII letters compared without regard to case, in any
+// locale (the rule of scheme, host and header names).
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // A UTF-8 continuation byte (10xxxxxx): it never starts a character.
