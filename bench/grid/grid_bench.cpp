@@ -8,7 +8,8 @@
 //           (keys with ties, built-in comparison; the grid finds its order and applies it
 //           to its store), against a stable radix sort of (8-byte packed key prefix,
 //           index) pairs that compares the whole keys only on equal prefixes, its order
-//           then applied to a line map and the visible flags as the grid's store needs
+//           then applied to a line map and the visible flags as the grid's store needs;
+//           and the column sort against the row sort, the two taken in turn
 //   frame   one Draw and paint at the top, the middle and the end of 1,000,000 rows
 //   paste   one 10 MB cell pasted and drawn, against 10 MB of short cells
 //   cell    one frame with a 140 KB cell of 60,000 short lines, against 140 KB of words;
@@ -147,44 +148,75 @@ double RadixSortPrefixes(const std::vector<std::string>& keys, std::vector<int64
     });
 }
 
-// Round k sorts by line k (a column of keys for rows, a row of keys for columns), whose
-// keys are random in whatever order the earlier rounds left. Returns the grid's median.
-double BenchSort(bool byRow, int rounds) {
-    std::mt19937 random(16);
-    grid::GridStore s;
-    const int64_t n = 1000000;
-    if (byRow)
-        SizeNew(s, kColumns, n);
-    else
-        SizeNew(s, n, rounds);
-    for (int64_t line = 1; line <= rounds; ++line)
-        for (int64_t i = 1; i <= n; ++i)
-            (byRow ? s.fCellValue(line, i) : s.fCellValue(i, line)) = RandomKey(random, n);
-    std::vector<int64_t> map(static_cast<size_t>(n) + 1);
-    std::iota(map.begin(), map.end(), 0);
-    std::vector<uint8_t> visible(static_cast<size_t>(n) + 1, 1);
+// One side of the sort benchmark: a store of 1,000,000 rows (row sorts) or 1,000,000 columns
+// (column sorts) and the reference's map and flags. Round k sorts by line k (a column of keys
+// for rows, a row of keys for columns), whose keys are random in whatever order the earlier
+// rounds left.
+class SortSide {
+  public:
+    SortSide(bool byRow, int rounds) : byRow_(byRow) {
+        std::mt19937 random(16);
+        if (byRow)
+            SizeNew(store_, kColumns, kRows);
+        else
+            SizeNew(store_, kRows, rounds);
+        for (int64_t line = 1; line <= rounds; ++line)
+            for (int64_t i = 1; i <= kRows; ++i)
+                (byRow ? store_.fCellValue(line, i) : store_.fCellValue(i, line)) = RandomKey(random, kRows);
+        map_.resize(static_cast<size_t>(kRows) + 1);
+        std::iota(map_.begin(), map_.end(), 0);
+        visible_.assign(static_cast<size_t>(kRows) + 1, 1);
+    }
+    // The line's keys as the reference reads them, taken before the line's sorts.
+    std::vector<std::string> Keys(int64_t line) const {
+        std::vector<std::string> keys;
+        keys.reserve(static_cast<size_t>(kRows));
+        for (int64_t i = 1; i <= kRows; ++i)
+            keys.push_back(store_.fCellValue(byRow_ ? line : i, byRow_ ? i : line).Bytes());
+        return keys;
+    }
+    double Sort(int64_t line) {
+        return Seconds([&] {
+            if (byRow_)
+                store_.SortBodyRows(line, nullptr);
+            else
+                store_.SortBodyColumns(line, nullptr);
+        });
+    }
+    double Reference(const std::vector<std::string>& keys) { return RadixSortPrefixes(keys, map_, visible_); }
+
+  private:
+    bool byRow_;
+    grid::GridStore store_;
+    std::vector<int64_t> map_;
+    std::vector<uint8_t> visible_;
+};
+
+// One sort against the reference, taken in turn round after round, with nothing else kept in
+// memory beside them.
+void BenchSortAgainstReference(bool byRow, int rounds) {
+    SortSide side(byRow, rounds);
     pairedruns::Pair pair;
     for (int64_t line = 1; line <= rounds; ++line) {
-        std::vector<std::string> keys;
-        keys.reserve(static_cast<size_t>(n));
-        for (int64_t i = 1; i <= n; ++i)
-            keys.push_back(std::as_const(s).fCellValue(byRow ? line : i, byRow ? i : line).Bytes());
+        const std::vector<std::string> keys = side.Keys(line);
         pair.AddInTurn(
-            static_cast<int>(line - 1),
-            [&] {
-                return Seconds([&] {
-                    if (byRow)
-                        s.SortBodyRows(line, nullptr);
-                    else
-                        s.SortBodyColumns(line, nullptr);
-                });
-            },
-            [&] { return RadixSortPrefixes(keys, map, visible); });
+            static_cast<int>(line - 1), [&] { return side.Sort(line); },
+            [&] { return side.Reference(keys); });
     }
     pairedruns::Print(byRow ? "sort   SortRowsByColumn 1,000,000 rows"
                             : "sort   SortColumnsByRow 1,000,000 columns",
                       "radix sort of (prefix, index) pairs applied to a map", pair, 1.5);
-    return pair.subject.Median();
+}
+
+// The column sort against the row sort, the two taken in turn round after round.
+void BenchColumnSortAgainstRowSort(int rounds) {
+    SortSide rows(true, rounds), columns(false, rounds);
+    pairedruns::Pair pair;
+    for (int64_t line = 1; line <= rounds; ++line)
+        pair.AddInTurn(
+            static_cast<int>(line - 1), [&] { return columns.Sort(line); }, [&] { return rows.Sort(line); });
+    pairedruns::Print("sort   SortColumnsByRow 1,000,000 columns", "SortRowsByColumn 1,000,000 rows", pair,
+                      1.5);
 }
 
 } // namespace
@@ -195,10 +227,9 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "memory") BenchMemory();
     if (only.empty() || only == "size") BenchSize(rounds);
     if (only.empty() || only == "sort") {
-        const double rows = BenchSort(true, rounds);
-        const double columns = BenchSort(false, rounds);
-        std::printf("sort   SortColumnsByRow against SortRowsByColumn (medians): %.2f, target <= 1.5\n",
-                    columns / rows);
+        BenchSortAgainstReference(true, rounds);
+        BenchSortAgainstReference(false, rounds);
+        BenchColumnSortAgainstRowSort(rounds);
     }
     if (only.empty() || only == "frame") RunFrameBench(rounds);
     if (only.empty() || only == "paste") RunPasteBench(rounds);
