@@ -8,6 +8,7 @@ import datetime
 import os
 import socket
 import stat
+import urllib.parse
 
 from runtime_e2e import Runtime, check, clip_set_text, clip_text, fail, read, wait_for
 from hostile_server import RawRedirectServer
@@ -125,10 +126,29 @@ def check_internet_time(rt, server):
         s.time_seconds = seconds
         expect(rt, "INTERNETTIMEGMT", wanted, "a seconds text %r" % seconds[:16])
     s.time_seconds = "1700000000"
-    rt.configure(server.base, server.base, secret="OtherSecret")
-    expect(rt, "INTERNETTIMEGMT", "FAILED", "a reply keyed with another secret answers FAILED")
-    rt.configure(server.base, server.base)
+    check_other_secret(rt, server)
     s.take()
+
+
+def check_other_secret(rt, server):
+    """A reply signed with another secret answers FAILED. The check code is three hex digits,
+    so a few of the 900 keys give the same code under both secrets; for those the reply is
+    rightly taken, and the test asks again until a key whose codes differ was sent."""
+    s = server.state
+    s.take()
+    rt.configure(server.base, server.base, secret="OtherSecret")
+    for _ in range(50):
+        got = rt.ask("INTERNETTIMEGMT")
+        keys = [urllib.parse.parse_qs(urllib.parse.urlparse(r.path).query).get("key", [""])[0] for r in s.take()]
+        check(len(keys) == 1, "one time query per request (%r)" % keys)
+        seconds = s.time_seconds
+        if check_code("OtherSecret", keys[0], seconds) != check_code(s.secret, keys[0], seconds):
+            check(got == "FAILED", "a reply keyed with another secret answers FAILED (key %s, got %r)"
+                  % (keys[0], got))
+            break
+    else:
+        fail("every key sent gave the same check code under both secrets")
+    rt.configure(server.base, server.base)
 
 
 def check_check_code_shape():
