@@ -1,0 +1,58 @@
+# suite_carries_cpp_library(<executable>): the executable carries the C++ library itself and
+# exports it to the modules it loads (which bind to the loading program's, see
+# HostBoundModule.cmake). The whole library goes in, so that any module finds what it uses. The
+# maths library and the unwinder are not named for the loader: the executable's calls of their
+# functions go to forwarders (runtime/startup) that open the shared library on the first call. A
+# start that throws nothing and computes no maths then maps neither, and the process still has
+# one unwinder, the shared libgcc_s.so.1 that the modules and the C library use. The names
+# forwarded are read from the forwarders' sources, so that each has its forwarder. A maths
+# function called later without one only brings libm.so.6 back among the libraries named.
+set(SUITE_ONDEMAND_SOURCES
+  ${PROJECT_SOURCE_DIR}/runtime/startup/MathOnDemand.cpp
+  ${PROJECT_SOURCE_DIR}/runtime/startup/UnwinderOnDemand.cpp)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SUITE_ONDEMAND_SOURCES})
+set(SUITE_ONDEMAND_FUNCTIONS "")
+foreach(source ${SUITE_ONDEMAND_SOURCES})
+  file(STRINGS ${source} lines REGEX "^ONDEMAND_FORWARDER\\(")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^ONDEMAND_FORWARDER\\([A-Za-z]+, [^,]+, ([A-Za-z_0-9]+),.*" "\\1" name "${line}")
+    list(APPEND SUITE_ONDEMAND_FUNCTIONS ${name})
+  endforeach()
+endforeach()
+
+# suite_start_order(<executable> <list file>): the functions named in the list (one symbol a
+# line; written by bench/runtime/start_order.py from a profile of a start) are placed first in
+# the executable's code, side by side with the static constructors and main: a start then reads
+# a few pages of code instead of touching pages all over it. A name that is no longer there is
+# passed over; the list only decides where code lies.
+function(suite_start_order target list)
+  set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} names REGEX "^[A-Za-z_][A-Za-z_0-9.$]*$")
+  set(script "SECTIONS\n{\n  .text.start_order :\n  {\n    *(.text.startup .text.startup.*)\n")
+  foreach(name ${names})
+    string(APPEND script "    *(.text.${name})\n")
+  endforeach()
+  string(APPEND script "  }\n}\nINSERT BEFORE .text;\n")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_start_order.ld)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${script}" @ONLY)
+  target_link_options(${target} PRIVATE -Wl,-T,${file})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+endfunction()
+
+function(suite_carries_cpp_library target)
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  # Its thousands of relative relocations (vtables, the C++ library's tables) are packed
+  # (DT_RELR, glibc 2.36 and later): the loader reads a few kilobytes of them instead of 120.
+  target_link_options(${target} PRIVATE -Wl,--export-dynamic -Wl,--as-needed -Wl,-z,pack-relative-relocs)
+  if(SUITE_SANITIZE)
+    # Under the sanitizers the C++ library stays shared: their runtimes replace its allocation
+    # functions, which a copy inside the executable would define a second time.
+    return()
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:ondemandlibs>)
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc
+    -Wl,--whole-archive -l:libstdc++.a -Wl,--no-whole-archive)
+  foreach(name ${SUITE_ONDEMAND_FUNCTIONS})
+    target_link_options(${target} PRIVATE -Wl,--wrap=${name})
+  endforeach()
+endfunction()
