@@ -1,0 +1,190 @@
+// Linked as the runtime is: checks, in the order given on its command line, that exceptions
+// cross between it and a module bound to it both ways, that the module's maths and standard
+// output work, and that the process maps one unwinder and one maths library, and neither before
+// their first use. Prints each failed check; ends with 1 when one failed.
+#include <atomic>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int gFailures = 0;
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) {
+        std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+        ++gFailures;
+    }
+}
+
+// How many mappings of distinct files whose name holds `name` the process has.
+int MappedCopies(const char* name) {
+    std::ifstream maps("/proc/self/maps");
+    std::vector<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        if (file.find(name) == std::string::npos) continue;
+        bool seen = false;
+        for (const auto& f : files)
+            seen = seen || f == file;
+        if (!seen) files.push_back(file);
+    }
+    return static_cast<int>(files.size());
+}
+
+void CheckStartMapsNeither() {
+    Check(MappedCopies("libgcc_s.so") == 0, "the unwinder is not mapped before the first exception");
+    Check(MappedCopies("libm.so") == 0, "the maths library is not mapped before the first maths call");
+}
+
+void CheckOneUnwinder() {
+    Check(MappedCopies("libgcc_s.so") == 1, "one unwinder is mapped");
+    // The program exports no unwinder of its own: the name resolves to the shared one.
+    Dl_info info{};
+    void* raise = dlsym(RTLD_DEFAULT, "_Unwind_RaiseException");
+    Check(raise && dladdr(raise, &info) && info.dli_fname && std::strstr(info.dli_fname, "libgcc_s.so"),
+          "_Unwind_RaiseException resolves to libgcc_s");
+}
+
+void CheckOwnException() {
+    std::string caught;
+    try {
+        throw std::runtime_error("own");
+    } catch (const std::runtime_error& e) {
+        caught = e.what();
+    }
+    Check(caught == "own", "the program catches its own exception");
+}
+
+void CheckOwnMaths() {
+    volatile double half = 0.5, minusOneHalf = -1.5, twoHalf = 2.5;
+    Check(std::sin(half) == 0x1.eaee8744b05fp-2, "sin(0.5)");
+    Check(std::floor(minusOneHalf) == -2.0, "floor(-1.5)");
+    Check(std::lround(twoHalf) == 3, "lround(2.5)");
+    const int mode = std::fegetround();
+    Check(std::fesetround(FE_DOWNWARD) == 0 && std::fegetround() == FE_DOWNWARD,
+          "rounding mode set and read");
+    std::fesetround(mode);
+    Check(MappedCopies("libm.so") == 1, "one maths library is mapped after the first maths call");
+}
+
+struct Probe {
+    void (*throwIt)(const char*);
+    void (*catchIt)(void (*)(), int*, char*, std::size_t);
+    double (*sine)(double);
+    void (*write)(const char*);
+};
+
+Probe LoadProbe() {
+    void* module = dlopen(CARRIED_PROBE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "FAILED: the module loads: %s\n", dlerror());
+        std::exit(1);
+    }
+    Probe p{};
+    p.throwIt = reinterpret_cast<decltype(p.throwIt)>(dlsym(module, "probe_throw"));
+    p.catchIt = reinterpret_cast<decltype(p.catchIt)>(dlsym(module, "probe_catch"));
+    p.sine = reinterpret_cast<decltype(p.sine)>(dlsym(module, "probe_sin"));
+    p.write = reinterpret_cast<decltype(p.write)>(dlsym(module, "probe_write"));
+    if (!p.throwIt || !p.catchIt || !p.sine || !p.write) {
+        std::fprintf(stderr, "FAILED: the module's functions are found\n");
+        std::exit(1);
+    }
+    return p;
+}
+
+void ThrowLogicError() {
+    throw std::logic_error("from the program");
+}
+
+void CheckAcross(const Probe& p) {
+    std::string caught;
+    try {
+        p.throwIt("from the module");
+    } catch (const std::out_of_range& e) {
+        caught = e.what();
+    } catch (...) {
+        caught = "(another type)";
+    }
+    Check(caught == "from the module", "the program catches the module's exception by its type: " + caught);
+
+    int unwound = 0;
+    char text[64];
+    p.catchIt(&ThrowLogicError, &unwound, text, sizeof text);
+    Check(std::string(text) == "from the program",
+          "the module catches the program's exception: " + std::string(text));
+    Check(unwound == 1, "the module's frame was unwound once");
+
+    volatile double x = 1.25;
+    Check(p.sine(x) == std::sin(x), "the module's sin is the program's");
+
+    // The module writes to the program's standard output stream, not a copy of its own.
+    std::ostringstream captured;
+    std::streambuf* const old = std::cout.rdbuf(captured.rdbuf());
+    p.write("written by the module");
+    std::cout.rdbuf(old);
+    Check(captured.str() == "written by the module", "the module writes to the program's std::cout");
+}
+
+void ThreadsThrowFirst() {
+    constexpr int kThreads = 8;
+    std::atomic<int> ready{0};
+    std::atomic<int> caught{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            ready.fetch_add(1);
+            while (ready.load() < kThreads) {
+            }
+            for (int i = 0; i < 100; ++i) {
+                try {
+                    throw std::runtime_error("thread");
+                } catch (const std::runtime_error&) {
+                    caught.fetch_add(1);
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    Check(caught.load() == kThreads * 100, "every thread catches each of its exceptions");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string order = argc > 1 ? argv[1] : "";
+    CheckStartMapsNeither();
+    if (order == "host-first") {
+        CheckOwnException();
+        CheckOwnMaths();
+        CheckAcross(LoadProbe());
+    } else if (order == "module-first") {
+        const Probe p = LoadProbe();
+        CheckAcross(p);
+        CheckOwnException();
+        CheckOwnMaths();
+    } else if (order == "threads-first") {
+        ThreadsThrowFirst();
+        CheckAcross(LoadProbe());
+    } else {
+        std::fprintf(stderr, "usage: carried_host host-first|module-first|threads-first\n");
+        return 2;
+    }
+    CheckOneUnwinder();
+    Check(MappedCopies("libstdc++.so") == 0, "no shared C++ library is loaded");
+    std::printf("%s: %s\n", order.c_str(), gFailures ? "failed" : "passed");
+    return gFailures ? 1 : 0;
+}
