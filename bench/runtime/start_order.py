@@ -4,9 +4,11 @@
 places them side by side at the front of the executable's code (cmake/CarriedCppLibrary.cmake),
 so that the start touches a few pages of code instead of pages all over it.
 
-Run it on a Release build after the start path changed (valgrind's callgrind counts the calls;
-nothing is timed): python3 bench/runtime/start_order.py [staged TernvaleRT folder]. A list that
-has gone stale only costs speed: a name no longer there is passed over."""
+Run it after the start path changed, on a Release build configured with -DSUITE_START_ORDER=OFF
+(valgrind's callgrind counts the calls, and names no function of a build whose start code lies
+in a section of its own; nothing is timed):
+    python3 bench/runtime/start_order.py [staged TernvaleRT folder of that build]
+A list that has gone stale only costs speed: a name no longer there is passed over."""
 import glob
 import os
 import re
@@ -38,16 +40,28 @@ def main():
             raise SystemExit("the profile has no part that ends at the reply")
         names = []
         seen = set()
-        in_exe = False
+        in_exe = unknown = False
+        unnamed = 0
         with open(parts[0]) as f:
             for line in f:
                 if line.startswith("ob="):
                     in_exe = os.path.realpath(line[3:].strip()) == os.path.realpath(exe)
+                    unknown = line.strip() == "ob=???"
+                elif line.startswith("fn=") and unknown:
+                    unnamed += 1
                 elif line.startswith("fn=") and in_exe:
                     name = line[3:].strip()
-                    if re.fullmatch(r"[A-Za-z_][A-Za-z_0-9.$]*", name) and name not in seen:
-                        seen.add(name)
-                        names.append(name)
+                    if not re.fullmatch(r"[A-Za-z_][A-Za-z_0-9.$]*", name):
+                        continue
+                    # A complete constructor or destructor shares its code with the base one,
+                    # whose name the section bears: both are listed.
+                    for each in (name, re.sub(r"([CD])1E", r"\g<1>2E", name)):
+                        if each not in seen:
+                            seen.add(each)
+                            names.append(each)
+    if unnamed > len(names):
+        raise SystemExit("%d functions ran in code the profiler cannot name: profile a build configured "
+                         "with -DSUITE_START_ORDER=OFF" % unnamed)
     with open(OUT, "w") as f:
         f.write("".join(name + "\n" for name in names))
     print("%d functions written to %s" % (len(names), os.path.relpath(OUT)))
