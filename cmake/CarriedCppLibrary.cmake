@@ -55,4 +55,10 @@ function(suite_carries_cpp_library target)
   foreach(name ${SUITE_ONDEMAND_FUNCTIONS})
     target_link_options(${target} PRIVATE -Wl,--wrap=${name})
   endforeach()
+  # A call of an unwinder function without a forwarder would bring the static unwinder
+  # (libgcc_eh.a) into the executable, a second one beside the shared: the link fails then.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DFILE=$<TARGET_FILE:${target}>
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoStaticUnwinder.cmake
+    VERBATIM)
 endfunction()
