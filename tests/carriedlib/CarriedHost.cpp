@@ -80,6 +80,55 @@ void CheckOwnMaths() {
     Check(MappedCopies("libm.so") == 1, "one maths library is mapped after the first maths call");
 }
 
+// Each maths forwarder, called as the linker sends the program's calls to it: a forwarder
+// declared with another signature than the library's function gives another result.
+extern "C" {
+double __wrap_atan2(double, double);
+int __wrap_fegetround();
+int __wrap_fesetround(int);
+double __wrap_floor(double);
+double __wrap_fmax(double, double);
+double __wrap_fmin(double, double);
+long double __wrap_frexpl(long double, int*);
+long __wrap_lround(double);
+double __wrap_round(double);
+float __wrap_roundf(float);
+double __wrap_sin(double);
+void __wrap_sincos(double, double*, double*);
+double __wrap_sqrt(double);
+float __wrap_sqrtf(float);
+}
+
+void CheckEveryMathsForwarder() {
+    int exponent = 0;
+    double s = 1, c = 0;
+    __wrap_sincos(0.0, &s, &c);
+    const int mode = __wrap_fegetround();
+    const bool setsMode = __wrap_fesetround(FE_UPWARD) == 0 && __wrap_fegetround() == FE_UPWARD;
+    __wrap_fesetround(mode);
+    const struct {
+        const char* what;
+        bool ok;
+    } cases[] = {
+        {"atan2(1, 1)", __wrap_atan2(1.0, 1.0) == 0x1.921fb54442d18p-1},
+        {"rounding mode", setsMode},
+        {"floor(-0.5)", __wrap_floor(-0.5) == -1.0},
+        {"fmax(1, 2)", __wrap_fmax(1.0, 2.0) == 2.0},
+        {"fmin(1, 2)", __wrap_fmin(1.0, 2.0) == 1.0},
+        {"frexpl(12)", __wrap_frexpl(12.0L, &exponent) == 0.75L && exponent == 4},
+        {"lround(-2.5)", __wrap_lround(-2.5) == -3L},
+        {"lround(3e15)", __wrap_lround(3e15) == 3000000000000000L},
+        {"round(0.5)", __wrap_round(0.5) == 1.0},
+        {"roundf(-1.5)", __wrap_roundf(-1.5f) == -2.0f},
+        {"sin(0.5)", __wrap_sin(0.5) == 0x1.eaee8744b05fp-2},
+        {"sincos(0)", s == 0.0 && c == 1.0},
+        {"sqrt(2)", __wrap_sqrt(2.0) == 0x1.6a09e667f3bcdp+0},
+        {"sqrtf(2)", __wrap_sqrtf(2.0f) == 0x1.6a09e6p+0f},
+    };
+    for (const auto& each : cases)
+        Check(each.ok, std::string("the forwarder of ") + each.what);
+}
+
 struct Probe {
     void (*throwIt)(const char*);
     void (*catchIt)(void (*)(), int*, char*, std::size_t);
@@ -170,6 +219,7 @@ int main(int argc, char** argv) {
     if (order == "host-first") {
         CheckOwnException();
         CheckOwnMaths();
+        CheckEveryMathsForwarder();
         CheckAcross(LoadProbe());
     } else if (order == "module-first") {
         const Probe p = LoadProbe();
