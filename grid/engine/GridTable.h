@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -85,9 +86,12 @@ template <class T> class GridTable {
     };
 
     // What the table takes for each cell of a column stored cell by cell, in bits, and for
-    // each column at most, in bytes, besides its cells.
+    // each such column, in bytes, besides its cells: its record, and on the heap its dense
+    // block and the bookkeeping of the cells' own allocation.
     static constexpr int64_t CellBits() { return StoredBits<T>(); }
-    static constexpr int64_t ColumnBytes() { return sizeof(Column) + sizeof(Extra) + sizeof(std::vector<T>); }
+    static constexpr int64_t ColumnBytes() {
+        return sizeof(Column) + HeapBytes(sizeof(Extra) + sizeof(std::vector<T>)) + kHeapHeaderBytes;
+    }
 
     int64_t LastColumn() const { return static_cast<int64_t>(columns_.size()) - 1; }
     int64_t LastRow() const { return lastRow_; }
@@ -316,7 +320,7 @@ template <class T> class GridTable {
     // values.
     static ExtraPtr NewRuns(std::span<Run> further) {
         const size_t more = further.size();
-        if (more > kMaxRuns) throw std::length_error("GridTable: too many runs");
+        if (more > std::numeric_limits<uint32_t>::max()) throw std::length_error("GridTable: too many runs");
         void* memory = ::operator new(sizeof(Extra) + more * (sizeof(int64_t) + sizeof(T)));
         // The values' place behind the first rows (RunValues once `runs` is set).
         T* values = reinterpret_cast<T*>(reinterpret_cast<int64_t*>(static_cast<Extra*>(memory) + 1) + more);
@@ -345,6 +349,13 @@ template <class T> class GridTable {
         T first{};
         ExtraPtr extra;
     };
+
+    // What an allocation of n bytes takes on the heap: a header of its own, the whole
+    // rounded up to sixteen bytes.
+    static constexpr int64_t kHeapHeaderBytes = 8;
+    static constexpr int64_t HeapBytes(size_t n) {
+        return (static_cast<int64_t>(n) + kHeapHeaderBytes + 15) / 16 * 16;
+    }
 
     static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
     // Asks for a column's extra block: its header and the first rows behind it.
