@@ -2,6 +2,7 @@
 // whole-row and whole-column rearrangements through the shared maps, and what a column
 // costs while its cells hold few distinct values.
 #include "grid/engine/GridTable.h"
+#include "tests/grid/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -245,3 +246,44 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
 }
 
 } // namespace
+
+// A write that runs out of memory part way (the column's new block of runs, or the cells
+// of a column turning dense) leaves the column as it was or written, its texts intact.
+TEST(GridTable, AFailedAllocationLeavesAColumnAsItWasOrWritten) {
+    using Table = GridTable<fw::Text>;
+    constexpr int64_t kRows = 40;
+    auto image = [](const Table& t) {
+        std::string out;
+        for (int64_t r = 0; r <= kRows; ++r)
+            out.append(t(1, r).Bytes()).push_back('\n');
+        return out;
+    };
+    // Runs up to the last that still fits, then one more: the column turns dense.
+    for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2}) {
+        auto build = [&](Table& t) {
+            t.Resize(2, kRows);
+            for (int64_t r = 1; r < written; ++r)
+                t(1, r) = ValueOf<fw::Text>(100 + r);
+        };
+        for (int64_t k = 0;; ++k) {
+            Table t;
+            build(t);
+            const std::string before = image(t);
+            Table expected;
+            build(expected);
+            expected(1, kRows - 1) = ValueOf<fw::Text>(999);
+            gridtest::FailAllocationAfter(k);
+            try {
+                t(1, kRows - 1) = ValueOf<fw::Text>(999);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool failed = gridtest::AllocationFailed();
+            gridtest::FailAllocationAfter(-1);
+            const std::string after = image(t);
+            ASSERT_TRUE(after == before || after == image(expected))
+                << "after " << written << " runs, allocation " << k << ":\n"
+                << after;
+            if (!failed) break;
+        }
+    }
+}
