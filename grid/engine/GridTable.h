@@ -223,13 +223,14 @@ template <class T> class GridTable {
         }
     }
     // Calls f with each cell of column c in rows first..last, in order; every index must
-    // lie inside the table. Through the maps a long line of cells lies at random in memory,
-    // so the cells a few steps ahead are requested early.
+    // lie inside the table. Through the maps a long dense column lies at random in memory,
+    // so its cells a few steps ahead are requested early (a column of runs is one block).
     template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
         constexpr int64_t ahead = 16;
         const Column& column = At(c);
+        const bool dense = Dense(column);
         for (int64_t r = first; r <= last; ++r) {
-            if (r + ahead <= last) PrefetchCell(column, r + ahead);
+            if (dense && r + ahead <= last) PrefetchCell(column, r + ahead);
             f(Get(c, r));
         }
     }
