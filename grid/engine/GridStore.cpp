@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -261,13 +262,31 @@ bool GridStore::BodyColumnsHoldExternalData() const {
 
 namespace {
 
+// Lines a random gather or scatter asks for ahead of its reads and writes.
+constexpr size_t kAhead = 16;
+
 // Writes into spare the map in which body line k (from 1) takes what line order[k - 1] was
-// stored at; the map itself is left as it is.
+// stored at, the lines past the order keeping theirs; the map itself is left as it is.
 void WritePermutedMap(const std::vector<int64_t>& map, const std::vector<int64_t>& order,
                       std::vector<int64_t>& spare) {
     spare.resize(map.size());
-    for (size_t i = 0; i < map.size(); ++i)
-        spare[i] = i >= 1 && i <= order.size() ? map.at(static_cast<size_t>(order[i - 1])) : map[i];
+    if (map.empty() && order.empty()) return;
+    if (order.size() >= map.size()) throw std::logic_error("WritePermutedMap: an order past the lines");
+    spare[0] = map[0];
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) __builtin_prefetch(map.data() + order[k + kAhead]);
+        spare[k + 1] = map.at(static_cast<size_t>(order[k]));
+    }
+    std::copy(map.begin() + static_cast<std::ptrdiff_t>(order.size() + 1), map.end(),
+              spare.begin() + static_cast<std::ptrdiff_t>(order.size() + 1));
+}
+
+// slotLine[map[k]] = k for the body lines k (the map's inverse), its writes asked for ahead.
+void WriteInverse(const std::vector<int64_t>& map, std::vector<int64_t>& slotLine) {
+    for (size_t k = 1; k < map.size(); ++k) {
+        if (k + kAhead < map.size()) __builtin_prefetch(slotLine.data() + map[k + kAhead], 1);
+        slotLine.at(static_cast<size_t>(map[k])) = static_cast<int64_t>(k);
+    }
 }
 
 } // namespace
@@ -280,8 +299,7 @@ void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     WritePermutedMap(fRowMap, order, fSpareMap);
     fRowVisible.Permute(order);
     fRowMap.swap(fSpareMap);
-    for (size_t r = 1; r < fRowMap.size(); ++r)
-        fRowOfSlot[static_cast<size_t>(fRowMap[r])] = static_cast<int64_t>(r);
+    WriteInverse(fRowMap, fRowOfSlot);
     fRowMapMoved = true;
 }
 
@@ -289,8 +307,7 @@ void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
     WritePermutedMap(fColumnMap, order, fSpareMap);
     fColumnVisible.Permute(order);
     fColumnMap.swap(fSpareMap);
-    for (size_t c = 1; c < fColumnMap.size(); ++c)
-        fColumnOfSlot[static_cast<size_t>(fColumnMap[c])] = static_cast<int64_t>(c);
+    WriteInverse(fColumnMap, fColumnOfSlot);
     fColumnMapMoved = true;
 }
 

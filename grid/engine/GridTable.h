@@ -24,7 +24,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <new>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -82,9 +86,12 @@ template <class T> class GridTable {
     };
 
     // What the table takes for each cell of a column stored cell by cell, in bits, and for
-    // each column at most, in bytes, besides its cells.
+    // each such column, in bytes, besides its cells: its record, and on the heap its dense
+    // block and the bookkeeping of the cells' own allocation.
     static constexpr int64_t CellBits() { return StoredBits<T>(); }
-    static constexpr int64_t ColumnBytes() { return sizeof(Column) + sizeof(Extra); }
+    static constexpr int64_t ColumnBytes() {
+        return sizeof(Column) + HeapBytes(sizeof(Extra) + sizeof(std::vector<T>)) + kHeapHeaderBytes;
+    }
 
     int64_t LastColumn() const { return static_cast<int64_t>(columns_.size()) - 1; }
     int64_t LastRow() const { return lastRow_; }
@@ -99,7 +106,7 @@ template <class T> class GridTable {
         columns_.resize(lastColumn < 0 ? 0 : static_cast<size_t>(lastColumn) + 1);
         for (Column& column : columns_) {
             if (Dense(column)) {
-                column.extra->cells.resize(static_cast<size_t>(newLastRow + 1));
+                column.extra->Cells().resize(static_cast<size_t>(newLastRow + 1));
             } else if (newLastRow < 0 || lastRow_ < 0) {
                 StoreRuns(column, {Run{0, T()}});
             } else if (newLastRow < lastRow_ && column.extra) {
@@ -141,7 +148,7 @@ template <class T> class GridTable {
             column.extra.reset();
         } else if (Dense(column) && firstRow > 1) {
             for (int64_t r = firstRow; r <= lastRow; ++r)
-                column.extra->cells[Stored(r)] = value;
+                column.extra->Cells()[Stored(r)] = value;
         } else {
             std::vector<Run> runs = Runs(column);
             while (runs.back().first >= firstRow)
@@ -165,15 +172,15 @@ template <class T> class GridTable {
             const Column& column = allBody ? columns_[static_cast<size_t>(c)] : At(c);
             if (Dense(column)) {
                 for (int64_t r = firstRow; r <= lastRow; ++r)
-                    if (SameCellValue(T(column.extra->cells[Stored(r)]), value)) return true;
+                    if (SameCellValue(T(column.extra->Cells()[Stored(r)]), value)) return true;
                 continue;
             }
             // Run k covers rows from its first row to the next run's; run 0 is the column's first.
-            const size_t more = column.extra ? column.extra->runFirst.size() : 0;
+            const size_t more = column.extra ? column.extra->runs : 0;
             for (size_t k = 0; k <= more; ++k) {
-                const int64_t from = k == 0 ? 0 : column.extra->runFirst[k - 1];
-                const int64_t to = k < more ? column.extra->runFirst[k] - 1 : lastRow_;
-                const T& held = k == 0 ? column.first : column.extra->cells[k - 1];
+                const int64_t from = k == 0 ? 0 : column.extra->RunFirst()[k - 1];
+                const int64_t to = k < more ? column.extra->RunFirst()[k] - 1 : lastRow_;
+                const T& held = k == 0 ? column.first : column.extra->RunValues()[k - 1];
                 if (from <= lastRow && to >= firstRow && SameCellValue(held, value)) return true;
             }
         }
@@ -186,15 +193,13 @@ template <class T> class GridTable {
     template <class F>
     void ForEachInRowStored(int64_t r, int64_t first, int64_t last, const std::vector<int64_t>& slotColumn,
                             F&& f) const {
-        // Three steps ahead of the reads: a column's extra part, then the row's cell or its
-        // run's first rows, then the run's value; each asks for what the one before brought.
+        // Two steps ahead of the reads: a column's extra block (its first rows), then the
+        // row's cell or its run's value, which the block brought tells where to find.
         constexpr size_t ahead = 8;
         const size_t slots = std::min(columns_.size(), slotColumn.size());
         for (size_t s = 0; s < slots; ++s) {
-            if (s + 3 * ahead < slots && columns_[s + 3 * ahead].extra)
-                __builtin_prefetch(columns_[s + 3 * ahead].extra.get());
-            if (s + 2 * ahead < slots) PrefetchCell(columns_[s + 2 * ahead], r);
-            if (s + ahead < slots) PrefetchRunValue(columns_[s + ahead], r);
+            if (s + 2 * ahead < slots) PrefetchExtra(columns_[s + 2 * ahead]);
+            if (s + ahead < slots) PrefetchCell(columns_[s + ahead], r);
             const int64_t c = slotColumn[s];
             if (c >= first && c <= last) f(c, CellOf(columns_[s], r));
         }
@@ -210,7 +215,7 @@ template <class T> class GridTable {
             ForEachInColumn(c, first, last, [&, r = first](ConstRef cell) mutable { f(r++, cell); });
             return;
         }
-        const std::vector<T>& cells = column.extra->cells;
+        const std::vector<T>& cells = column.extra->Cells();
         const size_t slots = std::min(cells.size(), slotRow.size());
         for (size_t s = 0; s < slots; ++s) {
             const int64_t r = slotRow[s];
@@ -218,13 +223,14 @@ template <class T> class GridTable {
         }
     }
     // Calls f with each cell of column c in rows first..last, in order; every index must
-    // lie inside the table. Through the maps a long line of cells lies at random in memory,
-    // so the cells a few steps ahead are requested early.
+    // lie inside the table. Through the maps a long dense column lies at random in memory,
+    // so its cells a few steps ahead are requested early (a column of runs is one block).
     template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
         constexpr int64_t ahead = 16;
         const Column& column = At(c);
+        const bool dense = Dense(column);
         for (int64_t r = first; r <= last; ++r) {
-            if (r + ahead <= last) PrefetchCell(column, r + ahead);
+            if (dense && r + ahead <= last) PrefetchCell(column, r + ahead);
             f(Get(c, r));
         }
     }
@@ -240,7 +246,7 @@ template <class T> class GridTable {
     void PrepareRowPermutation() {
         for (Column& column : columns_) {
             if (!column.extra || Dense(column)) continue;
-            const std::vector<int64_t>& rest = column.extra->runFirst;
+            const std::span<const int64_t> rest = std::as_const(*column.extra).RunFirst();
             if (rest.size() > 1 || rest[0] != 1) MakeDense(column);
         }
     }
@@ -249,7 +255,7 @@ template <class T> class GridTable {
         std::vector<T> moved;
         for (Column& column : columns_) {
             if (!Dense(column)) continue;
-            std::vector<T>& cells = column.extra->cells;
+            std::vector<T>& cells = column.extra->Cells();
             moved.clear();
             moved.reserve(cells.size());
             for (size_t r = 0; r < cells.size(); ++r)
@@ -277,44 +283,102 @@ template <class T> class GridTable {
         int64_t first;
         T value;
     };
-    // A column's cells beyond one run: the further runs, their first rows (ascending) in
-    // runFirst and their values (no two neighbours equal) in cells; or, when dense, one
-    // cell per stored row. The first rows lie apart from the values, so that finding a
-    // row's run reads one short array of numbers and then one value.
+    // A column's cells beyond one run, in one allocation behind this eight-byte header:
+    // when dense, the vector of one cell per stored row; otherwise the further runs' first
+    // rows (ascending) and then their values (no two neighbours equal). Reading a row
+    // across many columns then touches one place per column: the header with the first
+    // rows, and a value a few lines further on in the same block.
     struct Extra {
-        std::vector<int64_t> runFirst;
-        std::vector<T> cells;
+        uint32_t runs = 0;
         bool dense = false;
+        std::vector<T>& Cells() { return *std::launder(reinterpret_cast<std::vector<T>*>(this + 1)); }
+        const std::vector<T>& Cells() const {
+            return *std::launder(reinterpret_cast<const std::vector<T>*>(this + 1));
+        }
+        std::span<int64_t> RunFirst() { return {reinterpret_cast<int64_t*>(this + 1), runs}; }
+        std::span<const int64_t> RunFirst() const {
+            return {reinterpret_cast<const int64_t*>(this + 1), runs};
+        }
+        std::span<T> RunValues() {
+            return {std::launder(reinterpret_cast<T*>(RunFirst().data() + runs)), runs};
+        }
+        std::span<const T> RunValues() const {
+            return {std::launder(reinterpret_cast<const T*>(RunFirst().data() + runs)), runs};
+        }
     };
+    static_assert(alignof(T) <= alignof(int64_t) && sizeof(Extra) == sizeof(int64_t));
+    struct ExtraDelete {
+        void operator()(Extra* extra) const {
+            if (extra->dense)
+                std::destroy_at(&extra->Cells());
+            else
+                std::destroy(extra->RunValues().begin(), extra->RunValues().end());
+            ::operator delete(static_cast<void*>(extra));
+        }
+    };
+    using ExtraPtr = std::unique_ptr<Extra, ExtraDelete>;
+    // A block for the further runs (after the one in the column's record), taking their
+    // values.
+    static ExtraPtr NewRuns(std::span<Run> further) {
+        const size_t more = further.size();
+        if (more > std::numeric_limits<uint32_t>::max()) throw std::length_error("GridTable: too many runs");
+        void* memory = ::operator new(sizeof(Extra) + more * (sizeof(int64_t) + sizeof(T)));
+        // The values' place behind the first rows (RunValues once `runs` is set).
+        T* values = reinterpret_cast<T*>(reinterpret_cast<int64_t*>(static_cast<Extra*>(memory) + 1) + more);
+        size_t built = 0;
+        try {
+            for (; built < more; ++built)
+                new (values + built) T(std::move(further[built].value));
+        } catch (...) {
+            std::destroy(values, values + built);
+            ::operator delete(memory);
+            throw;
+        }
+        ExtraPtr extra(new (memory) Extra{static_cast<uint32_t>(more), false});
+        for (size_t k = 0; k < more; ++k)
+            extra->RunFirst()[k] = further[k].first;
+        return extra;
+    }
+    // A dense block taking the cells.
+    static ExtraPtr NewDense(std::vector<T> cells) {
+        void* memory = ::operator new(sizeof(Extra) + sizeof(std::vector<T>));
+        new (static_cast<Extra*>(memory) + 1) std::vector<T>(std::move(cells));
+        return ExtraPtr(new (memory) Extra{0, true});
+    }
     // One run from row 0 costs no allocation: the common column of defaults.
     struct Column {
         T first{};
-        std::unique_ptr<Extra> extra;
+        ExtraPtr extra;
     };
 
+    // What an allocation of n bytes takes on the heap: a header of its own, the whole
+    // rounded up to sixteen bytes.
+    static constexpr int64_t kHeapHeaderBytes = 8;
+    static constexpr int64_t HeapBytes(size_t n) {
+        return (static_cast<int64_t>(n) + kHeapHeaderBytes + 15) / 16 * 16;
+    }
+
     static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
-    // Asks for the memory that holds row r of the column (runs: their array).
+    // Asks for a column's extra block: its header and the first rows behind it.
+    static void PrefetchExtra(const Column& column) {
+        if (!column.extra) return;
+        __builtin_prefetch(column.extra.get());
+        __builtin_prefetch(reinterpret_cast<const char*>(column.extra.get()) + 64);
+    }
+    // Asks for the memory that holds row r of the column, whose extra block is at hand
+    // (PrefetchExtra asked for it): a dense column's cell, or the value of row r's run.
     void PrefetchCell(const Column& column, int64_t r) const {
         if (!column.extra) return;
-        if constexpr (!std::is_same_v<T, bool>) {
-            if (column.extra->dense) {
-                __builtin_prefetch(column.extra->cells.data() + Stored(r));
-                return;
-            }
+        const Extra& extra = *column.extra;
+        if (extra.dense) {
+            if constexpr (!std::is_same_v<T, bool>) __builtin_prefetch(extra.Cells().data() + Stored(r));
+            return;
         }
-        __builtin_prefetch(column.extra->runFirst.data());
-    }
-    // Asks for the memory that holds the value of row r of a runs column, whose first rows
-    // are at hand (PrefetchCell asked for them).
-    void PrefetchRunValue(const Column& column, int64_t r) const {
-        if (!column.extra || column.extra->dense) return;
-        const size_t k = RunOf(column.extra->runFirst, r);
-        if constexpr (!std::is_same_v<T, bool>) {
-            if (k > 0) __builtin_prefetch(column.extra->cells.data() + (k - 1));
-        }
+        const size_t k = RunOf(extra.RunFirst(), r);
+        if (k > 0) __builtin_prefetch(extra.RunValues().data() + (k - 1));
     }
     // The run holding row r: 0 for the column's first, k for runFirst[k - 1] onwards.
-    static size_t RunOf(const std::vector<int64_t>& runFirst, int64_t r) {
+    static size_t RunOf(std::span<const int64_t> runFirst, int64_t r) {
         return static_cast<size_t>(std::upper_bound(runFirst.begin(), runFirst.end(), r) - runFirst.begin());
     }
     Column& At(int64_t c) { return columns_[StoredColumn(c)]; }
@@ -327,31 +391,23 @@ template <class T> class GridTable {
     }
     // A runs column's runs, from row 0; a dense column gives its row 0 as one run.
     std::vector<Run> Runs(const Column& column) const {
-        if (Dense(column)) return {Run{0, T(column.extra->cells[Stored(0)])}};
+        if (Dense(column)) return {Run{0, T(column.extra->Cells()[Stored(0)])}};
         std::vector<Run> runs{Run{0, column.first}};
-        if (column.extra)
-            for (size_t k = 0; k < column.extra->runFirst.size(); ++k)
-                runs.push_back(Run{column.extra->runFirst[k], T(column.extra->cells[k])});
+        if (column.extra) {
+            const Extra& extra = *column.extra;
+            for (size_t k = 0; k < extra.runs; ++k)
+                runs.push_back(Run{extra.RunFirst()[k], T(extra.RunValues()[k])});
+        }
         return runs;
     }
     const Run LastRun(const Column& column) const {
-        return column.extra ? Run{column.extra->runFirst.back(), T(column.extra->cells.back())}
-                            : Run{0, column.first};
+        const Extra* extra = column.extra.get();
+        return extra ? Run{extra->RunFirst().back(), T(extra->RunValues().back())} : Run{0, column.first};
     }
     void StoreRuns(Column& column, std::vector<Run> runs) {
+        ExtraPtr extra = runs.size() > 1 ? NewRuns(std::span<Run>(runs).subspan(1)) : nullptr;
         column.first = std::move(runs[0].value);
-        if (runs.size() == 1) {
-            column.extra.reset();
-            return;
-        }
-        if (!column.extra) column.extra = std::make_unique<Extra>();
-        column.extra->dense = false;
-        std::vector<T>().swap(column.extra->cells);
-        column.extra->runFirst.clear();
-        for (size_t k = 1; k < runs.size(); ++k) {
-            column.extra->runFirst.push_back(runs[k].first);
-            column.extra->cells.push_back(std::move(runs[k].value));
-        }
+        column.extra = std::move(extra);
     }
     int64_t RunEnd(const std::vector<Run>& runs, size_t k) const {
         return k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow_;
@@ -359,22 +415,23 @@ template <class T> class GridTable {
     ConstRef Get(int64_t c, int64_t r) const { return CellOf(At(c), r); }
     ConstRef CellOf(const Column& column, int64_t r) const {
         if (!column.extra) return column.first;
-        if (column.extra->dense) return column.extra->cells[Stored(r)];
-        const size_t k = RunOf(column.extra->runFirst, r);
+        if (column.extra->dense) return column.extra->Cells()[Stored(r)];
+        const Extra& extra = *column.extra;
+        const size_t k = RunOf(extra.RunFirst(), r);
         if (k == 0) return column.first;
-        return column.extra->cells[k - 1];
+        return extra.RunValues()[k - 1];
     }
     void Set(int64_t c, int64_t r, T value) {
         Column& column = At(c);
         if (Dense(column)) {
-            column.extra->cells[Stored(r)] = std::move(value);
+            column.extra->Cells()[Stored(r)] = std::move(value);
             return;
         }
         if (SameCellValue(T(Get(c, r)), value)) return;
         std::vector<Run> runs = Runs(column);
         if (runs.size() + 2 > kMaxRuns) {
             MakeDense(column);
-            column.extra->cells[Stored(r)] = std::move(value);
+            column.extra->Cells()[Stored(r)] = std::move(value);
             return;
         }
         StoreRuns(column, SplitRun(runs, r, std::move(value)));
@@ -404,10 +461,7 @@ template <class T> class GridTable {
         for (size_t k = 0; k < runs.size(); ++k)
             for (int64_t r = runs[k].first; r <= RunEnd(runs, k); ++r)
                 cells[Stored(r)] = runs[k].value;
-        if (!column.extra) column.extra = std::make_unique<Extra>();
-        column.extra->cells = std::move(cells);
-        column.extra->runFirst.clear();
-        column.extra->dense = true;
+        column.extra = NewDense(std::move(cells));
         column.first = T();
     }
 

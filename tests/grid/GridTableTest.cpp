@@ -2,23 +2,38 @@
 // whole-row and whole-column rearrangements through the shared maps, and what a column
 // costs while its cells hold few distinct values.
 #include "grid/engine/GridTable.h"
+#include "tests/grid/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 using grid::GridTable;
 
+// The table's element for a drawn number: the number itself, or a text, short for small
+// numbers and longer than a string keeps inline for the others (so that values which own
+// memory move, copy and go away with their runs and cells).
+template <class T> T ValueOf(int64_t n) {
+    if constexpr (std::is_same_v<T, fw::Text>)
+        return n == 0 ? fw::Text()
+                      : fw::Text((n < 3 ? "v" : "a value longer than inline ") + std::to_string(n));
+    else
+        return n;
+}
+
 // A table with its two maps, and the plain model it must match.
-struct TableAndModel {
-    GridTable<int64_t> table;
+template <class T> struct TableAndModel {
+    GridTable<T> table;
     std::vector<int64_t> rowMap, columnMap;
-    std::vector<std::vector<int64_t>> model; // [column][row]
+    std::vector<std::vector<T>> model; // [column][row]
 
     TableAndModel() {
         table.UseRowMap(&rowMap);
@@ -34,7 +49,7 @@ struct TableAndModel {
         const int64_t rows = lastColumn < 0 || lastRow < 0 ? 0 : lastRow + 1;
         model.resize(static_cast<size_t>(std::max<int64_t>(lastColumn + 1, 0)));
         for (auto& column : model)
-            column.resize(static_cast<size_t>(rows), 0);
+            column.resize(static_cast<size_t>(rows), T());
         rowMap.resize(static_cast<size_t>(rows));
         std::iota(rowMap.begin(), rowMap.end(), 0);
         columnMap.resize(model.size());
@@ -51,7 +66,7 @@ struct TableAndModel {
         table.PrepareRowPermutation();
         Permute(rowMap, order);
         for (auto& column : model) {
-            std::vector<int64_t> moved;
+            std::vector<T> moved;
             for (int64_t source : order)
                 moved.push_back(column[static_cast<size_t>(source)]);
             std::copy(moved.begin(), moved.end(), column.begin() + 1);
@@ -59,43 +74,47 @@ struct TableAndModel {
     }
     void PermuteColumns(const std::vector<int64_t>& order) {
         Permute(columnMap, order);
-        std::vector<std::vector<int64_t>> moved;
+        std::vector<std::vector<T>> moved;
         for (int64_t source : order)
             moved.push_back(model[static_cast<size_t>(source)]);
         std::move(moved.begin(), moved.end(), model.begin() + 1);
     }
     void ExpectSame(const std::string& step) const {
-        const GridTable<int64_t>& t = table;
+        const GridTable<T>& t = table;
         ASSERT_EQ(t.LastColumn(), Columns() - 1) << step;
         for (int64_t c = 0; c < Columns(); ++c)
             for (int64_t r = 0; r < Rows(); ++r)
-                ASSERT_EQ(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)])
+                ASSERT_TRUE(
+                    grid::SameCellValue(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
                     << step << " at (" << c << ", " << r << ")";
     }
     // A row read across the columns in their stored order, and a search of a random
     // rectangle for a random value, against the model.
     void ExpectSameSearches(std::mt19937& random, const std::string& step) const {
-        const GridTable<int64_t>& t = table;
+        const GridTable<T>& t = table;
         if (Columns() == 0 || Rows() == 0) return;
         const int64_t r = int64_t(random() % Rows());
         std::vector<int64_t> slotColumn(columnMap.size());
         for (size_t c = 0; c < columnMap.size(); ++c)
             slotColumn[static_cast<size_t>(columnMap[c])] = static_cast<int64_t>(c);
-        std::vector<int64_t> seen(static_cast<size_t>(Columns()), -1);
+        std::vector<std::optional<T>> seen(static_cast<size_t>(Columns()));
         t.ForEachInRowStored(r, 1, Columns() - 1, slotColumn,
-                             [&](int64_t c, int64_t value) { seen.at(static_cast<size_t>(c)) = value; });
+                             [&](int64_t c, const T& value) { seen.at(static_cast<size_t>(c)) = value; });
         for (int64_t c = 1; c < Columns(); ++c)
-            ASSERT_EQ(seen[static_cast<size_t>(c)], model[static_cast<size_t>(c)][static_cast<size_t>(r)])
+            ASSERT_TRUE(seen[static_cast<size_t>(c)] &&
+                        grid::SameCellValue(*seen[static_cast<size_t>(c)],
+                                            model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
                 << step << ": row " << r << " read in stored order, column " << c;
         const int64_t c0 = int64_t(random() % Columns()), c1 = int64_t(random() % Columns());
         const int64_t r0 = int64_t(random() % Rows()), r1 = int64_t(random() % Rows());
-        const int64_t value = int64_t(random() % 4);
+        const T value = ValueOf<T>(int64_t(random() % 4));
         bool held = false;
         for (int64_t c = c0; c <= c1; ++c)
             for (int64_t row = r0; row <= r1; ++row)
-                held = held || model[static_cast<size_t>(c)][static_cast<size_t>(row)] == value;
+                held = held ||
+                       grid::SameCellValue(model[static_cast<size_t>(c)][static_cast<size_t>(row)], value);
         ASSERT_EQ(t.Contains(c0, c1, r0, r1, value), held)
-            << step << ": columns " << c0 << ".." << c1 << ", rows " << r0 << ".." << r1 << " hold " << value;
+            << step << ": columns " << c0 << ".." << c1 << ", rows " << r0 << ".." << r1 << " hold the value";
     }
 };
 
@@ -106,18 +125,19 @@ std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
     return order;
 }
 
-TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
+// Plays random writes, fills, resizes and rearrangements on a table of T against the model.
+template <class T> void PlayAgainstModel() {
     std::mt19937 random(21);
     bool sawDense = false, sawRuns = false;
     for (int round = 0; round < 30; ++round) {
-        TableAndModel t;
+        TableAndModel<T> t;
         t.Resize(3, 30);
         for (int step = 0; step < 300; ++step) {
             const int64_t columns = t.Columns(), rows = t.Rows();
             const int64_t c = columns ? int64_t(random() % columns) : 0,
                           r = rows ? int64_t(random() % rows) : 0;
             // Few distinct values, so that runs split and join; now and then a new one.
-            const int64_t value = random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3);
+            const T value = ValueOf<T>(random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3));
             std::string name;
             switch (random() % 10) {
             case 0:
@@ -164,6 +184,17 @@ TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
         }
     }
     EXPECT_TRUE(sawDense && sawRuns) << "both ways of keeping a column took part";
+}
+
+TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
+    {
+        SCOPED_TRACE("numbers");
+        PlayAgainstModel<int64_t>();
+    }
+    {
+        SCOPED_TRACE("texts, some longer than kept inline");
+        PlayAgainstModel<fw::Text>();
+    }
 }
 
 TEST(GridTable, IndexesOutsideTheCountsRaiseOutOfBounds) {
@@ -215,3 +246,44 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
 }
 
 } // namespace
+
+// A write that runs out of memory part way (the column's new block of runs, or the cells
+// of a column turning dense) leaves the column as it was or written, its texts intact.
+TEST(GridTable, AFailedAllocationLeavesAColumnAsItWasOrWritten) {
+    using Table = GridTable<fw::Text>;
+    constexpr int64_t kRows = 40;
+    auto image = [](const Table& t) {
+        std::string out;
+        for (int64_t r = 0; r <= kRows; ++r)
+            out.append(t(1, r).Bytes()).push_back('\n');
+        return out;
+    };
+    // Runs up to the last that still fits, then one more: the column turns dense.
+    for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2}) {
+        auto build = [&](Table& t) {
+            t.Resize(2, kRows);
+            for (int64_t r = 1; r < written; ++r)
+                t(1, r) = ValueOf<fw::Text>(100 + r);
+        };
+        for (int64_t k = 0;; ++k) {
+            Table t;
+            build(t);
+            const std::string before = image(t);
+            Table expected;
+            build(expected);
+            expected(1, kRows - 1) = ValueOf<fw::Text>(999);
+            gridtest::FailAllocationAfter(k);
+            try {
+                t(1, kRows - 1) = ValueOf<fw::Text>(999);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool failed = gridtest::AllocationFailed();
+            gridtest::FailAllocationAfter(-1);
+            const std::string after = image(t);
+            ASSERT_TRUE(after == before || after == image(expected))
+                << "after " << written << " runs, allocation " << k << ":\n"
+                << after;
+            if (!failed) break;
+        }
+    }
+}
