@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -18,15 +20,21 @@ namespace {
 
 using grid::GridTable;
 
-// The table's element for a drawn number: the number itself, or a text, short for small
-// numbers and longer than a string keeps inline for the others (so that values which own
-// memory move, copy and go away with their runs and cells).
+// The table's element for a drawn number: the number itself, or a text: short for 1, the
+// same bytes in UTF-16 for 2 (another value), and for the others longer than a string keeps
+// inline, now and then 255 bytes or a very long one (so that values which own memory move,
+// copy and go away with their runs and cells).
 template <class T> T ValueOf(int64_t n) {
-    if constexpr (std::is_same_v<T, fw::Text>)
-        return n == 0 ? fw::Text()
-                      : fw::Text((n < 3 ? "v" : "a value longer than inline ") + std::to_string(n));
-    else
+    if constexpr (std::is_same_v<T, fw::Text>) {
+        if (n == 0) return fw::Text();
+        if (n < 3) return fw::Text("v1", n == 1 ? fw::Encoding::UTF8 : fw::Encoding::UTF16);
+        std::string bytes = "a value longer than inline " + std::to_string(n);
+        if (n % 7 == 0) bytes.resize(255, 'x');
+        if (n % 97 == 0) bytes.resize(100000, 'y');
+        return fw::Text(std::move(bytes));
+    } else {
         return n;
+    }
 }
 
 // A table with its two maps, and the plain model it must match.
@@ -125,11 +133,21 @@ std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
     return order;
 }
 
-// Plays random writes, fills, resizes and rearrangements on a table of T against the model.
+uint64_t EnvNumber(const char* name, uint64_t otherwise) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoull(v, nullptr, 10) : otherwise;
+}
+
+// Plays random writes, fills, resizes and rearrangements on a table of T against the model
+// (GRID_TABLE_MODEL_SEED and GRID_TABLE_MODEL_ROUNDS give a longer run on demand).
 template <class T> void PlayAgainstModel() {
-    std::mt19937 random(21);
+    const uint64_t seed = EnvNumber("GRID_TABLE_MODEL_SEED", 21);
+    const uint64_t rounds = EnvNumber("GRID_TABLE_MODEL_ROUNDS", 30);
+    std::printf("grid table model: seed %llu, %llu rounds\n", static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(rounds));
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     bool sawDense = false, sawRuns = false;
-    for (int round = 0; round < 30; ++round) {
+    for (uint64_t round = 0; round < rounds; ++round) {
         TableAndModel<T> t;
         t.Resize(3, 30);
         for (int step = 0; step < 300; ++step) {
@@ -195,6 +213,10 @@ TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
         SCOPED_TRACE("texts, some longer than kept inline");
         PlayAgainstModel<fw::Text>();
     }
+    {
+        SCOPED_TRACE("flags");
+        PlayAgainstModel<bool>();
+    }
 }
 
 TEST(GridTable, IndexesOutsideTheCountsRaiseOutOfBounds) {
@@ -248,7 +270,8 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
 } // namespace
 
 // A write that runs out of memory part way (the column's new block of runs, or the cells
-// of a column turning dense) leaves the column as it was or written, its texts intact.
+// of a column turning dense) leaves the column as it was or written, its texts intact: a
+// write into the body, and one into the header cell that the column's record holds.
 TEST(GridTable, AFailedAllocationLeavesAColumnAsItWasOrWritten) {
     using Table = GridTable<fw::Text>;
     constexpr int64_t kRows = 40;
@@ -262,28 +285,30 @@ TEST(GridTable, AFailedAllocationLeavesAColumnAsItWasOrWritten) {
     for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2}) {
         auto build = [&](Table& t) {
             t.Resize(2, kRows);
-            for (int64_t r = 1; r < written; ++r)
+            for (int64_t r = 0; r < written; ++r)
                 t(1, r) = ValueOf<fw::Text>(100 + r);
         };
-        for (int64_t k = 0;; ++k) {
-            Table t;
-            build(t);
-            const std::string before = image(t);
-            Table expected;
-            build(expected);
-            expected(1, kRows - 1) = ValueOf<fw::Text>(999);
-            gridtest::FailAllocationAfter(k);
-            try {
-                t(1, kRows - 1) = ValueOf<fw::Text>(999);
-            } catch (const std::bad_alloc&) {
+        for (const int64_t row : {kRows - 1, int64_t(0)}) {
+            for (int64_t k = 0;; ++k) {
+                Table t;
+                build(t);
+                const std::string before = image(t);
+                Table expected;
+                build(expected);
+                expected(1, row) = ValueOf<fw::Text>(999);
+                gridtest::FailAllocationAfter(k);
+                try {
+                    t(1, row) = ValueOf<fw::Text>(999);
+                } catch (const std::bad_alloc&) {
+                }
+                const bool failed = gridtest::AllocationFailed();
+                gridtest::FailAllocationAfter(-1);
+                const std::string after = image(t);
+                ASSERT_TRUE(after == before || after == image(expected))
+                    << "after " << written << " runs, row " << row << ", allocation " << k << ":\n"
+                    << after;
+                if (!failed) break;
             }
-            const bool failed = gridtest::AllocationFailed();
-            gridtest::FailAllocationAfter(-1);
-            const std::string after = image(t);
-            ASSERT_TRUE(after == before || after == image(expected))
-                << "after " << written << " runs, allocation " << k << ":\n"
-                << after;
-            if (!failed) break;
         }
     }
 }
