@@ -372,46 +372,59 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
 
 } // namespace
 
-// A write that runs out of memory part way (the column's new block of runs, or the cells
-// of a column turning dense) leaves the column as it was or written, its texts intact: a
-// write into the body, and one into the header cell that the column's record holds.
+// A step that runs out of memory part way (the column's new block of runs, or the cells
+// of a column turning dense) leaves the column as it was or done, its texts intact: a
+// write into the body and one into the header cell that the column's record holds, fills
+// that give the column its runs back or add one, and resizes that trim or add runs.
 TEST(GridTable, AFailedAllocationLeavesAColumnAsItWasOrWritten) {
     using Table = GridTable<fw::Text>;
     constexpr int64_t kRows = 40;
     auto image = [](const Table& t) {
-        std::string out;
-        for (int64_t r = 0; r <= kRows; ++r)
+        std::string out = std::to_string(t.LastRow()) + " rows\n";
+        for (int64_t r = 0; r <= t.LastRow(); ++r)
             out.append(t(1, r).Bytes()).push_back('\n');
         return out;
     };
+    struct Case {
+        const char* name;
+        void (*step)(Table&);
+    };
+    static const Case cases[] = {
+        {"a write into the body", [](Table& t) { t(1, kRows - 1) = ValueOf<fw::Text>(999); }},
+        {"a write into the header cell", [](Table& t) { t(1, 0) = ValueOf<fw::Text>(999); }},
+        {"a fill from row 1", [](Table& t) { t.Fill(1, 1, kRows, ValueOf<fw::Text>(999)); }},
+        {"a fill from row 30", [](Table& t) { t.Fill(1, 30, kRows, ValueOf<fw::Text>(999)); }},
+        {"fewer rows", [](Table& t) { t.Resize(2, 5); }},
+        {"more rows", [](Table& t) { t.Resize(2, kRows + 5); }},
+    };
     // Runs up to the last that still fits, then one more: the column turns dense.
-    for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2}) {
-        auto build = [&](Table& t) {
-            t.Resize(2, kRows);
-            for (int64_t r = 0; r < written; ++r)
-                t(1, r) = ValueOf<fw::Text>(100 + r);
-        };
-        for (const int64_t row : {kRows - 1, int64_t(0)}) {
+    for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2})
+        for (const Case& c : cases) {
+            auto build = [&](Table& t) {
+                t.Resize(2, kRows);
+                for (int64_t r = 0; r < written; ++r)
+                    t(1, r) = ValueOf<fw::Text>(100 + r);
+                t.Fill(1, written, kRows, ValueOf<fw::Text>(5)); // a last run of another value
+            };
+            Table expected;
+            build(expected);
+            c.step(expected);
             for (int64_t k = 0;; ++k) {
                 Table t;
                 build(t);
                 const std::string before = image(t);
-                Table expected;
-                build(expected);
-                expected(1, row) = ValueOf<fw::Text>(999);
                 gridtest::FailAllocationAfter(k);
                 try {
-                    t(1, row) = ValueOf<fw::Text>(999);
+                    c.step(t);
                 } catch (const std::bad_alloc&) {
                 }
                 const bool failed = gridtest::AllocationFailed();
                 gridtest::FailAllocationAfter(-1);
                 const std::string after = image(t);
                 ASSERT_TRUE(after == before || after == image(expected))
-                    << "after " << written << " runs, row " << row << ", allocation " << k << ":\n"
+                    << c.name << " after " << written << " runs, allocation " << k << ":\n"
                     << after;
                 if (!failed) break;
             }
         }
-    }
 }
