@@ -238,7 +238,12 @@ uint64_t EnvNumber(const char* name, uint64_t otherwise) {
 
 // A random step for a table of these counts.
 Step RandomStep(std::mt19937& random, int64_t columns, int64_t rows) {
-    const auto below = [&](int64_t n) { return n > 0 ? int64_t(random() % n) : 0; };
+    // A line below n, the first and the last weighted up.
+    const auto below = [&](int64_t n) {
+        if (n <= 0) return int64_t(0);
+        const int64_t pick = int64_t(random() % 8);
+        return pick == 0 ? 0 : pick == 1 ? n - 1 : int64_t(random() % n);
+    };
     Step s{Step::Write, below(columns), below(rows), 0, 0, {}, 0, 0, 0, 0, 0, 0};
     // Few distinct values, so that runs split and join; now and then a new one.
     s.value = random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3);
