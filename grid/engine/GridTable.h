@@ -359,11 +359,13 @@ template <class T> class GridTable {
     }
 
     static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
-    // Asks for a column's extra block: its header and the first rows behind it.
+    // Asks for a column's extra block: its header and the first rows behind it. The second
+    // line's address is counted as a number: a short block ends before it.
     static void PrefetchExtra(const Column& column) {
         if (!column.extra) return;
         __builtin_prefetch(column.extra.get());
-        __builtin_prefetch(reinterpret_cast<const char*>(column.extra.get()) + 64);
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(column.extra.get()) + 64));
     }
     // Asks for the memory that holds row r of the column, whose extra block is at hand
     // (PrefetchExtra asked for it): a dense column's cell, or the value of row r's run.

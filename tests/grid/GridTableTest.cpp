@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -18,15 +20,21 @@ namespace {
 
 using grid::GridTable;
 
-// The table's element for a drawn number: the number itself, or a text, short for small
-// numbers and longer than a string keeps inline for the others (so that values which own
-// memory move, copy and go away with their runs and cells).
+// The table's element for a drawn number: the number itself, or a text: short for 1, the
+// same bytes in UTF-16 for 2 (another value), and for the others longer than a string keeps
+// inline, now and then 255 bytes or a very long one (so that values which own memory move,
+// copy and go away with their runs and cells).
 template <class T> T ValueOf(int64_t n) {
-    if constexpr (std::is_same_v<T, fw::Text>)
-        return n == 0 ? fw::Text()
-                      : fw::Text((n < 3 ? "v" : "a value longer than inline ") + std::to_string(n));
-    else
+    if constexpr (std::is_same_v<T, fw::Text>) {
+        if (n == 0) return fw::Text();
+        if (n < 3) return fw::Text("v1", n == 1 ? fw::Encoding::UTF8 : fw::Encoding::UTF16);
+        std::string bytes = "a value longer than inline " + std::to_string(n);
+        if (n % 7 == 0) bytes.resize(255, 'x');
+        if (n % 97 == 0) bytes.resize(100000, 'y');
+        return fw::Text(std::move(bytes));
+    } else {
         return n;
+    }
 }
 
 // A table with its two maps, and the plain model it must match.
@@ -79,44 +87,142 @@ template <class T> struct TableAndModel {
             moved.push_back(model[static_cast<size_t>(source)]);
         std::move(moved.begin(), moved.end(), model.begin() + 1);
     }
-    void ExpectSame(const std::string& step) const {
+    // What differs between the table and the model ("" for nothing): every cell, row readRow
+    // read across the columns in their stored order, and a search of columns c0..c1, rows
+    // r0..r1 for the value.
+    std::string Difference(int64_t readRow, int64_t c0, int64_t c1, int64_t r0, int64_t r1,
+                           const T& value) const {
         const GridTable<T>& t = table;
-        ASSERT_EQ(t.LastColumn(), Columns() - 1) << step;
+        if (t.LastColumn() != Columns() - 1) return "the column count";
         for (int64_t c = 0; c < Columns(); ++c)
             for (int64_t r = 0; r < Rows(); ++r)
-                ASSERT_TRUE(
-                    grid::SameCellValue(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
-                    << step << " at (" << c << ", " << r << ")";
-    }
-    // A row read across the columns in their stored order, and a search of a random
-    // rectangle for a random value, against the model.
-    void ExpectSameSearches(std::mt19937& random, const std::string& step) const {
-        const GridTable<T>& t = table;
-        if (Columns() == 0 || Rows() == 0) return;
-        const int64_t r = int64_t(random() % Rows());
+                if (!grid::SameCellValue(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
+                    return "cell (" + std::to_string(c) + ", " + std::to_string(r) + ")";
+        if (Columns() == 0 || readRow >= Rows()) return "";
         std::vector<int64_t> slotColumn(columnMap.size());
         for (size_t c = 0; c < columnMap.size(); ++c)
             slotColumn[static_cast<size_t>(columnMap[c])] = static_cast<int64_t>(c);
         std::vector<std::optional<T>> seen(static_cast<size_t>(Columns()));
-        t.ForEachInRowStored(r, 1, Columns() - 1, slotColumn,
-                             [&](int64_t c, const T& value) { seen.at(static_cast<size_t>(c)) = value; });
+        t.ForEachInRowStored(readRow, 1, Columns() - 1, slotColumn,
+                             [&](int64_t c, const T& cell) { seen.at(static_cast<size_t>(c)) = cell; });
         for (int64_t c = 1; c < Columns(); ++c)
-            ASSERT_TRUE(seen[static_cast<size_t>(c)] &&
-                        grid::SameCellValue(*seen[static_cast<size_t>(c)],
-                                            model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
-                << step << ": row " << r << " read in stored order, column " << c;
-        const int64_t c0 = int64_t(random() % Columns()), c1 = int64_t(random() % Columns());
-        const int64_t r0 = int64_t(random() % Rows()), r1 = int64_t(random() % Rows());
-        const T value = ValueOf<T>(int64_t(random() % 4));
+            if (!seen[static_cast<size_t>(c)] ||
+                !grid::SameCellValue(*seen[static_cast<size_t>(c)],
+                                     model[static_cast<size_t>(c)][static_cast<size_t>(readRow)]))
+                return "row " + std::to_string(readRow) + " read in stored order, column " +
+                       std::to_string(c);
+        if (c1 >= Columns() || r1 >= Rows()) return "";
         bool held = false;
         for (int64_t c = c0; c <= c1; ++c)
             for (int64_t row = r0; row <= r1; ++row)
                 held = held ||
                        grid::SameCellValue(model[static_cast<size_t>(c)][static_cast<size_t>(row)], value);
-        ASSERT_EQ(t.Contains(c0, c1, r0, r1, value), held)
-            << step << ": columns " << c0 << ".." << c1 << ", rows " << r0 << ".." << r1 << " hold the value";
+        if (t.Contains(c0, c1, r0, r1, value) != held)
+            return "columns " + std::to_string(c0) + ".." + std::to_string(c1) + ", rows " +
+                   std::to_string(r0) + ".." + std::to_string(r1) +
+                   (held ? " hold the value" : " do not hold the value");
+        return "";
     }
 };
+
+// One step of the model test and the reads checked after it. Write: cell (c, r) takes
+// ValueOf(value); Fill: rows r..last of column c; Resize: to columns 0..c by rows 0..r;
+// a rearrangement: body line k takes the former line order[k - 1]. After it, row readRow is
+// read across the columns and columns c0..c1, rows r0..r1 searched for ValueOf(sought).
+struct Step {
+    enum Kind { Write, Fill, Resize, RowsRearranged, ColumnsRearranged } kind;
+    int64_t c, r, last, value;
+    std::vector<int64_t> order;
+    int64_t readRow, c0, c1, r0, r1, sought;
+};
+
+const char* KindName(Step::Kind kind) {
+    static const char* const names[] = {"Write", "Fill", "Resize", "RowsRearranged", "ColumnsRearranged"};
+    return names[kind];
+}
+
+// The step as a line of a ready test case.
+std::string AsTestCase(const Step& s) {
+    std::string order;
+    for (int64_t k : s.order)
+        order += (order.empty() ? "" : ", ") + std::to_string(k);
+    std::string out = std::string("{Step::") + KindName(s.kind);
+    for (int64_t n : {s.c, s.r, s.last, s.value})
+        out += ", " + std::to_string(n);
+    out += ", {" + order + "}";
+    for (int64_t n : {s.readRow, s.c0, s.c1, s.r0, s.r1, s.sought})
+        out += ", " + std::to_string(n);
+    return out + "},";
+}
+
+// Plays the step on the table and the model; false when it does not fit their counts (a
+// step of a shortened sequence).
+template <class T> bool Apply(TableAndModel<T>& t, const Step& s) {
+    const int64_t columns = t.Columns(), rows = t.Rows();
+    const auto fits = [](const std::vector<int64_t>& order, int64_t lines) {
+        std::vector<int64_t> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t k = 0; k < sorted.size(); ++k)
+            if (sorted[k] != static_cast<int64_t>(k) + 1) return false;
+        return lines > 2 && static_cast<int64_t>(order.size()) == lines - 1;
+    };
+    switch (s.kind) {
+    case Step::Write:
+        if (s.c >= columns || s.r >= rows) return false;
+        t.table(s.c, s.r) = ValueOf<T>(s.value);
+        t.model[size_t(s.c)][size_t(s.r)] = ValueOf<T>(s.value);
+        return true;
+    case Step::Fill:
+        if (s.c >= columns || s.last >= rows) return false;
+        t.table.Fill(s.c, s.r, s.last, ValueOf<T>(s.value));
+        for (int64_t k = std::max<int64_t>(s.r, 0); k <= s.last; ++k)
+            t.model[size_t(s.c)][size_t(k)] = ValueOf<T>(s.value);
+        return true;
+    case Step::Resize:
+        t.Resize(s.c, s.r);
+        return true;
+    case Step::RowsRearranged:
+        if (!fits(s.order, rows)) return false;
+        t.PermuteRows(s.order);
+        return true;
+    case Step::ColumnsRearranged:
+        if (!fits(s.order, columns)) return false;
+        t.PermuteColumns(s.order);
+        return true;
+    }
+    return false;
+}
+
+// Plays the steps on a new table from a new model: the index of the first step after which
+// they differ (what differs in why), or -1.
+template <class T> int64_t FirstDifference(const std::vector<Step>& steps, std::string* why) {
+    TableAndModel<T> t;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const Step& s = steps[k];
+        if (!Apply(t, s)) continue;
+        *why = t.Difference(s.readRow, s.c0, s.c1, s.r0, s.r1, ValueOf<T>(s.sought));
+        if (!why->empty()) return static_cast<int64_t>(k);
+    }
+    return -1;
+}
+
+// The shortest sequence found that still fails: steps dropped one by one while it does.
+template <class T> std::vector<Step> Shortened(std::vector<Step> steps) {
+    std::string why;
+    steps.resize(static_cast<size_t>(FirstDifference<T>(steps, &why) + 1));
+    for (size_t k = 0; k < steps.size();) {
+        std::vector<Step> fewer = steps;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
+        const int64_t failed = FirstDifference<T>(fewer, &why);
+        if (failed >= 0) {
+            fewer.resize(static_cast<size_t>(failed + 1));
+            steps = std::move(fewer);
+        } else {
+            ++k;
+        }
+    }
+    return steps;
+}
 
 std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
     std::vector<int64_t> order(static_cast<size_t>(n));
@@ -125,60 +231,80 @@ std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
     return order;
 }
 
-// Plays random writes, fills, resizes and rearrangements on a table of T against the model.
+uint64_t EnvNumber(const char* name, uint64_t otherwise) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoull(v, nullptr, 10) : otherwise;
+}
+
+// A random step for a table of these counts.
+Step RandomStep(std::mt19937& random, int64_t columns, int64_t rows) {
+    // A line below n, the first and the last weighted up.
+    const auto below = [&](int64_t n) {
+        if (n <= 0) return int64_t(0);
+        const int64_t pick = int64_t(random() % 8);
+        return pick == 0 ? 0 : pick == 1 ? n - 1 : int64_t(random() % n);
+    };
+    Step s{Step::Write, below(columns), below(rows), 0, 0, {}, 0, 0, 0, 0, 0, 0};
+    // Few distinct values, so that runs split and join; now and then a new one.
+    s.value = random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3);
+    switch (random() % 10) {
+    case 0:
+        s = Step{
+            Step::Resize, int64_t(random() % 6) - 1, int64_t(random() % 40) - 1, 0, 0, {}, 0, 0, 0, 0, 0, 0};
+        break;
+    case 1:
+        if (rows > 2)
+            s = Step{Step::RowsRearranged, 0, 0, 0, 0, Shuffled(rows - 1, random), 0, 0, 0, 0, 0, 0};
+        break;
+    case 2:
+        if (columns > 2)
+            s = Step{Step::ColumnsRearranged, 0, 0, 0, 0, Shuffled(columns - 1, random), 0, 0, 0, 0, 0, 0};
+        break;
+    case 3:
+    case 4:
+        if (rows) {
+            s.kind = Step::Fill;
+            s.r = below(rows + 1) - 1;
+            s.last = random() % 2 ? rows - 1 : below(rows);
+        }
+        break;
+    default:
+        break;
+    }
+    s.readRow = below(rows);
+    s.c0 = below(columns);
+    s.c1 = below(columns);
+    s.r0 = below(rows);
+    s.r1 = below(rows);
+    s.sought = below(4);
+    return s;
+}
+
+// Plays random writes, fills, resizes and rearrangements on a table of T against the model
+// (GRID_TABLE_MODEL_SEED and GRID_TABLE_MODEL_ROUNDS give a longer run on demand); on a
+// difference, prints the shortest failing sequence found as a ready test case.
 template <class T> void PlayAgainstModel() {
-    std::mt19937 random(21);
+    const uint64_t seed = EnvNumber("GRID_TABLE_MODEL_SEED", 21);
+    const uint64_t rounds = EnvNumber("GRID_TABLE_MODEL_ROUNDS", 30);
+    std::printf("grid table model: seed %llu, %llu rounds\n", static_cast<unsigned long long>(seed),
+                static_cast<unsigned long long>(rounds));
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     bool sawDense = false, sawRuns = false;
-    for (int round = 0; round < 30; ++round) {
+    for (uint64_t round = 0; round < rounds; ++round) {
         TableAndModel<T> t;
-        t.Resize(3, 30);
-        for (int step = 0; step < 300; ++step) {
-            const int64_t columns = t.Columns(), rows = t.Rows();
-            const int64_t c = columns ? int64_t(random() % columns) : 0,
-                          r = rows ? int64_t(random() % rows) : 0;
-            // Few distinct values, so that runs split and join; now and then a new one.
-            const T value = ValueOf<T>(random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3));
-            std::string name;
-            switch (random() % 10) {
-            case 0:
-                name = "resize";
-                t.Resize(int64_t(random() % 6) - 1, int64_t(random() % 40) - 1);
-                break;
-            case 1:
-                if (rows > 2) {
-                    name = "rows rearranged";
-                    t.PermuteRows(Shuffled(rows - 1, random));
-                }
-                break;
-            case 2:
-                if (columns > 2) {
-                    name = "columns rearranged";
-                    t.PermuteColumns(Shuffled(columns - 1, random));
-                }
-                break;
-            case 3:
-            case 4:
-                if (columns && rows) {
-                    name = "fill";
-                    const int64_t first = int64_t(random() % (rows + 1)) - 1;
-                    const int64_t last = random() % 2 ? rows - 1 : int64_t(random() % rows);
-                    t.table.Fill(c, first, last, value);
-                    for (int64_t k = std::max<int64_t>(first, 0); k <= last; ++k)
-                        t.model[size_t(c)][size_t(k)] = value;
-                }
-                break;
-            default:
-                if (columns && rows) {
-                    name = "write";
-                    t.table(c, r) = value;
-                    t.model[size_t(c)][size_t(r)] = value;
-                }
+        std::vector<Step> steps{Step{Step::Resize, 3, 30, 0, 0, {}, 0, 0, 0, 0, 0, 0}};
+        Apply(t, steps[0]);
+        for (int k = 0; k < 300; ++k) {
+            steps.push_back(RandomStep(random, t.Columns(), t.Rows()));
+            const Step& s = steps.back();
+            Apply(t, s);
+            if (!t.Difference(s.readRow, s.c0, s.c1, s.r0, s.r1, ValueOf<T>(s.sought)).empty()) {
+                std::string cases, why;
+                for (const Step& kept : Shortened<T>(steps))
+                    cases += "    " + AsTestCase(kept) + "\n";
+                FirstDifference<T>(Shortened<T>(steps), &why);
+                FAIL() << "round " << round << ": " << why << " after\n" << cases;
             }
-            t.ExpectSame(name + " in round " + std::to_string(round) + " step " + std::to_string(step));
-            if (::testing::Test::HasFatalFailure()) return;
-            t.ExpectSameSearches(random, name + " in round " + std::to_string(round) + " step " +
-                                             std::to_string(step));
-            if (::testing::Test::HasFatalFailure()) return;
             sawDense = sawDense || t.table.DenseColumnCount() > 0;
             sawRuns = sawRuns || t.table.DenseColumnCount() < t.Columns();
         }
@@ -194,6 +320,10 @@ TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
     {
         SCOPED_TRACE("texts, some longer than kept inline");
         PlayAgainstModel<fw::Text>();
+    }
+    {
+        SCOPED_TRACE("flags");
+        PlayAgainstModel<bool>();
     }
 }
 
@@ -247,43 +377,59 @@ TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
 
 } // namespace
 
-// A write that runs out of memory part way (the column's new block of runs, or the cells
-// of a column turning dense) leaves the column as it was or written, its texts intact.
+// A step that runs out of memory part way (the column's new block of runs, or the cells
+// of a column turning dense) leaves the column as it was or done, its texts intact: a
+// write into the body and one into the header cell that the column's record holds, fills
+// that give the column its runs back or add one, and resizes that trim or add runs.
 TEST(GridTable, AFailedAllocationLeavesAColumnAsItWasOrWritten) {
     using Table = GridTable<fw::Text>;
     constexpr int64_t kRows = 40;
     auto image = [](const Table& t) {
-        std::string out;
-        for (int64_t r = 0; r <= kRows; ++r)
+        std::string out = std::to_string(t.LastRow()) + " rows\n";
+        for (int64_t r = 0; r <= t.LastRow(); ++r)
             out.append(t(1, r).Bytes()).push_back('\n');
         return out;
     };
+    struct Case {
+        const char* name;
+        void (*step)(Table&);
+    };
+    static const Case cases[] = {
+        {"a write into the body", [](Table& t) { t(1, kRows - 1) = ValueOf<fw::Text>(999); }},
+        {"a write into the header cell", [](Table& t) { t(1, 0) = ValueOf<fw::Text>(999); }},
+        {"a fill from row 1", [](Table& t) { t.Fill(1, 1, kRows, ValueOf<fw::Text>(999)); }},
+        {"a fill from row 30", [](Table& t) { t.Fill(1, 30, kRows, ValueOf<fw::Text>(999)); }},
+        {"fewer rows", [](Table& t) { t.Resize(2, 5); }},
+        {"more rows", [](Table& t) { t.Resize(2, kRows + 5); }},
+    };
     // Runs up to the last that still fits, then one more: the column turns dense.
-    for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2}) {
-        auto build = [&](Table& t) {
-            t.Resize(2, kRows);
-            for (int64_t r = 1; r < written; ++r)
-                t(1, r) = ValueOf<fw::Text>(100 + r);
-        };
-        for (int64_t k = 0;; ++k) {
-            Table t;
-            build(t);
-            const std::string before = image(t);
+    for (const int64_t written : {int64_t(3), int64_t(Table::kMaxRuns) - 3, int64_t(Table::kMaxRuns) - 2})
+        for (const Case& c : cases) {
+            auto build = [&](Table& t) {
+                t.Resize(2, kRows);
+                for (int64_t r = 0; r < written; ++r)
+                    t(1, r) = ValueOf<fw::Text>(100 + r);
+                t.Fill(1, written, kRows, ValueOf<fw::Text>(5)); // a last run of another value
+            };
             Table expected;
             build(expected);
-            expected(1, kRows - 1) = ValueOf<fw::Text>(999);
-            gridtest::FailAllocationAfter(k);
-            try {
-                t(1, kRows - 1) = ValueOf<fw::Text>(999);
-            } catch (const std::bad_alloc&) {
+            c.step(expected);
+            for (int64_t k = 0;; ++k) {
+                Table t;
+                build(t);
+                const std::string before = image(t);
+                gridtest::FailAllocationAfter(k);
+                try {
+                    c.step(t);
+                } catch (const std::bad_alloc&) {
+                }
+                const bool failed = gridtest::AllocationFailed();
+                gridtest::FailAllocationAfter(-1);
+                const std::string after = image(t);
+                ASSERT_TRUE(after == before || after == image(expected))
+                    << c.name << " after " << written << " runs, allocation " << k << ":\n"
+                    << after;
+                if (!failed) break;
             }
-            const bool failed = gridtest::AllocationFailed();
-            gridtest::FailAllocationAfter(-1);
-            const std::string after = image(t);
-            ASSERT_TRUE(after == before || after == image(expected))
-                << "after " << written << " runs, allocation " << k << ":\n"
-                << after;
-            if (!failed) break;
         }
-    }
 }
