@@ -385,6 +385,47 @@ void CheckChildren() {
           "an uncaught first exception ends in std::terminate with its type and text: " + errors);
 }
 
+// Runs this program again with `order` and the library `soname` found in `folder` as a file
+// that is no library; gives its wait status and its standard error in `errors`.
+int WithBrokenLibrary(const char* order, const char* soname, std::string& errors) {
+    char folder[] = "/tmp/carried-broken-XXXXXX";
+    if (!mkdtemp(folder)) return -1;
+    const std::string file = std::string(folder) + "/" + soname;
+    std::ofstream(file) << "not a library\n";
+    static std::string sFolder;
+    static const char* sOrder;
+    sFolder = folder;
+    sOrder = order;
+    const int status = InChild(
+        [] {
+            setenv("LD_LIBRARY_PATH", sFolder.c_str(), 1);
+            execl("/proc/self/exe", "carried_host", sOrder, static_cast<char*>(nullptr));
+            std::_Exit(127);
+        },
+        errors);
+    std::remove(file.c_str());
+    rmdir(folder);
+    return status;
+}
+
+// A library that cannot be opened at its first use ends the program with a message that
+// names it, not with a crash.
+void CheckBrokenLibraries() {
+    const struct {
+        const char* soname;
+        const char* order;
+    } cases[] = {
+        {"libgcc_s.so.1", "host-first"}, {"libgcc_s.so.1", "threads-first"}, {"libm.so.6", "host-first"}};
+    for (const auto& each : cases) {
+        std::string errors;
+        const int status = WithBrokenLibrary(each.order, each.soname, errors);
+        Check(WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+                  errors.find(std::string("carried_host: ") + each.soname + " could not be loaded: ") !=
+                      std::string::npos,
+              std::string("a broken ") + each.soname + " ends " + each.order + " with a message: " + errors);
+    }
+}
+
 void UnwindingFirst() {
     CheckForcedUnwinding();
     CheckRethrowAcrossThreads();
@@ -414,13 +455,18 @@ int main(int argc, char** argv) {
         CheckChildren();
         CheckStartMapsNeither();
         CheckAcross(LoadProbe());
+    } else if (order == "broken-libraries") {
+        CheckBrokenLibraries();
+        CheckStartMapsNeither();
+        CheckAcross(LoadProbe());
     } else if (order == "unwinding-first") {
         UnwindingFirst();
         CheckAcross(LoadProbe());
     } else {
         std::fprintf(
             stderr,
-            "usage: carried_host host-first|module-first|threads-first|children-first|unwinding-first\n");
+            "usage: carried_host "
+            "host-first|module-first|threads-first|children-first|unwinding-first|broken-libraries\n");
         return 2;
     }
     CheckOneUnwinder();
