@@ -24,8 +24,16 @@ endforeach()
 # line; written by bench/runtime/start_order.py from a profile of a start) are placed first in
 # the executable's code, side by side with the static constructors and main: a start then reads
 # a few pages of code instead of touching pages all over it. A name that is no longer there is
-# passed over; the list only decides where code lies.
+# passed over; the list only decides where code lies, and without the list the code lies as the
+# linker puts it.
 function(suite_start_order target list)
+  if(NOT EXISTS ${list})
+    message(WARNING "${list} is missing: ${target}'s start code is not placed side by side")
+    # Its folder changes when the list comes back, and the build is configured again then.
+    get_filename_component(folder ${list} DIRECTORY)
+    set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folder})
+    return()
+  endif()
   set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
   file(STRINGS ${list} names REGEX "^[A-Za-z_][A-Za-z_0-9.$]*$")
   set(script "SECTIONS\n{\n  .text.start_order :\n  {\n    *(.text.startup .text.startup.*)\n")

@@ -6,6 +6,7 @@
 #include "runtime/CommandLine.h"
 #include "runtime/RuntimeLife.h"
 #include "runtime/ShutdownWindow.h"
+#include "runtime/startup/UnwinderAhead.h"
 
 App::App() = default;
 App::~App() = default;
@@ -29,6 +30,8 @@ void App::Event_Open() {
     life.Reset();
     life.AllowScans([] { CarrierScan().Run(); });
     CheckCommandLineParms();
+    // After the command-line answer, before the first scan reads the carriers.
+    OpenUnwinderAhead();
     CheckClipboardOrControlFile();
     life.SetClosingQuits(true);
 }

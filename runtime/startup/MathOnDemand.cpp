@@ -3,6 +3,9 @@
 // each function named here (cmake/CarriedCppLibrary.cmake).
 #include "runtime/startup/OnDemandLibrary.h"
 
+#include <fenv.h>
+#include <math.h>
+
 namespace {
 constinit const OnDemandLibrary gMath("libm.so.6");
 } // namespace

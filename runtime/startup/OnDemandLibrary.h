@@ -23,8 +23,12 @@ class OnDemandLibrary {
 
 // Defines the forwarder of one function: `extern "C" Ret __wrap_<name>(Params...)`, hidden from
 // the modules (they bind to the library itself), calling the library's function. Each forwarder
-// looks its function up once.
+// looks its function up once. The source includes the library's header: a forwarder whose
+// signature differs from the function's declaration there does not compile (the cast picks the
+// declaration of exactly that type, and nothing else converts; it is not evaluated, so the
+// function itself is not referred to).
 #define ONDEMAND_FORWARDER(library, Ret, name, Params, ...)                                                  \
+    static_assert(sizeof(static_cast<Ret(*) Params>(&::name)) != 0);                                         \
     extern "C" __attribute__((visibility("hidden"))) Ret __wrap_##name Params {                              \
         using Function = Ret(*) Params;                                                                      \
         static std::atomic<Function> bound{nullptr};                                                         \

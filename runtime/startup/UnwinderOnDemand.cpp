@@ -6,11 +6,12 @@
 // from the static unwinder (a second one beside it). The build wraps each function named here
 // (cmake/CarriedCppLibrary.cmake).
 #include "runtime/startup/OnDemandLibrary.h"
+#include "runtime/startup/UnwinderAhead.h"
 
 #include <unwind.h>
 
 namespace {
-constinit const OnDemandLibrary gUnwinder("libgcc_s.so.1");
+constinit const OnDemandLibrary gUnwinder(kUnwinderLibrary);
 } // namespace
 
 using Exception = _Unwind_Exception;

@@ -3,17 +3,25 @@
 // output work, and that the process maps one unwinder and one maths library, and neither before
 // their first use. Prints each failed check; ends with 1 when one failed.
 #include <atomic>
+#include <cerrno>
 #include <cfenv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cxxabi.h>
 #include <dlfcn.h>
+#include <exception>
 #include <fstream>
 #include <iostream>
+#include <pthread.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <unwind.h>
 #include <vector>
 
 namespace {
@@ -211,6 +219,220 @@ void ThreadsThrowFirst() {
     Check(caught.load() == kThreads * 100, "every thread catches each of its exceptions");
 }
 
+struct CountsUnwinding {
+    std::atomic<int>& count;
+    ~CountsUnwinding() { count.fetch_add(1); }
+};
+
+// A thread that ends by pthread_exit, and one cancelled while it waits, each with an object to
+// destroy on its stack: the C library unwinds them through the program's own frames.
+void CheckForcedUnwinding() {
+    std::atomic<int> destroyed{0};
+    std::atomic<bool> sawForced{false};
+    const auto exits = [&] {
+        CountsUnwinding guard{destroyed};
+        try {
+            pthread_exit(nullptr);
+        } catch (abi::__forced_unwind&) {
+            sawForced = true;
+            throw;
+        }
+    };
+    std::thread(exits).join();
+    int fds[2];
+    Check(pipe(fds) == 0, "a pipe is made");
+    pthread_t waiter{};
+    const auto waits = [](void* argument) -> void* {
+        auto* state = static_cast<std::pair<std::atomic<int>*, int>*>(argument);
+        CountsUnwinding guard{*state->first};
+        char byte;
+        while (read(state->second, &byte, 1) < 0 && errno == EINTR) {
+        }
+        return nullptr;
+    };
+    std::pair<std::atomic<int>*, int> state{&destroyed, fds[0]};
+    Check(pthread_create(&waiter, nullptr, waits, &state) == 0, "a thread is started");
+    Check(pthread_cancel(waiter) == 0, "the thread is cancelled");
+    void* result = nullptr;
+    pthread_join(waiter, &result);
+    close(fds[0]);
+    close(fds[1]);
+    Check(result == PTHREAD_CANCELED, "the cancelled thread ends cancelled");
+    Check(sawForced.load(), "pthread_exit unwinds as a forced unwinding");
+    Check(destroyed.load() == 2, "both threads' objects are destroyed");
+}
+
+// An exception caught in one thread is rethrown in another, nested in a third exception, and
+// rethrown from there: none of them thrown by the thread that unwinds first.
+void CheckRethrowAcrossThreads() {
+    std::exception_ptr made = std::make_exception_ptr(std::out_of_range("made"));
+    std::exception_ptr caught;
+    std::thread([&] {
+        try {
+            std::rethrow_exception(made);
+        } catch (...) {
+            try {
+                std::throw_with_nested(std::runtime_error("outer"));
+            } catch (...) {
+                caught = std::current_exception();
+            }
+        }
+    }).join();
+    std::string outer, inner;
+    std::thread([&] {
+        try {
+            std::rethrow_exception(caught);
+        } catch (const std::runtime_error& e) {
+            outer = e.what();
+            try {
+                std::rethrow_if_nested(e);
+            } catch (const std::out_of_range& nested) {
+                inner = nested.what();
+            }
+        }
+    }).join();
+    Check(outer == "outer" && inner == "made",
+          "a nested exception rethrown in another thread: " + outer + "/" + inner);
+}
+
+int Deep(int depth, std::atomic<int>& destroyed) {
+    CountsUnwinding guard{destroyed};
+    if (depth == 0) throw std::length_error("deep");
+    return Deep(depth - 1, destroyed) + 1;
+}
+
+void CheckDeepStack() {
+    std::atomic<int> destroyed{0};
+    std::string caught;
+    try {
+        Deep(5000, destroyed);
+    } catch (const std::length_error& e) {
+        caught = e.what();
+    }
+    Check(caught == "deep" && destroyed.load() == 5001, "an exception from 5000 frames down unwinds each");
+}
+
+_Unwind_Reason_Code CountFrame(_Unwind_Context* context, void* count) {
+    if (_Unwind_GetIP(context) != 0) ++*static_cast<int*>(count);
+    return _URC_NO_REASON;
+}
+
+void CheckBacktrace() {
+    int frames = 0;
+    _Unwind_Backtrace(&CountFrame, &frames);
+    Check(frames >= 2, "a backtrace walks the program's frames: " + std::to_string(frames));
+}
+
+// Runs `child` in a child process with its standard error read back; gives its wait status.
+int InChild(void (*child)(), std::string& errors) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        child();
+        std::exit(0);
+    }
+    close(fds[1]);
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            errors.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// A static object whose destructor, run by exit, throws and catches the process's first
+// exception; the child's exit code tells whether it was caught.
+struct ThrowsAtExit {
+    ~ThrowsAtExit() {
+        try {
+            throw std::runtime_error("at exit");
+        } catch (const std::runtime_error&) {
+            return;
+        }
+        std::_Exit(3);
+    }
+};
+
+void CheckChildren() {
+    std::string errors;
+    int status = InChild(
+        [] {
+            CheckOwnException();
+            std::_Exit(gFailures == 0 && MappedCopies("libgcc_s.so") == 1 ? 0 : 1);
+        },
+        errors);
+    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+          "a forked child catches its first exception: " + errors);
+
+    errors.clear();
+    status = InChild([] { static ThrowsAtExit atExit; }, errors);
+    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+          "a static object's destructor catches the first exception at exit: " + errors);
+
+    errors.clear();
+    status = InChild([] { throw std::runtime_error("nobody catches this"); }, errors);
+    Check(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT &&
+              errors.find("terminate called after throwing an instance of 'std::runtime_error'") !=
+                  std::string::npos &&
+              errors.find("nobody catches this") != std::string::npos,
+          "an uncaught first exception ends in std::terminate with its type and text: " + errors);
+}
+
+// Runs this program again with `order` and the library `soname` found in `folder` as a file
+// that is no library; gives its wait status and its standard error in `errors`.
+int WithBrokenLibrary(const char* order, const char* soname, std::string& errors) {
+    char folder[] = "/tmp/carried-broken-XXXXXX";
+    if (!mkdtemp(folder)) return -1;
+    const std::string file = std::string(folder) + "/" + soname;
+    std::ofstream(file) << "not a library\n";
+    static std::string sFolder;
+    static const char* sOrder;
+    sFolder = folder;
+    sOrder = order;
+    const int status = InChild(
+        [] {
+            setenv("LD_LIBRARY_PATH", sFolder.c_str(), 1);
+            execl("/proc/self/exe", "carried_host", sOrder, static_cast<char*>(nullptr));
+            std::_Exit(127);
+        },
+        errors);
+    std::remove(file.c_str());
+    rmdir(folder);
+    return status;
+}
+
+// A library that cannot be opened at its first use ends the program with a message that
+// names it, not with a crash.
+void CheckBrokenLibraries() {
+    const struct {
+        const char* soname;
+        const char* order;
+    } cases[] = {
+        {"libgcc_s.so.1", "host-first"}, {"libgcc_s.so.1", "threads-first"}, {"libm.so.6", "host-first"}};
+    for (const auto& each : cases) {
+        std::string errors;
+        const int status = WithBrokenLibrary(each.order, each.soname, errors);
+        Check(WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+                  errors.find(std::string("carried_host: ") + each.soname + " could not be loaded: ") !=
+                      std::string::npos,
+              std::string("a broken ") + each.soname + " ends " + each.order + " with a message: " + errors);
+    }
+}
+
+void UnwindingFirst() {
+    CheckForcedUnwinding();
+    CheckRethrowAcrossThreads();
+    CheckDeepStack();
+    CheckBacktrace();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -229,8 +451,22 @@ int main(int argc, char** argv) {
     } else if (order == "threads-first") {
         ThreadsThrowFirst();
         CheckAcross(LoadProbe());
+    } else if (order == "children-first") {
+        CheckChildren();
+        CheckStartMapsNeither();
+        CheckAcross(LoadProbe());
+    } else if (order == "broken-libraries") {
+        CheckBrokenLibraries();
+        CheckStartMapsNeither();
+        CheckAcross(LoadProbe());
+    } else if (order == "unwinding-first") {
+        UnwindingFirst();
+        CheckAcross(LoadProbe());
     } else {
-        std::fprintf(stderr, "usage: carried_host host-first|module-first|threads-first\n");
+        std::fprintf(
+            stderr,
+            "usage: carried_host "
+            "host-first|module-first|threads-first|children-first|unwinding-first|broken-libraries\n");
         return 2;
     }
     CheckOneUnwinder();

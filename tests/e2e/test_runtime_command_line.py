@@ -1,5 +1,6 @@
 """TernvaleRT's command-line carrier: the response file and the request, "#" becoming "$",
-quoting, the 10-character threshold, the quit after the answer, a run without any display,
+quoting, the 10-character threshold, the quit after the answer, a run without any display (the
+unwinder opened before the carrier scans all the same),
 and "InitLinuxFolders" through the password prompt with a stand-in sudo."""
 import os
 import stat
@@ -113,6 +114,25 @@ def glib_on_first_need():
         rt.cleanup()
 
 
+def unwinder_before_the_scans():
+    rt = Runtime(display=False)
+    try:
+        needed = subprocess.run(["readelf", "-d", rt.exe], capture_output=True, text=True, check=True).stdout
+        check("libgcc_s" not in needed and "libm.so" not in needed,
+              "the executable names neither the unwinder nor the maths library")
+        # No module is loaded without a display: the unwinder is there all the same once the
+        # scans read the carriers, so that running out of memory on a large input is caught
+        # as any other exception.
+        rt.start_keeping_running()
+        with open("/proc/%d/maps" % rt.proc.pid) as f:
+            unwinders = {line.split()[-1] for line in f if "libgcc_s.so" in line}
+        check(len(unwinders) == 1, "a keep-running runtime has opened one unwinder: %r" % unwinders)
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        rt.cleanup()
+
+
 STAND_IN_SUDO = """#!/bin/sh
 # Stand-in for sudo -S: records its arguments and standard input, runs the command only
 # when the password is right.
@@ -185,5 +205,6 @@ if __name__ == "__main__":
         ("command line and control file", command_line_and_control_file),
         ("no display", without_display),
         ("GLib on first need", glib_on_first_need),
+        ("the unwinder before the scans", unwinder_before_the_scans),
         ("InitLinuxFolders", init_linux_folders),
     ])

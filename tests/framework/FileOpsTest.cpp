@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -191,12 +192,12 @@ TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
     }
 }
 
-TEST(ReplaceFileContents, TheNextWriteRemovesADeadWritersNamedFile) {
+// A dead writer's leftover goes; a live writer's file, a name of another shape and a
+// hard-linked file stay.
+static void RemovesOnlyADeadWritersFile() {
     TempFolder tmp;
     const pid_t child = testsupport::EndedProcessId();
     ASSERT_GT(child, 0);
-    // A dead writer's leftover goes; a live writer's file, a name of another shape and a
-    // hard-linked file stay.
     const std::string dead = tmp.Write(".tmp-" + std::to_string(child) + "-0123456789ab", "dead");
     const std::string live = tmp.Write(".tmp-1-0123456789ab", "init is alive");
     const std::string other = tmp.Write(".tmp-notes", "mine");
@@ -208,6 +209,19 @@ TEST(ReplaceFileContents, TheNextWriteRemovesADeadWritersNamedFile) {
     EXPECT_TRUE(std::filesystem::exists(live));
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_TRUE(std::filesystem::exists(linked));
+}
+
+// Leftovers are looked for once per folder and process, a folder known by its inode, which the
+// system may give a new folder once an earlier test's folder is gone: the check runs in a fresh
+// process of its own (the "threadsafe" style runs this program again for it).
+TEST(ReplaceFileContents, TheNextWriteRemovesADeadWritersNamedFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RemovesOnlyADeadWritersFile();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(RemoveFile, RemovesTheEntryNeverThroughALinkedFolder) {
