@@ -1,6 +1,12 @@
 #include "runtime/CarrierAnswer.h"
 #include "runtime/Commands.h"
+#include "runtime/ProblemReport.h"
 #include "runtime/RuntimeLife.h"
+#include <exception>
+
+namespace {
+const char* const kFailed = "FAILED";
+}
 
 void CarrierAnswer::Carry(const fw::Text& request, const Delivery& deliver, Closing closing) {
     Carry([&request] { return Commands::DoValidation(request); }, deliver, closing);
@@ -8,7 +14,16 @@ void CarrierAnswer::Carry(const fw::Text& request, const Delivery& deliver, Clos
 
 void CarrierAnswer::Carry(const std::function<fw::Text()>& answer, const Delivery& deliver, Closing closing) {
     RequestArrived();
-    deliver(answer());
+    // Every carrier gets a reply. The dispatcher answers "FAILED" for a keyword that fails;
+    // what fails around it (memory running out while a long request is trimmed, a reply is
+    // enciphered or enveloped) is answered the same way here, since the request may be gone
+    // from its control file by now.
+    try {
+        deliver(answer());
+    } catch (const std::exception& e) {
+        deliver(fw::Text(kFailed));
+        ReportProblem(fw::Text("Request not answered: ") + fw::Text(e.what()));
+    }
     Close(closing);
 }
 

@@ -17,7 +17,8 @@ class CarrierAnswer {
     // "FAILED" for a handler that fails).
     static void Carry(const fw::Text& request, const Delivery& deliver,
                       Closing closing = Closing::UnlessKeepRunning);
-    // The same road for a carrier's own conversion in place of the dispatcher.
+    // The same road for a carrier's own conversion in place of the dispatcher. A reply that
+    // cannot be made or delivered at all is reported and answered "FAILED".
     static void Carry(const std::function<fw::Text()>& answer, const Delivery& deliver,
                       Closing closing = Closing::UnlessKeepRunning);
 
