@@ -6,6 +6,7 @@
 #include "console/ControlFile.h"
 #include "framework/core/MessageBox.h"
 #include "tests/console/ConsoleWindowFixture.h"
+#include "tests/support/ShortestFailing.h"
 
 #include <chrono>
 #include <cstdio>
@@ -288,15 +289,8 @@ TEST_F(ControlFileModel, WriteAndReadAgreeWithThePlainRuleAfterEveryStep) {
         for (int i = 0; i < 24; ++i)
             actions.push_back(i > 0 && rng() % 5 == 0 ? actions.back() : Draw(rng, root));
         ++sequences;
-        int at = FirstDifference(actions);
-        if (at < 0) continue;
-        // The shortest failing sequence: drop steps while it still fails.
-        actions.resize(size_t(at) + 1);
-        for (size_t i = actions.size(); i-- > 0;) {
-            std::vector<Action> fewer = actions;
-            fewer.erase(fewer.begin() + long(i));
-            if (!fewer.empty() && FirstDifference(fewer) >= 0) actions = std::move(fewer);
-        }
+        if (FirstDifference(actions) < 0) continue;
+        actions = ShortestFailing(actions, [&](const std::vector<Action>& a) { return FirstDifference(a); });
         std::string how;
         FirstDifference(actions, &how);
         FAIL() << "seed " << seed << ": the console and the model differ after\n"

@@ -8,6 +8,7 @@
 #include "framework/core/EventLoop.h"
 #include "framework/core/LoopSources.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ShortestFailing.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,15 +290,8 @@ TEST(LoopSourcesModel, AgreeWithThePlainLoopWheneverGLibIsLoaded) {
             steps.push_back(i > 0 && rng() % 6 == 0 ? steps.back() : Draw(rng));
         steps.push_back({Op::Run, 0, 0});
         ++sequences;
-        int at = FirstDifference(steps);
-        if (at < 0) continue;
-        // The shortest failing sequence: drop steps while it still fails.
-        steps.resize(size_t(at) + 1);
-        for (size_t i = steps.size(); i-- > 0;) {
-            std::vector<Step> fewer = steps;
-            fewer.erase(fewer.begin() + long(i));
-            if (!fewer.empty() && FirstDifference(fewer) >= 0) steps = std::move(fewer);
-        }
+        if (FirstDifference(steps) < 0) continue;
+        steps = ShortestFailing(steps, [](const std::vector<Step>& s) { return FirstDifference(s); });
         std::string how;
         FirstDifference(steps, &how);
         FAIL() << "seed " << seed << ": the loop and the model differ after\n"

@@ -3,6 +3,7 @@
 // costs while its cells hold few distinct values.
 #include "grid/engine/GridTable.h"
 #include "tests/grid/AllocationFailure.h"
+#include "tests/support/ShortestFailing.h"
 
 #include <gtest/gtest.h>
 
@@ -209,19 +210,8 @@ template <class T> int64_t FirstDifference(const std::vector<Step>& steps, std::
 // The shortest sequence found that still fails: steps dropped one by one while it does.
 template <class T> std::vector<Step> Shortened(std::vector<Step> steps) {
     std::string why;
-    steps.resize(static_cast<size_t>(FirstDifference<T>(steps, &why) + 1));
-    for (size_t k = 0; k < steps.size();) {
-        std::vector<Step> fewer = steps;
-        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
-        const int64_t failed = FirstDifference<T>(fewer, &why);
-        if (failed >= 0) {
-            fewer.resize(static_cast<size_t>(failed + 1));
-            steps = std::move(fewer);
-        } else {
-            ++k;
-        }
-    }
-    return steps;
+    return ShortestFailing(std::move(steps),
+                           [&](const std::vector<Step>& s) { return FirstDifference<T>(s, &why); });
 }
 
 std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {

@@ -10,6 +10,7 @@
 #include "framework/core/controls/PushButton.h"
 #include "framework/core/controls/TextField.h"
 #include "tests/gui/ControlTestSupport.h"
+#include "tests/support/ShortestFailing.h"
 
 #include <cstdio>
 #include <optional>
@@ -185,21 +186,8 @@ TEST_F(FocusKept, RandomSequencesFollowTheModel) {
         steps.push_back({act, static_cast<int>(random() % 4)});
     }
     std::string why;
-    int failed = FirstDifference(steps, &why);
-    if (failed < 0) return;
-    // The shortest failing sequence: drop steps while it still fails.
-    steps.resize(static_cast<size_t>(failed) + 1);
-    for (size_t i = 0; i < steps.size();) {
-        std::vector<Step> shorter = steps;
-        shorter.erase(shorter.begin() + static_cast<long>(i));
-        const int f = FirstDifference(shorter);
-        if (f >= 0) {
-            shorter.resize(static_cast<size_t>(f) + 1);
-            steps = shorter;
-        } else {
-            ++i;
-        }
-    }
+    if (FirstDifference(steps, &why) < 0) return;
+    steps = ShortestFailing(steps, [&](const std::vector<Step>& s) { return FirstDifference(s); });
     FirstDifference(steps, &why);
     ADD_FAILURE() << "seed " << seed << ": the window and the model differ (" << why << ") after the steps "
                   << AsTestCase(steps);

@@ -1,0 +1,27 @@
+// The shortest failing sequence a model-based test prints as a ready test case: from a failing
+// sequence, cut after its first failing step, steps are dropped one by one while it still fails
+// (cut again after the new first failing step each time).
+#pragma once
+#include <cstddef>
+#include <vector>
+
+// firstFailing(steps) gives the index of the first step after which the system and its model
+// differ, or a negative number when they agree throughout.
+template <class Step, class FirstFailing>
+std::vector<Step> ShortestFailing(std::vector<Step> steps, FirstFailing firstFailing) {
+    const auto failed = firstFailing(steps);
+    if (failed < 0) return steps;
+    steps.resize(static_cast<size_t>(failed) + 1);
+    for (size_t i = 0; i < steps.size();) {
+        std::vector<Step> fewer = steps;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        const auto stillFails = fewer.empty() ? -1 : firstFailing(fewer);
+        if (stillFails >= 0) {
+            fewer.resize(static_cast<size_t>(stillFails) + 1);
+            steps = std::move(fewer);
+        } else {
+            ++i;
+        }
+    }
+    return steps;
+}
