@@ -31,14 +31,17 @@ constexpr std::array<uint64_t, kSmallGroup + 1> kModFactors = [] {
     return factors;
 }();
 
+// x mod k for x and k below 2^32, k from 1 to kSmallGroup, with no branch.
+uint64_t SmallMod(uint64_t x, uint64_t k) {
+    const unsigned __int128 low = kModFactors[k] * x;
+    return static_cast<uint64_t>((low * k) >> 64);
+}
+
 // x mod k for x >= 0, k > 0.
 int64_t Mod(int64_t x, int64_t k) {
     if (x < k) return x;
     const uint64_t ux = static_cast<uint64_t>(x), uk = static_cast<uint64_t>(k);
-    if (uk <= kSmallGroup && (ux >> 32) == 0) {
-        const unsigned __int128 low = kModFactors[uk] * ux;
-        return static_cast<int64_t>((low * uk) >> 64);
-    }
+    if (uk <= kSmallGroup && (ux >> 32) == 0) return static_cast<int64_t>(SmallMod(ux, uk));
     if (((ux | uk) >> 32) == 0) return static_cast<uint32_t>(ux) % static_cast<uint32_t>(uk);
     return x % k;
 }
@@ -102,29 +105,69 @@ bool ItemBefore(const SortItem& a, const SortItem& b, const std::vector<std::str
     return c != 0 ? c < 0 : a.classAndIndex < b.classAndIndex;
 }
 
-// WriteGroupOrder for a group of 2..kSmallGroup members, items[first..last), asking the
-// marks for each member's count of smaller keys as it goes and playing the queue's
-// insertions as they happen.
-void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last,
-                          const MarkCounts& smaller, int64_t* out) {
-    const size_t t = last - first;
-    std::array<int64_t, kSmallGroup> queue;
-    queue[0] = IndexOf(items[first]);
-    int64_t start = 0, previous = 0;
-    for (size_t k = 1; k < t; ++k) {
-        const int64_t member = IndexOf(items[first + k]);
-        const int64_t before = smaller.Before(static_cast<size_t>(member));
-        // The queue of k members turns once for each smaller key since the last member (a
-        // queue of one does not turn); the member joins at its end.
-        start = k == 1 ? 0 : Mod(start + 1 + before - previous, static_cast<int64_t>(k));
-        previous = before;
-        for (size_t i = k; i > static_cast<size_t>(start); --i)
-            queue[i] = queue[i - 1];
-        queue[static_cast<size_t>(start)] = member;
+// The rotating queue of a small group: the members' ordinals in the group (0 to
+// kSmallGroup - 1), a byte a slot, slot 8w + i in byte i of word w. A member joins with a
+// fixed number of word operations and no branch on the slot: slots that lie at random make
+// a loop of moves end where the processor cannot foresee, at a cost that dwarfed the moves.
+class SmallQueue {
+  public:
+    // Puts ordinal at slot, the slots from slot to size - 1 moving one up (size: the
+    // members so far, below kSmallGroup; slot: at most size).
+    void Insert(size_t size, size_t slot, uint64_t ordinal) {
+        const uint64_t everyByte = ordinal * 0x0101010101010101u;
+        uint64_t carry = 0; // the top byte of the word below, moving up into this one
+        for (size_t w = 0, last = size / 8; w <= last; ++w) {
+            const uint64_t old = words_[w];
+            const uint64_t movedUp = (old << 8) | carry;
+            carry = old >> 56;
+            const int64_t inWord = static_cast<int64_t>(slot) - static_cast<int64_t>(8 * w);
+            const uint64_t keep = kBytesBelow[static_cast<size_t>(std::clamp<int64_t>(inWord, 0, 8))];
+            const uint64_t at = kBytesBelow[static_cast<size_t>(std::clamp<int64_t>(inWord + 1, 0, 8))] & ~keep;
+            words_[w] = (old & keep) | (movedUp & ~keep & ~at) | (everyByte & at);
+        }
     }
-    start = Mod(start + 1 + static_cast<int64_t>(first) - previous, static_cast<int64_t>(t));
-    out = std::copy(queue.begin() + start, queue.begin() + static_cast<std::ptrdiff_t>(t), out);
-    std::copy(queue.begin(), queue.begin() + start, out);
+    size_t At(size_t slot) const { return static_cast<size_t>((words_[slot / 8] >> (8 * (slot % 8))) & 0xFF); }
+
+  private:
+    static_assert(kSmallGroup <= 64, "a small group's queue is eight words of byte slots");
+    // The low b bytes of a word, for b from 0 to 8.
+    static constexpr std::array<uint64_t, 9> kBytesBelow = {
+        0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0}};
+    std::array<uint64_t, 8> words_{};
+};
+
+// The queue's start after `turns` more turns and one member joined, as a queue of k members:
+// (start + 1 + turns) mod k, for start below k - 1 (0 for k = 1) and turns below 2^32.
+uint64_t TurnQueue(uint64_t start, uint64_t turns, uint64_t k) {
+    const uint64_t next = start + 1 + SmallMod(turns, k);
+    return next >= k ? next - k : next;
+}
+
+// WriteGroupOrder for a group of 2..kSmallGroup members, items[first..last), marking each
+// member as it asks for its count of smaller keys and playing the queue's insertions as
+// they happen. Members come by index, so the k members marked before member k all lie
+// ahead of it: its count of smaller keys is the marks ahead of it less k.
+void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size_t last, MarkCounts& smaller,
+                          int64_t* out) {
+    const size_t t = last - first;
+    SmallQueue queue; // member 0 in slot 0
+    smaller.Mark(static_cast<size_t>(IndexOf(items[first])));
+    uint64_t start = 0, previous = 0;
+    for (size_t k = 1; k < t; ++k) {
+        const size_t member = static_cast<size_t>(IndexOf(items[first + k]));
+        const uint64_t before = static_cast<uint64_t>(smaller.Before(member)) - k;
+        smaller.Mark(member);
+        // The queue of k members turns once for each smaller key since the last member; the
+        // member joins at its end.
+        start = TurnQueue(start, before - previous, k);
+        previous = before;
+        queue.Insert(k, start, k);
+    }
+    start = TurnQueue(start, first - previous, t);
+    for (size_t j = 0; j < t; ++j) {
+        const size_t slot = start + j < t ? start + j : start + j - t;
+        out[j] = IndexOf(items[first + queue.At(slot)]);
+    }
 }
 
 // Puts one run of equal prefixes, items[first..last), in full key order unless it is
@@ -193,7 +236,8 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
             int64_t* out = order.data() + first;
             if (last - first == 1) { // a key of its own: nothing to rotate
                 *out = IndexOf(items[first]);
-            } else if (last - first <= kSmallGroup) {
+                smaller.Mark(static_cast<size_t>(*out));
+            } else if (last - first <= kSmallGroup) { // marks its members
                 WriteSmallGroupOrder(items, first, last, smaller, out);
             } else {
                 members.clear();
@@ -203,9 +247,10 @@ void ExchangeSortOrder(SortScratch& scratch, const std::vector<std::string_view>
                 for (size_t k = 1; k < members.size(); ++k)
                     before[k] = smaller.Before(static_cast<size_t>(members[k]));
                 WriteGroupOrder(members, before, static_cast<int64_t>(first), groupScratch, out);
+                for (const int64_t member : members)
+                    smaller.Mark(static_cast<size_t>(member));
             }
             for (size_t k = first; k < last; ++k) {
-                smaller.Mark(static_cast<size_t>(IndexOf(items[k])));
                 moved = moved || order[k] != static_cast<int64_t>(k);
                 order[k] += base;
             }

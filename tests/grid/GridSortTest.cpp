@@ -174,11 +174,12 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
     }
 }
 
-// Groups of equal keys on either side of the size whose queue turns in a small array,
+// Groups of equal keys on either side of the size whose queue turns in a small array (and
+// of the eight slots a word of that queue holds),
 // among smaller and larger keys at random places.
 TEST(GridSort, FastOrderMatchesTheExchangesAroundTheSmallGroupSize) {
     std::mt19937 random(64);
-    for (int size : {2, 63, 64, 65, 129}) {
+    for (int size : {2, 8, 9, 16, 17, 63, 64, 65, 129}) {
         for (int round = 0; round < 20; ++round) {
             std::vector<std::string> text(static_cast<size_t>(size), "m");
             for (int k = std::uniform_int_distribution<int>(0, 3 * size)(random); k > 0; --k)
