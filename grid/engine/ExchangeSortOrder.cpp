@@ -18,7 +18,7 @@ struct GroupScratch {
     std::vector<int64_t> insertAt, queue;
 };
 
-// Groups of up to this many members rotate their queue in a small array on the stack.
+// Groups of up to this many members rotate their queue in a SmallQueue on the stack.
 constexpr size_t kSmallGroup = 64;
 
 // For each divisor k of 1..kSmallGroup, 2^64 / k rounded up (0 for k = 1): x mod k is then
@@ -122,11 +122,14 @@ class SmallQueue {
             carry = old >> 56;
             const int64_t inWord = static_cast<int64_t>(slot) - static_cast<int64_t>(8 * w);
             const uint64_t keep = kBytesBelow[static_cast<size_t>(std::clamp<int64_t>(inWord, 0, 8))];
-            const uint64_t at = kBytesBelow[static_cast<size_t>(std::clamp<int64_t>(inWord + 1, 0, 8))] & ~keep;
+            const uint64_t at =
+                kBytesBelow[static_cast<size_t>(std::clamp<int64_t>(inWord + 1, 0, 8))] & ~keep;
             words_[w] = (old & keep) | (movedUp & ~keep & ~at) | (everyByte & at);
         }
     }
-    size_t At(size_t slot) const { return static_cast<size_t>((words_[slot / 8] >> (8 * (slot % 8))) & 0xFF); }
+    size_t At(size_t slot) const {
+        return static_cast<size_t>((words_[slot / 8] >> (8 * (slot % 8))) & 0xFF);
+    }
 
   private:
     static_assert(kSmallGroup <= 64, "a small group's queue is eight words of byte slots");
@@ -136,8 +139,9 @@ class SmallQueue {
     std::array<uint64_t, 8> words_{};
 };
 
-// The queue's start after `turns` more turns and one member joined, as a queue of k members:
-// (start + 1 + turns) mod k, for start below k - 1 (0 for k = 1) and turns below 2^32.
+// The start of a queue of k members after `turns` more turns, its last member having joined
+// at slot `start` (so that the queue started one slot after it): (start + 1 + turns) mod k,
+// for start below k - 1 (0 for k = 1) and turns below 2^32. The next member joins there.
 uint64_t TurnQueue(uint64_t start, uint64_t turns, uint64_t k) {
     const uint64_t next = start + 1 + SmallMod(turns, k);
     return next >= k ? next - k : next;
@@ -170,9 +174,9 @@ void WriteSmallGroupOrder(const std::vector<SortItem>& items, size_t first, size
     }
 }
 
-// Puts one run of equal prefixes, items[first..last), in full key order unless it is
-// already (the common run: short keys of one length, given by index, which the stable
-// radix sort leaves by index).
+// Puts one run of equal prefixes, items[first..last), in full key order, equal keys by
+// index (as WriteSmallGroupOrder counts on), unless it is already (the common run: short
+// keys of one length, given by index, which the stable radix sort leaves by index).
 void OrderRun(std::vector<SortItem>& items, size_t first, size_t last,
               const std::vector<std::string_view>& keys) {
     bool anyLong = IsLong(items[first]), inOrder = true;

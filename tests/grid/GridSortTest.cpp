@@ -174,21 +174,37 @@ TEST(GridSort, FastOrderMatchesTheExchangesOnLargeGroupsInAnyOrder) {
     }
 }
 
-// Groups of equal keys on either side of the size whose queue turns in a small array (and
-// of the eight slots a word of that queue holds),
-// among smaller and larger keys at random places.
+// A group of equal keys of every size around the eight byte slots of a word in a small
+// group's queue and around the largest small group, among smaller and larger keys at random
+// places: short keys; long keys whose first eight bytes are the same (their runs are put in
+// order by comparing the whole texts, and a group's members must still come by index); and
+// keys of several lengths sharing one first eight bytes, the group's short keys among long
+// ones.
 TEST(GridSort, FastOrderMatchesTheExchangesAroundTheSmallGroupSize) {
+    struct Keys {
+        std::string group;
+        std::vector<std::string> others;
+    };
+    const Keys kinds[] = {
+        {"m", {"a", "z"}},
+        {"abcdefghm", {"abcdefgha", "abcdefghz"}},
+        {"abcdefghm", {"abcdefgh", std::string("abcdefgh\0", 9), "abcdefghmm", std::string("abcdefg\0", 8)}},
+        {std::string("abc\0", 4),
+         {"abc", std::string("abc\0\0\0\0\0", 8), std::string("abc\0\0\0\0\0x", 9), "a"}},
+    };
     std::mt19937 random(64);
-    for (int size : {2, 8, 9, 16, 17, 63, 64, 65, 129}) {
-        for (int round = 0; round < 20; ++round) {
-            std::vector<std::string> text(static_cast<size_t>(size), "m");
-            for (int k = std::uniform_int_distribution<int>(0, 3 * size)(random); k > 0; --k)
-                text.push_back(random() % 2 ? "a" : "z");
-            std::shuffle(text.begin(), text.end(), random);
-            const std::vector<std::string_view> keys(text.begin(), text.end());
-            ASSERT_EQ(grid::ExchangeSortOrder(keys), OrderByExchanges(keys)) << size << ", round " << round;
+    for (const Keys& kind : kinds)
+        for (int size : {1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65, 129}) {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<std::string> text(static_cast<size_t>(size), kind.group);
+                for (int k = std::uniform_int_distribution<int>(0, 3 * size)(random); k > 0; --k)
+                    text.push_back(kind.others[random() % kind.others.size()]);
+                std::shuffle(text.begin(), text.end(), random);
+                const std::vector<std::string_view> keys(text.begin(), text.end());
+                ASSERT_EQ(grid::ExchangeSortOrder(keys), OrderByExchanges(keys))
+                    << "kind " << &kind - kinds << ", group of " << size << ", round " << round;
+            }
         }
-    }
 }
 
 // Counts of marked positions against a plain count, over sizes that make one to four
