@@ -11,6 +11,7 @@
 #include "grid/engine/GridErrors.h"
 #include "tests/gridcontrol/EditorModelPlayer.h"
 #include "tests/gridcontrol/GridHostFixture.h"
+#include "tests/support/ShortestFailing.h"
 
 #include <gtest/gtest.h>
 
@@ -89,26 +90,6 @@ std::vector<Step> Generate(std::mt19937_64& rng, size_t length) {
     return steps;
 }
 
-// Drops steps while the sequence still fails, until no single step can go.
-std::vector<Step> Shrink(std::vector<Step> steps, int64_t failedAt) {
-    steps.resize(static_cast<size_t>(failedAt) + 1);
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (size_t i = steps.size(); i-- > 0;) {
-            std::vector<Step> shorter = steps;
-            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(i));
-            std::string failure;
-            const int64_t at = PlaySteps(shorter, failure);
-            if (at >= 0) {
-                shorter.resize(static_cast<size_t>(at) + 1);
-                steps = shorter;
-                dropped = true;
-            }
-        }
-    }
-    return steps;
-}
-
 uint64_t EnvNumber(const char* name, uint64_t otherwise) {
     const char* v = std::getenv(name);
     return v && *v ? std::strtoull(v, nullptr, 10) : otherwise;
@@ -127,7 +108,10 @@ TEST(GridEditorModel, RandomSequencesAgreeWithTheModel) {
         std::string failure;
         const int64_t at = PlaySteps(steps, failure);
         if (at < 0) continue;
-        const std::vector<Step> shortest = Shrink(steps, at);
+        const std::vector<Step> shortest = ShortestFailing(steps, [](const std::vector<Step>& tried) {
+            std::string ignored;
+            return PlaySteps(tried, ignored);
+        });
         PlaySteps(shortest, failure);
         std::ostringstream table;
         for (const Step& s : shortest)

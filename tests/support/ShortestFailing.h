@@ -1,6 +1,6 @@
 // The shortest failing sequence a model-based test prints as a ready test case: from a failing
 // sequence, cut after its first failing step, steps are dropped one by one while it still fails
-// (cut again after the new first failing step each time).
+// (cut again after the new first failing step each time), until no single step can go.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -12,15 +12,20 @@ std::vector<Step> ShortestFailing(std::vector<Step> steps, FirstFailing firstFai
     const auto failed = firstFailing(steps);
     if (failed < 0) return steps;
     steps.resize(static_cast<size_t>(failed) + 1);
-    for (size_t i = 0; i < steps.size();) {
-        std::vector<Step> fewer = steps;
-        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-        const auto stillFails = fewer.empty() ? -1 : firstFailing(fewer);
-        if (stillFails >= 0) {
-            fewer.resize(static_cast<size_t>(stillFails) + 1);
-            steps = std::move(fewer);
-        } else {
-            ++i;
+    // Passes over the steps until none can go: dropping a late step can let an earlier one go.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (size_t i = 0; i < steps.size();) {
+            std::vector<Step> fewer = steps;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+            const auto stillFails = fewer.empty() ? -1 : firstFailing(fewer);
+            if (stillFails >= 0) {
+                fewer.resize(static_cast<size_t>(stillFails) + 1);
+                steps = std::move(fewer);
+                dropped = true;
+            } else {
+                ++i;
+            }
         }
     }
     return steps;
