@@ -166,16 +166,14 @@ void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {
     const int64_t col0 = std::max<int64_t>(0, std::min(column, fColumnCount + 1));
     const int64_t row0 = std::max<int64_t>(0, std::min(row, fRowCount + 1));
     // Every cell whose row is at least row0 or whose column is at least col0 takes its
-    // column's 17 defaults. A column's cells from a row on take one value, which the
-    // tables keep once for the column (no work per cell); the loop yields per column.
-    for (int64_t c = 0; c <= fColumnCount; ++c) {
-        const int64_t firstRow = c >= col0 ? 0 : row0;
-        ForEachProperty(*this, [&](auto& table, auto& line) {
-            using T = typename std::remove_reference_t<decltype(table)>::value_type;
-            table.Fill(c, firstRow, fRowCount, T(line(c)));
-        });
-        fw::YieldToNextThread();
-    }
+    // column's 17 defaults. A tall table's column takes one value from a row on, which it
+    // keeps once (no work per cell); a wide table rewrites each of its rows once. The work
+    // yields per column or row.
+    ForEachProperty(*this, [&](auto& table, auto& line) {
+        using T = typename std::remove_reference_t<decltype(table)>::value_type;
+        table.FillColumnsFrom(
+            col0, row0, [&](int64_t c) { return T(line(c)); }, [] { fw::YieldToNextThread(); });
+    });
 }
 
 void GridStore::CopyCellProperties(int64_t ca, int64_t ra, int64_t cb, int64_t rb) {
@@ -304,6 +302,8 @@ void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
 }
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
+    // Whole columns move by rewriting the column map (a wide table's rows are readied for it).
+    ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareColumnPermutation(); });
     WritePermutedMap(fColumnMap, order, fSpareMap);
     fColumnVisible.Permute(order);
     fColumnMap.swap(fSpareMap);

@@ -3,53 +3,39 @@
 // keeps every cell whose column and row lie inside both the old and the new bounds; new
 // cells take the element type's empty value.
 //
-// Most cells of a large grid hold what their column's default gave them, so a column is
-// kept as a few runs of equal cells (each run from its first row to the next run's) and
-// costs nothing per cell. A write that would need more than kMaxRuns runs stores the
-// column cell by cell ("dense") from then on; giving a whole column one value again (Fill
-// from row 0 or 1) turns it back into runs.
+// The cells are kept line by line in a ColumnTable (runs of equal cells, or cell by cell),
+// and the lines run along the table's long side: a tall table keeps its columns, a wide one
+// (at least kAcrossFrom columns, four times its rows or more) keeps its rows, so that one
+// of its rows read across a million columns is one line read in order instead of a step
+// into a million separate columns. A table turns when a resize makes it wide, and turns
+// back when it has more rows than columns again (or far fewer columns), copying its cells
+// once; in between it keeps its way, so that a table resized back and forth near the
+// boundary does not copy itself each time.
 //
-// Dense columns may be read through a row map shared by several tables (row r is stored
-// at map[r]), so that rearranging whole rows rewrites one map instead of every cell; the
-// columns likewise through a column map. Resize needs both maps materialized.
-// Runs always follow the rows themselves: PrepareRowPermutation makes dense every column
-// whose body rows are not all equal before the map moves. MaterializeRows stores the
-// dense rows in map order again.
+// The rows and columns may be read through maps shared by several tables (row r stored at
+// rowMap[r], column c at columnMap[c]), so that rearranging whole lines rewrites a map
+// instead of every cell. Before the row map moves, PrepareRowPermutation (the column map:
+// PrepareColumnPermutation) readies the cells for it; MaterializeRows and MaterializeColumns
+// store the cells in map order again. Resize needs both maps materialized.
 //
 // Reading through a non-const table gives a Cell, which reads as the element and writes
 // through the table.
-#include "framework/core/Text.h"
-#include "grid/engine/GridArray.h"
+#include "grid/engine/ColumnTable.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
-#include <limits>
-#include <memory>
-#include <new>
-#include <span>
-#include <stdexcept>
-#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace grid {
 
-// Two cell values are the same when a reader could not tell them apart (texts: the same
-// bytes in the same encoding).
-template <class T> bool SameCellValue(const T& a, const T& b) {
-    return a == b;
-}
-inline bool SameCellValue(const fw::Text& a, const fw::Text& b) {
-    return a.GetEncoding() == b.GetEncoding() && a.Bytes() == b.Bytes();
-}
+template <class T, int64_t kAcrossFrom = 64> class GridTable {
+    using Lines = ColumnTable<T>;
 
-template <class T> class GridTable {
   public:
     using value_type = T;
-    using ConstRef = typename std::vector<T>::const_reference;
-    static constexpr size_t kMaxRuns = 16;
+    using ConstRef = typename Lines::ConstRef;
+    static constexpr size_t kMaxRuns = Lines::kMaxRuns;
 
     class Cell {
       public:
@@ -85,42 +71,28 @@ template <class T> class GridTable {
         int64_t c_, r_;
     };
 
-    // What the table takes for each cell of a column stored cell by cell, in bits, and for
-    // each such column, in bytes, besides its cells: its record, and on the heap its dense
-    // block and the bookkeeping of the cells' own allocation.
-    static constexpr int64_t CellBits() { return StoredBits<T>(); }
-    static constexpr int64_t ColumnBytes() {
-        return sizeof(Column) + HeapBytes(sizeof(Extra) + sizeof(std::vector<T>)) + kHeapHeaderBytes;
-    }
+    // What the table takes for each cell of a line stored cell by cell, in bits, and for
+    // each such line, in bytes, besides its cells. A table keeps at most as many lines as
+    // it has columns, so these per column bound it either way.
+    static constexpr int64_t CellBits() { return Lines::CellBits(); }
+    static constexpr int64_t ColumnBytes() { return Lines::ColumnBytes(); }
 
-    int64_t LastColumn() const { return static_cast<int64_t>(columns_.size()) - 1; }
-    int64_t LastRow() const { return lastRow_; }
-    bool Holds(int64_t c, int64_t r) const {
-        return c >= 0 && c < static_cast<int64_t>(columns_.size()) && r >= 0 && r <= lastRow_;
-    }
+    int64_t LastColumn() const { return across_ ? lines_.LastRow() : lines_.LastColumn(); }
+    int64_t LastRow() const { return across_ ? lines_.LastColumn() : lines_.LastRow(); }
+    bool Holds(int64_t c, int64_t r) const { return c >= 0 && c <= LastColumn() && r >= 0 && r <= LastRow(); }
+    // True while the table keeps its rows as its lines.
+    bool KeptByRow() const { return across_; }
 
-    // Columns 0..lastColumn by rows 0..lastRow; dense columns must be in row order (the
-    // identity map).
+    // Columns 0..lastColumn by rows 0..lastRow; both maps must be materialized.
     void Resize(int64_t lastColumn, int64_t lastRow) {
-        const int64_t newLastRow = lastRow < 0 || lastColumn < 0 ? -1 : lastRow;
-        columns_.resize(lastColumn < 0 ? 0 : static_cast<size_t>(lastColumn) + 1);
-        for (Column& column : columns_) {
-            if (Dense(column)) {
-                column.extra->Cells().resize(static_cast<size_t>(newLastRow + 1));
-            } else if (newLastRow < 0 || lastRow_ < 0) {
-                StoreRuns(column, {Run{0, T()}});
-            } else if (newLastRow < lastRow_ && column.extra) {
-                std::vector<Run> runs = Runs(column);
-                while (runs.size() > 1 && runs.back().first > newLastRow)
-                    runs.pop_back();
-                StoreRuns(column, std::move(runs));
-            } else if (newLastRow > lastRow_ && !SameCellValue(LastRun(column).value, T())) {
-                std::vector<Run> runs = Runs(column);
-                runs.push_back(Run{lastRow_ + 1, T()});
-                StoreRuns(column, std::move(runs));
-            }
+        const bool across = across_ ? !TurnsBack(lastColumn, lastRow) : TurnsAcross(lastColumn, lastRow);
+        if (across != across_) {
+            Turn(lastColumn, lastRow);
+        } else if (across_) {
+            lines_.Resize(lastRow, lastColumn);
+        } else {
+            lines_.Resize(lastColumn, lastRow);
         }
-        lastRow_ = newLastRow;
     }
 
     ConstRef operator()(int64_t c, int64_t r) const {
@@ -135,26 +107,42 @@ template <class T> class GridTable {
     // Rows firstRow..lastRow of column c take the value; rows outside the table are left
     // out (no bounds error).
     void Fill(int64_t c, int64_t firstRow, int64_t lastRow, const T& value) {
+        if (!across_) {
+            lines_.Fill(c, firstRow, lastRow, value);
+            return;
+        }
         firstRow = std::max<int64_t>(firstRow, 0);
-        lastRow = std::min(lastRow, lastRow_);
+        lastRow = std::min(lastRow, LastRow());
         if (firstRow > lastRow) return;
-        Column& column = At(c);
-        if (lastRow < lastRow_) {
-            // Rows past the range keep theirs (rows left behind by a deletion).
-            for (int64_t r = firstRow; r <= lastRow; ++r)
-                Set(c, r, T(value));
-        } else if (firstRow == 0) {
-            column.first = value;
-            column.extra.reset();
-        } else if (Dense(column) && firstRow > 1) {
-            for (int64_t r = firstRow; r <= lastRow; ++r)
-                column.extra->Cells()[Stored(r)] = value;
-        } else {
-            std::vector<Run> runs = Runs(column);
-            while (runs.back().first >= firstRow)
-                runs.pop_back(); // a dense column gives its row 0 alone
-            if (!SameCellValue(runs.back().value, value)) runs.push_back(Run{firstRow, value});
-            StoreRuns(column, std::move(runs));
+        Check(c, firstRow);
+        for (int64_t r = firstRow; r <= lastRow; ++r)
+            lines_.Set(r, c, T(value));
+    }
+    // Every cell of a column from column firstColumn on, and every cell from row firstRow
+    // on, takes its column's value from valueOf(c): one pass over each line when the table
+    // keeps its rows, one fill a column otherwise (after each of which step() is called).
+    template <class ValueOf, class Step>
+    void FillColumnsFrom(int64_t firstColumn, int64_t firstRow, ValueOf valueOf, Step step) {
+        if (!across_) {
+            for (int64_t c = 0; c <= LastColumn(); ++c) {
+                lines_.Fill(c, c >= firstColumn ? 0 : firstRow, LastRow(), valueOf(c));
+                step();
+            }
+            return;
+        }
+        // The columns' values as runs along a row, taken once; each row's line then takes
+        // them from its first column that changes.
+        std::vector<typename Lines::Run> defaults;
+        for (int64_t c = 0; c <= LastColumn(); ++c) {
+            T value = valueOf(c);
+            if (defaults.empty() || !SameCellValue(defaults.back().value, value))
+                defaults.push_back({c, std::move(value)});
+        }
+        for (int64_t r = 0; r <= LastRow(); ++r) {
+            const int64_t from = r >= firstRow ? 0 : std::max<int64_t>(firstColumn, 0);
+            if (from > LastColumn()) continue;
+            lines_.FillRuns(r, from, defaults);
+            step();
         }
     }
 
@@ -162,313 +150,136 @@ template <class T> class GridTable {
     // the value (the part of that rectangle inside the table).
     bool Contains(int64_t firstColumn, int64_t lastColumn, int64_t firstRow, int64_t lastRow,
                   const T& value) const {
-        firstRow = std::max<int64_t>(firstRow, 0);
-        lastRow = std::min(lastRow, lastRow_);
-        if (firstRow > lastRow) return false;
-        // The body columns as a whole are read in stored order (the column map only
-        // rearranges them), which keeps the walk sequential.
-        const bool allBody = firstColumn <= 1 && lastColumn >= LastColumn();
-        for (int64_t c = std::max<int64_t>(firstColumn, 0); c <= std::min(lastColumn, LastColumn()); ++c) {
-            const Column& column = allBody ? columns_[static_cast<size_t>(c)] : At(c);
-            if (Dense(column)) {
-                for (int64_t r = firstRow; r <= lastRow; ++r)
-                    if (SameCellValue(T(column.extra->Cells()[Stored(r)]), value)) return true;
-                continue;
-            }
-            // Run k covers rows from its first row to the next run's; run 0 is the column's first.
-            const size_t more = column.extra ? column.extra->runs : 0;
-            for (size_t k = 0; k <= more; ++k) {
-                const int64_t from = k == 0 ? 0 : column.extra->RunFirst()[k - 1];
-                const int64_t to = k < more ? column.extra->RunFirst()[k] - 1 : lastRow_;
-                const T& held = k == 0 ? column.first : column.extra->RunValues()[k - 1];
-                if (from <= lastRow && to >= firstRow && SameCellValue(held, value)) return true;
-            }
-        }
-        return false;
+        return across_ ? lines_.Contains(firstRow, lastRow, firstColumn, lastColumn, value)
+                       : lines_.Contains(firstColumn, lastColumn, firstRow, lastRow, value);
     }
 
-    // Calls f(c, cell of row r) for the columns c of first..last, visiting them in the
-    // order they are stored (slotColumn[s]: the column stored at s), so that a long row
-    // reads its columns through memory in order, whatever the column map did to them.
+    // Calls f(c, cell of row r) for the columns c of first..last, in the order they are
+    // stored (slotColumn[s]: the column stored at s) where that keeps the read in order
+    // through memory.
     template <class F>
     void ForEachInRowStored(int64_t r, int64_t first, int64_t last, const std::vector<int64_t>& slotColumn,
                             F&& f) const {
-        // Two steps ahead of the reads: a column's extra block (its first rows), then the
-        // row's cell or its run's value, which the block brought tells where to find.
-        constexpr size_t ahead = 8;
-        const size_t slots = std::min(columns_.size(), slotColumn.size());
-        for (size_t s = 0; s < slots; ++s) {
-            if (s + 2 * ahead < slots) PrefetchExtra(columns_[s + 2 * ahead]);
-            if (s + ahead < slots) PrefetchCell(columns_[s + ahead], r);
-            const int64_t c = slotColumn[s];
-            if (c >= first && c <= last) f(c, CellOf(columns_[s], r));
-        }
+        if (across_)
+            lines_.ForEachInColumnStored(r, first, last, slotColumn, std::forward<F>(f));
+        else
+            lines_.ForEachInRowStored(r, first, last, slotColumn, std::forward<F>(f));
     }
     // Calls f(r, cell of column c) for the rows r of first..last, in the order they are
-    // stored (slotRow[s]: the row stored at s) when the column is stored cell by cell, so
-    // that a sorted column reads through memory in order; in row order otherwise.
+    // stored (slotRow[s]: the row stored at s) where that keeps the read in order.
     template <class F>
     void ForEachInColumnStored(int64_t c, int64_t first, int64_t last, const std::vector<int64_t>& slotRow,
                                F&& f) const {
-        const Column& column = At(c);
-        if (!Dense(column)) {
-            ForEachInColumn(c, first, last, [&, r = first](ConstRef cell) mutable { f(r++, cell); });
-            return;
-        }
-        const std::vector<T>& cells = column.extra->Cells();
-        const size_t slots = std::min(cells.size(), slotRow.size());
-        for (size_t s = 0; s < slots; ++s) {
-            const int64_t r = slotRow[s];
-            if (r >= first && r <= last) f(r, cells[s]);
-        }
-    }
-    // Calls f with each cell of column c in rows first..last, in order; every index must
-    // lie inside the table. Through the maps a long dense column lies at random in memory,
-    // so its cells a few steps ahead are requested early (a column of runs is one block).
-    template <class F> void ForEachInColumn(int64_t c, int64_t first, int64_t last, F&& f) const {
-        constexpr int64_t ahead = 16;
-        const Column& column = At(c);
-        const bool dense = Dense(column);
-        for (int64_t r = first; r <= last; ++r) {
-            if (dense && r + ahead <= last) PrefetchCell(column, r + ahead);
-            f(Get(c, r));
-        }
+        if (across_)
+            lines_.ForEachInRowStored(c, first, last, slotRow, std::forward<F>(f));
+        else
+            lines_.ForEachInColumnStored(c, first, last, slotRow, std::forward<F>(f));
     }
 
-    // Columns stored cell by cell (for measuring the store).
-    int64_t DenseColumnCount() const {
-        return std::count_if(columns_.begin(), columns_.end(), [](const Column& c) { return Dense(c); });
-    }
+    // Lines stored cell by cell (for measuring the store).
+    int64_t DenseColumnCount() const { return lines_.DenseColumnCount(); }
 
-    void UseRowMap(const std::vector<int64_t>* map) { rowMap_ = map; }
-    // Before the row map rearranges the body rows: every column whose body rows differ
-    // is stored cell by cell, through the map as it is now.
+    void UseRowMap(const std::vector<int64_t>* map) {
+        rowMap_ = map;
+        PointMaps();
+    }
+    void UseColumnMap(const std::vector<int64_t>* map) {
+        columnMap_ = map;
+        PointMaps();
+    }
+    // Before the row map rearranges the body rows.
     void PrepareRowPermutation() {
-        for (Column& column : columns_) {
-            if (!column.extra || Dense(column)) continue;
-            const std::span<const int64_t> rest = std::as_const(*column.extra).RunFirst();
-            if (rest.size() > 1 || rest[0] != 1) MakeDense(column);
-        }
+        if (!across_) lines_.PrepareRowPermutation();
     }
-    // Rewrites every dense column so that row r holds what map[r] held.
+    // Before the column map rearranges the body columns.
+    void PrepareColumnPermutation() {
+        if (across_) lines_.PrepareRowPermutation();
+    }
+    // Rewrites the cells so that row r holds what map[r] held.
     void MaterializeRows(const std::vector<int64_t>& map) {
-        std::vector<T> moved;
-        for (Column& column : columns_) {
-            if (!Dense(column)) continue;
-            std::vector<T>& cells = column.extra->Cells();
-            moved.clear();
-            moved.reserve(cells.size());
-            for (size_t r = 0; r < cells.size(); ++r)
-                moved.push_back(std::move(cells[static_cast<size_t>(map[r])]));
-            cells.swap(moved);
-        }
+        if (across_)
+            lines_.MaterializeColumns(map);
+        else
+            lines_.MaterializeRows(map);
     }
-    void UseColumnMap(const std::vector<int64_t>* map) { columnMap_ = map; }
-    // Rewrites the columns so that column c holds what map[c] held.
+    // Rewrites the cells so that column c holds what map[c] held.
     void MaterializeColumns(const std::vector<int64_t>& map) {
-        std::vector<Column> moved;
-        moved.reserve(columns_.size());
-        for (size_t c = 0; c < columns_.size(); ++c)
-            moved.push_back(std::move(columns_[static_cast<size_t>(map[c])]));
-        columns_.swap(moved);
+        if (across_)
+            lines_.MaterializeRows(map);
+        else
+            lines_.MaterializeColumns(map);
     }
 
     void Check(int64_t c, int64_t r) const {
-        if (c < 0 || c >= static_cast<int64_t>(columns_.size())) ThrowOutOfBounds(c, LastColumn() + 1);
-        if (r < 0 || r > lastRow_) ThrowOutOfBounds(r, lastRow_ + 1);
+        if (c < 0 || c > LastColumn()) ThrowOutOfBounds(c, LastColumn() + 1);
+        if (r < 0 || r > LastRow()) ThrowOutOfBounds(r, LastRow() + 1);
     }
 
   private:
-    struct Run {
-        int64_t first;
-        T value;
-    };
-    // A column's cells beyond one run, in one allocation behind this eight-byte header:
-    // when dense, the vector of one cell per stored row; otherwise the further runs' first
-    // rows (ascending) and then their values (no two neighbours equal). Reading a row
-    // across many columns then touches one place per column: the header with the first
-    // rows, and a value a few lines further on in the same block.
-    struct Extra {
-        uint32_t runs = 0;
-        bool dense = false;
-        std::vector<T>& Cells() { return *std::launder(reinterpret_cast<std::vector<T>*>(this + 1)); }
-        const std::vector<T>& Cells() const {
-            return *std::launder(reinterpret_cast<const std::vector<T>*>(this + 1));
-        }
-        std::span<int64_t> RunFirst() { return {reinterpret_cast<int64_t*>(this + 1), runs}; }
-        std::span<const int64_t> RunFirst() const {
-            return {reinterpret_cast<const int64_t*>(this + 1), runs};
-        }
-        std::span<T> RunValues() {
-            return {std::launder(reinterpret_cast<T*>(RunFirst().data() + runs)), runs};
-        }
-        std::span<const T> RunValues() const {
-            return {std::launder(reinterpret_cast<const T*>(RunFirst().data() + runs)), runs};
-        }
-    };
-    static_assert(alignof(T) <= alignof(int64_t) && sizeof(Extra) == sizeof(int64_t));
-    struct ExtraDelete {
-        void operator()(Extra* extra) const {
-            if (extra->dense)
-                std::destroy_at(&extra->Cells());
-            else
-                std::destroy(extra->RunValues().begin(), extra->RunValues().end());
-            ::operator delete(static_cast<void*>(extra));
-        }
-    };
-    using ExtraPtr = std::unique_ptr<Extra, ExtraDelete>;
-    // A block for the further runs (after the one in the column's record), taking their
-    // values.
-    static ExtraPtr NewRuns(std::span<Run> further) {
-        const size_t more = further.size();
-        if (more > std::numeric_limits<uint32_t>::max()) throw std::length_error("GridTable: too many runs");
-        void* memory = ::operator new(sizeof(Extra) + more * (sizeof(int64_t) + sizeof(T)));
-        // The values' place behind the first rows (RunValues once `runs` is set).
-        T* values = reinterpret_cast<T*>(reinterpret_cast<int64_t*>(static_cast<Extra*>(memory) + 1) + more);
-        size_t built = 0;
+    // A table of these counts turns to keep its rows once it is wide; it turns back once it
+    // has more rows than columns, or fewer than half the columns that made it turn.
+    static bool TurnsAcross(int64_t lastColumn, int64_t lastRow) {
+        return lastRow >= 0 && lastColumn + 1 >= kAcrossFrom && (lastColumn + 1) / 4 >= lastRow + 1;
+    }
+    static bool TurnsBack(int64_t lastColumn, int64_t lastRow) {
+        return lastRow < 0 || lastRow > lastColumn || lastColumn + 1 < kAcrossFrom / 2;
+    }
+
+    ConstRef Get(int64_t c, int64_t r) const { return across_ ? lines_.Get(r, c) : lines_.Get(c, r); }
+    void Set(int64_t c, int64_t r, T value) {
+        if (across_)
+            lines_.Set(r, c, std::move(value));
+        else
+            lines_.Set(c, r, std::move(value));
+    }
+
+    void PointMaps() {
+        lines_.UseRowMap(across_ ? columnMap_ : rowMap_);
+        lines_.UseColumnMap(across_ ? rowMap_ : columnMap_);
+    }
+
+    // Keeps the cells the other way, sized to the new counts: every line of the new way is
+    // gathered from the cells as they are now and stored as one. Nothing changes until the
+    // new lines are all built.
+    void Turn(int64_t lastColumn, int64_t lastRow) {
+        // The cells are materialized: they are read where they are stored, whatever the maps
+        // hold until the store resets them.
+        lines_.UseRowMap(nullptr);
+        lines_.UseColumnMap(nullptr);
         try {
-            for (; built < more; ++built)
-                new (values + built) T(std::move(further[built].value));
+            TurnMaterialized(lastColumn, lastRow);
         } catch (...) {
-            std::destroy(values, values + built);
-            ::operator delete(memory);
+            PointMaps();
             throw;
         }
-        ExtraPtr extra(new (memory) Extra{static_cast<uint32_t>(more), false});
-        for (size_t k = 0; k < more; ++k)
-            extra->RunFirst()[k] = further[k].first;
-        return extra;
     }
-    // A dense block taking the cells.
-    static ExtraPtr NewDense(std::vector<T> cells) {
-        void* memory = ::operator new(sizeof(Extra) + sizeof(std::vector<T>));
-        new (static_cast<Extra*>(memory) + 1) std::vector<T>(std::move(cells));
-        return ExtraPtr(new (memory) Extra{0, true});
-    }
-    // One run from row 0 costs no allocation: the common column of defaults.
-    struct Column {
-        T first{};
-        ExtraPtr extra;
-    };
-
-    // What an allocation of n bytes takes on the heap: a header of its own, the whole
-    // rounded up to sixteen bytes.
-    static constexpr int64_t kHeapHeaderBytes = 8;
-    static constexpr int64_t HeapBytes(size_t n) {
-        return (static_cast<int64_t>(n) + kHeapHeaderBytes + 15) / 16 * 16;
-    }
-
-    static bool Dense(const Column& column) { return column.extra && column.extra->dense; }
-    // Asks for a column's extra block: its header and the first rows behind it. The second
-    // line's address is counted as a number: a short block ends before it.
-    static void PrefetchExtra(const Column& column) {
-        if (!column.extra) return;
-        __builtin_prefetch(column.extra.get());
-        __builtin_prefetch(
-            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(column.extra.get()) + 64));
-    }
-    // Asks for the memory that holds row r of the column, whose extra block is at hand
-    // (PrefetchExtra asked for it): a dense column's cell, or the value of row r's run.
-    void PrefetchCell(const Column& column, int64_t r) const {
-        if (!column.extra) return;
-        const Extra& extra = *column.extra;
-        if (extra.dense) {
-            if constexpr (!std::is_same_v<T, bool>) __builtin_prefetch(extra.Cells().data() + Stored(r));
-            return;
+    void TurnMaterialized(int64_t lastColumn, int64_t lastRow) {
+        const bool across = !across_;
+        Lines turned;
+        if (across)
+            turned.Resize(lastRow, lastColumn);
+        else
+            turned.Resize(lastColumn, lastRow);
+        // A new line is a row of the cells when the table turns across, a column when it
+        // turns back; it keeps the cells both counts hold, the rest being new and empty.
+        const int64_t keptColumns = std::min(lastColumn, LastColumn());
+        const int64_t keptRows = std::min(lastRow, LastRow());
+        const int64_t keptLines = across ? keptRows : keptColumns;
+        const int64_t keptAlong = across ? keptColumns : keptRows;
+        for (int64_t line = 0; line <= std::min(keptLines, turned.LastColumn()); ++line) {
+            std::vector<T> cells;
+            cells.reserve(static_cast<size_t>(std::max<int64_t>(keptAlong + 1, 0)));
+            for (int64_t k = 0; k <= keptAlong; ++k)
+                cells.push_back(across ? T(Get(k, line)) : T(Get(line, k)));
+            turned.AssignColumn(line, std::move(cells));
         }
-        const size_t k = RunOf(extra.RunFirst(), r);
-        if (k > 0) __builtin_prefetch(extra.RunValues().data() + (k - 1));
-    }
-    // The run holding row r: 0 for the column's first, k for runFirst[k - 1] onwards.
-    static size_t RunOf(std::span<const int64_t> runFirst, int64_t r) {
-        return static_cast<size_t>(std::upper_bound(runFirst.begin(), runFirst.end(), r) - runFirst.begin());
-    }
-    Column& At(int64_t c) { return columns_[StoredColumn(c)]; }
-    const Column& At(int64_t c) const { return columns_[StoredColumn(c)]; }
-    size_t StoredColumn(int64_t c) const {
-        return static_cast<size_t>(columnMap_ ? (*columnMap_)[static_cast<size_t>(c)] : c);
-    }
-    size_t Stored(int64_t r) const {
-        return static_cast<size_t>(rowMap_ ? (*rowMap_)[static_cast<size_t>(r)] : r);
-    }
-    // A runs column's runs, from row 0; a dense column gives its row 0 as one run.
-    std::vector<Run> Runs(const Column& column) const {
-        if (Dense(column)) return {Run{0, T(column.extra->Cells()[Stored(0)])}};
-        std::vector<Run> runs{Run{0, column.first}};
-        if (column.extra) {
-            const Extra& extra = *column.extra;
-            for (size_t k = 0; k < extra.runs; ++k)
-                runs.push_back(Run{extra.RunFirst()[k], T(extra.RunValues()[k])});
-        }
-        return runs;
-    }
-    const Run LastRun(const Column& column) const {
-        const Extra* extra = column.extra.get();
-        return extra ? Run{extra->RunFirst().back(), T(extra->RunValues().back())} : Run{0, column.first};
-    }
-    void StoreRuns(Column& column, std::vector<Run> runs) {
-        ExtraPtr extra = runs.size() > 1 ? NewRuns(std::span<Run>(runs).subspan(1)) : nullptr;
-        column.first = std::move(runs[0].value);
-        column.extra = std::move(extra);
-    }
-    int64_t RunEnd(const std::vector<Run>& runs, size_t k) const {
-        return k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow_;
-    }
-    ConstRef Get(int64_t c, int64_t r) const { return CellOf(At(c), r); }
-    ConstRef CellOf(const Column& column, int64_t r) const {
-        if (!column.extra) return column.first;
-        if (column.extra->dense) return column.extra->Cells()[Stored(r)];
-        const Extra& extra = *column.extra;
-        const size_t k = RunOf(extra.RunFirst(), r);
-        if (k == 0) return column.first;
-        return extra.RunValues()[k - 1];
-    }
-    void Set(int64_t c, int64_t r, T value) {
-        Column& column = At(c);
-        if (Dense(column)) {
-            column.extra->Cells()[Stored(r)] = std::move(value);
-            return;
-        }
-        if (SameCellValue(T(Get(c, r)), value)) return;
-        std::vector<Run> runs = Runs(column);
-        if (runs.size() + 2 > kMaxRuns) {
-            MakeDense(column);
-            column.extra->Cells()[Stored(r)] = std::move(value);
-            return;
-        }
-        StoreRuns(column, SplitRun(runs, r, std::move(value)));
-    }
-    // Row r takes the value: its run splits around it, and equal neighbours join.
-    std::vector<Run> SplitRun(std::vector<Run>& runs, int64_t r, T value) const {
-        const size_t k = static_cast<size_t>(
-            std::upper_bound(runs.begin(), runs.end(), r,
-                             [](int64_t row, const Run& run) { return row < run.first; }) -
-            runs.begin() - 1);
-        std::vector<Run> out(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(k));
-        const Run old = runs[k];
-        const int64_t end = RunEnd(runs, k);
-        auto append = [&out](Run run) {
-            if (out.empty() || !SameCellValue(out.back().value, run.value)) out.push_back(std::move(run));
-        };
-        if (r > old.first) append(Run{old.first, old.value});
-        append(Run{r, std::move(value)});
-        if (r < end) append(Run{r + 1, old.value});
-        for (size_t i = k + 1; i < runs.size(); ++i)
-            append(std::move(runs[i]));
-        return out;
-    }
-    void MakeDense(Column& column) {
-        const std::vector<Run> runs = Runs(column);
-        std::vector<T> cells(static_cast<size_t>(lastRow_ + 1));
-        for (size_t k = 0; k < runs.size(); ++k)
-            for (int64_t r = runs[k].first; r <= RunEnd(runs, k); ++r)
-                cells[Stored(r)] = runs[k].value;
-        column.extra = NewDense(std::move(cells));
-        column.first = T();
+        lines_ = std::move(turned);
+        across_ = across;
+        PointMaps();
     }
 
-    std::vector<Column> columns_;
-    int64_t lastRow_ = -1;
+    Lines lines_;
+    bool across_ = false; // the lines are the rows: lines_ holds cell (c, r) at (r, c)
     const std::vector<int64_t>* rowMap_ = nullptr;
     const std::vector<int64_t>* columnMap_ = nullptr;
 };

@@ -271,9 +271,11 @@ TEST(GridSort, FastSortLeavesTheSameStoreAsTheExchangeSort) {
     std::mt19937 random(14);
     for (int round = 0; round < 300; ++round) {
         // Now and then a wide store, whose rows are read across their columns with the
-        // columns' parts asked for ahead.
-        const int64_t columns = round % 20 == 19 ? 17 + random() % 16 : 1 + random() % 4,
-                      rows = random() % 30;
+        // columns' parts asked for ahead, or one wide enough that its tables keep their rows.
+        const int64_t columns = round % 20 == 19   ? 17 + random() % 16
+                                : round % 20 == 18 ? 64 + random() % 40
+                                                   : 1 + random() % 4,
+                      rows = random() % (round % 20 == 18 ? 16 : 30);
         GridStore fast, slow;
         for (GridStore* s : {&fast, &slow})
             SizeNewStore(*s, columns, rows);

@@ -38,9 +38,10 @@ template <class T> T ValueOf(int64_t n) {
     }
 }
 
-// A table with its two maps, and the plain model it must match.
-template <class T> struct TableAndModel {
-    GridTable<T> table;
+// A table with its two maps, and the plain model it must match. The table turns to keep its
+// rows from kAcrossFrom columns on.
+template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
+    GridTable<T, kAcrossFrom> table;
     std::vector<int64_t> rowMap, columnMap;
     std::vector<std::vector<T>> model; // [column][row]
 
@@ -82,6 +83,7 @@ template <class T> struct TableAndModel {
         }
     }
     void PermuteColumns(const std::vector<int64_t>& order) {
+        table.PrepareColumnPermutation();
         Permute(columnMap, order);
         std::vector<std::vector<T>> moved;
         for (int64_t source : order)
@@ -93,7 +95,7 @@ template <class T> struct TableAndModel {
     // r0..r1 for the value.
     std::string Difference(int64_t readRow, int64_t c0, int64_t c1, int64_t r0, int64_t r1,
                            const T& value) const {
-        const GridTable<T>& t = table;
+        const GridTable<T, kAcrossFrom>& t = table;
         if (t.LastColumn() != Columns() - 1) return "the column count";
         for (int64_t c = 0; c < Columns(); ++c)
             for (int64_t r = 0; r < Rows(); ++r)
@@ -112,6 +114,19 @@ template <class T> struct TableAndModel {
                                      model[static_cast<size_t>(c)][static_cast<size_t>(readRow)]))
                 return "row " + std::to_string(readRow) + " read in stored order, column " +
                        std::to_string(c);
+        // Column c0 read down its rows likewise.
+        if (c0 >= Columns()) return "";
+        std::vector<int64_t> slotRow(rowMap.size());
+        for (size_t r = 0; r < rowMap.size(); ++r)
+            slotRow[static_cast<size_t>(rowMap[r])] = static_cast<int64_t>(r);
+        std::vector<std::optional<T>> down(static_cast<size_t>(Rows()));
+        t.ForEachInColumnStored(c0, 1, Rows() - 1, slotRow,
+                                [&](int64_t r, const T& cell) { down.at(static_cast<size_t>(r)) = cell; });
+        for (int64_t r = 1; r < Rows(); ++r)
+            if (!down[static_cast<size_t>(r)] ||
+                !grid::SameCellValue(*down[static_cast<size_t>(r)],
+                                     model[static_cast<size_t>(c0)][static_cast<size_t>(r)]))
+                return "column " + std::to_string(c0) + " read in stored order, row " + std::to_string(r);
         if (c1 >= Columns() || r1 >= Rows()) return "";
         bool held = false;
         for (int64_t c = c0; c <= c1; ++c)
@@ -128,17 +143,19 @@ template <class T> struct TableAndModel {
 
 // One step of the model test and the reads checked after it. Write: cell (c, r) takes
 // ValueOf(value); Fill: rows r..last of column c; Resize: to columns 0..c by rows 0..r;
+// Defaults: every cell from column c or row r on takes its column's default;
 // a rearrangement: body line k takes the former line order[k - 1]. After it, row readRow is
 // read across the columns and columns c0..c1, rows r0..r1 searched for ValueOf(sought).
 struct Step {
-    enum Kind { Write, Fill, Resize, RowsRearranged, ColumnsRearranged } kind;
+    enum Kind { Write, Fill, Resize, RowsRearranged, ColumnsRearranged, Defaults } kind;
     int64_t c, r, last, value;
     std::vector<int64_t> order;
     int64_t readRow, c0, c1, r0, r1, sought;
 };
 
 const char* KindName(Step::Kind kind) {
-    static const char* const names[] = {"Write", "Fill", "Resize", "RowsRearranged", "ColumnsRearranged"};
+    static const char* const names[] = {"Write",   "Fill", "Resize", "RowsRearranged", "ColumnsRearranged",
+                                        "Defaults"};
     return names[kind];
 }
 
@@ -158,7 +175,7 @@ std::string AsTestCase(const Step& s) {
 
 // Plays the step on the table and the model; false when it does not fit their counts (a
 // step of a shortened sequence).
-template <class T> bool Apply(TableAndModel<T>& t, const Step& s) {
+template <class T, int64_t A> bool Apply(TableAndModel<T, A>& t, const Step& s) {
     const int64_t columns = t.Columns(), rows = t.Rows();
     const auto fits = [](const std::vector<int64_t>& order, int64_t lines) {
         std::vector<int64_t> sorted = order;
@@ -190,14 +207,23 @@ template <class T> bool Apply(TableAndModel<T>& t, const Step& s) {
         if (!fits(s.order, columns)) return false;
         t.PermuteColumns(s.order);
         return true;
+    case Step::Defaults: {
+        // Column k's default: ValueOf(value + k mod 3).
+        const auto valueOf = [&](int64_t k) { return ValueOf<T>(s.value + k % 3); };
+        t.table.FillColumnsFrom(s.c, s.r, valueOf, [] {});
+        for (int64_t c = 0; c < columns; ++c)
+            for (int64_t r = 0; r < rows; ++r)
+                if (c >= s.c || r >= s.r) t.model[size_t(c)][size_t(r)] = valueOf(c);
+        return true;
+    }
     }
     return false;
 }
 
 // Plays the steps on a new table from a new model: the index of the first step after which
 // they differ (what differs in why), or -1.
-template <class T> int64_t FirstDifference(const std::vector<Step>& steps, std::string* why) {
-    TableAndModel<T> t;
+template <class T, int64_t A> int64_t FirstDifference(const std::vector<Step>& steps, std::string* why) {
+    TableAndModel<T, A> t;
     for (size_t k = 0; k < steps.size(); ++k) {
         const Step& s = steps[k];
         if (!Apply(t, s)) continue;
@@ -208,10 +234,10 @@ template <class T> int64_t FirstDifference(const std::vector<Step>& steps, std::
 }
 
 // The shortest sequence found that still fails: steps dropped one by one while it does.
-template <class T> std::vector<Step> Shortened(std::vector<Step> steps) {
+template <class T, int64_t A> std::vector<Step> Shortened(std::vector<Step> steps) {
     std::string why;
     return ShortestFailing(std::move(steps),
-                           [&](const std::vector<Step>& s) { return FirstDifference<T>(s, &why); });
+                           [&](const std::vector<Step>& s) { return FirstDifference<T, A>(s, &why); });
 }
 
 std::vector<int64_t> Shuffled(int64_t n, std::mt19937& random) {
@@ -239,8 +265,11 @@ Step RandomStep(std::mt19937& random, int64_t columns, int64_t rows) {
     s.value = random() % 8 == 0 ? int64_t(random() % 1000) : int64_t(random() % 3);
     switch (random() % 10) {
     case 0:
-        s = Step{
-            Step::Resize, int64_t(random() % 6) - 1, int64_t(random() % 40) - 1, 0, 0, {}, 0, 0, 0, 0, 0, 0};
+        // Tall or wide, so that a table which turns to keep its rows turns both ways.
+        s = Step{Step::Resize, 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0};
+        s.c = int64_t(random() % 6) - 1;
+        s.r = int64_t(random() % 40) - 1;
+        if (random() % 2) std::swap(s.c, s.r);
         break;
     case 1:
         if (rows > 2)
@@ -251,6 +280,10 @@ Step RandomStep(std::mt19937& random, int64_t columns, int64_t rows) {
             s = Step{Step::ColumnsRearranged, 0, 0, 0, 0, Shuffled(columns - 1, random), 0, 0, 0, 0, 0, 0};
         break;
     case 3:
+        s.kind = Step::Defaults;
+        s.c = below(columns + 2);
+        s.r = below(rows + 2);
+        break;
     case 4:
         if (rows) {
             s.kind = Step::Fill;
@@ -273,15 +306,15 @@ Step RandomStep(std::mt19937& random, int64_t columns, int64_t rows) {
 // Plays random writes, fills, resizes and rearrangements on a table of T against the model
 // (GRID_TABLE_MODEL_SEED and GRID_TABLE_MODEL_ROUNDS give a longer run on demand); on a
 // difference, prints the shortest failing sequence found as a ready test case.
-template <class T> void PlayAgainstModel() {
+template <class T, int64_t A> void PlayAgainstModel() {
     const uint64_t seed = EnvNumber("GRID_TABLE_MODEL_SEED", 21);
     const uint64_t rounds = EnvNumber("GRID_TABLE_MODEL_ROUNDS", 30);
     std::printf("grid table model: seed %llu, %llu rounds\n", static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(rounds));
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    bool sawDense = false, sawRuns = false;
+    bool sawDense = false, sawRuns = false, sawRows = false, sawColumns = false;
     for (uint64_t round = 0; round < rounds; ++round) {
-        TableAndModel<T> t;
+        TableAndModel<T, A> t;
         std::vector<Step> steps{Step{Step::Resize, 3, 30, 0, 0, {}, 0, 0, 0, 0, 0, 0}};
         Apply(t, steps[0]);
         for (int k = 0; k < 300; ++k) {
@@ -290,30 +323,37 @@ template <class T> void PlayAgainstModel() {
             Apply(t, s);
             if (!t.Difference(s.readRow, s.c0, s.c1, s.r0, s.r1, ValueOf<T>(s.sought)).empty()) {
                 std::string cases, why;
-                for (const Step& kept : Shortened<T>(steps))
+                for (const Step& kept : Shortened<T, A>(steps))
                     cases += "    " + AsTestCase(kept) + "\n";
-                FirstDifference<T>(Shortened<T>(steps), &why);
+                FirstDifference<T, A>(Shortened<T, A>(steps), &why);
                 FAIL() << "round " << round << ": " << why << " after\n" << cases;
             }
             sawDense = sawDense || t.table.DenseColumnCount() > 0;
             sawRuns = sawRuns || t.table.DenseColumnCount() < t.Columns();
+            (t.table.KeptByRow() ? sawRows : sawColumns) = true;
         }
     }
-    EXPECT_TRUE(sawDense && sawRuns) << "both ways of keeping a column took part";
+    EXPECT_TRUE(sawDense && sawRuns) << "both ways of keeping a line took part";
+    EXPECT_TRUE(sawColumns && (sawRows || A > 40)) << "the table kept its rows as lines when wide";
 }
 
+// Tables that keep their rows once they have 8 columns (and four times as many columns as
+// rows), so that the random shapes turn them both ways, and tables of the grid's own kind,
+// which stay by column at these sizes.
 TEST(GridTable, MatchesAPlainArrayThroughWritesFillsResizesAndRearrangements) {
     {
         SCOPED_TRACE("numbers");
-        PlayAgainstModel<int64_t>();
+        PlayAgainstModel<int64_t, 8>();
+        PlayAgainstModel<int64_t, 64>();
     }
     {
         SCOPED_TRACE("texts, some longer than kept inline");
-        PlayAgainstModel<fw::Text>();
+        PlayAgainstModel<fw::Text, 8>();
+        PlayAgainstModel<fw::Text, 64>();
     }
     {
         SCOPED_TRACE("flags");
-        PlayAgainstModel<bool>();
+        PlayAgainstModel<bool, 8>();
     }
 }
 
