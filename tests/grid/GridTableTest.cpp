@@ -90,9 +90,28 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
             moved.push_back(model[static_cast<size_t>(source)]);
         std::move(moved.begin(), moved.end(), model.begin() + 1);
     }
+    // The line stored at each slot: slotLine[map[k]] = k.
+    static std::vector<int64_t> SlotLines(const std::vector<int64_t>& map) {
+        std::vector<int64_t> slotLine(map.size());
+        for (size_t k = 0; k < map.size(); ++k)
+            slotLine[static_cast<size_t>(map[k])] = static_cast<int64_t>(k);
+        return slotLine;
+    }
+    // The first of lines 1..count-1 that read(take) did not give take(line, cell) with the
+    // cell expected(line), or 0 when it gave them all.
+    template <class Read, class Expected>
+    static int64_t FirstMisread(int64_t count, Read read, Expected expected) {
+        std::vector<std::optional<T>> seen(static_cast<size_t>(count));
+        read([&](int64_t line, const T& cell) { seen.at(static_cast<size_t>(line)) = cell; });
+        for (int64_t k = 1; k < count; ++k)
+            if (!seen[static_cast<size_t>(k)] ||
+                !grid::SameCellValue(*seen[static_cast<size_t>(k)], expected(k)))
+                return k;
+        return 0;
+    }
     // What differs between the table and the model ("" for nothing): every cell, row readRow
-    // read across the columns in their stored order, and a search of columns c0..c1, rows
-    // r0..r1 for the value.
+    // read across the columns and column c0 down the rows in their stored order, and a search
+    // of columns c0..c1, rows r0..r1 for the value.
     std::string Difference(int64_t readRow, int64_t c0, int64_t c1, int64_t r0, int64_t r1,
                            const T& value) const {
         const GridTable<T, kAcrossFrom>& t = table;
@@ -102,31 +121,19 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
                 if (!grid::SameCellValue(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
                     return "cell (" + std::to_string(c) + ", " + std::to_string(r) + ")";
         if (Columns() == 0 || readRow >= Rows()) return "";
-        std::vector<int64_t> slotColumn(columnMap.size());
-        for (size_t c = 0; c < columnMap.size(); ++c)
-            slotColumn[static_cast<size_t>(columnMap[c])] = static_cast<int64_t>(c);
-        std::vector<std::optional<T>> seen(static_cast<size_t>(Columns()));
-        t.ForEachInRowStored(readRow, 1, Columns() - 1, slotColumn,
-                             [&](int64_t c, const T& cell) { seen.at(static_cast<size_t>(c)) = cell; });
-        for (int64_t c = 1; c < Columns(); ++c)
-            if (!seen[static_cast<size_t>(c)] ||
-                !grid::SameCellValue(*seen[static_cast<size_t>(c)],
-                                     model[static_cast<size_t>(c)][static_cast<size_t>(readRow)]))
-                return "row " + std::to_string(readRow) + " read in stored order, column " +
-                       std::to_string(c);
-        // Column c0 read down its rows likewise.
+        if (const int64_t c = FirstMisread(
+                Columns(),
+                [&](auto take) {
+                    t.ForEachInRowStored(readRow, 1, Columns() - 1, SlotLines(columnMap), take);
+                },
+                [&](int64_t c) { return model[static_cast<size_t>(c)][static_cast<size_t>(readRow)]; }))
+            return "row " + std::to_string(readRow) + " read in stored order, column " + std::to_string(c);
         if (c0 >= Columns()) return "";
-        std::vector<int64_t> slotRow(rowMap.size());
-        for (size_t r = 0; r < rowMap.size(); ++r)
-            slotRow[static_cast<size_t>(rowMap[r])] = static_cast<int64_t>(r);
-        std::vector<std::optional<T>> down(static_cast<size_t>(Rows()));
-        t.ForEachInColumnStored(c0, 1, Rows() - 1, slotRow,
-                                [&](int64_t r, const T& cell) { down.at(static_cast<size_t>(r)) = cell; });
-        for (int64_t r = 1; r < Rows(); ++r)
-            if (!down[static_cast<size_t>(r)] ||
-                !grid::SameCellValue(*down[static_cast<size_t>(r)],
-                                     model[static_cast<size_t>(c0)][static_cast<size_t>(r)]))
-                return "column " + std::to_string(c0) + " read in stored order, row " + std::to_string(r);
+        if (const int64_t r = FirstMisread(
+                Rows(),
+                [&](auto take) { t.ForEachInColumnStored(c0, 1, Rows() - 1, SlotLines(rowMap), take); },
+                [&](int64_t r) { return model[static_cast<size_t>(c0)][static_cast<size_t>(r)]; }))
+            return "column " + std::to_string(c0) + " read in stored order, row " + std::to_string(r);
         if (c1 >= Columns() || r1 >= Rows()) return "";
         bool held = false;
         for (int64_t c = c0; c <= c1; ++c)
