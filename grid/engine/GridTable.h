@@ -195,19 +195,20 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     void PrepareColumnPermutation() {
         if (across_) lines_.PrepareRowPermutation();
     }
-    // Rewrites the cells so that row r holds what map[r] held.
-    void MaterializeRows(const std::vector<int64_t>& map) {
+    // Rewrites the cells so that row r holds what map[r] held (cycleStarts: MapCycleStarts
+    // of the map), allocating nothing.
+    void MaterializeRows(const std::vector<int64_t>& map, std::span<const int64_t> cycleStarts) {
         if (across_)
-            lines_.MaterializeColumns(map);
+            lines_.MaterializeColumns(map, cycleStarts);
         else
-            lines_.MaterializeRows(map);
+            lines_.MaterializeRows(map, cycleStarts);
     }
-    // Rewrites the cells so that column c holds what map[c] held.
-    void MaterializeColumns(const std::vector<int64_t>& map) {
+    // Rewrites the cells so that column c holds what map[c] held, likewise.
+    void MaterializeColumns(const std::vector<int64_t>& map, std::span<const int64_t> cycleStarts) {
         if (across_)
-            lines_.MaterializeRows(map);
+            lines_.MaterializeRows(map, cycleStarts);
         else
-            lines_.MaterializeColumns(map);
+            lines_.MaterializeColumns(map, cycleStarts);
     }
 
     void Check(int64_t c, int64_t r) const {
