@@ -377,6 +377,51 @@ TEST(GridTable, IndexesOutsideTheCountsRaiseOutOfBounds) {
     }
 }
 
+// A table keeps its rows as its lines from 64 columns on, with at least four times as many
+// columns as rows, and keeps them so until it has more rows than columns or fewer than 32
+// columns: each side of those limits, from a tall table and from a wide one, its cells kept.
+TEST(GridTable, TurnsToKeepItsRowsAtTheWidthLimitsAndBackPastTheirHalf) {
+    struct Case {
+        int64_t lastColumn, lastRow;
+        bool wide, byRow;
+    };
+    for (const Case& k : {
+             Case{62, 0, false, false},
+             Case{63, 0, false, true},
+             Case{63, 15, false, true},
+             Case{63, 16, false, false},
+             Case{64, 15, false, true},
+             Case{67, 16, false, true},
+             Case{63, -1, false, false},
+             Case{-1, 5, false, false},
+             Case{31, 3, true, true},
+             Case{30, 3, true, false},
+             Case{200, 200, true, true},
+             Case{200, 201, true, false},
+             Case{200, 150, true, true},
+             Case{200, -1, true, false},
+             Case{-1, 3, true, false},
+         }) {
+        GridTable<int64_t> t;
+        t.Resize(k.wide ? 999 : 3, 3);
+        ASSERT_EQ(t.KeptByRow(), k.wide);
+        t(1, 1) = 7;
+        t(2, 0) = 8;
+        t.Resize(k.lastColumn, k.lastRow);
+        EXPECT_EQ(t.KeptByRow(), k.byRow)
+            << k.lastColumn << " x " << k.lastRow << (k.wide ? " from wide" : "");
+        EXPECT_EQ(t.LastColumn(), k.lastColumn);
+        EXPECT_EQ(t.LastRow(), k.lastColumn < 0 ? -1 : k.lastRow);
+        // The cells both counts hold, where the table still has them.
+        const auto held = [&](int64_t c, int64_t r, int64_t was) {
+            return t.Holds(c, r) ? std::as_const(t)(c, r) : was;
+        };
+        EXPECT_EQ(held(1, 1, 7), 7) << k.lastColumn << " x " << k.lastRow;
+        EXPECT_EQ(held(2, 1, 0), 0);
+        EXPECT_EQ(held(2, 0, 8), 8);
+    }
+}
+
 TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
     GridTable<fw::Text> t;
     t.Resize(4, 100000);
