@@ -218,7 +218,8 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
 
   private:
     // A table of these counts turns to keep its rows once it is wide; it turns back once it
-    // has more rows than columns, or fewer than half the columns that made it turn.
+    // has no rows, more rows than columns, or fewer than kAcrossFrom / 2 columns (half the
+    // fewest that a table turns at).
     static bool TurnsAcross(int64_t lastColumn, int64_t lastRow) {
         return lastRow >= 0 && lastColumn + 1 >= kAcrossFrom && (lastColumn + 1) / 4 >= lastRow + 1;
     }
