@@ -287,15 +287,17 @@ template <class T> class ColumnTable {
         }
     }
     // Rewrites every dense column so that row r holds what map[r] held, in place along the
-    // map's cycles (MapCycleStarts): nothing is allocated, so nothing fails half way.
-    void MaterializeRows(const std::vector<int64_t>& map, std::span<const int64_t> cycleStarts) {
+    // walk of the map's cycles (MapCycleWalk): nothing is allocated, so nothing fails half
+    // way.
+    void MaterializeRows(const std::vector<int64_t>& cycleWalk) {
         for (Column& column : columns_)
-            if (Dense(column)) PermuteAlongCycles(column.extra->Cells(), map, cycleStarts);
+            if (Dense(column)) PermuteAlongCycles(column.extra->Cells(), cycleWalk);
     }
     void UseColumnMap(const std::vector<int64_t>* map) { columnMap_ = map; }
-    // Rewrites the columns so that column c holds what map[c] held, likewise in place.
-    void MaterializeColumns(const std::vector<int64_t>& map, std::span<const int64_t> cycleStarts) {
-        PermuteAlongCycles(columns_, map, cycleStarts);
+    // Rewrites the columns so that column c holds what map[c] held, likewise in place along
+    // the column map's walk.
+    void MaterializeColumns(const std::vector<int64_t>& cycleWalk) {
+        PermuteAlongCycles(columns_, cycleWalk);
     }
 
     void Check(int64_t c, int64_t r) const {

@@ -75,14 +75,12 @@ void GridStore::MaterializeMaps() {
     // The maps' cycles are found before any table changes; the tables then rearrange their
     // cells in place, which cannot fail, and the maps become the identity at once, so that a
     // resize failing after this reads no table through a map its cells no longer follow.
-    const std::vector<int64_t> rowCycles = fRowMapMoved ? MapCycleStarts(fRowMap) : std::vector<int64_t>();
-    const std::vector<int64_t> columnCycles =
-        fColumnMapMoved ? MapCycleStarts(fColumnMap) : std::vector<int64_t>();
-    if (fRowMapMoved)
-        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(fRowMap, rowCycles); });
+    const std::vector<int64_t> rowWalk = fRowMapMoved ? MapCycleWalk(fRowMap) : std::vector<int64_t>();
+    const std::vector<int64_t> columnWalk =
+        fColumnMapMoved ? MapCycleWalk(fColumnMap) : std::vector<int64_t>();
+    if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(rowWalk); });
     if (fColumnMapMoved)
-        ForEachProperty(*this,
-                        [&](auto& table, auto&) { table.MaterializeColumns(fColumnMap, columnCycles); });
+        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeColumns(columnWalk); });
     for (auto [map, slotLine] : {std::pair{&fRowMap, &fRowOfSlot}, std::pair{&fColumnMap, &fColumnOfSlot}}) {
         std::iota(map->begin(), map->end(), 0);
         std::iota(slotLine->begin(), slotLine->end(), 0);

@@ -195,20 +195,20 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     void PrepareColumnPermutation() {
         if (across_) lines_.PrepareRowPermutation();
     }
-    // Rewrites the cells so that row r holds what map[r] held (cycleStarts: MapCycleStarts
-    // of the map), allocating nothing.
-    void MaterializeRows(const std::vector<int64_t>& map, std::span<const int64_t> cycleStarts) {
+    // Rewrites the cells so that row r holds what the row map's map[r] held (cycleWalk:
+    // MapCycleWalk of that map), allocating nothing.
+    void MaterializeRows(const std::vector<int64_t>& cycleWalk) {
         if (across_)
-            lines_.MaterializeColumns(map, cycleStarts);
+            lines_.MaterializeColumns(cycleWalk);
         else
-            lines_.MaterializeRows(map, cycleStarts);
+            lines_.MaterializeRows(cycleWalk);
     }
-    // Rewrites the cells so that column c holds what map[c] held, likewise.
-    void MaterializeColumns(const std::vector<int64_t>& map, std::span<const int64_t> cycleStarts) {
+    // Rewrites the cells so that column c holds what the column map's map[c] held, likewise.
+    void MaterializeColumns(const std::vector<int64_t>& cycleWalk) {
         if (across_)
-            lines_.MaterializeRows(map, cycleStarts);
+            lines_.MaterializeRows(cycleWalk);
         else
-            lines_.MaterializeColumns(map, cycleStarts);
+            lines_.MaterializeColumns(cycleWalk);
     }
 
     void Check(int64_t c, int64_t r) const {

@@ -53,8 +53,8 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
     int64_t Rows() const { return model.empty() ? 0 : static_cast<int64_t>(model[0].size()); }
 
     void Resize(int64_t lastColumn, int64_t lastRow) {
-        table.MaterializeRows(rowMap, grid::MapCycleStarts(rowMap));
-        table.MaterializeColumns(columnMap, grid::MapCycleStarts(columnMap));
+        table.MaterializeRows(grid::MapCycleWalk(rowMap));
+        table.MaterializeColumns(grid::MapCycleWalk(columnMap));
         table.Resize(lastColumn, lastRow);
         const int64_t rows = lastColumn < 0 || lastRow < 0 ? 0 : lastRow + 1;
         model.resize(static_cast<size_t>(std::max<int64_t>(lastColumn + 1, 0)));
