@@ -90,6 +90,20 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
             moved.push_back(model[static_cast<size_t>(source)]);
         std::move(moved.begin(), moved.end(), model.begin() + 1);
     }
+    // The line stored at each place of a map.
+    static std::vector<int64_t> SlotsOf(const std::vector<int64_t>& map) {
+        std::vector<int64_t> slots(map.size());
+        for (size_t k = 0; k < map.size(); ++k)
+            slots[static_cast<size_t>(map[k])] = static_cast<int64_t>(k);
+        return slots;
+    }
+    // The first body line k whose cell a read missed or read other than expected(k); 0 for none.
+    template <class Expected>
+    static int64_t FirstMisread(const std::vector<std::optional<T>>& read, Expected expected) {
+        for (size_t k = 1; k < read.size(); ++k)
+            if (!read[k] || !grid::SameCellValue(*read[k], T(expected(k)))) return static_cast<int64_t>(k);
+        return 0;
+    }
     // What differs between the table and the model ("" for nothing): every cell, row readRow
     // read across the columns in their stored order, and a search of columns c0..c1, rows
     // r0..r1 for the value.
@@ -102,31 +116,18 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
                 if (!grid::SameCellValue(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
                     return "cell (" + std::to_string(c) + ", " + std::to_string(r) + ")";
         if (Columns() == 0 || readRow >= Rows()) return "";
-        std::vector<int64_t> slotColumn(columnMap.size());
-        for (size_t c = 0; c < columnMap.size(); ++c)
-            slotColumn[static_cast<size_t>(columnMap[c])] = static_cast<int64_t>(c);
         std::vector<std::optional<T>> seen(static_cast<size_t>(Columns()));
-        t.ForEachInRowStored(readRow, 1, Columns() - 1, slotColumn,
+        t.ForEachInRowStored(readRow, 1, Columns() - 1, SlotsOf(columnMap),
                              [&](int64_t c, const T& cell) { seen.at(static_cast<size_t>(c)) = cell; });
-        for (int64_t c = 1; c < Columns(); ++c)
-            if (!seen[static_cast<size_t>(c)] ||
-                !grid::SameCellValue(*seen[static_cast<size_t>(c)],
-                                     model[static_cast<size_t>(c)][static_cast<size_t>(readRow)]))
-                return "row " + std::to_string(readRow) + " read in stored order, column " +
-                       std::to_string(c);
+        if (const int64_t c = FirstMisread(seen, [&](size_t k) { return model[k][size_t(readRow)]; }); c > 0)
+            return "row " + std::to_string(readRow) + " read in stored order, column " + std::to_string(c);
         // Column c0 read down its rows likewise.
         if (c0 >= Columns()) return "";
-        std::vector<int64_t> slotRow(rowMap.size());
-        for (size_t r = 0; r < rowMap.size(); ++r)
-            slotRow[static_cast<size_t>(rowMap[r])] = static_cast<int64_t>(r);
         std::vector<std::optional<T>> down(static_cast<size_t>(Rows()));
-        t.ForEachInColumnStored(c0, 1, Rows() - 1, slotRow,
+        t.ForEachInColumnStored(c0, 1, Rows() - 1, SlotsOf(rowMap),
                                 [&](int64_t r, const T& cell) { down.at(static_cast<size_t>(r)) = cell; });
-        for (int64_t r = 1; r < Rows(); ++r)
-            if (!down[static_cast<size_t>(r)] ||
-                !grid::SameCellValue(*down[static_cast<size_t>(r)],
-                                     model[static_cast<size_t>(c0)][static_cast<size_t>(r)]))
-                return "column " + std::to_string(c0) + " read in stored order, row " + std::to_string(r);
+        if (const int64_t r = FirstMisread(down, [&](size_t k) { return model[size_t(c0)][k]; }); r > 0)
+            return "column " + std::to_string(c0) + " read in stored order, row " + std::to_string(r);
         if (c1 >= Columns() || r1 >= Rows()) return "";
         bool held = false;
         for (int64_t c = c0; c <= c1; ++c)
@@ -385,23 +386,11 @@ TEST(GridTable, TurnsToKeepItsRowsAtTheWidthLimitsAndBackPastTheirHalf) {
         int64_t lastColumn, lastRow;
         bool wide, byRow;
     };
-    for (const Case& k : {
-             Case{62, 0, false, false},
-             Case{63, 0, false, true},
-             Case{63, 15, false, true},
-             Case{63, 16, false, false},
-             Case{64, 15, false, true},
-             Case{67, 16, false, true},
-             Case{63, -1, false, false},
-             Case{-1, 5, false, false},
-             Case{31, 3, true, true},
-             Case{30, 3, true, false},
-             Case{200, 200, true, true},
-             Case{200, 201, true, false},
-             Case{200, 150, true, true},
-             Case{200, -1, true, false},
-             Case{-1, 3, true, false},
-         }) {
+    for (const Case& k : {Case{62, 0, false, false}, Case{63, 0, false, true}, Case{63, 15, false, true},
+                          Case{63, 16, false, false}, Case{64, 15, false, true}, Case{67, 16, false, true},
+                          Case{63, -1, false, false}, Case{-1, 5, false, false}, Case{31, 3, true, true},
+                          Case{30, 3, true, false}, Case{200, 200, true, true}, Case{200, 201, true, false},
+                          Case{200, 150, true, true}, Case{200, -1, true, false}, Case{-1, 3, true, false}}) {
         GridTable<int64_t> t;
         t.Resize(k.wide ? 999 : 3, 3);
         ASSERT_EQ(t.KeptByRow(), k.wide);
