@@ -28,7 +28,8 @@ inline std::vector<int64_t> MapCycleWalk(const std::vector<int64_t>& map) {
 // Item i takes what item map[i] held, along the walk of the same map (MapCycleWalk).
 template <class Items> void PermuteAlongCycles(Items& items, const std::vector<int64_t>& walk) {
     constexpr size_t ahead = 16;
-    for (size_t k = 0; k < walk.size(); ++k) {
+    size_t k = 0;
+    while (k < walk.size()) {
         // The first item of a cycle is held aside; each later one moves back one step; the
         // last takes the first's.
         typename Items::value_type held = std::move(items[static_cast<size_t>(walk[k])]);
@@ -39,7 +40,7 @@ template <class Items> void PermuteAlongCycles(Items& items, const std::vector<i
             items[static_cast<size_t>(walk[k])] = std::move(items[static_cast<size_t>(walk[k + 1])]);
         }
         items[static_cast<size_t>(walk[k])] = std::move(held);
-        ++k; // the cycle's closing -1
+        k += 2; // past the cycle's closing -1
     }
 }
 
