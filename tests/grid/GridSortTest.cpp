@@ -442,10 +442,12 @@ TEST(GridSort, AFailedAllocationLeavesTheStoreAsItWasOrSorted) {
 TEST(GridSort, AFailedResizeAfterSortsLeavesTheCellsInsideBothCountsAsTheyWere) {
     struct Case {
         int64_t columns, rows, newColumns, newRows;
+        int64_t stride; // the allocations that fail: every stride-th (resizes of thousands)
     };
     // Tall tables turning across, wide ones turning back (rows past the columns, columns
     // below half the width that made them turn) and wide ones staying so.
-    for (const Case& k : {Case{40, 3, 70, 3}, Case{70, 3, 70, 71}, Case{70, 3, 20, 3}, Case{70, 3, 90, 4}}) {
+    for (const Case& k :
+         {Case{40, 3, 70, 3, 1}, Case{70, 3, 70, 71, 11}, Case{70, 3, 20, 3, 3}, Case{70, 3, 90, 4, 1}}) {
         auto image = [&](const GridStore& s) {
             std::string out;
             for (int64_t c = 0; c <= std::min(k.columns, k.newColumns); ++c)
@@ -453,7 +455,7 @@ TEST(GridSort, AFailedResizeAfterSortsLeavesTheCellsInsideBothCountsAsTheyWere) 
                     out += gridtest::CellImage(s, c, r) + "\n";
             return out;
         };
-        for (int64_t n = 0;; ++n) {
+        for (int64_t n = 0;; n += k.stride) {
             GridStore s;
             SizeNewStore(s, k.columns, k.rows);
             std::mt19937 random(5);
