@@ -411,6 +411,44 @@ TEST(GridTable, TurnsToKeepItsRowsAtTheWidthLimitsAndBackPastTheirHalf) {
     }
 }
 
+// The step after each line of a fill of column defaults may run other work (the store yields
+// to other threads there), which may resize the table or turn it: the fill goes on over the
+// lines as they are then, and every cell holds what it held, its column's default, or the
+// empty value of a new cell.
+TEST(GridTable, AFillOfColumnDefaultsGoesOnOverATableResizedBetweenItsLines) {
+    struct Case {
+        int64_t lastColumn, lastRow, newLastColumn, newLastRow;
+    };
+    for (const Case& k :
+         {Case{100, 3, 70, 3}, Case{100, 3, 20, 3}, Case{100, 3, 100, 150}, Case{100, 3, 300, 5},
+          Case{100, 3, 100, 1}, Case{20, 3, 300, 3}, Case{20, 3, 10, 3}, Case{20, 3, 20, 9}}) {
+        GridTable<fw::Text> t;
+        t.Resize(k.lastColumn, k.lastRow);
+        const auto held = [](int64_t c, int64_t r) {
+            return fw::Text("cell " + std::to_string(c * 1000 + r));
+        };
+        const auto fallback = [](int64_t c) { return fw::Text("default " + std::to_string(c)); };
+        for (int64_t c = 0; c <= k.lastColumn; ++c)
+            for (int64_t r = 0; r <= k.lastRow; ++r)
+                t(c, r) = held(c, r);
+        bool resized = false;
+        t.FillColumnsFrom(5, 2, fallback, [&] {
+            if (!std::exchange(resized, true)) t.Resize(k.newLastColumn, k.newLastRow);
+        });
+        const std::string shape = std::to_string(k.lastColumn) + " x " + std::to_string(k.lastRow) + " to " +
+                                  std::to_string(k.newLastColumn) + " x " + std::to_string(k.newLastRow);
+        ASSERT_EQ(t.LastColumn(), k.newLastColumn) << shape;
+        for (int64_t c = 0; c <= t.LastColumn(); ++c)
+            for (int64_t r = 0; r <= t.LastRow(); ++r) {
+                const fw::Text& cell = std::as_const(t)(c, r);
+                const bool old = c <= k.lastColumn && r <= k.lastRow;
+                ASSERT_TRUE(cell.Bytes() == fallback(c).Bytes() ||
+                            (old && cell.Bytes() == held(c, r).Bytes()) || (!old && cell.IsEmpty()))
+                    << shape << ": cell (" << c << ", " << r << ") holds " << cell.Bytes();
+            }
+    }
+}
+
 TEST(GridTable, ColumnsOfFewValuesCostNoCellsOfTheirOwn) {
     GridTable<fw::Text> t;
     t.Resize(4, 100000);
