@@ -18,6 +18,7 @@
 // dense rows in map order again.
 #include "framework/core/Text.h"
 #include "grid/engine/GridArray.h"
+#include "grid/engine/MapCycles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -285,27 +286,18 @@ template <class T> class ColumnTable {
             if (rest.size() > 1 || rest[0] != 1) MakeDense(column);
         }
     }
-    // Rewrites every dense column so that row r holds what map[r] held.
-    void MaterializeRows(const std::vector<int64_t>& map) {
-        std::vector<T> moved;
-        for (Column& column : columns_) {
-            if (!Dense(column)) continue;
-            std::vector<T>& cells = column.extra->Cells();
-            moved.clear();
-            moved.reserve(cells.size());
-            for (size_t r = 0; r < cells.size(); ++r)
-                moved.push_back(std::move(cells[static_cast<size_t>(map[r])]));
-            cells.swap(moved);
-        }
+    // Rewrites every dense column so that row r holds what map[r] held, in place along the
+    // walk of the map's cycles (MapCycleWalk): nothing is allocated, so nothing fails half
+    // way.
+    void MaterializeRows(const std::vector<int64_t>& cycleWalk) {
+        for (Column& column : columns_)
+            if (Dense(column)) PermuteAlongCycles(column.extra->Cells(), cycleWalk);
     }
     void UseColumnMap(const std::vector<int64_t>* map) { columnMap_ = map; }
-    // Rewrites the columns so that column c holds what map[c] held.
-    void MaterializeColumns(const std::vector<int64_t>& map) {
-        std::vector<Column> moved;
-        moved.reserve(columns_.size());
-        for (size_t c = 0; c < columns_.size(); ++c)
-            moved.push_back(std::move(columns_[static_cast<size_t>(map[c])]));
-        columns_.swap(moved);
+    // Rewrites the columns so that column c holds what map[c] held, likewise in place along
+    // the column map's walk.
+    void MaterializeColumns(const std::vector<int64_t>& cycleWalk) {
+        PermuteAlongCycles(columns_, cycleWalk);
     }
 
     void Check(int64_t c, int64_t r) const {

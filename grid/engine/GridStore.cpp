@@ -2,6 +2,7 @@
 #include "grid/engine/GridStore.h"
 
 #include "framework/core/Thread.h"
+#include "grid/engine/MapCycles.h"
 
 #include <algorithm>
 #include <numeric>
@@ -71,9 +72,19 @@ GridStore::GridStore() {
 }
 
 void GridStore::MaterializeMaps() {
-    if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(fRowMap); });
+    // The maps' cycles are found before any table changes; the tables then rearrange their
+    // cells in place, which cannot fail, and the maps become the identity at once, so that a
+    // resize failing after this reads no table through a map its cells no longer follow.
+    const std::vector<int64_t> rowWalk = fRowMapMoved ? MapCycleWalk(fRowMap) : std::vector<int64_t>();
+    const std::vector<int64_t> columnWalk =
+        fColumnMapMoved ? MapCycleWalk(fColumnMap) : std::vector<int64_t>();
+    if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(rowWalk); });
     if (fColumnMapMoved)
-        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeColumns(fColumnMap); });
+        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeColumns(columnWalk); });
+    for (auto [map, slotLine] : {std::pair{&fRowMap, &fRowOfSlot}, std::pair{&fColumnMap, &fColumnOfSlot}}) {
+        std::iota(map->begin(), map->end(), 0);
+        std::iota(slotLine->begin(), slotLine->end(), 0);
+    }
     fRowMapMoved = fColumnMapMoved = false;
 }
 

@@ -120,28 +120,27 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     }
     // Every cell of a column from column firstColumn on, and every cell from row firstRow
     // on, takes its column's value from valueOf(c): one pass over each line when the table
-    // keeps its rows, one fill a column otherwise (after each of which step() is called).
+    // keeps its rows, one fill a column otherwise, step() called after each line. The step
+    // may run other work that resizes the table or turns it, so each line is taken with the
+    // table's counts and way of that moment, the lines before it not taken again.
     template <class ValueOf, class Step>
     void FillColumnsFrom(int64_t firstColumn, int64_t firstRow, ValueOf valueOf, Step step) {
-        if (!across_) {
-            for (int64_t c = 0; c <= LastColumn(); ++c) {
-                lines_.Fill(c, c >= firstColumn ? 0 : firstRow, LastRow(), valueOf(c));
-                step();
-            }
-            return;
-        }
-        // The columns' values as runs along a row, taken once; each row's line then takes
-        // them from its first column that changes.
+        // The columns' values as runs along a row, taken again when the columns change; each
+        // row's line takes them from its first column that changes.
         std::vector<typename Lines::Run> defaults;
-        for (int64_t c = 0; c <= LastColumn(); ++c) {
-            T value = valueOf(c);
-            if (defaults.empty() || !SameCellValue(defaults.back().value, value))
-                defaults.push_back({c, std::move(value)});
-        }
-        for (int64_t r = 0; r <= LastRow(); ++r) {
-            const int64_t from = r >= firstRow ? 0 : std::max<int64_t>(firstColumn, 0);
-            if (from > LastColumn()) continue;
-            lines_.FillRuns(r, from, defaults);
+        int64_t defaultsLastColumn = -2;
+        for (int64_t line = 0; line <= (across_ ? LastRow() : LastColumn()); ++line) {
+            if (!across_) {
+                lines_.Fill(line, line >= firstColumn ? 0 : firstRow, LastRow(), valueOf(line));
+            } else {
+                const int64_t from = line >= firstRow ? 0 : std::max<int64_t>(firstColumn, 0);
+                if (from > LastColumn()) continue;
+                if (defaultsLastColumn != LastColumn()) {
+                    defaults = ColumnValuesAsRuns(valueOf);
+                    defaultsLastColumn = LastColumn();
+                }
+                lines_.FillRuns(line, from, defaults);
+            }
             step();
         }
     }
@@ -195,19 +194,20 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     void PrepareColumnPermutation() {
         if (across_) lines_.PrepareRowPermutation();
     }
-    // Rewrites the cells so that row r holds what map[r] held.
-    void MaterializeRows(const std::vector<int64_t>& map) {
+    // Rewrites the cells so that row r holds what the row map's map[r] held (cycleWalk:
+    // MapCycleWalk of that map), allocating nothing.
+    void MaterializeRows(const std::vector<int64_t>& cycleWalk) {
         if (across_)
-            lines_.MaterializeColumns(map);
+            lines_.MaterializeColumns(cycleWalk);
         else
-            lines_.MaterializeRows(map);
+            lines_.MaterializeRows(cycleWalk);
     }
-    // Rewrites the cells so that column c holds what map[c] held.
-    void MaterializeColumns(const std::vector<int64_t>& map) {
+    // Rewrites the cells so that column c holds what the column map's map[c] held, likewise.
+    void MaterializeColumns(const std::vector<int64_t>& cycleWalk) {
         if (across_)
-            lines_.MaterializeRows(map);
+            lines_.MaterializeRows(cycleWalk);
         else
-            lines_.MaterializeColumns(map);
+            lines_.MaterializeColumns(cycleWalk);
     }
 
     void Check(int64_t c, int64_t r) const {
@@ -217,12 +217,24 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
 
   private:
     // A table of these counts turns to keep its rows once it is wide; it turns back once it
-    // has more rows than columns, or fewer than half the columns that made it turn.
+    // has no rows, more rows than columns, or fewer than kAcrossFrom / 2 columns (half the
+    // fewest that a table turns at).
     static bool TurnsAcross(int64_t lastColumn, int64_t lastRow) {
         return lastRow >= 0 && lastColumn + 1 >= kAcrossFrom && (lastColumn + 1) / 4 >= lastRow + 1;
     }
     static bool TurnsBack(int64_t lastColumn, int64_t lastRow) {
         return lastRow < 0 || lastRow > lastColumn || lastColumn + 1 < kAcrossFrom / 2;
+    }
+
+    // valueOf(c) for every column, as runs of equal values along a row.
+    template <class ValueOf> std::vector<typename Lines::Run> ColumnValuesAsRuns(ValueOf& valueOf) const {
+        std::vector<typename Lines::Run> runs;
+        for (int64_t c = 0; c <= LastColumn(); ++c) {
+            T value = valueOf(c);
+            if (runs.empty() || !SameCellValue(runs.back().value, value))
+                runs.push_back({c, std::move(value)});
+        }
+        return runs;
     }
 
     ConstRef Get(int64_t c, int64_t r) const { return across_ ? lines_.Get(r, c) : lines_.Get(c, r); }

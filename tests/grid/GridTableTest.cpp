@@ -53,8 +53,8 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
     int64_t Rows() const { return model.empty() ? 0 : static_cast<int64_t>(model[0].size()); }
 
     void Resize(int64_t lastColumn, int64_t lastRow) {
-        table.MaterializeRows(rowMap);
-        table.MaterializeColumns(columnMap);
+        table.MaterializeRows(grid::MapCycleWalk(rowMap));
+        table.MaterializeColumns(grid::MapCycleWalk(columnMap));
         table.Resize(lastColumn, lastRow);
         const int64_t rows = lastColumn < 0 || lastRow < 0 ? 0 : lastRow + 1;
         model.resize(static_cast<size_t>(std::max<int64_t>(lastColumn + 1, 0)));
@@ -90,28 +90,23 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
             moved.push_back(model[static_cast<size_t>(source)]);
         std::move(moved.begin(), moved.end(), model.begin() + 1);
     }
-    // The line stored at each slot: slotLine[map[k]] = k.
-    static std::vector<int64_t> SlotLines(const std::vector<int64_t>& map) {
-        std::vector<int64_t> slotLine(map.size());
+    // The line stored at each place of a map.
+    static std::vector<int64_t> SlotsOf(const std::vector<int64_t>& map) {
+        std::vector<int64_t> slots(map.size());
         for (size_t k = 0; k < map.size(); ++k)
-            slotLine[static_cast<size_t>(map[k])] = static_cast<int64_t>(k);
-        return slotLine;
+            slots[static_cast<size_t>(map[k])] = static_cast<int64_t>(k);
+        return slots;
     }
-    // The first of lines 1..count-1 that read(take) did not give take(line, cell) with the
-    // cell expected(line), or 0 when it gave them all.
-    template <class Read, class Expected>
-    static int64_t FirstMisread(int64_t count, Read read, Expected expected) {
-        std::vector<std::optional<T>> seen(static_cast<size_t>(count));
-        read([&](int64_t line, const T& cell) { seen.at(static_cast<size_t>(line)) = cell; });
-        for (int64_t k = 1; k < count; ++k)
-            if (!seen[static_cast<size_t>(k)] ||
-                !grid::SameCellValue(*seen[static_cast<size_t>(k)], expected(k)))
-                return k;
+    // The first body line k whose cell a read missed or read other than expected(k); 0 for none.
+    template <class Expected>
+    static int64_t FirstMisread(const std::vector<std::optional<T>>& read, Expected expected) {
+        for (size_t k = 1; k < read.size(); ++k)
+            if (!read[k] || !grid::SameCellValue(*read[k], T(expected(k)))) return static_cast<int64_t>(k);
         return 0;
     }
     // What differs between the table and the model ("" for nothing): every cell, row readRow
-    // read across the columns and column c0 down the rows in their stored order, and a search
-    // of columns c0..c1, rows r0..r1 for the value.
+    // read across the columns in their stored order, and a search of columns c0..c1, rows
+    // r0..r1 for the value.
     std::string Difference(int64_t readRow, int64_t c0, int64_t c1, int64_t r0, int64_t r1,
                            const T& value) const {
         const GridTable<T, kAcrossFrom>& t = table;
@@ -121,18 +116,17 @@ template <class T, int64_t kAcrossFrom = 64> struct TableAndModel {
                 if (!grid::SameCellValue(t(c, r), model[static_cast<size_t>(c)][static_cast<size_t>(r)]))
                     return "cell (" + std::to_string(c) + ", " + std::to_string(r) + ")";
         if (Columns() == 0 || readRow >= Rows()) return "";
-        if (const int64_t c = FirstMisread(
-                Columns(),
-                [&](auto take) {
-                    t.ForEachInRowStored(readRow, 1, Columns() - 1, SlotLines(columnMap), take);
-                },
-                [&](int64_t c) { return model[static_cast<size_t>(c)][static_cast<size_t>(readRow)]; }))
+        std::vector<std::optional<T>> seen(static_cast<size_t>(Columns()));
+        t.ForEachInRowStored(readRow, 1, Columns() - 1, SlotsOf(columnMap),
+                             [&](int64_t c, const T& cell) { seen.at(static_cast<size_t>(c)) = cell; });
+        if (const int64_t c = FirstMisread(seen, [&](size_t k) { return model[k][size_t(readRow)]; }); c > 0)
             return "row " + std::to_string(readRow) + " read in stored order, column " + std::to_string(c);
+        // Column c0 read down its rows likewise.
         if (c0 >= Columns()) return "";
-        if (const int64_t r = FirstMisread(
-                Rows(),
-                [&](auto take) { t.ForEachInColumnStored(c0, 1, Rows() - 1, SlotLines(rowMap), take); },
-                [&](int64_t r) { return model[static_cast<size_t>(c0)][static_cast<size_t>(r)]; }))
+        std::vector<std::optional<T>> down(static_cast<size_t>(Rows()));
+        t.ForEachInColumnStored(c0, 1, Rows() - 1, SlotsOf(rowMap),
+                                [&](int64_t r, const T& cell) { down.at(static_cast<size_t>(r)) = cell; });
+        if (const int64_t r = FirstMisread(down, [&](size_t k) { return model[size_t(c0)][k]; }); r > 0)
             return "column " + std::to_string(c0) + " read in stored order, row " + std::to_string(r);
         if (c1 >= Columns() || r1 >= Rows()) return "";
         bool held = false;
@@ -381,6 +375,77 @@ TEST(GridTable, IndexesOutsideTheCountsRaiseOutOfBounds) {
             EXPECT_THROW(t(k.c, k.r) = 5, grid::OutOfBoundsException) << k.c << ", " << k.r;
             EXPECT_THROW((void)std::as_const(t)(k.c, k.r), grid::OutOfBoundsException);
         }
+    }
+}
+
+// A table keeps its rows as its lines from 64 columns on, with at least four times as many
+// columns as rows, and keeps them so until it has more rows than columns or fewer than 32
+// columns: each side of those limits, from a tall table and from a wide one, its cells kept.
+TEST(GridTable, TurnsToKeepItsRowsAtTheWidthLimitsAndBackPastTheirHalf) {
+    struct Case {
+        int64_t lastColumn, lastRow;
+        bool wide, byRow;
+    };
+    for (const Case& k : {Case{62, 0, false, false}, Case{63, 0, false, true}, Case{63, 15, false, true},
+                          Case{63, 16, false, false}, Case{64, 15, false, true}, Case{67, 16, false, true},
+                          Case{63, -1, false, false}, Case{-1, 5, false, false}, Case{31, 3, true, true},
+                          Case{30, 3, true, false}, Case{200, 200, true, true}, Case{200, 201, true, false},
+                          Case{200, 150, true, true}, Case{200, -1, true, false}, Case{-1, 3, true, false}}) {
+        GridTable<int64_t> t;
+        t.Resize(k.wide ? 999 : 3, 3);
+        ASSERT_EQ(t.KeptByRow(), k.wide);
+        t(1, 1) = 7;
+        t(2, 0) = 8;
+        t.Resize(k.lastColumn, k.lastRow);
+        EXPECT_EQ(t.KeptByRow(), k.byRow)
+            << k.lastColumn << " x " << k.lastRow << (k.wide ? " from wide" : "");
+        EXPECT_EQ(t.LastColumn(), k.lastColumn);
+        EXPECT_EQ(t.LastRow(), k.lastColumn < 0 ? -1 : k.lastRow);
+        // The cells both counts hold, where the table still has them.
+        const auto held = [&](int64_t c, int64_t r, int64_t was) {
+            return t.Holds(c, r) ? std::as_const(t)(c, r) : was;
+        };
+        EXPECT_EQ(held(1, 1, 7), 7) << k.lastColumn << " x " << k.lastRow;
+        EXPECT_EQ(held(2, 1, 0), 0);
+        EXPECT_EQ(held(2, 0, 8), 8);
+    }
+}
+
+// The step after each line of a fill of column defaults may run other work (the store yields
+// to other threads there), which may resize the table or turn it: the fill goes on over the
+// lines as they are then, and every cell holds what it held, its column's default, or the
+// empty value of a new cell.
+TEST(GridTable, AFillOfColumnDefaultsGoesOnOverATableResizedBetweenItsLines) {
+    struct Case {
+        int64_t lastColumn, lastRow, newLastColumn, newLastRow;
+    };
+    for (const Case& k :
+         {Case{100, 3, 70, 3}, Case{100, 3, 20, 3}, Case{100, 3, 100, 150}, Case{100, 3, 300, 5},
+          Case{100, 3, 100, 1}, Case{20, 3, 300, 3}, Case{20, 3, 10, 3}, Case{20, 3, 20, 9}}) {
+        GridTable<fw::Text> t;
+        t.Resize(k.lastColumn, k.lastRow);
+        const auto held = [](int64_t c, int64_t r) {
+            return fw::Text("cell " + std::to_string(c * 1000 + r));
+        };
+        const auto fallback = [](int64_t c) { return fw::Text("default " + std::to_string(c)); };
+        for (int64_t c = 0; c <= k.lastColumn; ++c)
+            for (int64_t r = 0; r <= k.lastRow; ++r)
+                t(c, r) = held(c, r);
+        bool resized = false;
+        t.FillColumnsFrom(5, 2, fallback, [&] {
+            if (!std::exchange(resized, true)) t.Resize(k.newLastColumn, k.newLastRow);
+        });
+        const std::string shape = std::to_string(k.lastColumn) + " x " + std::to_string(k.lastRow) + " to " +
+                                  std::to_string(k.newLastColumn) + " x " + std::to_string(k.newLastRow);
+        ASSERT_EQ(t.LastColumn(), k.newLastColumn) << shape;
+        for (int64_t c = 0; c <= t.LastColumn(); ++c)
+            for (int64_t r = 0; r <= t.LastRow(); ++r) {
+                const fw::Text& cell = std::as_const(t)(c, r);
+                const bool old = c <= k.lastColumn && r <= k.lastRow;
+                ASSERT_TRUE(cell.Bytes() == fallback(c).Bytes() ||
+                            (old && cell.Bytes() == held(c, r).Bytes()) || (!old && cell.IsEmpty()))
+                    << shape << ": cell (" << c << ", " << r << ") holds " << cell.Bytes();
+            }
     }
 }
 
