@@ -51,6 +51,11 @@ template <class T> class ColumnTable {
         int64_t first;
         T value;
     };
+    // Appends the run to runs in row order, or lets the last run go on over its rows when it
+    // holds the same value (no two neighbouring runs are equal).
+    static void JoinRun(std::vector<Run>& runs, Run run) {
+        if (runs.empty() || !SameCellValue(runs.back().value, run.value)) runs.push_back(std::move(run));
+    }
     using value_type = T;
     using ConstRef = typename std::vector<T>::const_reference;
     static constexpr size_t kMaxRuns = 16;
@@ -125,8 +130,7 @@ template <class T> class ColumnTable {
             while (!out.empty() && out.back().first >= firstRow)
                 out.pop_back();
             for (size_t k = k0; k < runs.size() && out.size() <= kMaxRuns; ++k)
-                if (out.empty() || !SameCellValue(out.back().value, runs[k].value))
-                    out.push_back(Run{std::max(runs[k].first, firstRow), runs[k].value});
+                JoinRun(out, Run{std::max(runs[k].first, firstRow), runs[k].value});
             if (out.size() <= kMaxRuns) {
                 StoreRuns(column, std::move(out));
                 return;
@@ -148,13 +152,9 @@ template <class T> class ColumnTable {
         if (cells.size() > rows) throw std::logic_error("ColumnTable::AssignColumn: cells past the rows");
         Column& column = At(c);
         std::vector<Run> runs;
-        const auto append = [&runs](size_t r, T value) {
-            if (runs.empty() || !SameCellValue(runs.back().value, value))
-                runs.push_back(Run{static_cast<int64_t>(r), std::move(value)});
-        };
         for (size_t r = 0; r < cells.size() && runs.size() <= kMaxRuns; ++r)
-            append(r, T(cells[r]));
-        if (cells.size() < rows) append(cells.size(), T());
+            JoinRun(runs, Run{static_cast<int64_t>(r), T(cells[r])});
+        if (cells.size() < rows) JoinRun(runs, Run{static_cast<int64_t>(cells.size()), T()});
         if (runs.empty()) {
             StoreRuns(column, {Run{0, T()}});
         } else if (runs.size() <= kMaxRuns) {
@@ -189,7 +189,7 @@ template <class T> class ColumnTable {
             std::vector<Run> runs = Runs(column);
             while (runs.back().first >= firstRow)
                 runs.pop_back(); // a dense column gives its row 0 alone
-            if (!SameCellValue(runs.back().value, value)) runs.push_back(Run{firstRow, value});
+            JoinRun(runs, Run{firstRow, value});
             StoreRuns(column, std::move(runs));
         }
     }
@@ -455,14 +455,11 @@ template <class T> class ColumnTable {
         std::vector<Run> out(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(k));
         const Run old = runs[k];
         const int64_t end = RunEnd(runs, k);
-        auto append = [&out](Run run) {
-            if (out.empty() || !SameCellValue(out.back().value, run.value)) out.push_back(std::move(run));
-        };
-        if (r > old.first) append(Run{old.first, old.value});
-        append(Run{r, std::move(value)});
-        if (r < end) append(Run{r + 1, old.value});
+        if (r > old.first) JoinRun(out, Run{old.first, old.value});
+        JoinRun(out, Run{r, std::move(value)});
+        if (r < end) JoinRun(out, Run{r + 1, old.value});
         for (size_t i = k + 1; i < runs.size(); ++i)
-            append(std::move(runs[i]));
+            JoinRun(out, std::move(runs[i]));
         return out;
     }
     void MakeDense(Column& column) {

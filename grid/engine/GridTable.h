@@ -229,11 +229,8 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     // valueOf(c) for every column, as runs of equal values along a row.
     template <class ValueOf> std::vector<typename Lines::Run> ColumnValuesAsRuns(ValueOf& valueOf) const {
         std::vector<typename Lines::Run> runs;
-        for (int64_t c = 0; c <= LastColumn(); ++c) {
-            T value = valueOf(c);
-            if (runs.empty() || !SameCellValue(runs.back().value, value))
-                runs.push_back({c, std::move(value)});
-        }
+        for (int64_t c = 0; c <= LastColumn(); ++c)
+            Lines::JoinRun(runs, {c, valueOf(c)});
         return runs;
     }
 
@@ -278,7 +275,7 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
         const int64_t keptRows = std::min(lastRow, LastRow());
         const int64_t keptLines = across ? keptRows : keptColumns;
         const int64_t keptAlong = across ? keptColumns : keptRows;
-        for (int64_t line = 0; line <= std::min(keptLines, turned.LastColumn()); ++line) {
+        for (int64_t line = 0; line <= keptLines; ++line) {
             std::vector<T> cells;
             cells.reserve(static_cast<size_t>(std::max<int64_t>(keptAlong + 1, 0)));
             for (int64_t k = 0; k <= keptAlong; ++k)
