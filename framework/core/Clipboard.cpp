@@ -108,20 +108,22 @@ void Clipboard::ServeRequests() {
     if (auto* d = DisplayIfOpen()) d->ServeClipboardRequests();
 }
 
-void Clipboard::Close() {
-    if (!pending_) return;
+bool Clipboard::Close() {
+    if (!pending_) return true;
     Pending p = std::move(*pending_);
     pending_.reset();
-    // Another program's newer content is not replaced by what was built from an older one.
-    if (clipsource::OwnerChanged(look_)) return;
+    // A newer copy is not replaced by what was built from an older one.
+    if (clipsource::TakenSinceRead(look_)) return false;
     auto* d = Display();
-    if (!d) return;
+    if (!d) return true;
     DisplayBackend::ClipContent content;
     if (p.text) content.text = p.text->ToUTF8();
     if (p.picture) content.targets.emplace_back("image/png", *p.picture);
     for (auto& [type, bytes] : p.raw)
         content.targets.emplace_back(TargetForType(type), bytes);
     d->SetClipboard(content);
+    clipsource::NoteOwnership(look_);
+    return true;
 }
 
 } // namespace fw

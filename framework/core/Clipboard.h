@@ -56,7 +56,13 @@ class Clipboard {
     // Replace the content being set with the picture (as PNG); a null picture sets nothing.
     void SetPicture(const PicturePtr& picture);
     void Clear(); // empties the clipboard
-    void Close(); // places the collected content on the clipboard
+    // Forgets the content collected so far: nothing is placed.
+    void Drop() { pending_.reset(); }
+    // Places the collected content on the clipboard. An object made with a time budget places it
+    // only while the clipboard is as its first read found it: when anybody took the clipboard
+    // since (the same window taking it anew included), the newer copy stays, the content is
+    // dropped, and this returns false.
+    bool Close();
 
     static std::string TargetForType(const std::string& type);
     // Lets other programs read what this program has put on the clipboard while the main

@@ -19,6 +19,9 @@ enum {
     FW_CLIP_CUT = 4,
     // Offered, but as 16- or 32-bit items, which no byte content is kept as: not returned.
     FW_CLIP_NOT_BYTES = 5,
+    // Memory ran out while the content was read: nothing is returned, and an owner sending in
+    // pieces is left to drain.
+    FW_CLIP_NO_MEMORY = 6,
 };
 
 // Looks at the first bytes of a content as they arrive (each time more came, until it says
@@ -26,7 +29,7 @@ enum {
 typedef int (*FwClipboardHeadCheck)(const char* head, size_t length, void* context);
 
 struct FwClipboardReaderTable {
-    int version; // 6
+    int version; // 7
     // 1 when the reader could connect to the display.
     int (*available)(void);
     // The clipboard's targets, as a malloc'ed block of NUL-terminated names; an FW_CLIP_
@@ -55,8 +58,10 @@ struct FwClipboardReaderTable {
     // When no child can be made, the transfer is drained here, until wait_ms after it was given
     // up at most.
     void (*hand_over_drain)(long wait_ms);
-    // The clipboard's owner now (an X11 window), 0 when nobody owns it.
-    unsigned long (*owner)(void);
+    // The clipboard's ownership now: equal values mean that nobody took the clipboard in between,
+    // the same window taking it anew included (as far as the display server reports it; where it
+    // reports nothing, the value is the owning window). *owner is the owning window, 0 for none.
+    unsigned long (*ownership)(unsigned long* owner);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);
 }

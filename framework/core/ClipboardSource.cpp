@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <new>
 
 namespace fw::clipsource {
 namespace {
@@ -19,7 +20,7 @@ const FwClipboardReaderTable* LightReader() {
         if (!module) return nullptr;
         auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
-        return t && t->version >= 6 && t->available() ? t : nullptr;
+        return t && t->version >= 7 && t->available() ? t : nullptr;
     }();
     return table;
 }
@@ -77,9 +78,9 @@ void WatchForDraining() {
         nullptr);
 }
 
-// The owner that the look's reads came from, noted once.
-void NoteOwner(Look& look) {
-    if (!look.owner) look.owner = LightReader()->owner();
+// The clipboard's ownership before the look's first read, noted once.
+void NoteFirstRead(Look& look) {
+    if (look.budgetMs >= 0 && !look.ownership && LightReader()) NoteOwnership(look);
 }
 
 struct CheckContext {
@@ -111,16 +112,25 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
     CheckContext context{&check};
     const int status = LightReader()->read(target.c_str(), look.maxBytes, left, check ? CallCheck : nullptr,
                                            check ? &context : nullptr, &data, &length);
-    NoteOwner(look);
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
+    if (status == FW_CLIP_NO_MEMORY) look.ownerStalled = true;
     if (status == FW_CLIP_READ) {
-        out.emplace(data, length);
+        try {
+            out.emplace(data, length);
+        } catch (const std::bad_alloc&) {
+            LightReader()->release(data);
+            look.incomplete = look.ownerStalled = true;
+            throw;
+        }
         LightReader()->release(data);
         look.maxBytes -= std::min(look.maxBytes, length);
     }
     if (look.budgetMs >= 0) look.found[target] = out;
+    // Content that memory could not hold is no content that the owner lacks: the caller learns
+    // of it as of any allocation that fails.
+    if (status == FW_CLIP_NO_MEMORY) throw std::bad_alloc();
     return status;
 }
 
@@ -136,7 +146,10 @@ std::vector<std::string> LightTargets(Look& look) {
     char* names = nullptr;
     size_t length = 0;
     const int status = LightReader()->targets(left, &names, &length);
-    NoteOwner(look);
+    if (status == FW_CLIP_NO_MEMORY) {
+        look.incomplete = look.ownerStalled = true;
+        throw std::bad_alloc();
+    }
     if (status == FW_CLIP_OWNER_STALLED) look.ownerStalled = true;
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status != FW_CLIP_READ) {
@@ -179,6 +192,7 @@ std::string Latin1ToUTF8(const std::string& in) {
 } // namespace
 
 std::vector<std::string> Targets(Look& look) {
+    NoteFirstRead(look);
     if (auto* d = Own()) return d->ClipboardTargets();
     if (LightReader()) return LightTargets(look);
     auto* d = LastResort();
@@ -186,6 +200,7 @@ std::vector<std::string> Targets(Look& look) {
 }
 
 std::optional<std::string> Data(Look& look, const std::string& target) {
+    NoteFirstRead(look);
     if (auto* d = Own()) return Bounded(look, d->ClipboardData(target));
     if (LightReader()) {
         std::optional<std::string> out;
@@ -200,6 +215,7 @@ std::optional<std::string> Data(Look& look, const std::string& target) {
 // as the owner has no text under them: a text too large under one is not asked for under
 // another.
 std::optional<std::string> Text(Look& look, const HeadCheck& check) {
+    NoteFirstRead(look);
     if (auto* d = Own()) return Bounded(look, d->ClipboardText());
     if (LightReader()) {
         std::optional<std::string> text;
@@ -216,10 +232,19 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check) {
     return d ? Bounded(look, d->ClipboardText()) : std::nullopt;
 }
 
-bool OwnerChanged(const Look& look) {
-    if (look.budgetMs < 0 || !look.owner || !LightReader()) return false;
-    const unsigned long now = LightReader()->owner();
-    return now && now != look.owner;
+// The one rule of placing content built from a look: the clipboard's ownership is the one the
+// look first read under. A clipboard that nobody owns now holds no newer copy.
+bool TakenSinceRead(const Look& look) {
+    if (!look.ownership || !LightReader()) return false;
+    unsigned long owner = 0;
+    const unsigned long now = LightReader()->ownership(&owner);
+    return owner != 0 && now != *look.ownership;
+}
+
+void NoteOwnership(Look& look) {
+    if (look.budgetMs < 0 || !LightReader()) return;
+    unsigned long owner = 0;
+    look.ownership = LightReader()->ownership(&owner);
 }
 
 void HandOverDraining(long waitMs) {

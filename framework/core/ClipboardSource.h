@@ -32,7 +32,8 @@ struct Look {
     bool incomplete = false;
     std::optional<std::vector<std::string>> targets;
     std::map<std::string, std::optional<std::string>> found;
-    unsigned long owner = 0; // the owner (an X11 window) the reads came from; 0: none seen
+    // The clipboard's ownership when the look first read it (a look with a time budget).
+    std::optional<unsigned long> ownership;
 };
 
 std::vector<std::string> Targets(Look& look);
@@ -40,9 +41,12 @@ std::optional<std::string> Data(Look& look, const std::string& target);
 // UTF-8. A text that the check stops reads as none (and the look as incomplete).
 std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 
-// True when another program took the clipboard after a look with a time budget read from its
-// owner: content placed now would replace what it put there with what the look read before.
-bool OwnerChanged(const Look& look);
+// True when the clipboard was taken (by any window, the one the look read from included, or by
+// this program) since a look with a time budget first read it, and somebody owns it now: content
+// placed now would replace a newer copy with what the look built from the older one.
+bool TakenSinceRead(const Look& look);
+// After this program placed content: the look's reads count from the clipboard as it is now.
+void NoteOwnership(Look& look);
 
 // A transfer given up after its first bytes is drained from the event loop while the program
 // runs; a program about to end calls this, so that an owner serving one reader at a time is not

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <poll.h>
 #include <string>
 #include <sys/types.h>
@@ -471,12 +472,23 @@ int Ask(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, st
         return FW_CLIP_OWNER_STALLED;
     }
     if (event.xselection.property == None || !Peek(c, info)) return FW_CLIP_NONE;
-    if (info.type == c.incr) return ReadIncrementally(c, bounds, info, bytes);
-    if (OverBound(info, 0, bounds.maxBytes)) {
+    const bool incremental = info.type == c.incr;
+    if (!incremental && OverBound(info, 0, bounds.maxBytes)) {
         XDeleteProperty(c.display, c.window, c.property);
         return FW_CLIP_TOO_LARGE;
     }
-    return ReadWhole(c, bounds, info, bytes);
+    try {
+        return incremental ? ReadIncrementally(c, bounds, info, bytes) : ReadWhole(c, bounds, info, bytes);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out while the content came: what came is dropped, and the rest of a transfer
+        // in pieces is drained, so that an owner serving one reader at a time is freed.
+        std::string().swap(bytes);
+        if (incremental)
+            StartDraining(c);
+        else
+            XDeleteProperty(c.display, c.window, c.property);
+        return FW_CLIP_NO_MEMORY;
+    }
 }
 
 // True when the caller's look stopped this target under the same ownership a short while ago
@@ -583,7 +595,7 @@ int Targets(long waitMs, char** names, size_t* length) {
     if (info.format == 32) AtomNames(*c, bytes, out);
     *names = Copy(out);
     *length = out.size();
-    return *names ? FW_CLIP_READ : FW_CLIP_NONE;
+    return *names ? FW_CLIP_READ : FW_CLIP_NO_MEMORY;
 }
 
 int Read(const char* target, size_t maxBytes, long waitMs, FwClipboardHeadCheck check, void* context,
@@ -604,7 +616,7 @@ int Read(const char* target, size_t maxBytes, long waitMs, FwClipboardHeadCheck 
     if (info.format != 8) return FW_CLIP_NOT_BYTES;
     *data = Copy(bytes);
     *length = bytes.size();
-    return *data ? FW_CLIP_READ : FW_CLIP_NONE;
+    return *data ? FW_CLIP_READ : FW_CLIP_NO_MEMORY;
 }
 
 void Release(char* block) {
@@ -690,19 +702,24 @@ void HandOverDrain(long waitMs) {
     gConnection = nullptr;
 }
 
-// The round trip may take in the announcement of a piece being drained, which the event loop
-// then never sees on the connection: that piece is dropped here.
-unsigned long Owner() {
+// The clipboard's ownership now: a round trip to the display server takes in every report of a
+// change sent before it (the same window taking the clipboard anew included), so two equal values
+// mean that nobody took the clipboard in between. Without the reports, the owning window is all
+// that is known. The round trip may take in the announcement of a piece being drained, which the
+// event loop then never sees on the connection: that piece is dropped here.
+unsigned long Ownership(unsigned long* owner) {
+    *owner = 0;
     Connection* c = Open();
     if (!c) return 0;
-    const Window owner = XGetSelectionOwner(c->display, c->clipboard);
+    const Window now = XGetSelectionOwner(c->display, c->clipboard);
     if (c->draining && c->announced) DrainPiece(*c);
-    return static_cast<unsigned long>(owner);
+    *owner = static_cast<unsigned long>(now);
+    return c->ownershipEvent ? c->ownerships : *owner;
 }
 
 // clang-format off
 const FwClipboardReaderTable kTable = {
-    6, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Owner,
+    7, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Ownership,
 };
 // clang-format on
 
