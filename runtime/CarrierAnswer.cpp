@@ -21,10 +21,21 @@ void CarrierAnswer::Carry(const std::function<fw::Text()>& answer, const Deliver
     try {
         deliver(answer());
     } catch (const std::exception& e) {
-        deliver(fw::Text(kFailed));
-        ReportProblem(fw::Text("Request not answered: ") + fw::Text(e.what()));
+        DeliverFailed(deliver, e.what());
     }
     Close(closing);
+}
+
+// "FAILED" needs next to no memory, so it can still be delivered when the reply could not be made;
+// should that fail too, the request is said to be unanswered.
+void CarrierAnswer::DeliverFailed(const Delivery& deliver, const char* why) noexcept {
+    const char* said = "Request answered FAILED: ";
+    try {
+        deliver(fw::Text(kFailed));
+    } catch (const std::exception&) {
+        said = "Request not answered: ";
+    }
+    ReportProblem(said, why);
 }
 
 fw::Text CarrierAnswer::Enveloped(const fw::Text& reply) {

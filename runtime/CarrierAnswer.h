@@ -32,6 +32,7 @@ class CarrierAnswer {
     static void RequestArrived();
 
   private:
+    static void DeliverFailed(const Delivery& deliver, const char* why) noexcept;
     // Ends the run after the answer: the finished timer starts.
     static void Close(Closing closing);
 };

@@ -4,6 +4,7 @@
 #include "kit/KitSystemServices.h"
 #include "kit/TicketChannel.h"
 #include "runtime/CarrierAnswer.h"
+#include "runtime/Commands.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -83,32 +84,39 @@ bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& saved
 
 bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
     if (!CarrierAnswer::HasEnvelope(working, TicketChannel::kRequest)) return false;
-    CarrierAnswer::Carry(CarrierAnswer::AfterEnvelope(working, TicketChannel::kRequest),
-                         [&](const fw::Text& reply) {
-                             working = CarrierAnswer::Enveloped(reply);
-                             CopyReply(clipboard, working);
-                         });
+    // The request is carried from here: taking it out of its envelope is part of answering it.
+    CarrierAnswer::Carry(
+        [&working] {
+            return Commands::DoValidation(CarrierAnswer::AfterEnvelope(working, TicketChannel::kRequest));
+        },
+        [&](const fw::Text& reply) {
+            working = CarrierAnswer::Enveloped(reply);
+            CopyReply(clipboard, working);
+        });
     return true;
 }
 
 void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& working) {
+    // Taking the text out of its envelope is part of answering it, as for a request.
     if (CarrierAnswer::HasEnvelope(working, kToHex)) {
-        const fw::Text text = CarrierAnswer::AfterEnvelope(working, kToHex);
-        CarrierAnswer::Carry([&text] { return ViewConst::UnicodeToHex(text); },
-                             [&](const fw::Text& hex) {
-                                 working = CarrierAnswer::Enveloped(hex);
-                                 CopyReply(clipboard, working);
-                             });
+        CarrierAnswer::Carry(
+            [&working] { return ViewConst::UnicodeToHex(CarrierAnswer::AfterEnvelope(working, kToHex)); },
+            [&](const fw::Text& hex) {
+                working = CarrierAnswer::Enveloped(hex);
+                CopyReply(clipboard, working);
+            });
     }
     if (CarrierAnswer::HasEnvelope(working, kFromHex)) {
-        const fw::Text hex = CarrierAnswer::AfterEnvelope(working, kFromHex);
-        CarrierAnswer::Carry([&hex] { return ViewConst::UnicodeFromHex(hex, true); },
-                             [&](const fw::Text& text) {
-                                 working = CarrierAnswer::Enveloped(text);
-                                 // The decoded text goes on the clipboard as it is, characters outside
-                                 // MacRoman kept.
-                                 clipboard.ReplaceText(working);
-                             });
+        CarrierAnswer::Carry(
+            [&working] {
+                return ViewConst::UnicodeFromHex(CarrierAnswer::AfterEnvelope(working, kFromHex), true);
+            },
+            [&](const fw::Text& text) {
+                working = CarrierAnswer::Enveloped(text);
+                // The decoded text goes on the clipboard as it is, characters outside
+                // MacRoman kept.
+                clipboard.ReplaceText(working);
+            });
     }
 }
 

@@ -1,17 +1,58 @@
 #include "runtime/CarrierFile.h"
 #include "kit/KitDebugLog.h"
 #include "kit/TicketChannel.h"
+#include "runtime/CarrierAnswer.h"
 #include "runtime/ProblemReport.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <utility>
 
 std::optional<fw::Text> CarrierFile::ReadControl(const fw::Text& path) {
-    const fw::CarefulRead read = ReadControlQuietly(path);
-    if (read.bytes) return AsText(*read.bytes);
-    if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
+    try {
+        fw::CarefulRead read = ReadControlQuietly(path);
+        if (read.bytes) return AsText(std::move(*read.bytes));
+        if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
+    } catch (const std::exception& e) {
+        ReportLeftInPlace(path, e.what());
+    }
     return std::nullopt;
+}
+
+std::optional<CarrierFile::Taken> CarrierFile::Take(const fw::Text& path) {
+    auto text = ReadControl(path);
+    if (!text) return std::nullopt;
+    try {
+        std::optional<Taken> taken(std::in_place);
+        if (!CarrierAnswer::HasEnvelope(*text, TicketChannel::kRequest)) {
+            taken->text = std::move(*text);
+            return taken;
+        }
+        taken->text = CarrierAnswer::AfterEnvelope(*text, TicketChannel::kRequest);
+        text.reset();
+        taken->request = true;
+        // Nothing that can fail comes after this: the request is answered from here on.
+        Delete(path);
+        return taken;
+    } catch (const std::exception& e) {
+        ReportLeftInPlace(path, e.what());
+        return std::nullopt;
+    }
+}
+
+fw::Text CarrierFile::Answer(const fw::Text& path, const fw::Text& request) {
+    fw::Text written;
+    CarrierAnswer::Carry(request, [&path, &written](const fw::Text& reply) {
+        written = CarrierAnswer::Enveloped(reply);
+        WriteReply(path, written, ReplyPlace::Channel);
+    });
+    return written;
+}
+
+void CarrierFile::ReportLeftInPlace(const fw::Text& path, const char* reason) {
+    ReportProblemOnce(path.ToUTF8() + ": the request is left in place: " + reason);
 }
 
 fw::CarefulRead CarrierFile::ReadControlQuietly(const fw::Text& path) {
@@ -75,19 +116,15 @@ void CarrierFile::Delete(const fw::Text& path) {
     fw::RemoveFile(path, true);
 }
 
-fw::Text CarrierFile::AsText(const std::string& bytes) {
-    fw::Text text(bytes, fw::Encoding::UTF8);
-    return text.IsValid() ? text
-                          : fw::Text(bytes, fw::Encoding::MacRoman).ConvertEncoding(fw::Encoding::UTF8);
+fw::Text CarrierFile::AsText(std::string bytes) {
+    fw::Text text(std::move(bytes), fw::Encoding::UTF8);
+    if (text.IsValid()) return text;
+    text = fw::Text(text.Bytes(), fw::Encoding::MacRoman);
+    return text.ConvertEncoding(fw::Encoding::UTF8);
 }
 
 // Refusals go to standard error and to the debug log. A file that stays refused is
 // reported once, not at every scan.
 void CarrierFile::LogRefusal(const fw::Text& path, const char* reason) {
-    static std::string lastReported;
-    const std::string message = "Refused " + path.ToUTF8() + ": " + reason;
-    ViewConst::DebugConsole(fw::Text(message));
-    if (message == lastReported) return;
-    lastReported = message;
-    std::fprintf(stderr, "TernvaleRT: %s\n", message.c_str());
+    ReportProblemOnce("Refused " + path.ToUTF8() + ": " + reason);
 }

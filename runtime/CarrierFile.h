@@ -12,7 +12,24 @@ class CarrierFile {
     // (no link anywhere on the path, a regular file with one name, of this user or root, of
     // at most 16 MiB). A missing file gives none; a refused one is logged, left untouched,
     // and gives none. The bytes are taken as UTF-8 (as MacRoman when they are not valid UTF-8).
+    // A file that cannot be read or converted (memory running out) gives none too: it stays in
+    // place for a later look, and ReportLeftInPlace says why.
     static std::optional<fw::Text> ReadControl(const fw::Text& path);
+    // What a scan takes from the shared control file or the poll file: the file's text, or, when
+    // it held "REQUEST:", the request after that envelope, the file then removed. The request is
+    // taken out of its file only once it is held whole: memory running out before that leaves it
+    // there (ReportLeftInPlace), and none is taken.
+    struct Taken {
+        fw::Text text;
+        bool request = false;
+    };
+    static std::optional<Taken> Take(const fw::Text& path);
+    // Answers a request taken from the file at path: "RESPONSE:" and the reply replace it ("FAILED"
+    // when the reply cannot be made). Gives what was written.
+    static fw::Text Answer(const fw::Text& path, const fw::Text& request);
+    // Says once on standard error, and in the debug log at every look, that the request in the
+    // file stays where it is, and why.
+    static void ReportLeftInPlace(const fw::Text& path, const char* reason);
     // The same read, logging nothing: a look ahead at what the scan will read in its place.
     static fw::CarefulRead ReadControlQuietly(const fw::Text& path);
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
@@ -37,6 +54,6 @@ class CarrierFile {
     static void Delete(const fw::Text& path);
 
   private:
-    static fw::Text AsText(const std::string& bytes);
+    static fw::Text AsText(std::string bytes);
     static void LogRefusal(const fw::Text& path, const char* reason);
 };

@@ -27,6 +27,9 @@ class CarrierScan {
     void StartPollMode(const fw::Text& pollPath);
     void AnswerControlFile();
     void ClipboardCarriers();
+    void AnswerClipboard();
+    void LeaveClipboard(const char* why);
+    void PlaceReplies();
     void AnswerLocalControlFile(bool fromClipboard);
     // The clipboard's text, read once in a scan: the debug switches and the clipboard
     // carriers look at the same text.
@@ -50,4 +53,5 @@ class CarrierScan {
     fw::Text controlPath_;
     bool controlFirst_ = false; // the control file (or poll mode) excludes the clipboard carriers
     bool requestTaken_ = false;
+    bool clipboardLeft_ = false; // memory ran out on the clipboard: nothing of it is answered
 };

@@ -6,10 +6,38 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
-void ReportProblem(const fw::Text& line) {
-    std::fprintf(stderr, "TernvaleRT: %s\n", ViewConst::OneLine(line).c_str());
-    ViewConst::DebugConsole(line);
+void ReportProblem(const fw::Text& line) noexcept {
+    try {
+        std::fprintf(stderr, "TernvaleRT: %s\n", ViewConst::OneLine(line).c_str());
+    } catch (const std::exception&) {
+        // No memory for the escaped line: the line as it stands, which the caller built.
+        std::fprintf(stderr, "TernvaleRT: %.*s\n", int(line.Bytes().size()), line.Bytes().data());
+    }
+    try {
+        ViewConst::DebugConsole(line);
+    } catch (const std::exception&) {
+    }
+}
+
+void ReportProblem(const char* first, const char* second) noexcept {
+    try {
+        ReportProblem(fw::Text(std::string(first) + second));
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "TernvaleRT: %s%s\n", first, second);
+    }
+}
+
+void ReportProblemOnce(const std::string& line) noexcept {
+    static std::string lastSaid;
+    try {
+        ViewConst::DebugConsole(fw::Text(line));
+        if (line == lastSaid) return;
+        lastSaid = line;
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "TernvaleRT: %s\n", line.c_str());
 }
 
 std::string WriteFailureReason(const fw::Text& path, int error) {
