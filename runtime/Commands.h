@@ -7,6 +7,7 @@
 #include "framework/core/Text.h"
 #include "runtime/KeywordTable.h"
 #include "runtime/services/NetworkServices.h"
+#include <string>
 #include <vector>
 
 namespace Commands {
@@ -23,7 +24,7 @@ fw::Text DoValidation(const fw::Text& request);
 fw::Text DoValidation(const fw::Text& request, const std::vector<Keywords::Keyword>& table);
 
 // Opens a file item: a program is started, anything else goes to the desktop's default
-// application. False when the path names nothing or the launch fails.
-bool DoRun(const fw::Text& path);
+// application. Empty when it was, else why not (nothing at the path, or the launch failed).
+std::string RunFailure(const fw::Text& path);
 
 } // namespace Commands

@@ -5,20 +5,31 @@
 #include "framework/core/FolderItem.h"
 #include "kit/KitFiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
 namespace Commands {
 
-bool DoRun(const fw::Text& path) {
+std::string RunFailure(const fw::Text& path) {
     const fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
-    if (!item || !item->Exists()) return false;
-    return item->Launch();
+    if (!item || !item->Exists()) return "nothing is at the path";
+    if (item->Launch()) return std::string();
+    // A file the system cannot run, or one the desktop's opener found nothing to open with.
+    if (item->LastErrorCode() == ENOEXEC) return "nothing could start or open it";
+    return std::string("it could not be started or opened: ") + std::strerror(item->LastErrorCode());
 }
 
 } // namespace Commands
 
 namespace Keywords {
 
+// A path that cannot be started or opened is answered "FAILED" by the dispatcher, which says why.
 fw::Text Run(const Commands::RequestFields& request) {
-    return fw::Text(Commands::DoRun(request.Field(2)) ? "Done" : "FAILED");
+    const std::string failure = Commands::RunFailure(request.Field(2));
+    if (!failure.empty()) throw std::runtime_error(request.Field(2).ToUTF8() + ": " + failure);
+    return fw::Text("Done");
 }
 
 fw::Text ShowURL(const Commands::RequestFields& request) {

@@ -9,11 +9,16 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
+#include <unistd.h>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -37,7 +42,27 @@ bool IsPlainName(const std::string& name) {
     return true;
 }
 
-void* LoadLocked(const std::string& name) {
+ModuleFailureReport gReport;            // how a module that cannot be loaded is said; empty: the default
+std::set<std::string> gReportedModules; // those said already
+
+// Says once that a module that is there could not be loaded (the program goes on without it).
+void ReportFailure(const std::string& path, const char* reason) {
+    std::string line = path + " could not be loaded: " + (reason ? reason : "unknown error");
+    ModuleFailureReport report;
+    {
+        std::lock_guard<std::mutex> lock(gLock);
+        if (!gReportedModules.insert(path).second) return;
+        report = gReport;
+    }
+    if (report)
+        report(line);
+    else
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+}
+
+// The module's handle, or null; a module that is there but cannot be loaded leaves its path and
+// the loader's reason in failure.
+void* LoadLocked(const std::string& name, std::pair<std::string, std::string>& failure) {
     auto it = gModules.find(name);
     if (it != gModules.end()) return it->second;
     const std::string folder = LibraryFolder();
@@ -47,7 +72,23 @@ void* LoadLocked(const std::string& name) {
     // the loop's sources that waited for it are in place.
     GLib();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle) gModules[name] = handle;
+    if (handle) {
+        gModules[name] = handle;
+    } else if (const char* reason = dlerror(); access(path.c_str(), F_OK) == 0) {
+        failure = {path, reason ? reason : "unknown error"};
+    }
+    return handle;
+}
+
+// Loads the module under the lock, and says a failure once the lock is let go.
+void* Load(const std::string& name) {
+    std::pair<std::string, std::string> failure;
+    void* handle = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gLock);
+        handle = LoadLocked(name, failure);
+    }
+    if (!failure.first.empty()) ReportFailure(failure.first, failure.second.c_str());
     return handle;
 }
 
@@ -121,19 +162,27 @@ void SetShippedProgramName(const std::string& program) {
 }
 
 void* LoadLibraryModule(const std::string& name) {
+    return Load(name);
+}
+
+void SetModuleFailureReport(ModuleFailureReport report) {
     std::lock_guard<std::mutex> lock(gLock);
-    return LoadLocked(name);
+    gReport = std::move(report);
 }
 
 // Plug-in "Shell" lives in "libfwshell.so" with the entry "fw_plugin_shell_entry", which
 // returns a table whose first member is its version number.
 bool BindPlugin(const std::string& name) {
     if (!IsPlainName(name)) return false;
+    {
+        std::lock_guard<std::mutex> lock(gLock);
+        if (gTables.count(name)) return true;
+    }
+    const std::string lower = Lowered(name);
+    void* handle = Load("fw" + lower);
+    if (!handle) return false;
     std::lock_guard<std::mutex> lock(gLock);
     if (gTables.count(name)) return true;
-    const std::string lower = Lowered(name);
-    void* handle = LoadLocked("fw" + lower);
-    if (!handle) return false;
     using Entry = const void* (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(handle, ("fw_plugin_" + lower + "_entry").c_str()));
     const void* table = entry ? entry() : nullptr;

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 
@@ -32,6 +33,15 @@ mode_t CurrentUmask() {
 // Readable and writable as the umask allows, never writable by others.
 int NewFileMode() {
     return static_cast<int>(0666 & ~CurrentUmask() & ~static_cast<mode_t>(S_IWOTH));
+}
+
+// Why a reply that came whole gave no file, with the start of what the service said.
+std::string UnusableReply(const DownloadedFile& file) {
+    if (file.IsFile()) return "the service's reply holds no whole file: its digits are not hexadecimal pairs";
+    constexpr size_t kShownBytes = 64;
+    const std::string& said = file.OtherReply();
+    return "the service's reply is not SUCCESS-<digits>: \"" + said.substr(0, kShownBytes) + "\"" +
+           (said.size() > kShownBytes ? "..." : "");
 }
 
 } // namespace
@@ -57,6 +67,9 @@ fw::Text DoCloudDownload(const fw::Text& cloudID, const fw::Text& password, cons
     if (result.status != 0 && !file->IsFile() &&
         StartsWithWord(fw::Text::FromBytes(file->OtherReply()), fw::Text("NOTFOUND")))
         return fw::Text("FAILED-NOTFOUND");
+    // A reply that came whole but holds no file is said here (the dispatcher answers "FAILED");
+    // a transfer that failed, or a file that could not be written, has been said already.
+    if (result.status != 0 && file->Problem().empty()) throw std::runtime_error(UnusableReply(*file));
     return fw::Text("FAILED");
 }
 

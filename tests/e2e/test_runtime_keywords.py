@@ -65,6 +65,7 @@ class Runtime:
         reply = os.path.join(self.root, "reply%d.txt" % self.count)
         proc = subprocess.run([self.exe, reply, request], env=self.env(path), timeout=timeout,
                               capture_output=True)
+        self.stderr = proc.stderr.decode("utf-8", "replace")
         if proc.returncode != 0:
             fail("the runtime ended with %r for %r: %s" % (proc.returncode, request, proc.stderr[-500:]))
         if not os.path.exists(reply):
@@ -145,6 +146,13 @@ def check_field_counts(rt):
 
 # ---------------------------------------------------------------- RUN and SHOWURL
 
+def said_once(rt, line):
+    """The failure is the one thing the runtime says on standard error, once (the opener may say
+    its own)."""
+    said = [each for each in rt.stderr.splitlines() if each.startswith("TernvaleRT: ")]
+    check(said == ["TernvaleRT: " + line], "standard error says %r once (got %r)" % (line, rt.stderr))
+
+
 def check_run_and_show_url(rt):
     marker = os.path.join(rt.root, "ran.txt")
     program = rt.script("program.sh", '#!/bin/sh\necho ran > "%s"\n' % marker)
@@ -157,11 +165,14 @@ def check_run_and_show_url(rt):
     expect(rt, "RUN;" + document, "Done", "RUN of a document")
     check(wait_until(lambda: document in rt.opened_lines()), "the document went to the desktop's opener")
 
-    expect(rt, "RUN;" + os.path.join(rt.root, "missing.txt"), "FAILED", "RUN of a path that does not exist")
+    missing = os.path.join(rt.root, "missing.txt")
+    expect(rt, "RUN;" + missing, "FAILED", "RUN of a path that does not exist")
+    said_once(rt, "RUN: %s: nothing is at the path" % missing)
     empty_path = os.path.join(rt.root, "nothing-on-path")
     os.mkdir(empty_path)
     got = rt.ask("RUN;" + document, path=empty_path)
     check(got == "FAILED", "RUN answers FAILED when the launch fails (got %r)" % got)
+    said_once(rt, "RUN: %s: it could not be started or opened: No such file or directory" % document)
 
     # An opener that finds no application says so (as xdg-open does with its exit code 3), for
     # a folder or a file without its execute bit: RUN answers FAILED and runs nothing.
@@ -176,6 +187,7 @@ def check_run_and_show_url(rt):
     for target in (rt.root, unmarked):
         got = rt.ask("RUN;" + target, path=no_app + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
         check(got == "FAILED", "RUN of %s answers FAILED when nothing could open it (got %r)" % (target, got))
+        said_once(rt, "RUN: %s: nothing could start or open it" % target)
     check(not os.path.exists(marker), "the file without its execute bit did not run")
 
     url = "http://127.0.0.1:9/page?a=1&b=2"

@@ -17,8 +17,12 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 
-from runtime_e2e import Runtime, check, read, wait_for, write
+from runtime_e2e import Runtime, check, read, wait_for, wait_for_file, write
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from service_server import ServiceServer
 
 MODULES = ("libfwgtk.so", "libfwhttp.so", "libfwx11clip.so", "libfwshell.so")
@@ -148,6 +152,39 @@ def finds_its_libs_after_its_file_goes(server):
             rt.cleanup()
 
 
+def broken_maths_library_is_said():
+    """A maths library without its functions first on the library path: the display backend, which
+    names it, cannot be loaded when a clipboard request is to be answered, and that is said once on
+    standard error, however many scans try; the runtime serves its control file and ends on QUIT."""
+    rt = Runtime()
+    try:
+        folder = os.path.join(rt.root, "broken")
+        os.mkdir(folder)
+        source = os.path.join(folder, "empty.c")
+        with open(source, "w") as f:
+            f.write("int not_the_maths_library;\n")
+        subprocess.run(["cc", "-shared", "-fPIC", "-Wl,-soname,libm.so.6", "-o", os.path.join(folder, "libm.so.6"),
+                        source], check=True, timeout=120)
+        write(rt.control, "REQUEST:RUNUNTILQUIT")
+        rt.start(env={"LD_LIBRARY_PATH": folder})
+        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
+        owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;no display backend to answer it"})
+        try:
+            check(wait_for(lambda: len([w for _, w in owner.log if w == "UTF8_STRING"]) >= 2),
+                  "the runtime reads the clipboard request at its scans")
+        finally:
+            owner.close()
+        check(ask(rt, "ECHO;scanned") == "scanned" and ask(rt, "ECHO;again") == "again",
+              "with a broken maths library, the control file is answered at every scan")
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+        lines = [line for line in rt.stderr.splitlines() if "libfwgtk.so could not be loaded: " in line]
+        check(len(lines) == 1 and lines[0].startswith("TernvaleRT: ") and "undefined symbol" in lines[0],
+              "the display backend that cannot be loaded is said once, with the reason (got %r)" % rt.stderr)
+    finally:
+        rt.cleanup()
+
+
 def main():
     if not os.environ.get("DISPLAY"):
         print("skip: the display backend and the clipboard reader need a display", flush=True)
@@ -158,6 +195,7 @@ def main():
         modules_work_with_one_core(server)
         finds_its_libs_folder(server)
         finds_its_libs_after_its_file_goes(server)
+        broken_maths_library_is_said()
     finally:
         server.close()
     print("ok", flush=True)

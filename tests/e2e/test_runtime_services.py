@@ -356,6 +356,10 @@ def check_cloud_download(rt, server):
         wanted = "FAILED-NOTFOUND" if reply.startswith("notfound") else "FAILED"
         expect(rt, "CLOUDDOWNLOAD;id;pw;" + target, wanted, "download reply %r" % reply)
         check(read(target, "rb") == b"\x00lower\xff", "the old file is kept")
+        said = rt.stderr.splitlines()
+        check(said == [] if wanted != "FAILED" else
+              len(said) == 1 and said[0].startswith("TernvaleRT: CLOUDDOWNLOAD: "),
+              "a FAILED download says why once on standard error, NOTFOUND says nothing (got %r)" % rt.stderr)
     s.download_reply = "SUCCESS-4142"
     expect(rt, "CLOUDDOWNLOAD;id;pw;" + os.path.join(folder, "no such folder", "x.txt"), "FAILED",
            "a target in a missing folder")
