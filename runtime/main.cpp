@@ -2,6 +2,8 @@
 #include "framework/core/Plugins.h"
 #include "runtime/App.h"
 #include "runtime/MenuBar1.h"
+#include "runtime/ProblemReport.h"
+#include "runtime/StandardDescriptors.h"
 
 namespace {
 // How long after a clipboard text was given up the runtime's end may wait for the rest of its
@@ -11,8 +13,11 @@ constexpr long kFinishDrainMs = 3000;
 } // namespace
 
 int main(int argc, char** argv) {
+    OpenClosedStandardDescriptors();
     // The core is built into this executable: its modules ship in "TernvaleRT Libs" beside it.
     fw::SetShippedProgramName("TernvaleRT");
+    // A module that cannot be loaded is said as the runtime says its other failures.
+    fw::SetModuleFailureReport([](const std::string& line) { ReportProblem(fw::Text(line)); });
     fw::Initialize(argc, argv);
     App app;
     app.Constructor();
