@@ -20,33 +20,6 @@ foreach(source ${SUITE_ONDEMAND_SOURCES})
   endforeach()
 endforeach()
 
-# suite_start_order(<executable> <list file>): the functions named in the list (one symbol a
-# line; written by bench/runtime/start_order.py from a profile of a start) are placed first in
-# the executable's code, side by side with the static constructors and main: a start then reads
-# a few pages of code instead of touching pages all over it. A name that is no longer there is
-# passed over; the list only decides where code lies, and without the list the code lies as the
-# linker puts it.
-function(suite_start_order target list)
-  if(NOT EXISTS ${list})
-    message(WARNING "${list} is missing: ${target}'s start code is not placed side by side")
-    # Its folder changes when the list comes back, and the build is configured again then.
-    get_filename_component(folder ${list} DIRECTORY)
-    set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folder})
-    return()
-  endif()
-  set_property(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
-  file(STRINGS ${list} names REGEX "^[A-Za-z_][A-Za-z_0-9.$]*$")
-  set(script "SECTIONS\n{\n  .text.start_order :\n  {\n    *(.text.startup .text.startup.*)\n")
-  foreach(name ${names})
-    string(APPEND script "    *(.text.${name})\n")
-  endforeach()
-  string(APPEND script "  }\n}\nINSERT BEFORE .text;\n")
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_start_order.ld)
-  file(CONFIGURE OUTPUT ${file} CONTENT "${script}" @ONLY)
-  target_link_options(${target} PRIVATE -Wl,-T,${file})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
-endfunction()
-
 function(suite_carries_cpp_library target)
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   # Its thousands of relative relocations (vtables, the C++ library's tables) are packed
@@ -64,9 +37,11 @@ function(suite_carries_cpp_library target)
     target_link_options(${target} PRIVATE -Wl,--wrap=${name})
   endforeach()
   # A call of an unwinder function without a forwarder would bring the static unwinder
-  # (libgcc_eh.a) into the executable, a second one beside the shared: the link fails then.
+  # (libgcc_eh.a) into the executable, a second one beside the shared, and a maths call without
+  # one would bring the maths library back among those the loader maps at start: the build fails
+  # then.
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DFILE=$<TARGET_FILE:${target}>
-      -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoStaticUnwinder.cmake
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DREADELF=${CMAKE_READELF} -DFILE=$<TARGET_FILE:${target}>
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckCarriedExecutable.cmake
     VERBATIM)
 endfunction()
