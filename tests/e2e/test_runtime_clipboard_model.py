@@ -2,6 +2,12 @@
 test drives: random targets and sizes (a limit and one past it among them), paces, text and
 TVRI requests, floods, drips, and owners that quit once the runtime takes the clipboard.
 
+An owner may copy again at any point of a look (right after it answered the list of targets, the
+text, the TVRI request, the picture or the RTF data, or when the first piece of a transfer is
+asked for), from the same window or from another program's: the model's rule is that a copy made
+after the runtime read the clipboard is what the clipboard holds at the end, and no reply built
+from the older copy replaces it.
+
 After each owner the test checks what a peer sees against the model: an answered owner's
 clipboard holds every target put back whole beside the replies, an owner left alone still owns
 its clipboard, each request is answered once (HTTPGET requests counted by a local server), and
@@ -34,6 +40,9 @@ SLACK = 1.5  # what a look may run past the budget before the owner notes it (it
 DRAIN = 10.0  # seconds that the rest of a text given up after its first bytes is drained at most
 PIECE = 200 * 1024
 TVRI, TVRO, RTF = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO", RAW_PREFIX + "RTF%20"
+NEWER = b"NEWER copy, made after the runtime read the clipboard"
+# Where in a look an owner copies again: right after answering one of these, or at the first piece.
+RETAKE_POINTS = ["TARGETS", "UTF8_STRING", TVRI, "image/png", RTF, "piece"]
 
 
 class Hits(http.server.BaseHTTPRequestHandler):
@@ -154,6 +163,7 @@ def random_step(rng, n):
         "drip": rng.choice([None] * 6 + ["UTF8_STRING"]),
         "quit": rng.random() < 0.4,
         "lists": rng.random() < 0.85,
+        "retake": (rng.choice(RETAKE_POINTS), rng.choice(["same", "other"])) if rng.random() < 0.35 else None,
     }
     if step["drip"] == "UTF8_STRING" and step["text"] is None:
         step["text"] = "plain"
@@ -200,15 +210,53 @@ def looks_within_bounds(owner, step):
     return None
 
 
+QUERY = None  # a connection of the test's own, to ask the display server
+
+
+def clipboard_owner():
+    """The window that owns the clipboard now, as the display server says."""
+    global QUERY
+    if QUERY is None:
+        from Xlib import display
+        QUERY = display.Display()
+    owner = QUERY.get_selection_owner(QUERY.intern_atom("CLIPBOARD"))
+    return getattr(owner, "id", owner)  # X.NONE when nobody owns it
+
+
+def after_copying_again(rt, owner):
+    """None when the copy made after the read is what the clipboard holds once the runtime has
+    ended the look that read the older one (a control-file request answered after it), else the
+    difference."""
+    if not settled(rt) or not settled(rt):
+        return "the runtime does not answer its control file"
+    holder = owner.successor or owner
+    if clipboard_owner() != holder.win.id:
+        return "the runtime took the clipboard from the copy made after its read"
+    got = clip_get("UTF8_STRING")
+    listed = clip_get("TARGETS")
+    if got != NEWER or TVRO.encode() in (listed or b""):
+        return "the clipboard holds %r (TVRO %s), the model the copy made after the read" % (
+            (got or b"")[:40], "offered" if TVRO.encode() in (listed or b"") else "not offered")
+    return None
+
+
 def run_step(rt, step):
     """None when the runtime agrees with the model, else the difference."""
     expected = model(step)
     targets = content(step)
+    retake = step.get("retake")
     owner = PieceOwner(targets, piece=PIECE, delay=0.3 if step["pace"] == "slow" else 0.0,
                        announce=step["announce"], flood=[step["flood"]] if step["flood"] else [],
                        drip=[step["drip"]] if step["drip"] else [], quit_on_loss=step["quit"],
-                       lists=step.get("lists", True), wide=[step["wide"]] if step.get("wide") else [])
+                       lists=step.get("lists", True), wide=[step["wide"]] if step.get("wide") else [],
+                       retake=(retake[0], retake[1], {"UTF8_STRING": NEWER}) if retake else None)
     try:
+        # A copy made after the read: whatever the older copy held, the newer one stays.
+        if retake:
+            done = (lambda: len(owner.scans()) >= 2) if expected is None else (lambda: not owner.owns())
+            wait_for(lambda: owner.retook.is_set() or done(), timeout=PATIENCE)
+            if owner.retook.is_set():
+                return after_copying_again(rt, owner)
         if expected is None:
             # Two looks begun: the first has ended; the runtime has not taken the clipboard.
             wait_for(lambda: len(owner.scans()) >= 2 or not owner.owns(), timeout=PATIENCE)
@@ -231,6 +279,8 @@ def run_step(rt, step):
         wrong = looks_within_bounds(owner, step)
         if wrong:
             return wrong
+        if retake and owner.retook.is_set():
+            return "the owner copied again after the runtime had ended its look: %s" % summary(seen)
         for path, count in expected_hits(step, seen).items():
             if Hits.counts.get(path, 0) != count:
                 return "%s was asked %d times, the model %d" % (path, Hits.counts.get(path, 0), count)
@@ -320,7 +370,8 @@ def shrink(steps):
 # ------------------------------------------------------------------ cases found and asked for
 def step(n, **kw):
     s = dict(id=n, text=None, text_size=0, tvri=False, png=None, rtf=False, html=False, pace="fast",
-             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None, one_reader=False)
+             announce=True, flood=None, drip=None, quit=False, lists=True, wide=None, one_reader=False,
+             retake=None)
     s.update(kw)
     return s
 
@@ -350,6 +401,14 @@ CASES = [
       step(12, text="plain", tvri=True, rtf=True, wide=RTF),
       step(13, text="plain", tvri=True, wide="UTF8_STRING"),
       step(14, text="request", tvri=True, wide=TVRI)]),
+    # Found at the attack on the runtime: the ownership was compared by its window alone, so a
+    # copy made by the window that offered the request was overwritten by the reply.
+    ("a picture sent in pieces beside TVRI, the same window copying again while it is read: the newer "
+     "copy stays", [step(17, text="plain", text_size=10, tvri=True, png=MIB, retake=("piece", "same"))]),
+    ("a text request, its window copying again right after serving it: the newer copy stays",
+     [step(18, text="echo", text_size=10, retake=("UTF8_STRING", "same"))]),
+    ("a text request, another program copying right after it was served: the newer copy stays",
+     [step(19, text="echo", text_size=10, retake=("UTF8_STRING", "other"))]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
     # Found while the model was extended: a text request past the scan's bytes was given up

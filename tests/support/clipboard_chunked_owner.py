@@ -21,12 +21,17 @@ class PieceOwner:
     time, as xclip does: while a transfer in pieces is under way it answers no request at all, so
     a reader that stops midway leaves it answering nobody for good. Given `anew_when_asked`
     (targets), it takes the clipboard anew offering them when a content is first asked for,
-    and answers that request with the old content. `log` holds (monotonic time, what) for each request ("TARGETS",
+    and answers that request with the old content. Given `retake` (point, who, targets), it copies
+    again once, at that point of a reader's look: right after answering the request named by point
+    ("TARGETS", "UTF8_STRING", ...), or, for "piece", when the first piece of a transfer is asked
+    for, before sending it; the same window takes the clipboard anew offering targets (who "same"),
+    or another program's window takes it with them (who "other", then `successor`), before the
+    reader can ask anything more; `retook` is set then. `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
                  quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False,
-                 anew_when_asked=None):
+                 anew_when_asked=None, retake=None):
         self.d = display.Display()
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
@@ -35,6 +40,9 @@ class PieceOwner:
         self.lists = lists
         self.one_reader = one_reader
         self.anew_when_asked = anew_when_asked
+        self.retake = retake
+        self.retook = threading.Event()
+        self.successor = None
         self.atom = self.d.intern_atom
         self.name = {}
         self.targets = {}
@@ -72,6 +80,18 @@ class PieceOwner:
         for name in targets:
             self.name[self.atom(name)] = name
         self.targets = {self.atom(name): data for name, data in targets.items()}
+
+    def _copy_again(self, point):
+        """The user copies again at this point of the reader's look, if it is the one asked for."""
+        if self.retake is None or self.retook.is_set() or self.retake[0] != point:
+            return
+        _, who, targets = self.retake
+        if who == "same":
+            self.take_anew(targets)
+        else:
+            self.successor = PieceOwner(targets)
+            self.successor.d.get_selection_owner(self.CLIPBOARD)  # a round trip: it owns the clipboard now
+        self.retook.set()
 
     def owns(self):
         return not self.lost.is_set()
@@ -149,8 +169,10 @@ class PieceOwner:
                 self._notify(e, prop)
         else:
             self._notify(e, X.NONE)
+        self._copy_again(self.name.get(e.target))
 
     def _next_piece(self, key):
+        self._copy_again("piece")
         requestor, prop, kind, data, offset, drip = self.transfers[key]
         if drip == "flood":
             # Once the reader asked for the first piece, pieces replace one another without end.
@@ -177,6 +199,8 @@ class PieceOwner:
         self.d.flush()
 
     def close(self):
+        if self.successor:
+            self.successor.close()
         if not self.closed.is_set():
             self.closed.set()
             try:
