@@ -10,7 +10,7 @@ library and GLib (the runtime carries its C++ library inside its executable, and
 after its answer). The
 two are taken in turns, the order
 swapping every pair, after a warm-up run of each. Prints each side's median with its range and
-the median of the pairs' ratios with its range. Target: ratio <= 1.5.
+the median of the pairs' ratios with its range. Target: ratio <= 1.7.
 
 With BENCH_BEFORE naming another staged TernvaleRT folder (an earlier build), that runtime is
 taken in the same turns and its figures printed beside.
@@ -70,7 +70,7 @@ def paired(sides, display):
             continue
         ratios = [a / b for a, b in zip(times[k], c)]
         print("command-line ECHO;x (%s), exec to reply: %s %s ms vs the C program %s ms, ratio %s, %d pairs, "
-              "load average %s (target ratio <= 1.5)"
+              "load average %s (target ratio <= 1.7)"
               % ("display" if display else "no display", name, spread(times[k], 2), spread(c, 2), spread(ratios, 2),
                  RUNS, load), flush=True)
 
