@@ -38,9 +38,10 @@ class CarrierScan {
     bool RawRequestOffered();
 
     static constexpr const char* kRawRequestType = "TVRI";
-    // The time that one scan's clipboard reads take together, from the first. With the rest
-    // of the scan, an owner holds a request up by about 3 seconds at most, and 16 MiB sent at
-    // 7 MiB a second or faster is still read whole.
+    // The time that one scan's clipboard reads take together, from the first, lengthened by what
+    // they earn by the bytes they receive (a quarter second a MiB). With the rest of the scan, an
+    // owner holds a request up by about 3 seconds (7 for one sending 16 MiB steadily), and 16 MiB
+    // sent at 2.5 MiB a second or faster is still read whole.
     static constexpr long kClipboardBudgetMs = 2500;
     // The time for the debug switches alone, in a scan that answers the control file.
     static constexpr long kSwitchesOnlyBudgetMs = 500;

@@ -36,8 +36,9 @@ struct FwClipboardReaderTable {
     // status. wait_ms bounds the whole read (negative: a second).
     int (*targets)(long wait_ms, char** names, size_t* length);
     // The content for a target, malloc'ed, read only when it holds at most max_bytes and
-    // never held larger while it arrives; an FW_CLIP_ status. wait_ms bounds the whole read
-    // (negative: a second, plus a millisecond for every KiB received). check, when given, looks
+    // never held larger while it arrives; an FW_CLIP_ status. wait_ms bounds the whole read, plus
+    // what it earns by the bytes it receives (FwClipboardEarnedMs); negative: a second, plus a
+    // millisecond for every KiB received. check, when given, looks
     // at the first bytes and may stop the read there. A target that check stopped is not asked
     // for again for a few seconds while the clipboard's ownership is the same (when the display
     // server reports its changes) and check stops at the same first bytes: FW_CLIP_CUT without
@@ -64,4 +65,13 @@ struct FwClipboardReaderTable {
     unsigned long (*ownership)(unsigned long* owner);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);
+
+// The time a read given a deadline earns beyond it by the bytes it received: a quarter second for
+// every MiB (a millisecond for every 4 KiB). Time is counted in the progress of the transfer, not
+// only by the clock: content sent steadily is read whole on a busy machine too, while an owner
+// that drips or floods small pieces earns next to nothing, and the byte limit bounds what any
+// owner earns (16 MiB earn 4 s). A caller that holds several reads to one budget adds the same.
+inline long FwClipboardEarnedMs(size_t bytes) {
+    return long(bytes / 4096);
+}
 }

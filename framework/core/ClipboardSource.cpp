@@ -126,6 +126,8 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
         }
         LightReader()->release(data);
         look.maxBytes -= std::min(look.maxBytes, length);
+        // The look's time earns what the read earned by its bytes.
+        if (look.deadlineMs) look.deadlineMs += FwClipboardEarnedMs(length);
     }
     if (look.budgetMs >= 0) look.found[target] = out;
     // Content that memory could not hold is no content that the owner lacks: the caller learns

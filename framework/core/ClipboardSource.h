@@ -19,7 +19,8 @@ using HeadCheck = std::function<bool(std::string_view head)>;
 // One look at the clipboard. Its bounds hold for all its reads together: content larger than
 // the bytes left is not read, and an owner that did not answer in time is asked nothing more.
 // A look with a time budget is one view of the clipboard: no read goes past its time, counted
-// from its first read, each target is asked for once (a second read answers from what the
+// from its first read and lengthened by what its reads earn by the bytes they receive
+// (FwClipboardEarnedMs), each target is asked for once (a second read answers from what the
 // first found), and only the targets the owner listed are asked for. A look without one asks
 // the owner each time.
 struct Look {

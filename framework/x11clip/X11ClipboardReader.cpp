@@ -50,7 +50,7 @@ constexpr int kWaitMs = 1000;
 // A read given no deadline earns one millisecond beyond kWaitMs for every this many bytes it
 // has received (one second for every MiB): pieces of a few bytes, dripped or flooded, earn next
 // to nothing, and the byte limit bounds the whole read all the same. A read given a deadline
-// earns nothing.
+// earns less (FwClipboardEarnedMs).
 constexpr size_t kBytesPerExtraMs = (size_t(1) << 20) / 1000;
 // The largest bound for which an incremental read makes room for all of it at the start.
 constexpr size_t kReserveAtMost = size_t(64) << 20;
@@ -406,11 +406,18 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
     while (true) {
         PropertyInfo piece;
-        const int64_t earned = bounds.deadline ? 0 : static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
-        const int64_t deadline = bounds.deadline ? bounds.deadline : c.readStarted + kWaitMs + earned;
+        const int64_t deadline =
+            bounds.deadline ? bounds.deadline + FwClipboardEarnedMs(bytes.size())
+                            : c.readStarted + kWaitMs + static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
         if (!WaitForNewValue(c, deadline) || !Peek(c, piece)) {
-            NewWindow(c);
             bytes.clear();
+            // A text whose next piece did not come in time is drained as one past the bound is:
+            // an owner serving one reader at a time (xclip) slowed by a busy machine would wait for
+            // this reader for good, and answer nobody else.
+            if (bounds.check)
+                StartDraining(c);
+            else
+                NewWindow(c);
             return FW_CLIP_OWNER_STALLED;
         }
         // A value announced and already taken: no piece (an empty one, which ends the

@@ -290,6 +290,32 @@ def text_is_asked_again_when_its_owner_may_have_changed_it():
             rt.cleanup()
 
 
+def slowed_request_is_answered_later():
+    """A 16 MiB text request from an owner that serves one reader at a time (as xclip does) and
+    sends too slowly for the scan's time (a busy machine slows it so): the runtime gives the read
+    up and drains the rest of the transfer, so that the owner is free again; once it sends at its
+    usual pace, a later scan reads the request whole and answers it."""
+    rt = Runtime()
+    owner = None
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        text = b"REQUEST:ECHO;" + b"s" * (LIMIT - 13)
+        owner = PieceOwner({"UTF8_STRING": text}, piece=200 * 1024, delay=0.2, one_reader=True)
+        # 40 pieces sent 0.2 s apart take 8 s; the scan's time for the 8 MiB they hold is 4.5 s.
+        check(wait_for(lambda: sum(1 for _, what in owner.log if what == "piece") >= 40),
+              "the owner is asked for the rest of the transfer the scan gave up")
+        owner.delay = 0.0
+        check(wait_for(lambda: not owner.owns()) and clip_text() == "RESPONSE:" + "s" * (LIMIT - 13),
+              "once the owner sends at its pace again, the request is answered")
+        write(rt.control, "REQUEST:QUIT")
+        check(rt.wait() == 0, "QUIT ends the runtime")
+    finally:
+        if owner:
+            owner.close()
+        rt.cleanup()
+
+
 class HeldInTurns:
     """Stops a process and lets it go on in turns (50 ms stopped, 20 ms running) while the
     block runs, so that it serves slowly; it runs on at the end."""
@@ -375,6 +401,7 @@ if __name__ == "__main__":
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),
+        ("a request sent too slowly for the scan, then at its pace", slowed_request_is_answered_later),
         ("a text is asked for again when its owner may have changed it",
          text_is_asked_again_when_its_owner_may_have_changed_it),
         ("a text owner still serves after a command-line run", text_owner_still_serves_after_a_command_line_run),

@@ -35,7 +35,8 @@ from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set
 
 MIB = 1024 * 1024
 LIMIT = 16 * MIB  # the bytes that one scan reads, all targets together
-BUDGET = 2.5  # seconds that one scan's reads take, from the first
+BUDGET = 2.5  # seconds that one scan's reads take, from the first, and
+EARNED = 0.25  # seconds more for every MiB they receive
 SLACK = 1.5  # what a look may run past the budget before the owner notes it (its own delays)
 DRAIN = 10.0  # seconds that the rest of a text given up after its first bytes is drained at most
 PIECE = 200 * 1024
@@ -198,6 +199,7 @@ def drained(step):
 
 def looks_within_bounds(owner, step):
     """None, or what a look at the owner did wrong."""
+    targets = content(step)
     for look in owner.scans():
         names = [what for _, what in look if what != "piece"]
         twice = {n for n in names if names.count(n) > 1}
@@ -205,7 +207,9 @@ def looks_within_bounds(owner, step):
             return "a look asked for %s more than once (%r)" % (sorted(twice), names)
         asked = [when for when, what in look if what != "piece"]
         span = look[-1][0] - look[0][0]
-        if asked[-1] - look[0][0] > BUDGET + SLACK or span > (DRAIN if drained(step) else BUDGET) + SLACK:
+        # At most what the look's reads could have earned: the content it asked for, up to its bytes.
+        budget = BUDGET + EARNED * min(sum(len(targets.get(n, b"")) for n in names), LIMIT) / MIB
+        if asked[-1] - look[0][0] > budget + SLACK or span > (DRAIN if drained(step) else budget) + SLACK:
             return "a look took %.1f s (%r)" % (span, names)
     return None
 
