@@ -59,9 +59,9 @@ class Clipboard {
     // Forgets the content collected so far: nothing is placed.
     void Drop() { pending_.reset(); }
     // Places the collected content on the clipboard. An object made with a time budget places it
-    // only while the clipboard is as its first read found it: when anybody took the clipboard
-    // since (the same window taking it anew included), the newer copy stays, the content is
-    // dropped, and this returns false.
+    // only while the clipboard's ownership is the one its reads asked the owner under: when
+    // anybody took the clipboard since (the same window taking it anew included), the newer copy
+    // stays, the content is dropped, and this returns false.
     bool Close();
 
     static std::string TargetForType(const std::string& type);

@@ -63,6 +63,8 @@ struct FwClipboardReaderTable {
     // the same window taking it anew included (as far as the display server reports it; where it
     // reports nothing, the value is the owning window). *owner is the owning window, 0 for none.
     unsigned long (*ownership)(unsigned long* owner);
+    // The ownership (as above) under which the last targets or read call asked the owner.
+    unsigned long (*read_ownership)(void);
 };
 typedef const FwClipboardReaderTable* (*FwClipboardReaderEntry)(void);
 

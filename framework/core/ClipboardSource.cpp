@@ -78,9 +78,21 @@ void WatchForDraining() {
         nullptr);
 }
 
-// The clipboard's ownership before the look's first read, noted once.
+// The clipboard's ownership before the look's first read of this program's own content, noted
+// once.
 void NoteFirstRead(Look& look) {
     if (look.budgetMs >= 0 && !look.ownership && LightReader()) NoteOwnership(look);
+}
+
+// The ownership a read asked the owner under: the look's, unless an earlier read asked under
+// another.
+void NoteRead(Look& look) {
+    if (look.budgetMs < 0) return;
+    const unsigned long asked = LightReader()->read_ownership();
+    if (!look.ownership)
+        look.ownership = asked;
+    else if (*look.ownership != asked)
+        look.mixed = true;
 }
 
 struct CheckContext {
@@ -112,6 +124,7 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
     CheckContext context{&check};
     const int status = LightReader()->read(target.c_str(), look.maxBytes, left, check ? CallCheck : nullptr,
                                            check ? &context : nullptr, &data, &length);
+    NoteRead(look);
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
@@ -148,6 +161,7 @@ std::vector<std::string> LightTargets(Look& look) {
     char* names = nullptr;
     size_t length = 0;
     const int status = LightReader()->targets(left, &names, &length);
+    NoteRead(look);
     if (status == FW_CLIP_NO_MEMORY) {
         look.incomplete = look.ownerStalled = true;
         throw std::bad_alloc();
@@ -194,16 +208,20 @@ std::string Latin1ToUTF8(const std::string& in) {
 } // namespace
 
 std::vector<std::string> Targets(Look& look) {
-    NoteFirstRead(look);
-    if (auto* d = Own()) return d->ClipboardTargets();
+    if (auto* d = Own()) {
+        NoteFirstRead(look);
+        return d->ClipboardTargets();
+    }
     if (LightReader()) return LightTargets(look);
     auto* d = LastResort();
     return d ? d->ClipboardTargets() : std::vector<std::string>();
 }
 
 std::optional<std::string> Data(Look& look, const std::string& target) {
-    NoteFirstRead(look);
-    if (auto* d = Own()) return Bounded(look, d->ClipboardData(target));
+    if (auto* d = Own()) {
+        NoteFirstRead(look);
+        return Bounded(look, d->ClipboardData(target));
+    }
     if (LightReader()) {
         std::optional<std::string> out;
         if (MayOffer(look, target)) LightRead(look, target, out);
@@ -217,8 +235,10 @@ std::optional<std::string> Data(Look& look, const std::string& target) {
 // as the owner has no text under them: a text too large under one is not asked for under
 // another.
 std::optional<std::string> Text(Look& look, const HeadCheck& check) {
-    NoteFirstRead(look);
-    if (auto* d = Own()) return Bounded(look, d->ClipboardText());
+    if (auto* d = Own()) {
+        NoteFirstRead(look);
+        return Bounded(look, d->ClipboardText());
+    }
     if (LightReader()) {
         std::optional<std::string> text;
         for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
@@ -235,9 +255,10 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check) {
 }
 
 // The one rule of placing content built from a look: the clipboard's ownership is the one the
-// look first read under. A clipboard that nobody owns now holds no newer copy.
+// look's reads asked under. A clipboard that nobody owns now holds no newer copy.
 bool TakenSinceRead(const Look& look) {
     if (!look.ownership || !LightReader()) return false;
+    if (look.mixed) return true;
     unsigned long owner = 0;
     const unsigned long now = LightReader()->ownership(&owner);
     return owner != 0 && now != *look.ownership;

@@ -33,8 +33,10 @@ struct Look {
     bool incomplete = false;
     std::optional<std::vector<std::string>> targets;
     std::map<std::string, std::optional<std::string>> found;
-    // The clipboard's ownership when the look first read it (a look with a time budget).
+    // The clipboard's ownership that the look's reads asked its owner under (a look with a time
+    // budget), and whether they asked under more than one.
     std::optional<unsigned long> ownership;
+    bool mixed = false;
 };
 
 std::vector<std::string> Targets(Look& look);
@@ -43,8 +45,9 @@ std::optional<std::string> Data(Look& look, const std::string& target);
 std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 
 // True when the clipboard was taken (by any window, the one the look read from included, or by
-// this program) since a look with a time budget first read it, and somebody owns it now: content
-// placed now would replace a newer copy with what the look built from the older one.
+// this program) since a look with a time budget read it, and somebody owns it now, or when the
+// look's reads came from more than one ownership: content placed now would replace a newer copy
+// with what the look built from an older one.
 bool TakenSinceRead(const Look& look);
 // After this program placed content: the look's reads count from the clipboard as it is now.
 void NoteOwnership(Look& look);

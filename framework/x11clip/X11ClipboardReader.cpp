@@ -709,11 +709,17 @@ void HandOverDrain(long waitMs) {
     gConnection = nullptr;
 }
 
+// What tells one ownership of the clipboard from another: the count of the display server's
+// reports of its changes (the same window taking the clipboard anew included), or, where it
+// reports none, the owning window.
+unsigned long Token(const Connection& c, unsigned long ownerships, Window owner) {
+    return c.ownershipEvent ? ownerships : static_cast<unsigned long>(owner);
+}
+
 // The clipboard's ownership now: a round trip to the display server takes in every report of a
-// change sent before it (the same window taking the clipboard anew included), so two equal values
-// mean that nobody took the clipboard in between. Without the reports, the owning window is all
-// that is known. The round trip may take in the announcement of a piece being drained, which the
-// event loop then never sees on the connection: that piece is dropped here.
+// change sent before it, so two equal values mean that nobody took the clipboard in between. The
+// round trip may take in the announcement of a piece being drained, which the event loop then
+// never sees on the connection: that piece is dropped here.
 unsigned long Ownership(unsigned long* owner) {
     *owner = 0;
     Connection* c = Open();
@@ -721,12 +727,18 @@ unsigned long Ownership(unsigned long* owner) {
     const Window now = XGetSelectionOwner(c->display, c->clipboard);
     if (c->draining && c->announced) DrainPiece(*c);
     *owner = static_cast<unsigned long>(now);
-    return c->ownershipEvent ? c->ownerships : *owner;
+    return Token(*c, c->ownerships, now);
+}
+
+// The ownership under which the last read asked the owner.
+unsigned long ReadOwnership() {
+    const Connection* c = gConnection;
+    return c && c->display ? Token(*c, c->readOwnership, c->readOwner) : 0;
 }
 
 // clang-format off
 const FwClipboardReaderTable kTable = {
-    7, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Ownership,
+    7, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Ownership, ReadOwnership,
 };
 // clang-format on
 

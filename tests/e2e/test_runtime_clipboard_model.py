@@ -413,6 +413,12 @@ CASES = [
      [step(18, text="echo", text_size=10, retake=("UTF8_STRING", "same"))]),
     ("a text request, another program copying right after it was served: the newer copy stays",
      [step(19, text="echo", text_size=10, retake=("UTF8_STRING", "other"))]),
+    # Found by the model: the ownership was noted before the look's first read, while nobody owned
+    # the clipboard (the owner before had quit); the next owner took it as the look began, so its
+    # replies were dropped and its requests answered again at the next look.
+    ("a request offered as a look begins on a clipboard nobody owns: answered once",
+     [step(20, text="echo", text_size=PIECE + 1, png=20 * MIB, pace="slow", drip="UTF8_STRING", quit=True),
+      step(21, text="request", text_size=10, tvri=True, rtf=True, html=True)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
     # Found while the model was extended: a text request past the scan's bytes was given up

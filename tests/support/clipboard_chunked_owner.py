@@ -76,7 +76,9 @@ class PieceOwner:
         self.d.flush()
 
     def offer(self, targets):
-        """Offers `targets` from now on, keeping the clipboard without taking it anew."""
+        """Offers `targets` from now on, keeping the clipboard without taking it anew, each sent as
+        plain content (what floods, drips or comes as 32-bit items is the old content)."""
+        self.flood, self.drip, self.wide = set(), set(), set()
         for name in targets:
             self.name[self.atom(name)] = name
         self.targets = {self.atom(name): data for name, data in targets.items()}
