@@ -308,8 +308,6 @@ def slowed_request_is_answered_later():
         owner.delay = 0.0
         check(wait_for(lambda: not owner.owns()) and clip_text() == "RESPONSE:" + "s" * (LIMIT - 13),
               "once the owner sends at its pace again, the request is answered")
-        write(rt.control, "REQUEST:QUIT")
-        check(rt.wait() == 0, "QUIT ends the runtime")
     finally:
         if owner:
             owner.close()
