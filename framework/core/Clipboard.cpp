@@ -112,8 +112,6 @@ bool Clipboard::Close() {
     if (!pending_) return true;
     Pending p = std::move(*pending_);
     pending_.reset();
-    // A newer copy is not replaced by what was built from an older one.
-    if (clipsource::TakenSinceRead(look_)) return false;
     auto* d = Display();
     if (!d) return true;
     DisplayBackend::ClipContent content;
@@ -121,7 +119,15 @@ bool Clipboard::Close() {
     if (p.picture) content.targets.emplace_back("image/png", *p.picture);
     for (auto& [type, bytes] : p.raw)
         content.targets.emplace_back(TargetForType(type), bytes);
+    // A newer copy is not replaced by what was built from an older one: the backend looks last,
+    // when all is ready to be placed.
+    bool taken = false;
+    content.mayPlace = [this, &taken] {
+        taken = clipsource::TakenSinceRead(look_);
+        return !taken;
+    };
     d->SetClipboard(content);
+    if (taken) return false;
     clipsource::NoteOwnership(look_);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "framework/core/Dialogs.h"
 #include "framework/core/System.h"
 #include "framework/core/Window.h"
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class DisplayBackend {
     struct ClipContent {
         std::optional<std::string> text;                          // UTF-8
         std::vector<std::pair<std::string, std::string>> targets; // target name, bytes
+        // Asked once all is ready, the moment before the clipboard is taken: false places nothing
+        // (none: always placed).
+        std::function<bool()> mayPlace;
     };
     virtual void SetClipboard(const ClipContent& content) = 0;
     virtual void ClearClipboard() = 0;

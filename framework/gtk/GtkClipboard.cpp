@@ -209,6 +209,12 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
         ClearClipboard();
         return;
     }
+    // The last look at the clipboard comes after every copy above, so that as little time as can
+    // be passes between it and the taking.
+    if (content.mayPlace && !content.mayPlace()) {
+        delete served;
+        return;
+    }
     if (!gtk_clipboard_set_with_data(Board(), entries.data(), guint(entries.size()), GetFunc, ClearFunc,
                                      served)) {
         delete served;

@@ -301,9 +301,10 @@ def slowed_request_is_answered_later():
         clip_set_text("")
         rt.start_keeping_running()
         text = b"REQUEST:ECHO;" + b"s" * (LIMIT - 13)
-        owner = PieceOwner({"UTF8_STRING": text}, piece=200 * 1024, delay=0.2, one_reader=True)
-        # 40 pieces sent 0.2 s apart take 8 s; the scan's time for the 8 MiB they hold is 4.5 s.
-        check(wait_for(lambda: sum(1 for _, what in owner.log if what == "piece") >= 40),
+        owner = PieceOwner({"UTF8_STRING": text}, piece=200 * 1024, delay=0.3, one_reader=True)
+        # 20 pieces sent 0.3 s apart take 6 s; the scan's time for the 3.9 MiB they hold is 3.5 s,
+        # and its drain goes on for 10 s after it gave up: the owner is set free within them.
+        check(wait_for(lambda: sum(1 for _, what in owner.log if what == "piece") >= 20),
               "the owner is asked for the rest of the transfer the scan gave up")
         owner.delay = 0.0
         check(wait_for(lambda: not owner.owns()) and clip_text() == "RESPONSE:" + "s" * (LIMIT - 13),
