@@ -188,13 +188,15 @@ def settled(rt):
 
 
 def drained(step):
-    """True when the runtime stops the owner's text at its first bytes and drains the rest: the
-    pieces it asks for after the text's request are no part of the look's time."""
+    """True when the runtime gives the owner's text up (at its first bytes, past the scan's bytes, or
+    past its time) and drains the rest: the pieces it asks for after the text's request are no part
+    of the look's time."""
     targets = content(step)
     text = targets.get("UTF8_STRING", b"")
     if TVRI in targets and step.get("lists", True):  # the text is read whole, to be put back
         return False
-    return step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
+    return (step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
+            or not readable(step, "UTF8_STRING", text))
 
 
 def looks_within_bounds(owner, step):
