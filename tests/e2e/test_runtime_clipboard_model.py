@@ -211,7 +211,8 @@ def looks_within_bounds(owner, step):
         span = look[-1][0] - look[0][0]
         # At most what the look's reads could have earned: the content it asked for, up to its bytes.
         budget = BUDGET + EARNED * min(sum(len(targets.get(n, b"")) for n in names), LIMIT) / MIB
-        if asked[-1] - look[0][0] > budget + SLACK or span > (DRAIN if drained(step) else budget) + SLACK:
+        # A text given up is drained for DRAIN more at most, from when it was given up.
+        if asked[-1] - look[0][0] > budget + SLACK or span > budget + (DRAIN if drained(step) else 0) + SLACK:
             return "a look took %.1f s (%r)" % (span, names)
     return None
 
