@@ -340,6 +340,7 @@ def run_sequence(steps):
         clip_set_text("")
         rt.start_keeping_running()
         for i, step in enumerate(steps[:len(steps) - len(end)]):
+            print("owner %d" % step["id"], flush=True)
             if not settled(rt):
                 return i, "the runtime does not answer its control file"
             wrong = run_step(rt, step)
@@ -441,6 +442,7 @@ def run_cases():
     found = run_sequence(steps)
     if found is not None:
         index, difference = found
+        print("the runtime said: %s" % LAST_RUN.get("stderr", "")[-2000:], flush=True)
         check(False, "%s: %s" % (names[min(index, len(names) - 1)], difference))
     for name, _ in CASES:
         check(True, name)
