@@ -119,15 +119,10 @@ bool Clipboard::Close() {
     if (p.picture) content.targets.emplace_back("image/png", *p.picture);
     for (auto& [type, bytes] : p.raw)
         content.targets.emplace_back(TargetForType(type), bytes);
-    // A newer copy is not replaced by what was built from an older one: the backend looks last,
-    // when all is ready to be placed.
-    bool taken = false;
-    content.mayPlace = [this, &taken] {
-        taken = clipsource::TakenSinceRead(look_);
-        return !taken;
-    };
-    d->SetClipboard(content);
-    if (taken) return false;
+    // A newer copy is not replaced by what was built from an older one: the backend asks last,
+    // when all is ready to be placed, and takes the clipboard with the time given.
+    content.takeTime = [this] { return clipsource::TakeTime(look_); };
+    if (!d->SetClipboard(content)) return false;
     clipsource::NoteOwnership(look_);
     return true;
 }

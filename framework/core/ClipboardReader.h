@@ -29,7 +29,7 @@ enum {
 typedef int (*FwClipboardHeadCheck)(const char* head, size_t length, void* context);
 
 struct FwClipboardReaderTable {
-    int version; // 7
+    int version; // 8
     // 1 when the reader could connect to the display.
     int (*available)(void);
     // The clipboard's targets, as a malloc'ed block of NUL-terminated names; an FW_CLIP_
@@ -62,7 +62,10 @@ struct FwClipboardReaderTable {
     // The clipboard's ownership now: equal values mean that nobody took the clipboard in between,
     // the same window taking it anew included (as far as the display server reports it; where it
     // reports nothing, the value is the owning window). *owner is the owning window, 0 for none.
-    unsigned long (*ownership)(unsigned long* owner);
+    // *time is the display server's time of the ownership's start, its last change (0 where the
+    // server reports no changes): a program taking the clipboard with that time is refused by the
+    // server when anybody took it later.
+    unsigned long (*ownership)(unsigned long* owner, unsigned long* time);
     // The ownership (as above) under which the last targets or read call asked the owner.
     unsigned long (*read_ownership)(void);
 };

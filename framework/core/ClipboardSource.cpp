@@ -20,7 +20,7 @@ const FwClipboardReaderTable* LightReader() {
         if (!module) return nullptr;
         auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
-        return t && t->version >= 7 && t->available() ? t : nullptr;
+        return t && t->version >= 8 && t->available() ? t : nullptr;
     }();
     return table;
 }
@@ -255,19 +255,22 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check) {
 }
 
 // The one rule of placing content built from a look: the clipboard's ownership is the one the
-// look's reads asked under. A clipboard that nobody owns now holds no newer copy.
-bool TakenSinceRead(const Look& look) {
-    if (!look.ownership || !LightReader()) return false;
-    if (look.mixed) return true;
-    unsigned long owner = 0;
-    const unsigned long now = LightReader()->ownership(&owner);
-    return owner != 0 && now != *look.ownership;
+// look's reads asked under. A clipboard that nobody owns now holds no newer copy. The time given
+// is the start of the ownership judged here, so the display server refuses the take when anybody
+// took the clipboard after the judgement too: the server keeps the rule up to the take itself.
+std::optional<unsigned long> TakeTime(const Look& look) {
+    if (!look.ownership || !LightReader()) return 0UL;
+    if (look.mixed) return std::nullopt;
+    unsigned long owner = 0, time = 0;
+    const unsigned long now = LightReader()->ownership(&owner, &time);
+    if (owner != 0 && now != *look.ownership) return std::nullopt;
+    return time;
 }
 
 void NoteOwnership(Look& look) {
     if (look.budgetMs < 0 || !LightReader()) return;
-    unsigned long owner = 0;
-    look.ownership = LightReader()->ownership(&owner);
+    unsigned long owner = 0, time = 0;
+    look.ownership = LightReader()->ownership(&owner, &time);
 }
 
 void HandOverDraining(long waitMs) {

@@ -44,11 +44,13 @@ std::optional<std::string> Data(Look& look, const std::string& target);
 // UTF-8. A text that the check stops reads as none (and the look as incomplete).
 std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 
-// True when the clipboard was taken (by any window, the one the look read from included, or by
-// this program) since a look with a time budget read it, and somebody owns it now, or when the
-// look's reads came from more than one ownership: content placed now would replace a newer copy
-// with what the look built from an older one.
-bool TakenSinceRead(const Look& look);
+// The display server's time to take the clipboard with, for content built from a look (0: now),
+// or none when it is not to be placed: when the clipboard was taken (by any window, the one the
+// look read from included, or by this program) since a look with a time budget read it, and
+// somebody owns it now, or when the look's reads came from more than one ownership, content placed
+// now would replace a newer copy with what the look built from an older one. A take with the time
+// given is refused by the display server when anybody took the clipboard since this judgement.
+std::optional<unsigned long> TakeTime(const Look& look);
 // After this program placed content: the look's reads count from the clipboard as it is now.
 void NoteOwnership(Look& look);
 

@@ -35,11 +35,13 @@ class DisplayBackend {
     struct ClipContent {
         std::optional<std::string> text;                          // UTF-8
         std::vector<std::pair<std::string, std::string>> targets; // target name, bytes
-        // Asked once all is ready, the moment before the clipboard is taken: false places nothing
-        // (none: always placed).
-        std::function<bool()> mayPlace;
+        // Asked once all is ready, the moment before the clipboard is taken: the display server's
+        // time to take it with (0: now; none: nothing is placed). The server refuses a take whose
+        // time is earlier than the clipboard's last change. Not given: taken now.
+        std::function<std::optional<unsigned long>()> takeTime;
     };
-    virtual void SetClipboard(const ClipContent& content) = 0;
+    // True when the content was placed: this program owns the clipboard afterwards.
+    virtual bool SetClipboard(const ClipContent& content) = 0;
     virtual void ClearClipboard() = 0;
     // True while a window of this program owns the clipboard.
     virtual bool OwnsClipboard() { return false; }

@@ -18,7 +18,7 @@ class GtkDisplayBackend : public DisplayBackend {
     std::vector<std::string> ClipboardTargets() override { return gtkb::ClipboardTargets(); }
     std::optional<std::string> ClipboardData(const std::string& t) override { return gtkb::ClipboardData(t); }
     std::optional<std::string> ClipboardText() override { return gtkb::ClipboardText(); }
-    void SetClipboard(const ClipContent& c) override { gtkb::SetClipboard(c); }
+    bool SetClipboard(const ClipContent& c) override { return gtkb::SetClipboard(c); }
     void ClearClipboard() override { gtkb::ClearClipboard(); }
     bool OwnsClipboard() override { return gtkb::OwnsClipboard(); }
     void ServeClipboardRequests() override { gtkb::ServeClipboardRequests(); }

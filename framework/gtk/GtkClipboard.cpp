@@ -1,6 +1,9 @@
 #include "framework/core/EventLoop.h"
 #include "framework/gtk/GtkBackend.h"
 #include <memory>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace fw::gtkb {
 namespace {
@@ -22,17 +25,46 @@ const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "TEXT",
 // CR LF into LF.
 const Served* gOwned = nullptr;
 
-void GetFunc(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
-    auto* served = static_cast<Served*>(data);
-    if (info >= served->byTarget.size()) return;
-    const std::string& bytes = *served->byTarget[info].second;
+void OnSelectionGet(GtkWidget*, GtkSelectionData* sel, guint info, guint, gpointer) {
+    if (!gOwned || info >= gOwned->byTarget.size()) return;
+    const std::string& bytes = *gOwned->byTarget[info].second;
     gtk_selection_data_set(sel, gtk_selection_data_get_target(sel), 8,
                            reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
 }
 
-void ClearFunc(GtkClipboard*, gpointer data) {
-    if (gOwned == data) gOwned = nullptr;
-    delete static_cast<Served*>(data);
+GdkWindow* OwningWindow();
+
+// Another program took the clipboard: what was served is forgotten, unless this program took it
+// back since (a late report). The toolkit's own handler runs after this one.
+gboolean OnSelectionClear(GtkWidget*, GdkEventSelection* event, gpointer) {
+    if (event->selection == GDK_SELECTION_CLIPBOARD && !OwningWindow()) {
+        delete gOwned;
+        gOwned = nullptr;
+    }
+    return FALSE;
+}
+
+// The hidden widget that owns the clipboard for this program and answers other programs' requests
+// (large content in pieces, and the list of targets, as the toolkit does for any widget).
+GtkWidget* OwnerWidget() {
+    static GtkWidget* widget = [] {
+        GtkWidget* w = gtk_invisible_new();
+        gtk_widget_realize(w);
+        g_signal_connect(w, "selection-get", G_CALLBACK(OnSelectionGet), nullptr);
+        g_signal_connect(w, "selection-clear-event", G_CALLBACK(OnSelectionClear), nullptr);
+        return w;
+    }();
+    return widget;
+}
+
+// The display server's time now, for a take given none: a selection's owner answers for the time
+// it took the selection at.
+guint32 ServerTime() {
+    GdkWindow* window = gtk_widget_get_window(OwnerWidget());
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_WINDOW(window)) return gdk_x11_get_server_time(window);
+#endif
+    return GDK_CURRENT_TIME;
 }
 
 // Clipboard reads ask the owner and wait in the framework's loop, at most kWaitMs: an owner
@@ -192,8 +224,8 @@ std::optional<std::string> ClipboardText() {
     });
 }
 
-void SetClipboard(const DisplayBackend::ClipContent& content) {
-    auto* served = new Served;
+bool SetClipboard(const DisplayBackend::ClipContent& content) {
+    auto served = std::make_unique<Served>();
     if (content.text) {
         auto text = std::make_shared<const std::string>(*content.text);
         for (const char* t : kTextTargets)
@@ -201,33 +233,31 @@ void SetClipboard(const DisplayBackend::ClipContent& content) {
     }
     for (const auto& [target, bytes] : content.targets)
         served->byTarget.emplace_back(target, std::make_shared<const std::string>(bytes));
+    if (served->byTarget.empty()) return ClearClipboard();
     std::vector<GtkTargetEntry> entries;
     for (size_t i = 0; i < served->byTarget.size(); ++i)
         entries.push_back(GtkTargetEntry{const_cast<gchar*>(served->byTarget[i].first.c_str()), 0, guint(i)});
-    if (entries.empty()) {
-        delete served;
-        ClearClipboard();
-        return;
-    }
-    // The last look at the clipboard comes after every copy above, so that as little time as can
-    // be passes between it and the taking.
-    if (content.mayPlace && !content.mayPlace()) {
-        delete served;
-        return;
-    }
-    if (!gtk_clipboard_set_with_data(Board(), entries.data(), guint(entries.size()), GetFunc, ClearFunc,
-                                     served)) {
-        delete served;
-        return;
-    }
-    gOwned = served;
+    GtkWidget* owner = OwnerWidget();
+    // The time comes last, after every copy above. The display server refuses a take whose time is
+    // earlier than the clipboard's last change, and the toolkit looks at the owner afterwards: a
+    // copy made since the time given stays.
+    const std::optional<unsigned long> time = content.takeTime ? content.takeTime() : 0UL;
+    if (!time) return false;
+    if (!gtk_selection_owner_set_for_display(gtk_widget_get_display(owner), owner, GDK_SELECTION_CLIPBOARD,
+                                             *time ? guint32(*time) : ServerTime()))
+        return false;
+    gtk_selection_clear_targets(owner, GDK_SELECTION_CLIPBOARD);
+    gtk_selection_add_targets(owner, GDK_SELECTION_CLIPBOARD, entries.data(), guint(entries.size()));
+    delete gOwned;
+    gOwned = served.release();
+    return true;
 }
 
-void ClearClipboard() {
+bool ClearClipboard() {
     // Owning the clipboard with an empty text leaves nothing else on it.
     DisplayBackend::ClipContent empty;
     empty.text = std::string();
-    SetClipboard(empty);
+    return SetClipboard(empty);
 }
 
 void ServeClipboardRequests() {

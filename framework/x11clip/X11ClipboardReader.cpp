@@ -77,6 +77,11 @@ struct Connection {
     // not reported), and how many changes came.
     int ownershipEvent = 0;
     unsigned long ownerships = 0;
+    // The display server's time of the clipboard's last change of ownership, as its last report
+    // said; before any report, a time of the server's taken once the reports were asked for (no
+    // later than the last change before them).
+    Time ownershipTime = CurrentTime;
+    Atom stamp = 0; // the property changed on our window to learn the server's time
     // The first bytes at which the caller's look stopped the read under way.
     std::string cutHead;
     // The last text stopped by the caller's look: its target, its first bytes, the ownership it
@@ -112,29 +117,19 @@ Bool TakePropertyEvent(Display* display, XEvent* event, xEvent* wire) {
     if (gConnection && property.window == gConnection->window && property.atom == gConnection->property &&
         property.state == PropertyNewValue)
         gConnection->announced = true;
+    if (gConnection && property.window == gConnection->window && property.atom == gConnection->stamp)
+        gConnection->ownershipTime = property.time;
     return False;
 }
 
 // Counts every report of a change of the clipboard's ownership as Xlib reads it (the same hook
-// as TakePropertyEvent); none is queued.
+// as TakePropertyEvent), and keeps the server's time of the last change; none is queued.
 Bool TakeOwnershipEvent(Display* display, XEvent* event, xEvent* wire) {
-    if (gConvertOwnershipEvent) gConvertOwnershipEvent(display, event, wire);
-    if (gConnection) ++gConnection->ownerships;
+    if (!gConnection) return False;
+    ++gConnection->ownerships;
+    if (gConvertOwnershipEvent && gConvertOwnershipEvent(display, event, wire))
+        gConnection->ownershipTime = reinterpret_cast<XFixesSelectionNotifyEvent*>(event)->selection_timestamp;
     return False;
-}
-
-// Asks the display server to report every change of the clipboard's ownership, a new owner or
-// the same owner taking it anew included; without the extension that reports it, nothing is.
-void WatchOwnership(Connection& c) {
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XFixesQueryExtension(c.display, &eventBase, &errorBase) ||
-        !XFixesQueryVersion(c.display, &major, &minor))
-        return;
-    c.ownershipEvent = eventBase + XFixesSelectionNotify;
-    gConvertOwnershipEvent = XESetWireToEvent(c.display, c.ownershipEvent, TakeOwnershipEvent);
-    XFixesSelectSelectionInput(c.display, DefaultRootWindow(c.display), c.clipboard,
-                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
-                                   XFixesSelectionClientCloseNotifyMask);
 }
 
 int64_t NowMs() {
@@ -156,6 +151,28 @@ void NewWindow(Connection& c) {
 
 void ListenForPieces(Connection& c, bool on) {
     XSelectInput(c.display, c.window, on ? PropertyChangeMask : NoEventMask);
+}
+
+// Asks the display server to report every change of the clipboard's ownership, a new owner or
+// the same owner taking it anew included; without the extension that reports it, nothing is.
+// The time of the ownership found then is a server time taken after the request (a zero-length
+// append to a property of our window is stamped with it): no owner took the clipboard later
+// without a report.
+void WatchOwnership(Connection& c) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XFixesQueryExtension(c.display, &eventBase, &errorBase) ||
+        !XFixesQueryVersion(c.display, &major, &minor))
+        return;
+    c.ownershipEvent = eventBase + XFixesSelectionNotify;
+    gConvertOwnershipEvent = XESetWireToEvent(c.display, c.ownershipEvent, TakeOwnershipEvent);
+    XFixesSelectSelectionInput(c.display, DefaultRootWindow(c.display), c.clipboard,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+    c.stamp = XInternAtom(c.display, "FW_CLIPBOARD_STAMP", False);
+    ListenForPieces(c, true);
+    XChangeProperty(c.display, c.window, c.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XSync(c.display, False);
+    ListenForPieces(c, false);
 }
 
 Connection* Open() {
@@ -719,14 +736,17 @@ unsigned long Token(const Connection& c, unsigned long ownerships, Window owner)
 // The clipboard's ownership now: a round trip to the display server takes in every report of a
 // change sent before it, so two equal values mean that nobody took the clipboard in between. The
 // round trip may take in the announcement of a piece being drained, which the event loop then
-// never sees on the connection: that piece is dropped here.
-unsigned long Ownership(unsigned long* owner) {
+// never sees on the connection: that piece is dropped here. *time is the server's time of the
+// ownership's start (0 where the server reports no changes).
+unsigned long Ownership(unsigned long* owner, unsigned long* time) {
     *owner = 0;
+    *time = CurrentTime;
     Connection* c = Open();
     if (!c) return 0;
     const Window now = XGetSelectionOwner(c->display, c->clipboard);
     if (c->draining && c->announced) DrainPiece(*c);
     *owner = static_cast<unsigned long>(now);
+    if (c->ownershipEvent) *time = c->ownershipTime;
     return Token(*c, c->ownerships, now);
 }
 
@@ -738,7 +758,7 @@ unsigned long ReadOwnership() {
 
 // clang-format off
 const FwClipboardReaderTable kTable = {
-    7, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Ownership, ReadOwnership,
+    8, Available, Targets, Read, Release, ConnectionFd, Drain, HandOverDrain, Ownership, ReadOwnership,
 };
 // clang-format on
 
