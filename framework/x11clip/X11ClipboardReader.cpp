@@ -128,7 +128,8 @@ Bool TakeOwnershipEvent(Display* display, XEvent* event, xEvent* wire) {
     if (!gConnection) return False;
     ++gConnection->ownerships;
     if (gConvertOwnershipEvent && gConvertOwnershipEvent(display, event, wire))
-        gConnection->ownershipTime = reinterpret_cast<XFixesSelectionNotifyEvent*>(event)->selection_timestamp;
+        gConnection->ownershipTime =
+            reinterpret_cast<XFixesSelectionNotifyEvent*>(event)->selection_timestamp;
     return False;
 }
 

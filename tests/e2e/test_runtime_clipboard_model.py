@@ -18,6 +18,8 @@ any child of it are gone, the owner answers another program with its text whole.
 
     CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
+    CLIP_MODEL_INSTANT=<n>  text requests copied over at the instant the runtime places its reply
+                          (10 by default)
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
 as a case ready for CASES below."""
@@ -450,10 +452,70 @@ def run_cases():
           "a TVRI request left with its owner is reported on standard error")
 
 
+def drops(rt):
+    """How many times the runtime said it dropped its replies for a newer copy."""
+    try:
+        with open(rt.log, encoding="utf-8", errors="replace") as f:
+            return f.read().count("Replies dropped")
+    except OSError:
+        return 0
+
+
+def run_instant(seed):
+    """Text requests whose window copies again right after serving the read, timed to land at the
+    instant the runtime places its reply. The time from serving the read to the runtime's taking the
+    clipboard is learned from two requests answered plainly; then each copy comes later when the
+    runtime dropped its reply for the copy before (it came too early to land there) and earlier
+    when it did not, so that the copies close in on the instant of the taking. Whenever the copy
+    lands, it is what the clipboard holds at the end."""
+    rounds = int(os.environ.get("CLIP_MODEL_INSTANT", "10"))
+    rng = random.Random(seed)
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        rt.start_keeping_running()
+        taken_after = []
+        for i in range(2):
+            owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;learn%d" % i})
+            try:
+                if not wait_for(lambda: not owner.owns(), timeout=PATIENCE) or owner.lost_at is None:
+                    return "a plain text request was not answered"
+                served = [when for when, what in owner.log if what == "UTF8_STRING"]
+                taken_after.append(owner.lost_at - served[-1])
+            finally:
+                owner.close()
+        delay = min(taken_after) * 0.8
+        print("the runtime takes the clipboard %.2f ms after the read is served" % (min(taken_after) * 1000),
+              flush=True)
+        for i in range(rounds):
+            before = drops(rt)
+            owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;instant%d" % i},
+                               retake=("UTF8_STRING", "same", {"UTF8_STRING": NEWER}), retake_delay=delay)
+            try:
+                if not wait_for(owner.retook.is_set, timeout=PATIENCE):
+                    return "the runtime did not read the text request"
+                wrong = after_copying_again(rt, owner)
+                if wrong:
+                    return "a copy %.2f ms after the read was served: %s" % (delay * 1000, wrong)
+            finally:
+                owner.close()
+            early = drops(rt) > before
+            delay = max(0.0, delay * rng.uniform(1.05, 1.3) if early else delay * rng.uniform(0.75, 0.95))
+        return None
+    finally:
+        if rt.alive():
+            write(rt.control, "REQUEST:QUIT")
+            rt.wait()
+        LAST_RUN["stderr"] = getattr(rt, "stderr", "")
+        rt.cleanup()
+
+
 def run_model():
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
     print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
+    wrong = run_instant(seed)
+    check(wrong is None, "a copy made at the instant the runtime places its reply stays (%s)" % wrong)
     rng = random.Random(seed)
     steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
@@ -471,5 +533,9 @@ def run_model():
 if __name__ == "__main__":
     from Xlib import display
     keeper = display.Display()  # the display server resets when its last client leaves
+    if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
+        wrong = run_instant(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))
+        check(wrong is None, "a copy made at the instant the runtime places its reply stays (%s)" % wrong)
+        sys.exit(0)
     run_cases()
     run_model()

@@ -26,12 +26,14 @@ class PieceOwner:
     ("TARGETS", "UTF8_STRING", ...), or, for "piece", when the first piece of a transfer is asked
     for, before sending it; the same window takes the clipboard anew offering targets (who "same"),
     or another program's window takes it with them (who "other", then `successor`), before the
-    reader can ask anything more; `retook` is set then. `log` holds (monotonic time, what) for each request ("TARGETS",
+    reader can ask anything more; `retook` is set then. Given `retake_delay` (seconds), it copies again
+that long after the point instead, to land at a chosen instant of the reader's work after its
+read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
                  quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False,
-                 anew_when_asked=None, retake=None):
+                 anew_when_asked=None, retake=None, retake_delay=0.0):
         self.d = display.Display()
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
@@ -41,6 +43,8 @@ class PieceOwner:
         self.one_reader = one_reader
         self.anew_when_asked = anew_when_asked
         self.retake = retake
+        self.retake_delay = retake_delay
+        self.lost_at = None
         self.retook = threading.Event()
         self.successor = None
         self.atom = self.d.intern_atom
@@ -88,6 +92,9 @@ class PieceOwner:
         if self.retake is None or self.retook.is_set() or self.retake[0] != point:
             return
         _, who, targets = self.retake
+        until = time.perf_counter() + self.retake_delay
+        while time.perf_counter() < until:  # a sleep would overshoot a millisecond by far
+            pass
         if who == "same":
             self.take_anew(targets)
         else:
@@ -112,6 +119,7 @@ class PieceOwner:
             while not self.closed.is_set():
                 e = self.d.next_event()
                 if e.type == X.SelectionClear:
+                    self.lost_at = time.monotonic()
                     self.lost.set()
                     if self.quit_on_loss:
                         self.closed.set()
