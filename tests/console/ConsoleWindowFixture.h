@@ -2,6 +2,7 @@
 // The console window with its control file in a test folder instead of "/var/ticket".
 #include "console/ControlFile.h"
 #include "console/MainWindow.h"
+#include "framework/core/MessageBox.h"
 #include "kit/KitFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,6 +24,11 @@ class TestWindow : public MainWindow {
 
 class ConsoleWindow : public ::testing::Test {
   protected:
+    // A message box that a test does not expect fails it instead of waiting for a click for good.
+    void TearDown() override {
+        for (const auto& message : unexpectedBoxes.messages)
+            ADD_FAILURE() << "a message box nobody expected: " << message.ToUTF8();
+    }
     void SetUp() override {
         window = std::make_shared<TestWindow>();
         window->folder = temp.Path();
@@ -41,6 +47,7 @@ class ConsoleWindow : public ::testing::Test {
         window->ResponseBtn()->Push();
     }
 
+    fw::RecordingPresenter unexpectedBoxes; // tests that expect boxes record them themselves
     TempFolder temp;
     std::shared_ptr<TestWindow> window;
 };

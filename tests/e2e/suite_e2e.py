@@ -1,15 +1,20 @@
 """Helpers for end-to-end tests: start staged programs and drive them as a user would,
 through the accessibility tree (pyatspi) and xdotool."""
 import atexit
+import faulthandler
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 import pyatspi
+
+# A test ended by its time limit (own-home.sh sends SIGTERM) says where each of its threads was.
+faulthandler.register(signal.SIGTERM, all_threads=True, chain=True)
 
 STAGE = os.environ.get("SUITE_STAGE", os.path.join(os.path.dirname(__file__), "../../build/stage"))
 
