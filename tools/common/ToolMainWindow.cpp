@@ -1,6 +1,7 @@
 #include "tools/common/ToolMainWindow.h"
 
 #include "framework/core/Application.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
 #include "kit/MainMenuBar.h"
@@ -8,10 +9,21 @@
 #include "tools/common/ToolHandlers.h"
 #include "tools/common/ToolMessage.h"
 
+#include <chrono>
+#include <thread>
+
 ToolMainWindow::ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields,
                                fw::Text topName, std::vector<toolrecords::TopValue> topValues)
     : layout_(std::move(layout)), records_(std::move(fields), *this),
-      file_(std::move(topName), records_, *this, std::move(topValues)) {}
+      file_(std::move(topName), records_, *this, std::move(topValues)) {
+    // While a save waits for another program's lock, the window keeps drawing.
+    file_.SetLockWait([](int milliseconds) {
+        if (fw::QuitRequested()) return std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        auto done = std::make_shared<bool>(false);
+        fw::RunLater(milliseconds, [done] { *done = true; });
+        fw::RunLoopUntil([done] { return *done; });
+    });
+}
 
 fw::PicturePtr ToolMainWindow::tooluparrowon() {
     return fw::Picture::FromResource("tooluparrowon.png");
@@ -68,6 +80,8 @@ void ToolMainWindow::BindSharedHandlers() {
     for (const auto& b : buttons) {
         auto handler = b.handler;
         Find<fw::PushButton>(b.name)->Action = [this, handler](fw::PushButton& button) {
+            // While a save waits for the options folder's lock, nothing else saves or builds.
+            if (saving_) return fw::Beep();
             (this->*handler)(button);
         };
     }
@@ -159,6 +173,15 @@ bool ToolMainWindow::WriteOptions() {
 }
 
 bool ToolMainWindow::SaveOptions(bool quitting) {
+    if (saving_) {
+        fw::Beep();
+        return false;
+    }
+    struct Saving {
+        bool& flag;
+        explicit Saving(bool& f) : flag(f) { flag = true; }
+        ~Saving() { flag = false; }
+    } saving(saving_);
     toolrecords::ConflictChoice choice = toolrecords::ConflictChoice::Refuse;
     while (!file_.WriteOptions(choice)) {
         if (file_.Conflicts().empty()) {
@@ -175,7 +198,12 @@ bool ToolMainWindow::SaveOptions(bool quitting) {
 }
 
 bool ToolMainWindow::Event_CancelClose() {
-    // Quitting closes the window again: the records are written once.
+    // A save that waits for the lock keeps the window open; quitting closes the window
+    // again: the records are written once.
+    if (saving_) {
+        fw::Beep();
+        return true;
+    }
     if (!closed_) {
         SaveRecord();
         if (!SaveOptions(true)) return true;

@@ -151,4 +151,5 @@ class ToolMainWindow : public fw::Window,
     toolrecords::ProjectRecordSet records_;
     toolrecords::ProjectRecordsFile file_;
     bool closed_ = false;
+    bool saving_ = false; // a save is under way (it may wait for the options folder's lock)
 };
