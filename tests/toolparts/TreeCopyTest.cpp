@@ -1,7 +1,7 @@
 // Tree copies through open folders: every legal name, entries that fail named, and links
 // at the destination never followed.
 #include "tools/common/TreeCopy.h"
-#include "tests/support/EndedProcess.h"
+#include "tests/support/Leftovers.h"
 #include "tests/toolparts/TempTree.h"
 
 #include <cerrno>
@@ -179,23 +179,80 @@ TEST(OpenFolder, APrivateFolderIsOnlyItsOwners) {
 }
 
 // A private folder left by a build that ended while its tool wrote is removed by the next
-// one; a folder of a writer that still runs, or not of this temporary form, is kept.
-TEST(OpenFolder, APrivateFolderOfAWriterThatDiedIsRemoved) {
-    TempTree tree;
-    const pid_t child = testsupport::EndedProcessId();
-    ASSERT_GT(child, 0);
-    const std::string dead = ".tmp-" + std::to_string(child) + "-0123456789ab";
-    const std::string live = ".tmp-" + std::to_string(getppid()) + "-0123456789ab";
-    const std::string other = ".tmp-" + std::to_string(child) + "-short";
-    for (const std::string& name : {dead, live, other})
-        fs::create_directories(tree / (name + "/half"));
-    tree.Write(dead + "/half/My.AppImage", "half");
+// one: only a folder it can prove its own (its exact name, this user's, its mark naming it,
+// its lock free). Everything else that looks like one stays, with what it holds.
+TEST(OpenFolder, OnlyAPrivateFolderProvenALeftoverIsRemoved) {
+    using testsupport::LeftoverKind;
+    TempTree tree, elsewhere;
+    enum class Make { Dead, Alive, Unmarked, MarkedOtherName, LinkToDead, OtherUsers };
+    struct Case {
+        const char* what;
+        std::string name;
+        Make make;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the tool's own, its build ended", testsupport::TemporaryNameOfEnded("00ff00ff00ff"), Make::Dead,
+         true},
+        {"the tool's own, its build at work", ".tmp-" + std::to_string(getpid()) + "-a1b2c3d4e5f6",
+         Make::Alive, false},
+        {"the pattern with other characters", ".tmp-2024-old-versions", Make::Unmarked, false},
+        {"the exact form, unmarked", ".tmp-99999-abcdef012345", Make::Unmarked, false},
+        {"the exact form of a process that ended, unmarked", testsupport::TemporaryNameOfEnded(),
+         Make::Unmarked, false},
+        {"upper-case hex digits", testsupport::TemporaryNameOfEnded("ABCDEF012345"), Make::Dead, false},
+        {"marked with another name", testsupport::TemporaryNameOfEnded("0a0a0a0a0a0a"), Make::MarkedOtherName,
+         false},
+        {"a link to a folder the tool left", testsupport::TemporaryNameOfEnded("bbbbbbbbbbbb"),
+         Make::LinkToDead, false},
+        {"another user's", testsupport::TemporaryNameOfEnded("cccccccccccc"), Make::OtherUsers, false},
+    };
+    std::vector<int> held; // the living build's folder stays open
+    for (const Case& c : cases) {
+        switch (c.make) {
+        case Make::Dead:
+            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tree.Path(), c.name, LeftoverKind::Folder))
+                << c.what;
+            break;
+        case Make::Alive:
+            held.push_back(testsupport::MakeItem(tree.Path(), c.name, LeftoverKind::Folder));
+            fw::AtomicFile::MarkAsOwn(held.back(), c.name);
+            break;
+        case Make::Unmarked:
+            close(testsupport::MakeItem(tree.Path(), c.name, LeftoverKind::Folder));
+            break;
+        case Make::MarkedOtherName:
+            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tree.Path(), c.name, LeftoverKind::Folder,
+                                                         ".tmp-1-0123456789ab"));
+            break;
+        case Make::LinkToDead:
+            ASSERT_TRUE(testsupport::MakeDeadWritersItem(elsewhere.Path(), c.name, LeftoverKind::Folder));
+            ASSERT_EQ(symlink((elsewhere / c.name).c_str(), (tree / c.name).c_str()), 0);
+            break;
+        case Make::OtherUsers:
+            if (geteuid() != 0) continue; // only root makes a folder of another user
+            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tree.Path(), c.name, LeftoverKind::Folder));
+            ASSERT_EQ(lchown((tree / c.name).c_str(), 65534, 65534), 0);
+            break;
+        }
+    }
     std::string name;
     const OpenFolder own = OpenFolder::AtPath(tree.Path()).PrivateFolder(name);
     ASSERT_TRUE(own.IsOpen());
-    EXPECT_FALSE(fs::exists(tree / dead));
-    EXPECT_TRUE(fs::exists(tree / live));
-    EXPECT_TRUE(fs::exists(tree / other));
+    for (const Case& c : cases) {
+        if (c.make == Make::OtherUsers && geteuid() != 0) continue;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(tree / c.name)), c.removed) << c.what;
+        if (!c.removed && c.make != Make::LinkToDead) {
+            EXPECT_TRUE(fs::exists(tree / (c.name + "/keep.txt"))) << c.what << ": what it holds stays";
+        }
+    }
+    EXPECT_TRUE(fs::exists(elsewhere / (cases[7].name + "/keep.txt"))) << "the link's target stays";
+    // The build's own folder is marked and locked while open: another build leaves it.
+    std::string second;
+    const OpenFolder other = OpenFolder::AtPath(tree.Path()).PrivateFolder(second);
+    EXPECT_TRUE(fs::exists(tree / name));
+    for (int fd : held)
+        close(fd);
 }
 
 // A private folder is taken only when it is still the one made: in a folder others write in
