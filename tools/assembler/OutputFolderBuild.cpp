@@ -11,7 +11,11 @@
 #include "tools/common/ToolMessage.h"
 #include "tools/common/TreeCopy.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace assembler {
 namespace {
@@ -21,6 +25,22 @@ namespace {
 // being read as options. Links are followed and their targets' content stored; the tree is
 // checked first for entries zip would leave out or never finish reading.
 constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
+
+// The system's words for an error number.
+fw::Text Reason(int error) {
+    return fw::Text(std::strerror(error)) + ".";
+}
+
+// What a failed copy met: the entry's path and the reason.
+fw::Text Problem(const toolparts::TreeCopy& copy) {
+    return fw::Text(copy.Problem());
+}
+
+// Removes the archive file an earlier build, or this one, left at the name. A folder there is
+// never the build's own: it stays (zip then fails on it and says so).
+bool RemoveArchiveFile(const toolparts::OpenFolder& folder, const std::string& name) {
+    return unlinkat(folder.Descriptor(), name.c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR;
+}
 
 fw::Text AbsolutePath(const fw::Text& path) {
     fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
@@ -47,8 +67,11 @@ fw::Text OutputFolderBuild::ApplicationFolder() const {
     return output_ + "/" + ApplicationName();
 }
 
-bool OutputFolderBuild::Fail(const char* message) const {
-    if (message) ViewConst::ToolMessage(message);
+bool OutputFolderBuild::Fail(const char* message, const fw::Text& path, const fw::Text& cause) const {
+    fw::Text text(message);
+    if (!path.IsEmpty()) text += fw::Text("\n\n") + path;
+    if (!cause.IsEmpty()) text += fw::Text("\n\n") + cause;
+    ViewConst::ToolMessage(text);
     return false;
 }
 
@@ -60,9 +83,14 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
     return RunZip(source, zip);
 }
 
-bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile) {
+bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason) {
     const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
-    return result.started && result.exitCode == 0;
+    if (result.started && result.exitCode == 0) return true;
+    if (reason)
+        *reason = !result.started          ? std::string("zip could not be started")
+                  : !result.output.empty() ? result.output
+                                           : "zip ended with exit code " + std::to_string(result.exitCode);
+    return false;
 }
 
 bool OutputFolderBuild::LinkInOutput() const {
@@ -80,16 +108,18 @@ bool OutputFolderBuild::LinkInOutput() const {
 
 bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) const {
     const std::string runtime = (assemblerFolder_ + "TernvaleRT/").ToUTF8();
-    if (!libs.CopyFileIn("TernvaleRT", runtime + "TernvaleRT")) return Fail("Cannot Copy TernvaleRT");
+    if (!libs.CopyFileIn("TernvaleRT", runtime + "TernvaleRT"))
+        return Fail("Cannot Copy TernvaleRT", fw::Text(runtime + "TernvaleRT"), Reason(errno));
     const struct {
         const char* folder;
         const char* failure;
     } folders[] = {{"TernvaleRT Libs", "Cannot Copy TernvaleRT Libs"},
                    {"TernvaleRT Resources", "Cannot Copy TernvaleRT Resources"},
                    {"Extensions", "Cannot Copy TernvaleRT Extensions"}};
-    for (const auto& f : folders)
-        if (!toolparts::TreeCopy(f.failure).CopyAsFolder(runtime + f.folder, libs, f.folder))
-            return Fail(f.failure);
+    for (const auto& f : folders) {
+        toolparts::TreeCopy copy(f.failure);
+        if (!copy.CopyAsFolder(runtime + f.folder, libs, f.folder)) return Fail(f.failure, {}, Problem(copy));
+    }
     return true;
 }
 
@@ -107,15 +137,26 @@ bool OutputFolderBuild::Run() {
     // file is written through it: a link swapped in meanwhile is never followed.
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(AbsolutePath(output_).ToUTF8());
     const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
-    if (!app.IsOpen() || !toolparts::TreeCopy("Cannot Write Output").Copy(TemplateFolder().ToUTF8(), app))
-        return Fail("Cannot Write Output");
+    if (!app.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(errno));
+    toolparts::TreeCopy copy("Cannot Write Output");
+    if (!copy.Copy(TemplateFolder().ToUTF8(), app)) return Fail("Cannot Write Output", {}, Problem(copy));
     // The template brings "Skellet Libs"; zip writes through the open folder too.
     const toolparts::OpenFolder libs = app.Existing("Skellet Libs");
+    if (!libs.IsOpen()) return Fail("Source Compression Failed", LibsFolder(), Reason(errno));
     const std::string archive = "SkelletData2", pending = archive + ".zip";
     // An archive left by an earlier build would otherwise be updated, not replaced.
-    if (!libs.IsOpen() || !libs.Remove(pending) || !RunZip(source, fw::Text(libs.PathOf(pending))))
-        return Fail("Source Compression Failed");
-    if (!libs.Rename(pending, archive)) return Fail(nullptr);
+    if (!RemoveArchiveFile(libs, pending))
+        return Fail("Source Compression Failed", ArchivePath() + ".zip", Reason(errno));
+    std::string reason;
+    if (!RunZip(source, fw::Text(libs.PathOf(pending)), &reason)) {
+        RemoveArchiveFile(libs, pending); // a part written before zip stopped
+        return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
+    }
+    if (!libs.Rename(pending, archive)) {
+        const int error = errno;
+        RemoveArchiveFile(libs, pending);
+        return Fail("Cannot Write Output", ArchivePath(), Reason(error));
+    }
     if (!CopyRuntime(libs)) return false;
     ViewConst::ToolMessage("Success");
     return true;

@@ -16,13 +16,13 @@ class OutputFolderBuild {
     // assemblerFolder ends in "/".
     OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output, fw::Text assemblerFolder);
 
-    // Runs every step; the first one that fails shows its message (a failed rename shows
-    // none) and ends the build. A link at the application folder or at a folder the build
-    // writes inside it stops the build with "Cannot Write Output" before anything is written,
-    // and an entry of the source that leads into the output folder stops it with the message
-    // for an output inside the source, naming the entry. Every folder written in is opened
-    // once, without following links, and every file written through it.
-    // "Success" is shown, and true returned, only when every step succeeded.
+    // Runs every step; the first one that fails shows its message, with the path and the
+    // cause where there are (zip's own words when the archive fails), and ends the build. A link at the
+    // application folder or at a folder the build writes inside it stops the build with "Cannot Write Output"
+    // before anything is written, and an entry of the source that leads into the output folder stops it with
+    // the message for an output inside the source, naming the entry. Every folder written in is opened once,
+    // without following links, and every file written through it. "Success" is shown, and true returned, only
+    // when every step succeeded.
     bool Run();
 
     // The application path's last component, a trailing "/" left off; empty when that is
@@ -40,9 +40,12 @@ class OutputFolderBuild {
     static bool ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile);
 
   private:
-    bool Fail(const char* message) const;
+    // Shows the message, with the path and the cause below it when given; false.
+    bool Fail(const char* message, const fw::Text& path = fw::Text(),
+              const fw::Text& cause = fw::Text()) const;
     bool CopyRuntime(const toolparts::OpenFolder& libs) const;
-    static bool RunZip(const fw::Text& source, const fw::Text& zipFile);
+    // zip's own words go to reason when it fails.
+    static bool RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason = nullptr);
     // True when the application folder, or a folder the build writes in it, is a link; the
     // link is named on standard error.
     bool LinkInOutput() const;
