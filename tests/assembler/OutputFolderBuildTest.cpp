@@ -48,6 +48,14 @@ std::set<std::string> Listing(const std::string& folder) {
     return paths;
 }
 
+// A message box's first part (the failure) and the rest (the path and the cause), split at
+// the first empty line.
+std::pair<std::string, std::string> Parts(const std::string& message) {
+    const size_t gap = message.find("\n\n");
+    return gap == std::string::npos ? std::pair{message, std::string()}
+                                    : std::pair{message.substr(0, gap), message.substr(gap + 2)};
+}
+
 int Mode(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
@@ -188,7 +196,11 @@ TEST_F(OutputFolderBuildTest, AnEntryTheCopiesCannotFollowFailsTheStepAndIsNamed
         testing::internal::CaptureStderr();
         EXPECT_FALSE(t.Build()) << c.folder;
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.folder;
+        const std::vector<std::string> shown = ShownMessages(t.presenter_);
+        ASSERT_EQ(shown.size(), 1u) << c.folder;
+        EXPECT_EQ(Parts(shown[0]),
+                  std::pair(std::string(c.message),
+                            "cannot copy \"" + loop + "\": Too many levels of symbolic links"));
         EXPECT_NE(err.find(std::string(c.message) + ": cannot copy \"" + loop +
                            "\": Too many levels of symbolic links"),
                   std::string::npos)
@@ -272,40 +284,64 @@ TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
         << "a readable tree";
 }
 
+// Every failing step ends the build with one box: its message, then the path and the cause
+// where there are (zip's own words when the archive fails); nothing is left of an archive
+// that was not made, and a folder at the archive's place stays with what it holds.
 TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
     struct Case {
         const char* what;
         std::function<void(Workspace&)> damage;
-        const char* message; // empty: no message
-    } cases[] = {
+        const char* message;
+        std::function<std::string(Workspace&)> cause; // a part of the path and the cause
+    };
+    const auto none = [](Workspace&) { return std::string(); };
+    const Case cases[] = {
         {"template missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet"); },
-         "Skellet Folder Missing"},
+         "Skellet Folder Missing", none},
         {"template without Skellet Libs",
-         [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet/Skellet Libs"); }, "Source Compression Failed"},
+         [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet/Skellet Libs"); }, "Source Compression Failed",
+         [](auto& t) { return t.app_ + "/Skellet Libs\n\nNo such file or directory."; }},
         {"hidden-only source",
          [](auto& t) {
              for (const char* name : {"main.txt", "-dash", "sub"})
                  fs::remove_all(t.source_ + "/" + name);
          },
-         "Source Compression Failed"},
+         "Source Compression Failed", [](auto& t) { return t.source_ + "\n\nzip error: Nothing to do!"; }},
+        {"a folder at the archive's place",
+         [](auto& t) { fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep"); },
+         "Cannot Write Output",
+         [](auto& t) { return t.app_ + "/Skellet Libs/SkelletData2\n\nIs a directory."; }},
         {"runtime program missing", [](auto& t) { fs::remove(t.tmp_ / "tool/TernvaleRT/TernvaleRT"); },
-         "Cannot Copy TernvaleRT"},
+         "Cannot Copy TernvaleRT",
+         [](auto& t) { return t.tmp_ / "tool/TernvaleRT/TernvaleRT\n\nNo such file or directory."; }},
         {"runtime libs missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/TernvaleRT Libs"); },
-         "Cannot Copy TernvaleRT Libs"},
+         "Cannot Copy TernvaleRT Libs",
+         [](auto& t) {
+             return "\"" + t.tmp_ / "tool/TernvaleRT/TernvaleRT Libs\": No such file or directory";
+         }},
         {"runtime resources missing",
          [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/TernvaleRT Resources"); },
-         "Cannot Copy TernvaleRT Resources"},
+         "Cannot Copy TernvaleRT Resources", none},
         {"extensions missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/Extensions"); },
-         "Cannot Copy TernvaleRT Extensions"},
+         "Cannot Copy TernvaleRT Extensions", none},
         {"application folder is a file", [](auto& t) { t.tmp_.Write("out -put/My \"App\" $x", "file"); },
-         "Cannot Write Output"},
+         "Cannot Write Output", [](auto& t) { return t.app_ + "\n\nNot a directory."; }},
     };
     for (const Case& c : cases) {
         Workspace t;
         c.damage(t);
         EXPECT_FALSE(t.Build()) << c.what;
-        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.what;
+        const std::vector<std::string> shown = ShownMessages(t.presenter_);
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        const auto [failure, detail] = Parts(shown[0]);
+        EXPECT_EQ(failure, c.message) << c.what;
+        EXPECT_NE(detail.find(c.cause(t)), std::string::npos) << c.what << ": " << detail;
+        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2.zip")) << c.what;
     }
+    Workspace t;
+    fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep");
+    t.Build();
+    EXPECT_TRUE(fs::is_directory(t.app_ + "/Skellet Libs/SkelletData2/keep"));
 }
 
 TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
@@ -406,7 +442,9 @@ TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
     swapper.join();
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_FALSE(built);
-    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Copy TernvaleRT Libs"});
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]).first, "Cannot Copy TernvaleRT Libs");
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
 }
 

@@ -26,6 +26,13 @@ namespace {
 // checked first for entries zip would leave out or never finish reading.
 constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
 
+// A program's words without the blank lines around them.
+std::string Trimmed(const std::string& text) {
+    const size_t from = text.find_first_not_of(" \t\r\n");
+    if (from == std::string::npos) return std::string();
+    return text.substr(from, text.find_last_not_of(" \t\r\n") + 1 - from);
+}
+
 // The system's words for an error number.
 fw::Text Reason(int error) {
     return fw::Text(std::strerror(error)) + ".";
@@ -86,10 +93,11 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
 bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason) {
     const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
     if (result.started && result.exitCode == 0) return true;
+    const std::string words = Trimmed(result.output);
     if (reason)
-        *reason = !result.started          ? std::string("zip could not be started")
-                  : !result.output.empty() ? result.output
-                                           : "zip ended with exit code " + std::to_string(result.exitCode);
+        *reason = !result.started  ? std::string("zip could not be started")
+                  : !words.empty() ? words
+                                   : "zip ended with exit code " + std::to_string(result.exitCode);
     return false;
 }
 

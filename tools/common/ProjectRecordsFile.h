@@ -55,6 +55,7 @@ class ProjectRecordsFile {
         lockPause_ = std::move(pause);
         lockWait_ = mostMilliseconds;
     }
+    const FolderLock::Pause& LockPause() const { return lockPause_; }
     // The path of the last write, and why it failed (empty when it did not).
     const fw::Text& WritePath() const { return writePath_; }
     const fw::Text& WriteError() const { return writeError_; }
