@@ -671,13 +671,15 @@ Step Draw(std::mt19937_64& rng) {
     if (roll < 53) return {Act::Clear, copy, row, 0, 0};
     if (roll < 59) return {Act::Default, copy, row, pick(3) != 0, 0};
     if (roll < 62) return {Act::Tool, copy, 0, pick(3), 0};
-    if (roll < 80) return {Act::Save, copy, 0, pick(3), 0};
-    if (roll < 85) return {Act::Build, copy, 0, pick(3), 0};
-    if (roll < 87) return {Act::LockedSave, copy, 0, 0, 0};
-    if (roll < 89) return {Act::Reopen, copy, 0, 0, 0};
-    const Act hand[] = {Act::HandField,  Act::HandSwap,    Act::HandDelete, Act::HandStripId,
-                        Act::HandCopyId, Act::HandComment, Act::HandExtra,  Act::HandDefault};
-    return {hand[pick(8)], -1, anyRow, pick(static_cast<int>(kHandDefaults.size())), rows[pick(10)]};
+    if (roll < 78) return {Act::Save, copy, 0, pick(3), 0};
+    if (roll < 82) return {Act::Build, copy, 0, pick(3), 0};
+    if (roll < 84) return {Act::LockedSave, copy, 0, 0, 0};
+    if (roll < 86) return {Act::Reopen, copy, 0, 0, 0};
+    // The default record's number is edited by hand most often, often to one that names no row.
+    const Act hand[] = {Act::HandField,   Act::HandSwap,    Act::HandDelete, Act::HandStripId,
+                        Act::HandCopyId,  Act::HandComment, Act::HandExtra,  Act::HandDefault,
+                        Act::HandDefault, Act::HandDefault};
+    return {hand[pick(10)], -1, anyRow, pick(static_cast<int>(kHandDefaults.size())), rows[pick(10)]};
 }
 
 std::string Print(const std::vector<Step>& steps) {
