@@ -19,14 +19,6 @@ using namespace benchtree;
 
 namespace {
 
-// 64,000 empty folders, 40 to a level, three levels deep.
-void MakeFolders(const fs::path& root) {
-    for (int a = 0; a < 40; ++a)
-        for (int b = 0; b < 40; ++b)
-            for (int c = 0; c < 40; ++c)
-                fs::create_directories(root / std::to_string(a) / std::to_string(b) / std::to_string(c));
-}
-
 // Times the build of the source against zip plus cp -a, round after round; false when a build
 // did not end with "Success".
 bool Compare(const char* name, const fs::path& source, const fs::path& root, int runs, double target) {

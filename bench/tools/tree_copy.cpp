@@ -19,13 +19,6 @@ using namespace benchtree;
 
 namespace {
 
-void MakeFolders(const fs::path& root) {
-    for (int a = 0; a < 40; ++a)
-        for (int b = 0; b < 40; ++b)
-            for (int c = 0; c < 40; ++c)
-                fs::create_directories(root / std::to_string(a) / std::to_string(b) / std::to_string(c));
-}
-
 void MakeFiles(const fs::path& root) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 5000; ++i) {

@@ -42,6 +42,20 @@ class SarnfoldWindowTest : public ::testing::Test, public ToolWindowFixture<App,
         return window->Records().Value(assembler::kRunFolder, window->Records().fLastRecord);
     }
 
+    // The three ways the window saves, each with the buttons of the box a failed save shows.
+    struct Saving {
+        const char* what;
+        std::function<void()> act;
+        std::vector<fw::Text> buttons;
+    };
+    std::vector<Saving> Savings() {
+        return {{"Save Database", [this] { window->SaveDatabaseBtn()->Push(); }, {"OK"}},
+                {"Build", [this] { window->BuildBtn()->Push(); }, {"OK"}},
+                {"quitting, then Cancel",
+                 [this] { EXPECT_TRUE(window->Event_CancelClose()); },
+                 {"Quit", "Cancel"}}};
+    }
+
     TempFolder tmp;
     RecordingModalPresenter presenter;
 };
@@ -219,15 +233,7 @@ TEST_F(SarnfoldWindowTest, ASaveOntoAFullFileSystemIsSaid) {
     ASSERT_TRUE(presenter.shown.empty()) << "a good save says nothing";
     const std::string old = TempFolder::Read(OptionsPath());
     ASSERT_TRUE(small.Fill());
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        std::vector<fw::Text> buttons;
-    } cases[] = {
-        {"Save Database", [&] { window->SaveDatabaseBtn()->Push(); }, {"OK"}},
-        {"Build", [&] { window->BuildBtn()->Push(); }, {"OK"}},
-        {"quitting, then Cancel", [&] { EXPECT_TRUE(window->Event_CancelClose()); }, {"Quit", "Cancel"}},
-    };
+    const std::vector<Saving> cases = Savings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fill();
@@ -271,15 +277,7 @@ TEST_F(SarnfoldWindowTest, AHeldLockNeverFreezesTheWindowAndLosesNothing) {
     file.SetLockWait(file.LockPause(), 500);
     const int held = open(fs::path(OptionsPath()).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        std::vector<fw::Text> buttons;
-    } cases[] = {
-        {"Save Database", [&] { window->SaveDatabaseBtn()->Push(); }, {"OK"}},
-        {"Build", [&] { window->BuildBtn()->Push(); }, {"OK"}},
-        {"quitting, then Cancel", [&] { EXPECT_TRUE(window->Event_CancelClose()); }, {"Quit", "Cancel"}},
-    };
+    const std::vector<Saving> cases = Savings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fill();

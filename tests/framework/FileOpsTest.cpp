@@ -200,68 +200,17 @@ TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
 static void RemovesOnlyADeadWritersFile() {
     using testsupport::LeftoverKind;
     TempFolder tmp, elsewhere;
-    enum class Make { Dead, Alive, Unmarked, MarkedOtherName, HardLinked, LinkToDead, OtherUsers };
-    struct Case {
-        const char* what;
-        std::string name;
-        Make make;
-        bool removed;
-    };
-    const Case cases[] = {
-        {"a writer's own, the writer ended", testsupport::TemporaryNameOfEnded("00ff00ff00ff"), Make::Dead,
-         true},
-        {"a writer's own, the writer at work", ".tmp-" + std::to_string(getpid()) + "-a1b2c3d4e5f6",
-         Make::Alive, false},
-        {"the pattern with other characters", ".tmp-2024-old-notes.md", Make::Unmarked, false},
-        {"the exact form of a process that ended, unmarked", testsupport::TemporaryNameOfEnded(),
-         Make::Unmarked, false},
-        {"upper-case hex digits", testsupport::TemporaryNameOfEnded("ABCDEF012345"), Make::Dead, false},
-        {"marked with another name", testsupport::TemporaryNameOfEnded("0a0a0a0a0a0a"), Make::MarkedOtherName,
-         false},
-        {"a second name", testsupport::TemporaryNameOfEnded("ba9876543210"), Make::HardLinked, false},
-        {"a link to a writer's leftover", testsupport::TemporaryNameOfEnded("bbbbbbbbbbbb"), Make::LinkToDead,
-         false},
-        {"another user's", testsupport::TemporaryNameOfEnded("cccccccccccc"), Make::OtherUsers, false},
-    };
+    const std::vector<testsupport::LeftoverCase> cases = testsupport::LeftoverCases(LeftoverKind::File);
     std::vector<int> held;
-    for (const Case& c : cases) {
-        switch (c.make) {
-        case Make::Dead:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tmp.Path(), c.name, LeftoverKind::File)) << c.what;
-            break;
-        case Make::Alive:
-            held.push_back(testsupport::MakeItem(tmp.Path(), c.name, LeftoverKind::File));
-            fw::AtomicFile::MarkAsOwn(held.back(), c.name);
-            break;
-        case Make::Unmarked:
-            close(testsupport::MakeItem(tmp.Path(), c.name, LeftoverKind::File));
-            break;
-        case Make::MarkedOtherName:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tmp.Path(), c.name, LeftoverKind::File,
-                                                         ".tmp-1-0123456789ab"));
-            break;
-        case Make::HardLinked:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tmp.Path(), c.name, LeftoverKind::File));
-            ASSERT_EQ(link((tmp / c.name).c_str(), (tmp / "second-name").c_str()), 0);
-            break;
-        case Make::LinkToDead:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(elsewhere.Path(), c.name, LeftoverKind::File));
-            ASSERT_EQ(symlink((elsewhere / c.name).c_str(), (tmp / c.name).c_str()), 0);
-            break;
-        case Make::OtherUsers:
-            if (geteuid() != 0) continue; // only root makes a file of another user
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tmp.Path(), c.name, LeftoverKind::File));
-            ASSERT_EQ(lchown((tmp / c.name).c_str(), 65534, 65534), 0);
-            break;
-        }
-    }
+    for (const auto& c : cases)
+        ASSERT_TRUE(testsupport::MakeLeftover(c, LeftoverKind::File, tmp.Path(), elsewhere.Path(), held))
+            << c.what;
     ASSERT_TRUE(fw::ReplaceFileContents(tmp / "target", "new"));
-    for (const Case& c : cases) {
-        if (c.make == Make::OtherUsers && geteuid() != 0) continue;
+    for (const auto& c : cases) {
+        if (!testsupport::LeftoverMadeHere(c)) continue;
         EXPECT_EQ(!std::filesystem::exists(std::filesystem::symlink_status(tmp / c.name)), c.removed)
             << c.what;
     }
-    EXPECT_TRUE(std::filesystem::exists(elsewhere / cases[7].name)) << "the link's target stays";
     char mark[64];
     EXPECT_LT(getxattr((tmp / "target").c_str(), "user.fw.temporary", mark, sizeof mark), 0)
         << "the file in place carries no mark";

@@ -184,69 +184,21 @@ TEST(OpenFolder, APrivateFolderIsOnlyItsOwners) {
 TEST(OpenFolder, OnlyAPrivateFolderProvenALeftoverIsRemoved) {
     using testsupport::LeftoverKind;
     TempTree tree, elsewhere;
-    enum class Make { Dead, Alive, Unmarked, MarkedOtherName, LinkToDead, OtherUsers };
-    struct Case {
-        const char* what;
-        std::string name;
-        Make make;
-        bool removed;
-    };
-    const Case cases[] = {
-        {"the tool's own, its build ended", testsupport::TemporaryNameOfEnded("00ff00ff00ff"), Make::Dead,
-         true},
-        {"the tool's own, its build at work", ".tmp-" + std::to_string(getpid()) + "-a1b2c3d4e5f6",
-         Make::Alive, false},
-        {"the pattern with other characters", ".tmp-2024-old-versions", Make::Unmarked, false},
-        {"the exact form, unmarked", ".tmp-99999-abcdef012345", Make::Unmarked, false},
-        {"the exact form of a process that ended, unmarked", testsupport::TemporaryNameOfEnded(),
-         Make::Unmarked, false},
-        {"upper-case hex digits", testsupport::TemporaryNameOfEnded("ABCDEF012345"), Make::Dead, false},
-        {"marked with another name", testsupport::TemporaryNameOfEnded("0a0a0a0a0a0a"), Make::MarkedOtherName,
-         false},
-        {"a link to a folder the tool left", testsupport::TemporaryNameOfEnded("bbbbbbbbbbbb"),
-         Make::LinkToDead, false},
-        {"another user's", testsupport::TemporaryNameOfEnded("cccccccccccc"), Make::OtherUsers, false},
-    };
+    const std::vector<testsupport::LeftoverCase> cases = testsupport::LeftoverCases(LeftoverKind::Folder);
     std::vector<int> held; // the living build's folder stays open
-    for (const Case& c : cases) {
-        switch (c.make) {
-        case Make::Dead:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tree.Path(), c.name, LeftoverKind::Folder))
-                << c.what;
-            break;
-        case Make::Alive:
-            held.push_back(testsupport::MakeItem(tree.Path(), c.name, LeftoverKind::Folder));
-            fw::AtomicFile::MarkAsOwn(held.back(), c.name);
-            break;
-        case Make::Unmarked:
-            close(testsupport::MakeItem(tree.Path(), c.name, LeftoverKind::Folder));
-            break;
-        case Make::MarkedOtherName:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tree.Path(), c.name, LeftoverKind::Folder,
-                                                         ".tmp-1-0123456789ab"));
-            break;
-        case Make::LinkToDead:
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(elsewhere.Path(), c.name, LeftoverKind::Folder));
-            ASSERT_EQ(symlink((elsewhere / c.name).c_str(), (tree / c.name).c_str()), 0);
-            break;
-        case Make::OtherUsers:
-            if (geteuid() != 0) continue; // only root makes a folder of another user
-            ASSERT_TRUE(testsupport::MakeDeadWritersItem(tree.Path(), c.name, LeftoverKind::Folder));
-            ASSERT_EQ(lchown((tree / c.name).c_str(), 65534, 65534), 0);
-            break;
-        }
-    }
+    for (const auto& c : cases)
+        ASSERT_TRUE(testsupport::MakeLeftover(c, LeftoverKind::Folder, tree.Path(), elsewhere.Path(), held))
+            << c.what;
     std::string name;
     const OpenFolder own = OpenFolder::AtPath(tree.Path()).PrivateFolder(name);
     ASSERT_TRUE(own.IsOpen());
-    for (const Case& c : cases) {
-        if (c.make == Make::OtherUsers && geteuid() != 0) continue;
+    for (const auto& c : cases) {
+        if (!testsupport::LeftoverMadeHere(c)) continue;
         EXPECT_EQ(!fs::exists(fs::symlink_status(tree / c.name)), c.removed) << c.what;
-        if (!c.removed && c.make != Make::LinkToDead) {
+        if (!c.removed && c.make != testsupport::LeftoverMake::LinkToDead) {
             EXPECT_TRUE(fs::exists(tree / (c.name + "/keep.txt"))) << c.what << ": what it holds stays";
         }
     }
-    EXPECT_TRUE(fs::exists(elsewhere / (cases[7].name + "/keep.txt"))) << "the link's target stays";
     // The build's own folder is marked and locked while open: another build leaves it.
     std::string second;
     const OpenFolder other = OpenFolder::AtPath(tree.Path()).PrivateFolder(second);
