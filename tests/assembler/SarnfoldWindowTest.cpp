@@ -271,6 +271,7 @@ TEST_F(SarnfoldWindowTest, ASaveOntoAFullFileSystemIsSaid) {
 // a box that says another program is saving the options, the edits stay in the window, and
 // quitting asks before dropping them. Once the lock is free, the next save writes them.
 TEST_F(SarnfoldWindowTest, AHeldLockNeverFreezesTheWindowAndLosesNothing) {
+    fw::ResetQuitRequest(); // a test before it in the same process may have quit
     window->SaveDatabaseBtn()->Push();
     const std::string old = TempFolder::Read(OptionsPath());
     toolrecords::ProjectRecordsFile& file = window->OptionsFile();
