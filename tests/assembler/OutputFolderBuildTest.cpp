@@ -48,6 +48,13 @@ std::set<std::string> Listing(const std::string& folder) {
     return paths;
 }
 
+// Whether a temporary entry of the build is left in the folder.
+bool HasLeftover(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".tmp-", 0) == 0) return true;
+    return false;
+}
+
 // A message box's first part (the failure) and the rest (the path and the cause), split at
 // the first empty line.
 std::pair<std::string, std::string> Parts(const std::string& message) {
@@ -160,7 +167,7 @@ TEST_F(OutputFolderBuildTest, AFolderLinkLoopOrAnUnreadableEntryStopsTheBuildAnd
         EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Source Compression Failed"})
             << c.link;
         EXPECT_NE(err.find(t.source_ + "/" + c.link + "\""), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2")) << c.link;
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.link;
     }
 }
 
@@ -176,8 +183,22 @@ TEST_F(OutputFolderBuildTest, EntriesZipWouldNotStoreStopTheBuildAndAreNamed) {
             << c.name;
         EXPECT_NE(err.find("Source Compression Failed: "), std::string::npos) << err;
         EXPECT_NE(err.find(path + c.says), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2")) << c.name;
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.name;
     }
+}
+
+// zip packs the source while it is looked at. A link to a device zip would read without end
+// is refused all the same: the build ends zip, and nothing of its work is left.
+TEST_F(OutputFolderBuildTest, ASourceZipWouldNeverFinishEndsZipAndLeavesNothing) {
+    for (int i = 0; i < 200; ++i)
+        fs::create_directories(source_ + "/sub/many/" + std::to_string(i));
+    fs::create_symlink("/dev/zero", source_ + "/sub/zero");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Build());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(source_ + "/sub/zero\" leads to a device"), std::string::npos) << err;
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Source Compression Failed"});
+    EXPECT_EQ(Listing(output_), std::set<std::string>{});
 }
 
 // A link that leads to itself cannot be followed (ELOOP, for root too): the template and
@@ -337,11 +358,18 @@ TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
         EXPECT_EQ(failure, c.message) << c.what;
         EXPECT_NE(detail.find(c.cause(t)), std::string::npos) << c.what << ": " << detail;
         EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2.zip")) << c.what;
+        EXPECT_FALSE(HasLeftover(t.output_)) << c.what;
     }
     Workspace t;
     fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep");
     t.Build();
     EXPECT_TRUE(fs::is_directory(t.app_ + "/Skellet Libs/SkelletData2/keep"));
+    // An archive zip cannot make stops the build before the template is copied.
+    Workspace empty;
+    fs::remove_all(empty.source_);
+    fs::create_directories(empty.source_);
+    EXPECT_FALSE(empty.Build());
+    EXPECT_EQ(Listing(empty.output_), std::set<std::string>{});
 }
 
 TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {

@@ -26,6 +26,10 @@ namespace {
 // checked first for entries zip would leave out or never finish reading.
 constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
 
+// The archive's name in "Skellet Libs", and the name zip writes it under (zip adds ".zip").
+constexpr char kArchive[] = "SkelletData2";
+constexpr char kZipped[] = "SkelletData2.zip";
+
 // A program's words without the blank lines around them.
 std::string Trimmed(const std::string& text) {
     const size_t from = text.find_first_not_of(" \t\r\n");
@@ -41,12 +45,6 @@ fw::Text Reason(int error) {
 // What a failed copy met: the entry's path and the reason.
 fw::Text Problem(const toolparts::TreeCopy& copy) {
     return fw::Text(copy.Problem());
-}
-
-// Removes the archive file an earlier build, or this one, left at the name. A folder there is
-// never the build's own: it stays (zip then fails on it and says so).
-bool RemoveArchiveFile(const toolparts::OpenFolder& folder, const std::string& name) {
-    return unlinkat(folder.Descriptor(), name.c_str(), 0) == 0 || errno == ENOENT || errno == EISDIR;
 }
 
 fw::Text AbsolutePath(const fw::Text& path) {
@@ -74,7 +72,8 @@ fw::Text OutputFolderBuild::ApplicationFolder() const {
     return output_ + "/" + ApplicationName();
 }
 
-bool OutputFolderBuild::Fail(const char* message, const fw::Text& path, const fw::Text& cause) const {
+bool OutputFolderBuild::Fail(const char* message, const fw::Text& path, const fw::Text& cause) {
+    DiscardScratch();
     fw::Text text(message);
     if (!path.IsEmpty()) text += fw::Text("\n\n") + path;
     if (!cause.IsEmpty()) text += fw::Text("\n\n") + cause;
@@ -91,7 +90,16 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
 }
 
 bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason) {
-    const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
+    fw::RunningProgram zip = StartZip(source, zipFile);
+    return ZipEnded(zip, reason);
+}
+
+fw::RunningProgram OutputFolderBuild::StartZip(const fw::Text& source, const fw::Text& zipFile) {
+    return fw::RunningProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
+}
+
+bool OutputFolderBuild::ZipEnded(fw::RunningProgram& zip, std::string* reason) {
+    const fw::ProcessResult result = zip.Wait();
     if (result.started && result.exitCode == 0) return true;
     const std::string words = Trimmed(result.output);
     if (reason)
@@ -114,7 +122,7 @@ bool OutputFolderBuild::LinkInOutput() const {
     return false;
 }
 
-bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) const {
+bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) {
     const std::string runtime = (assemblerFolder_ + "TernvaleRT/").ToUTF8();
     if (!libs.CopyFileIn("TernvaleRT", runtime + "TernvaleRT"))
         return Fail("Cannot Copy TernvaleRT", fw::Text(runtime + "TernvaleRT"), Reason(errno));
@@ -131,40 +139,55 @@ bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) const {
     return true;
 }
 
+void OutputFolderBuild::DiscardScratch() {
+    if (!scratch_.IsOpen()) return;
+    scratch_ = toolparts::OpenFolder();
+    outputFolder_.Remove(scratchName_);
+}
+
+bool OutputFolderBuild::PlaceArchive(const toolparts::OpenFolder& libs) const {
+    // A folder at the name is never replaced: the move fails with EISDIR. An application
+    // folder on another file system than the output folder takes a copy.
+    if (scratch_.MoveInto(kZipped, libs, kArchive)) return true;
+    return errno == EXDEV && libs.CopyFileIn(kArchive, scratch_.PathOf(kZipped));
+}
+
 bool OutputFolderBuild::Run() {
     if (!ViewConst::DirectoryExists(TemplateFolder())) return Fail("Skellet Folder Missing");
     // Without a name the application folder would be the output folder or its parent.
     if (ApplicationName().IsEmpty() || LinkInOutput()) return Fail("Cannot Write Output");
-    // The source is looked at before anything is written: an entry that leads into the
-    // output folder would pack the build's own result.
-    const fw::Text source = AbsolutePath(source_);
-    if (!toolparts::SourceTreeReady(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed",
-                                    AbsolutePath(output_)))
-        return false;
+    const fw::Text source = AbsolutePath(source_), outputPath = AbsolutePath(output_);
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
-    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(AbsolutePath(output_).ToUTF8());
-    const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
+    outputFolder_ = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    scratch_ = outputFolder_.PrivateFolder(scratchName_);
+    const int scratchError = errno;
+    // zip packs the source into the private folder while the source is looked at: an entry
+    // that leads into the output folder would pack the build's own result, and one zip would
+    // leave out or never finish reading makes an archive that is not whole.
+    fw::RunningProgram zip;
+    if (scratch_.IsOpen()) zip = StartZip(source, fw::Text(scratch_.PathOf(kZipped)));
+    std::string entry;
+    const std::string problem = toolparts::SourceTreeProblem(
+        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, outputPath.ToUTF8(), &entry);
+    if (!problem.empty()) {
+        zip.Kill();
+        DiscardScratch();
+        return toolparts::RefuseSource("Source Compression Failed", problem, entry);
+    }
+    if (!scratch_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(scratchError));
+    std::string reason;
+    if (!ZipEnded(zip, &reason))
+        return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
+    const toolparts::OpenFolder app = outputFolder_.Folder(ApplicationName().ToUTF8());
     if (!app.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(errno));
     toolparts::TreeCopy copy("Cannot Write Output");
     if (!copy.Copy(TemplateFolder().ToUTF8(), app)) return Fail("Cannot Write Output", {}, Problem(copy));
-    // The template brings "Skellet Libs"; zip writes through the open folder too.
+    // The template brings "Skellet Libs".
     const toolparts::OpenFolder libs = app.Existing("Skellet Libs");
     if (!libs.IsOpen()) return Fail("Source Compression Failed", LibsFolder(), Reason(errno));
-    const std::string archive = "SkelletData2", pending = archive + ".zip";
-    // An archive left by an earlier build would otherwise be updated, not replaced.
-    if (!RemoveArchiveFile(libs, pending))
-        return Fail("Source Compression Failed", ArchivePath() + ".zip", Reason(errno));
-    std::string reason;
-    if (!RunZip(source, fw::Text(libs.PathOf(pending)), &reason)) {
-        RemoveArchiveFile(libs, pending); // a part written before zip stopped
-        return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
-    }
-    if (!libs.Rename(pending, archive)) {
-        const int error = errno;
-        RemoveArchiveFile(libs, pending);
-        return Fail("Cannot Write Output", ArchivePath(), Reason(error));
-    }
+    if (!PlaceArchive(libs)) return Fail("Cannot Write Output", ArchivePath(), Reason(errno));
+    DiscardScratch();
     if (!CopyRuntime(libs)) return false;
     ViewConst::ToolMessage("Success");
     return true;

@@ -202,10 +202,14 @@ bool SourceTreeReady(const fw::Text& folder, TopLevelHidden hidden, const std::s
                      const fw::Text& output) {
     std::string entry;
     const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, output.ToUTF8(), &entry);
-    if (problem.empty()) return true;
+    return problem.empty() || RefuseSource(failure, problem, entry);
+}
+
+bool RefuseSource(const std::string& failure, const std::string& problem, const std::string& outputEntry) {
     ReportProblem(failure, problem);
-    ViewConst::ToolMessage(entry.empty() ? fw::Text(failure)
-                                         : fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(entry));
+    ViewConst::ToolMessage(outputEntry.empty()
+                               ? fw::Text(failure)
+                               : fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(outputEntry));
     return false;
 }
 
