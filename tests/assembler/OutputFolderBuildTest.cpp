@@ -50,7 +50,8 @@ std::set<std::string> Listing(const std::string& folder) {
 
 // Whether a temporary entry of the build is left in the folder.
 bool HasLeftover(const std::string& folder) {
-    for (const auto& e : fs::directory_iterator(folder))
+    std::error_code none;
+    for (const auto& e : fs::directory_iterator(folder, none))
         if (e.path().filename().string().rfind(".tmp-", 0) == 0) return true;
     return false;
 }
@@ -358,7 +359,7 @@ TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
         EXPECT_EQ(failure, c.message) << c.what;
         EXPECT_NE(detail.find(c.cause(t)), std::string::npos) << c.what << ": " << detail;
         EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2.zip")) << c.what;
-        EXPECT_FALSE(HasLeftover(t.output_)) << c.what;
+        EXPECT_FALSE(HasLeftover(t.output_) || HasLeftover(t.app_)) << c.what;
     }
     Workspace t;
     fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep");

@@ -142,7 +142,7 @@ bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) {
 void OutputFolderBuild::DiscardScratch() {
     if (!scratch_.IsOpen()) return;
     scratch_ = toolparts::OpenFolder();
-    outputFolder_.Remove(scratchName_);
+    scratchParent_.Remove(scratchName_);
 }
 
 bool OutputFolderBuild::PlaceArchive(const toolparts::OpenFolder& libs) const {
@@ -159,8 +159,12 @@ bool OutputFolderBuild::Run() {
     const fw::Text source = AbsolutePath(source_), outputPath = AbsolutePath(output_);
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
-    outputFolder_ = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
-    scratch_ = outputFolder_.PrivateFolder(scratchName_);
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    // The private folder goes in the application folder when there is one (an output folder
+    // this user cannot write in may hold one they can), otherwise in the output folder.
+    scratchParent_ = output.Existing(ApplicationName().ToUTF8());
+    if (!scratchParent_.IsOpen()) scratchParent_ = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    scratch_ = scratchParent_.PrivateFolder(scratchName_);
     const int scratchError = errno;
     // zip packs the source into the private folder while the source is looked at: an entry
     // that leads into the output folder would pack the build's own result, and one zip would
@@ -179,7 +183,7 @@ bool OutputFolderBuild::Run() {
     std::string reason;
     if (!ZipEnded(zip, &reason))
         return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
-    const toolparts::OpenFolder app = outputFolder_.Folder(ApplicationName().ToUTF8());
+    const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
     if (!app.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(errno));
     toolparts::TreeCopy copy("Cannot Write Output");
     if (!copy.Copy(TemplateFolder().ToUTF8(), app)) return Fail("Cannot Write Output", {}, Problem(copy));

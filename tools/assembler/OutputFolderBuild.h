@@ -22,10 +22,10 @@ class OutputFolderBuild {
     // application folder or at a folder the build writes inside it stops the build with "Cannot Write Output"
     // before anything is written, and an entry of the source that leads into the output folder stops it with
     // the message for an output inside the source, naming the entry. zip makes the archive in a private
-    // folder of the build's own in the output folder while the source is looked at, so the two overlap in
-    // time; a refused source ends zip and removes that folder before anything else is written. Every folder
-    // written in is opened once, without following links, and every file written through it. "Success" is
-    // shown, and true returned, only when every step succeeded.
+    // folder of the build's own in the application folder (the output folder when there is none yet) while
+    // the source is looked at, so the two overlap in time; a refused source ends zip and removes that folder
+    // before anything else is written. Every folder written in is opened once, without following links, and
+    // every file written through it. "Success" is shown, and true returned, only when every step succeeded.
     bool Run();
 
     // The application path's last component, a trailing "/" left off; empty when that is
@@ -62,8 +62,9 @@ class OutputFolderBuild {
     fw::Text TemplateFolder() const { return assemblerFolder_ + "Skellet"; }
 
     fw::Text source_, application_, output_, assemblerFolder_;
-    // The output folder and, while the build holds it, its private folder and that folder's name.
-    toolparts::OpenFolder outputFolder_, scratch_;
+    // The folder that holds the build's private folder and, while the build holds it, that
+    // folder and its name.
+    toolparts::OpenFolder scratchParent_, scratch_;
     std::string scratchName_;
 };
 
