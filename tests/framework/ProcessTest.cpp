@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +69,27 @@ TEST(ProcessTest, MissingProgramDoesNotStart) {
         EXPECT_EQ(r.exitCode, -1);
     }
     EXPECT_FALSE(fw::StartDetached({"no-such-program-xyz"}));
+    EXPECT_FALSE(fw::RunningProgram({"no-such-program-xyz"}).Started());
+}
+
+// A program the caller works beside: waited for, it gives its output and exit code; one that
+// would never end is ended, its output so far kept; dropped, it is ended and reaped.
+TEST(ProcessTest, ARunningProgramIsWaitedForOrEnded) {
+    fw::RunningProgram done({"/bin/sh", "-c", "echo out; echo err >&2; exit 3"});
+    ASSERT_TRUE(done.Started());
+    const fw::ProcessResult ended = done.Wait();
+    EXPECT_EQ(ended.exitCode, 3);
+    EXPECT_EQ(ended.output, "out\nerr\n");
+    EXPECT_FALSE(done.Started());
+
+    fw::RunningProgram endless({"/bin/sh", "-c", "echo started; exec cat"});
+    const fw::ProcessResult killed = endless.Kill();
+    EXPECT_TRUE(killed.started);
+    EXPECT_EQ(killed.termSignal, SIGKILL);
+    { fw::RunningProgram dropped({"sleep", "600"}); }
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1); // nothing of ours is left to reap
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(ProcessTest, DetachedProgramRunsOnItsOwnAndLeavesNoChild) {
