@@ -4,7 +4,7 @@
 // 50 to a folder; and the kit's folder copy of the 64,000 folders. Both copies of a folder of 8,000 links
 // to files, whose targets' content they copy, against `cp -rL`, which does the same. Prints the medians with
 // their ranges and the median of the rounds' ratios.
-//   build/bin/bench_tree_copy [runs]
+//   build/bin/bench_tree_copy [runs] [links]     ("links": the 8,000 links' rows alone)
 #include "bench/common/PairedRuns.h"
 #include "bench/tools/BenchTree.h"
 #include "kit/KitFolders.h"
@@ -79,15 +79,20 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     char pattern[] = "/tmp/bench-treecopy-XXXXXX";
     const fs::path root = mkdtemp(pattern);
-    MakeFolders(root / "folders");
-    MakeFiles(root / "files");
+    const bool linksOnly = argc > 2 && std::string(argv[2]) == "links";
+    bool copied = true;
+    if (!linksOnly) {
+        MakeFolders(root / "folders");
+        MakeFiles(root / "files");
+        copied = Compare("tree copy, 64,000 empty folders", ToolsCopy, root / "folders", root, runs);
+        copied = Compare("tree copy, 5,000 files of 10 KB", ToolsCopy, root / "files", root, runs) && copied;
+        copied =
+            Compare("kit folder copy, 64,000 empty folders", KitCopy, root / "folders", root, runs) && copied;
+    }
     MakeLinks(root / "linked");
-    bool copied = Compare("tree copy, 64,000 empty folders", ToolsCopy, root / "folders", root, runs);
-    copied = Compare("tree copy, 5,000 files of 10 KB", ToolsCopy, root / "files", root, runs) && copied;
     copied =
-        Compare("kit folder copy, 64,000 empty folders", KitCopy, root / "folders", root, runs) && copied;
-    copied = Compare("tree copy, 8,000 links to files", ToolsCopy, root / "linked/links", root, runs, "-rL") &&
-             copied;
+        Compare("tree copy, 8,000 links to files", ToolsCopy, root / "linked/links", root, runs, "-rL") &&
+        copied;
     copied =
         Compare("kit folder copy, 8,000 links to files", KitCopy, root / "linked/links", root, runs, "-rL") &&
         copied;
