@@ -104,8 +104,10 @@ void RemoveLeftovers(int folder) {
 void AtomicFile::MarkAsOwn(int fd, const std::string& name) {
     // Where the file system keeps no such attribute the item stays unmarked: it is then
     // never taken for a leftover, and one left behind stays.
-    fsetxattr(fd, kMarkAttribute, name.data(), name.size(), 0);
+    // The lock comes first: an item marked but not yet locked would look like the leftover
+    // of a writer that ended to another program looking at the folder at that moment.
     flock(fd, LOCK_EX | LOCK_NB);
+    fsetxattr(fd, kMarkAttribute, name.data(), name.size(), 0);
 }
 
 bool AtomicFile::IsLeftover(int folder, const char* name) {

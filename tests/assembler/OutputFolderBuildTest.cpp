@@ -448,6 +448,23 @@ std::string WaitingZip(TempFolder& tmp) {
     return tmp / "bin";
 }
 
+// zip ended by a signal (a memory or file-size limit, another program) leaves no words of its
+// own: the box says which signal ended it, and nothing of its work is left.
+TEST_F(OutputFolderBuildTest, AZipEndedByASignalIsNamedSo) {
+    fs::create_directories(tmp_ / "bin");
+    chmod(tmp_.Write("bin/zip", "kill -KILL $$\n").c_str(), 0755);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (tmp_ / "bin" + ":" + oldPath).c_str(), 1);
+    const bool built = Build();
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_FALSE(built);
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]).first, "Source Compression Failed");
+    EXPECT_NE(Parts(shown[0]).second.find("zip was ended by signal 9"), std::string::npos) << shown[0];
+    EXPECT_EQ(Listing(output_), std::set<std::string>{});
+}
+
 // A folder of the output replaced by a link while zip runs: the build writes nothing
 // through the link and reports no success.
 TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {

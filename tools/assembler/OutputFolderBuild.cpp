@@ -102,10 +102,16 @@ bool OutputFolderBuild::ZipEnded(fw::RunningProgram& zip, std::string* reason) {
     const fw::ProcessResult result = zip.Wait();
     if (result.started && result.exitCode == 0) return true;
     const std::string words = Trimmed(result.output);
-    if (reason)
-        *reason = !result.started  ? std::string("zip could not be started")
-                  : !words.empty() ? words
-                                   : "zip ended with exit code " + std::to_string(result.exitCode);
+    if (!reason) return false;
+    if (!result.started)
+        *reason = "zip could not be started";
+    else if (!words.empty())
+        *reason = words;
+    else if (result.termSignal != 0) // killed before it could say anything
+        *reason = "zip was ended by signal " + std::to_string(result.termSignal) + " (" +
+                  strsignal(result.termSignal) + ")";
+    else
+        *reason = "zip ended with exit code " + std::to_string(result.exitCode);
     return false;
 }
 
