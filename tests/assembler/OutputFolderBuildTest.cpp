@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -446,6 +447,36 @@ std::string WaitingZip(TempFolder& tmp) {
                                                     "exec /usr/bin/zip \"$@\"\n");
     chmod(script.c_str(), 0755);
     return tmp / "bin";
+}
+
+// A folder mounted inside the source is walked as the folder it shows: the output folder
+// mounted there packs the build's own result, and a folder above mounted there never ends.
+// Both are refused before anything is written.
+TEST_F(OutputFolderBuildTest, AFolderMountedInTheSourceIsCheckedAsWhatItShows) {
+    const struct {
+        const char* what;
+        std::string Workspace::*mounted;
+        std::string says;
+    } cases[] = {
+        {"the output folder", &Workspace::output_, "/sub/mounted\" leads to the output folder"},
+        {"the source folder", &Workspace::source_, "/sub/mounted\" leads back to a folder that holds it"},
+    };
+    for (const auto& c : cases) {
+        Workspace t;
+        const std::string at = t.source_ + "/sub/mounted";
+        fs::create_directories(at);
+        if (mount((t.*c.mounted).c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "a bind mount needs root";
+        struct Unmount {
+            std::string at;
+            ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+        } unmount{at};
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.Build()) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(t.source_ + c.says), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.what;
+    }
 }
 
 // zip ended by a signal (a memory or file-size limit, another program) leaves no words of its

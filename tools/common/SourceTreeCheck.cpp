@@ -44,9 +44,10 @@ std::string NoContent(const std::string& path, mode_t followed) {
 }
 
 // The walk reads each folder once, through a descriptor opened relative to the folder above
-// it: a real folder costs its open, its listing and its close. A folder's device and inode are
-// looked up only when they are needed: when a folder link is met (is it one of the folders
-// above?) and when a folder has the output folder's inode number.
+// it: a real folder costs its open, its identity, its listing and its close. The identity
+// comes from the open folder, never from the listing's inode number: a folder mounted on an
+// entry (a bind mount of the output folder, or of a folder above) is listed with the inode
+// of the entry it covers.
 // One entry of a listing as the system call gives it.
 struct Dirent64 {
     ino64_t d_ino;
@@ -82,7 +83,7 @@ class TreeWalk {
                 const std::string name = entry->d_name;
                 if (name == "." || name == "..") continue;
                 if (topLevel && name[0] == '.' && hidden_ == TopLevelHidden::LeftOut) continue;
-                problem = Entry(fd, path + "/" + name, name, entry->d_type, entry->d_ino);
+                problem = Entry(fd, path + "/" + name, name, entry->d_type);
             }
         }
         open_.pop_back();
@@ -119,28 +120,33 @@ class TreeWalk {
         return false;
     }
 
-    std::string Entry(int folder, const std::string& path, const std::string& name, unsigned char type,
-                      ino_t inode) {
+    std::string Entry(int folder, const std::string& path, const std::string& name, unsigned char type) {
         // A regular file named in the folder (no link) needs only its read access checked.
         if (type == DT_REG) {
             if (faccessat(folder, name.c_str(), R_OK, AT_EACCESS) != 0) return Unreadable(path, errno);
             return "";
         }
-        if (type == DT_DIR) {
-            const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) return Unreadable(path, errno);
-            std::optional<FolderId> id;
-            if (outputId_ && inode == outputId_->inode) {
-                struct stat st {};
-                if (fstat(fd, &st) == 0) id = FolderId{st.st_dev, st.st_ino};
-                if (id == outputId_) {
-                    close(fd);
-                    return IntoOutput(path);
-                }
-            }
-            return Folder(fd, path, id, false);
-        }
+        if (type == DT_DIR) return RealFolder(folder, path, name);
         return Followed(path, type);
+    }
+
+    // A folder named in the folder (no link), or a folder mounted there.
+    std::string RealFolder(int folder, const std::string& path, const std::string& name) {
+        const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return Unreadable(path, errno);
+        struct stat st {};
+        std::string refused;
+        if (fstat(fd, &st) != 0)
+            refused = Unreadable(path, errno);
+        else if (outputId_ && FolderId{st.st_dev, st.st_ino} == *outputId_)
+            refused = IntoOutput(path);
+        else if (Above({st.st_dev, st.st_ino}))
+            refused = "\"" + path + "\" leads back to a folder that holds it";
+        if (!refused.empty()) {
+            close(fd);
+            return refused;
+        }
+        return Folder(fd, path, FolderId{st.st_dev, st.st_ino}, false);
     }
 
     // A link, or an entry of a kind the listing did not give: looked at through its path.
