@@ -82,7 +82,8 @@ TEST(ProcessTest, ARunningProgramIsWaitedForOrEnded) {
     EXPECT_EQ(ended.output, "out\nerr\n");
     EXPECT_FALSE(done.Started());
 
-    fw::RunningProgram endless({"/bin/sh", "-c", "echo started; exec cat"});
+    // Its input is empty (/dev/null): only a program that waits on its own runs until ended.
+    fw::RunningProgram endless({"/bin/sh", "-c", "echo started; exec sleep 600"});
     const fw::ProcessResult killed = endless.Kill();
     EXPECT_TRUE(killed.started);
     EXPECT_EQ(killed.termSignal, SIGKILL);
