@@ -35,14 +35,23 @@ class RunningProgram {
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Whether the program has ended, without blocking: reads what output is there and looks
+    // at the program, so that a caller's loop can go on while it runs. True once it ended (or
+    // never started); Wait then returns at once.
+    bool Ended();
     // Reads the output to its end and waits for the program to end.
     ProcessResult Wait();
     // Ends the program at once (SIGKILL) and waits for it.
     ProcessResult Kill();
 
   private:
+    void CloseOutput();
+
     int pid_ = -1;
     int output_ = -1;
+    std::string collected_; // output read by Ended
+    int status_ = 0;
+    bool reaped_ = false; // Ended saw the program end and took its status
 };
 
 } // namespace fw

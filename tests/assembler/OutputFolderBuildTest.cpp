@@ -2,6 +2,7 @@
 // their order, the output folder's content with zip and the runtime copies run for real,
 // and every failing step showing one message and no "Success".
 #include "tools/assembler/OutputFolderBuild.h"
+#include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
@@ -9,8 +10,10 @@
 #include "tools/assembler/FieldCheck.h"
 #include "tools/common/SourceTreeCheck.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -439,11 +442,16 @@ TEST_F(OutputFolderBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
     }
 }
 
-// zip that waits, once it has been started, until the test has done its part.
+// zip that waits, once it has been started, until the test has done its part (a minute at
+// most, then it fails).
 std::string WaitingZip(TempFolder& tmp) {
     fs::create_directories(tmp / "bin");
     const std::string script = tmp.Write("bin/zip", ": > \"$ZIP_STARTED\"\n"
-                                                    "while [ ! -e \"$ZIP_GOES_ON\" ]; do sleep 0.05; done\n"
+                                                    "i=0\n"
+                                                    "while [ ! -e \"$ZIP_GOES_ON\" ]; do\n"
+                                                    "  i=$((i + 1)); [ $i -lt 1200 ] || exit 9\n"
+                                                    "  sleep 0.05\n"
+                                                    "done\n"
                                                     "exec /usr/bin/zip \"$@\"\n");
     chmod(script.c_str(), 0755);
     return tmp / "bin";
@@ -523,6 +531,58 @@ TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Parts(shown[0]).first, "Cannot Copy TernvaleRT Libs");
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
+}
+
+// While zip runs the build waits through its pause, which a window gives as a turn of its
+// loop: a timer of the loop runs while zip still waits, and the build then ends with its
+// word. A quit meanwhile ends zip and removes the build's private folder, saying nothing.
+TEST_F(OutputFolderBuildTest, TheWaitForZipKeepsTheLoopRunning) {
+    const std::string started = tmp_ / "started", goesOn = tmp_ / "goes-on";
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (WaitingZip(tmp_) + ":" + oldPath).c_str(), 1);
+    setenv("ZIP_STARTED", started.c_str(), 1);
+    setenv("ZIP_GOES_ON", goesOn.c_str(), 1);
+    const auto turnOfTheLoop = [](int milliseconds) {
+        auto done = std::make_shared<bool>(false);
+        fw::RunLater(milliseconds, [done] { *done = true; });
+        fw::RunLoopUntil([done] { return *done; });
+    };
+    const struct {
+        const char* what;
+        bool quit;
+    } cases[] = {{"zip let go on", false}, {"the program quits", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(started), fs::remove(goesOn), fs::remove_all(output_), fs::create_directories(output_);
+        presenter_.shown.clear();
+        fw::ResetQuitRequest();
+        const auto start = std::chrono::steady_clock::now();
+        auto answered = std::make_shared<double>(-1);
+        auto zipWasRunning = std::make_shared<bool>(false);
+        fw::RunLater(100, [=, this] {
+            *answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            *zipWasRunning = fs::exists(started) && !fs::exists(goesOn);
+            if (c.quit)
+                fw::RequestQuit(0);
+            else
+                tmp_.Write("goes-on", "");
+        });
+        const bool built =
+            OutputFolderBuild(source_, "/apps/My \"App\" $x", output_, tmp_ / "tool/", turnOfTheLoop).Run();
+        fw::ResetQuitRequest();
+        EXPECT_GE(*answered, 0) << "the loop ran while zip ran";
+        EXPECT_LT(*answered, 2.0);
+        EXPECT_TRUE(*zipWasRunning);
+        EXPECT_EQ(built, !c.quit);
+        EXPECT_EQ(ShownMessages(presenter_),
+                  c.quit ? std::vector<std::string>{} : std::vector<std::string>{"Success"});
+        EXPECT_FALSE(HasLeftover(output_));
+        if (fs::exists(app_)) {
+            EXPECT_FALSE(HasLeftover(app_));
+        }
+        EXPECT_EQ(fs::exists(app_ + "/Skellet Libs/SkelletData2"), !c.quit);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 } // namespace

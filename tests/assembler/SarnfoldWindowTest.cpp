@@ -307,4 +307,46 @@ TEST_F(SarnfoldWindowTest, AHeldLockNeverFreezesTheWindowAndLosesNothing) {
               std::string::npos);
 }
 
+// While a build waits for the options folder's lock, the controls that would change a
+// record take no input (the buttons only beep): a user who switches records whenever the
+// record popup takes input switches nothing, and the build draws its run folder in the record
+// it was pressed on. Once the build ends, every control takes input again.
+TEST_F(SarnfoldWindowTest, TheRecordBuiltIsTheOnePressedOn) {
+    fw::ResetQuitRequest();
+    window->RecordPopup()->SetListIndex(1);
+    Fill();
+    window->RecordPopup()->SetListIndex(0);
+    Fill();
+    window->SaveDatabaseBtn()->Push();
+    toolrecords::ProjectRecordsFile& file = window->OptionsFile();
+    file.SetLockWait(file.LockPause(), 500);
+    const int held = open(fs::path(OptionsPath()).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::vector<fw::RectControl*> recordControls{window->RecordPopup(),     window->RecordEdit(),
+                                                 window->DefaultCheckBox(), window->SourceFolderEdit(),
+                                                 window->ApplicationEdit(), window->OutputFolderEdit(),
+                                                 window->DownRecordBtn()};
+    ASSERT_TRUE(window->DownRecordBtn()->Enabled()); // the first record can move down
+    auto looked = std::make_shared<bool>(false);
+    fw::RunLater(100, [&, looked] {
+        *looked = true;
+        for (fw::RectControl* control : recordControls)
+            EXPECT_FALSE(control->Enabled())
+                << control->Name().ToUTF8() << " takes input while the build waits";
+        EXPECT_TRUE(window->SaveDatabaseBtn()->Enabled()) << "the buttons stay, and beep";
+        if (window->RecordPopup()->Enabled()) window->RecordPopup()->SetListIndex(1);
+    });
+    presenter.shown.clear();
+    window->BuildBtn()->Push();
+    close(held);
+    EXPECT_TRUE(*looked) << "the window's loop ran while the build waited";
+    EXPECT_EQ(window->Records().fLastRecord, 1);
+    EXPECT_FALSE(window->Records().Value(assembler::kRunFolder, 1).IsEmpty());
+    EXPECT_TRUE(window->Records().Value(assembler::kRunFolder, 2).IsEmpty());
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown.back().message, fw::Text("Skellet Folder Missing"));
+    for (fw::RectControl* control : recordControls)
+        EXPECT_TRUE(control->Enabled()) << control->Name().ToUTF8();
+}
+
 } // namespace

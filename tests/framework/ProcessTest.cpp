@@ -93,6 +93,29 @@ TEST(ProcessTest, ARunningProgramIsWaitedForOrEnded) {
     EXPECT_EQ(errno, ECHILD);
 }
 
+// Looked at while it runs, a program is not ended until it is; once it ended, its output
+// and exit code come whole, and ending it then signals nothing.
+TEST(ProcessTest, ARunningProgramIsLookedAtWithoutWaiting) {
+    TempFolder folder;
+    const std::string go = folder / "go";
+    fw::RunningProgram waiting({"/bin/sh", "-c",
+                                "echo waiting; while [ ! -e \"$1\" ]; do sleep 0.02; done; echo went; exit 4",
+                                "sh", go});
+    ASSERT_TRUE(waiting.Started());
+    EXPECT_FALSE(waiting.Ended());
+    folder.Write("go", "");
+    bool ended = false;
+    for (int i = 0; i < 3000 && !(ended = waiting.Ended()); ++i) // a minute at most
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(waiting.Ended());
+    const fw::ProcessResult result = waiting.Kill();
+    EXPECT_EQ(result.termSignal, 0);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.output, "waiting\nwent\n");
+    EXPECT_TRUE(fw::RunningProgram().Ended());
+}
+
 TEST(ProcessTest, DetachedProgramRunsOnItsOwnAndLeavesNoChild) {
     TempFolder folder;
     const std::string marker = folder / "parent";

@@ -1,5 +1,6 @@
 #include "tools/assembler/OutputFolderBuild.h"
 
+#include "framework/core/EventLoop.h"
 #include "framework/core/Process.h"
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
@@ -12,9 +13,11 @@
 #include "tools/common/TreeCopy.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace assembler {
@@ -29,6 +32,8 @@ constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
 // The archive's name in "Skellet Libs", and the name zip writes it under (zip adds ".zip").
 constexpr char kArchive[] = "SkelletData2";
 constexpr char kZipped[] = "SkelletData2.zip";
+// How often the build looks whether zip has ended.
+constexpr int kZipLookMilliseconds = 20;
 
 // A program's words without the blank lines around them.
 std::string Trimmed(const std::string& text) {
@@ -55,9 +60,18 @@ fw::Text AbsolutePath(const fw::Text& path) {
 } // namespace
 
 OutputFolderBuild::OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output,
-                                     fw::Text assemblerFolder)
+                                     fw::Text assemblerFolder, Pause pause)
     : source_(std::move(source)), application_(std::move(application)), output_(std::move(output)),
-      assemblerFolder_(std::move(assemblerFolder)) {}
+      assemblerFolder_(std::move(assemblerFolder)), pause_(std::move(pause)) {
+    if (!pause_)
+        pause_ = [](int milliseconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        };
+}
+
+OutputFolderBuild::~OutputFolderBuild() {
+    DiscardScratch();
+}
 
 fw::Text OutputFolderBuild::ApplicationName() const {
     // A trailing "/" names the same application, not the folder that holds it.
@@ -113,6 +127,14 @@ bool OutputFolderBuild::ZipEnded(fw::RunningProgram& zip, std::string* reason) {
     else
         *reason = "zip ended with exit code " + std::to_string(result.exitCode);
     return false;
+}
+
+bool OutputFolderBuild::AwaitZip(fw::RunningProgram& zip) const {
+    while (!zip.Ended()) {
+        if (fw::QuitRequested()) return false;
+        pause_(kZipLookMilliseconds);
+    }
+    return true;
 }
 
 bool OutputFolderBuild::LinkInOutput() const {
@@ -186,6 +208,12 @@ bool OutputFolderBuild::Run() {
         return toolparts::RefuseSource("Source Compression Failed", problem, entry);
     }
     if (!scratch_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(scratchError));
+    // The program quitting meanwhile ends zip and removes the private folder.
+    if (!AwaitZip(zip)) {
+        zip.Kill();
+        DiscardScratch();
+        return false;
+    }
     std::string reason;
     if (!ZipEnded(zip, &reason))
         return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));

@@ -8,14 +8,24 @@
 #include "framework/core/Text.h"
 #include "tools/common/OpenFolder.h"
 
+#include <functional>
 #include <string>
 
 namespace assembler {
 
 class OutputFolderBuild {
   public:
+    // How the build waits a while for zip: by default it sleeps; a window passes a wait that
+    // keeps it drawing.
+    using Pause = std::function<void(int milliseconds)>;
+
     // assemblerFolder ends in "/".
-    OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output, fw::Text assemblerFolder);
+    OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output, fw::Text assemblerFolder,
+                      Pause pause = nullptr);
+    // A build that ends early (the program quits, an error) leaves no private folder behind.
+    ~OutputFolderBuild();
+    OutputFolderBuild(const OutputFolderBuild&) = delete;
+    OutputFolderBuild& operator=(const OutputFolderBuild&) = delete;
 
     // Runs every step; the first one that fails shows its message, with the path and the
     // cause where there are (zip's own words when the archive fails), and ends the build. A link at the
@@ -56,12 +66,16 @@ class OutputFolderBuild {
     static fw::RunningProgram StartZip(const fw::Text& source, const fw::Text& zipFile);
     // Waits for zip; true when it ended well, otherwise its words go to reason.
     static bool ZipEnded(fw::RunningProgram& zip, std::string* reason);
+    // Waits for zip to end through the pause, looking every 20 ms; false, with zip still
+    // running, when the program quits meanwhile.
+    bool AwaitZip(fw::RunningProgram& zip) const;
     // True when the application folder, or a folder the build writes in it, is a link; the
     // link is named on standard error.
     bool LinkInOutput() const;
     fw::Text TemplateFolder() const { return assemblerFolder_ + "Skellet"; }
 
     fw::Text source_, application_, output_, assemblerFolder_;
+    Pause pause_;
     // The folder that holds the build's private folder and, while the build holds it, that
     // folder and its name.
     toolparts::OpenFolder scratchParent_, scratch_;

@@ -5,6 +5,7 @@
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
 #include "kit/MainMenuBar.h"
+#include "tools/common/InputHold.h"
 #include "tools/common/SaveFailure.h"
 #include "tools/common/ToolHandlers.h"
 #include "tools/common/ToolMessage.h"
@@ -17,12 +18,26 @@ ToolMainWindow::ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords:
     : layout_(std::move(layout)), records_(std::move(fields), *this),
       file_(std::move(topName), records_, *this, std::move(topValues)) {
     // While a save waits for another program's lock, the window keeps drawing.
-    file_.SetLockWait([](int milliseconds) {
-        if (fw::QuitRequested()) return std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        auto done = std::make_shared<bool>(false);
-        fw::RunLater(milliseconds, [done] { *done = true; });
-        fw::RunLoopUntil([done] { return *done; });
-    });
+    file_.SetLockWait([this](int milliseconds) { WaitDrawing(milliseconds); });
+}
+
+ToolMainWindow::~ToolMainWindow() = default;
+
+void ToolMainWindow::WaitDrawing(int milliseconds) {
+    if (fw::QuitRequested()) return std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (!hold_) hold_ = std::make_unique<toolparts::InputHold>(*this);
+    auto done = std::make_shared<bool>(false);
+    fw::RunLater(milliseconds, [done] { *done = true; });
+    fw::RunLoopUntil([done] { return *done; });
+}
+
+ToolMainWindow::Busy::Busy(ToolMainWindow& window, bool& flag) : window_(window), flag_(flag) {
+    flag_ = true;
+}
+
+ToolMainWindow::Busy::~Busy() {
+    flag_ = false;
+    if (!window_.saving_ && !window_.building_) window_.hold_.reset();
 }
 
 fw::PicturePtr ToolMainWindow::tooluparrowon() {
@@ -80,8 +95,8 @@ void ToolMainWindow::BindSharedHandlers() {
     for (const auto& b : buttons) {
         auto handler = b.handler;
         Find<fw::PushButton>(b.name)->Action = [this, handler](fw::PushButton& button) {
-            // While a save waits for the options folder's lock, nothing else saves or builds.
-            if (saving_) return fw::Beep();
+            // While a save or a build waits, nothing else saves or builds.
+            if (saving_ || building_) return fw::Beep();
             (this->*handler)(button);
         };
     }
@@ -177,11 +192,7 @@ bool ToolMainWindow::SaveOptions(bool quitting) {
         fw::Beep();
         return false;
     }
-    struct Saving {
-        bool& flag;
-        explicit Saving(bool& f) : flag(f) { flag = true; }
-        ~Saving() { flag = false; }
-    } saving(saving_);
+    const Busy saving(*this, saving_);
     toolrecords::ConflictChoice choice = toolrecords::ConflictChoice::Refuse;
     while (!file_.WriteOptions(choice)) {
         if (file_.Conflicts().empty()) {
@@ -198,9 +209,9 @@ bool ToolMainWindow::SaveOptions(bool quitting) {
 }
 
 bool ToolMainWindow::Event_CancelClose() {
-    // A save that waits for the lock keeps the window open; quitting closes the window
+    // A save or a build that waits keeps the window open; quitting closes the window
     // again: the records are written once.
-    if (saving_) {
+    if (saving_ || building_) {
         fw::Beep();
         return true;
     }
@@ -223,6 +234,7 @@ void ToolMainWindow::RunBuild(const std::function<void()>& before,
             window.BuildBtn()->SetEnabled(true);
         }
     } restore{*this};
+    const Busy building(*this, building_);
     BuildBtn()->SetEnabled(false);
     before();
     fw::SetMouseCursor(fw::Cursor::Wait);
