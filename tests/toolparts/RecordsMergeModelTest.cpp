@@ -131,7 +131,7 @@ int nextKey = 1;
 // default number naming no row.
 struct Tally {
     int saves = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0, locked = 0, refusedBuilds = 0,
-        noRowDefaults = 0;
+        noRowDefaults = 0, undecidable = 0;
 } tally;
 
 // A name a build refuses: not one file name (empty, holding "/", "." or "..").
@@ -144,6 +144,7 @@ bool BuildRefuses(const std::string& name) {
 using DefRef = int;
 
 struct Merged {
+    bool undecidable = false; // the file does not keep what the rule needs: the run stops here
     bool refused = false;
     std::vector<std::string> conflicts; // the record, as its subject starts
     CopyModel after;
@@ -153,25 +154,70 @@ std::string Shown(const std::string& name) {
     return name.size() <= 60 ? "\"" + name + "\"" : "\"" + name.substr(0, 60) + "...\"";
 }
 
-Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice choice) {
+// Which base record a record of a version stands for. A record keeps its identity through
+// moves, renames and edits; a row cleared holds a new record that takes the cleared
+// record's place, and so does a record whose identity the file lost (taken out by hand,
+// copied onto another, or one read without any that changed row or content) or one that
+// came into the first 200 when another was deleted by hand. `replaces` holds that history
+// (a new record's key, the key of the record it took the place of); a record stands for the
+// base record its history leads to first. 0 when it leads to none.
+int StandsFor(int key, const std::set<int>& baseKeys, const std::map<int, int>& replaces) {
+    std::set<int> seen;
+    for (int k = key; seen.insert(k).second;) {
+        if (baseKeys.contains(k)) return k;
+        const auto before = replaces.find(k);
+        if (before == replaces.end()) return 0;
+        k = before->second;
+    }
+    return 0;
+}
+
+// The merge rule, stated over records by identity:
+// - a record both copies kept takes each cell from the copy that changed it; a cell both
+//   changed to different texts is a conflict;
+// - a record one copy replaced (cleared, or its identity lost) is replaced in the merge by
+//   what took its place, unless the other copy edited it (a conflict); replaced in both, the
+//   one that is more than a cleared record, a conflict when both are and differ;
+// - each record goes where the copy that moved it put it (a new record where the record it
+//   replaced goes); two records put on one row are a conflict, and the rows then follow the
+//   copy whose version is taken;
+// - the default record stays on the record chosen; a number that names no row stays that
+//   number; changed by both to different ones, a conflict.
+// The file keeps identities and nothing of a new record's history: when the other version's
+// new records stand in another order of rows than the records they replaced (two cleared
+// rows whose new records were then moved past each other, a hand edit that lost one
+// identity below a record it deleted), no reader of the file can tell which replaced which,
+// and the model does not judge that save.
+Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice choice,
+                 const std::map<int, int>& replaces) {
     const std::vector<Rec>& B = me.base.rows;
     const std::vector<Rec> T(theirsFile.rows.begin(), theirsFile.rows.begin() + kRows);
     const std::vector<Rec>& M = me.now.rows;
-    std::vector<int> tRow(kRows, -1), mRow(kRows, -1), missing;
-    std::vector<bool> used(kRows, false);
+    std::set<int> baseKeys;
+    std::map<int, int> baseIndex;
     for (int b = 0; b < kRows; ++b)
-        for (int r = 0; r < kRows && tRow[b] < 0; ++r)
-            if (!used[r] && T[r].key == B[b].key) tRow[b] = r, used[r] = true;
-    for (int b = 0; b < kRows; ++b)
-        if (tRow[b] < 0) missing.push_back(b);
-    size_t next = 0;
-    for (int r = 0; r < kRows; ++r)
-        if (!used[r]) tRow[missing.at(next++)] = r;
+        baseKeys.insert(B[b].key), baseIndex[B[b].key] = b;
+    // Where each copy keeps what stands for base record b: its record, or what took its place.
+    std::vector<int> tRow(kRows, -1), mRow(kRows, -1);
+    Merged out;
+    for (int r = 0; r < kRows; ++r) {
+        const int stands = StandsFor(T[r].key, baseKeys, replaces);
+        if (stands == 0 || tRow[baseIndex[stands]] >= 0) {
+            out.undecidable = true;
+            return out;
+        }
+        tRow[baseIndex[stands]] = r;
+    }
+    for (int b1 = 0; b1 < kRows; ++b1)
+        for (int b2 = b1 + 1; b2 < kRows; ++b2)
+            if (T[tRow[b1]].key != B[b1].key && T[tRow[b2]].key != B[b2].key && tRow[b1] > tRow[b2]) {
+                out.undecidable = true;
+                return out;
+            }
     for (int b = 0; b < kRows; ++b)
         for (int r = 0; r < kRows; ++r)
             if (me.lineage[r] == B[b].key) mRow[b] = r;
 
-    Merged out;
     const bool mineWins = choice == ConflictChoice::KeepMine;
     std::vector<Rec> merged(kRows);
     for (int b = 0; b < kRows; ++b) {
@@ -322,7 +368,7 @@ class ModelRun {
             models_.push_back(Open());
         }
         if (auto bad = CheckFile()) return bad;
-        for (size_t i = 0; i < steps_.size(); ++i) {
+        for (size_t i = 0; i < steps_.size() && !stopped_; ++i) {
             if (auto bad = Do(steps_[i])) return "step " + std::to_string(i + 1) + ": " + *bad;
         }
         return std::nullopt;
@@ -340,8 +386,9 @@ class ModelRun {
     // Every record of the file carries the identity of its record.
     void Written() {
         written_.clear();
+        phys_.clear();
         for (const Rec& r : file_.rows)
-            written_.push_back(r.key);
+            written_.push_back(r.key), phys_.push_back(nextPhys_++);
     }
     // The file as a copy reads it: its first 200 records, each known by the identity written
     // with it. One without an identity, or with one that another of them carries too, is
@@ -405,6 +452,7 @@ class ModelRun {
         }
         case Act::Clear:
             copy->Clear(row);
+            Replace(nextKey, (*rows)[row].key);
             (*rows)[row] = Blank(nextKey++, row), m->shown = row;
             if (auto bad = Learn((*rows)[row].key, copy->records->Id(row + 1))) return bad;
             break;
@@ -442,7 +490,12 @@ class ModelRun {
         const bool over = file_.rows.size() > kRows;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
-        Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse);
+        Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
+        if (expect.undecidable) {
+            ++tally.undecidable;
+            stopped_ = true;
+            return std::nullopt;
+        }
         const bool saved = copy.Save(path_);
         if (saved == expect.refused)
             return std::string("the save ") + (saved ? "went through" : "was refused") + "; the model " +
@@ -466,7 +519,7 @@ class ModelRun {
             if (auto bad = CheckCopy(c)) return "after a refused save, " + *bad;
             if (choice == ConflictChoice::Refuse) return std::nullopt;
             ++(choice == ConflictChoice::TakeTheirs ? tally.took : tally.kept);
-            expect = ModelSave(m, theirs, choice);
+            expect = ModelSave(m, theirs, choice, replaces_);
             if (!copy.Save(path_, choice)) return std::string("the save with a choice was refused");
         }
         tally.noRowDefaults += theirs.def < 0 || theirs.def > kRows;
@@ -502,6 +555,7 @@ class ModelRun {
     // refused whichever copy wrote it.
     std::optional<std::string> Build(int c, ConflictChoice choice) {
         if (auto bad = Save(c, choice)) return bad;
+        if (stopped_) return std::nullopt;
         const ToolCopy& copy = *copies_.at(c);
         const CopyModel& m = models_.at(c);
         const Rec& shown = m.now.rows[m.shown];
@@ -518,7 +572,34 @@ class ModelRun {
         return std::nullopt;
     }
 
+    // A new record takes the place of another: its history, for the rule.
+    void Replace(int key, int before) {
+        if (key == before || StandsFor(before, {key}, replaces_) == key) return; // no loop
+        replaces_[key] = before;
+    }
+    // After a hand edit: a record of the first 200 read under another key than before takes
+    // the place of what it was, and one that came into the first 200 takes the place of the
+    // one that left them.
+    void Relate(const Version& before, const std::vector<int>& physBefore) {
+        const Version after = View();
+        std::map<int, int> was, is;
+        for (int r = 0; r < kRows; ++r)
+            was[physBefore[r]] = before.rows[r].key, is[phys_[r]] = after.rows[r].key;
+        std::vector<int> left, came;
+        for (const auto& [phys, key] : was)
+            if (!is.contains(phys)) left.push_back(key);
+        for (const auto& [phys, key] : is) {
+            if (!was.contains(phys))
+                came.push_back(key);
+            else if (was[phys] != key)
+                Replace(key, was[phys]);
+        }
+        if (left.size() == 1 && came.size() == 1) Replace(came[0], left[0]);
+    }
+
     std::optional<std::string> Hand(const Step& s) {
+        const Version before = View();
+        const std::vector<int> physBefore = phys_;
         FileText text = Split(TempTree::Read(path_));
         const int count = static_cast<int>(text.records.size());
         const int row = s.row % count, other = s.b % count;
@@ -535,15 +616,18 @@ class ModelRun {
             std::swap(text.records[row], text.records[other]);
             std::swap(file_.rows[row], file_.rows[other]);
             std::swap(written_[row], written_[other]);
+            std::swap(phys_[row], phys_[other]);
             break;
         case Act::HandDelete: // and a blank record written by hand at the end, so 200 remain
             text.records.erase(text.records.begin() + row);
             file_.rows.erase(file_.rows.begin() + row);
             written_.erase(written_.begin() + row);
+            phys_.erase(phys_.begin() + row);
             if (count == kRows) {
                 text.records.push_back(HandRecord("Unused-200", kCleared));
                 file_.rows.push_back(Blank(0, kRows - 1));
                 written_.push_back(0);
+                phys_.push_back(nextPhys_++);
             }
             break;
         case Act::HandStripId: {
@@ -581,11 +665,13 @@ class ModelRun {
             text.records.push_back(HandRecord("Extra", kCleared));
             file_.rows.push_back({0, "Extra", kCleared});
             written_.push_back(0);
+            phys_.push_back(nextPhys_++);
             break;
         default:
             break;
         }
         tree_.Write("Sarnfold.ini", Join(text));
+        Relate(before, physBefore);
         return std::nullopt;
     }
 
@@ -646,6 +732,10 @@ class ModelRun {
     std::vector<CopyModel> models_;
     Version file_;             // may hold more than 200 records
     std::vector<int> written_; // [row of the file]: the record whose identity it carries, 0 for none
+    std::vector<int> phys_;    // [row of the file]: the record written there, as the hand edits move it
+    int nextPhys_ = 1;
+    std::map<int, int> replaces_; // a new record's key: the key of the record whose place it took
+    bool stopped_ = false;        // a save the model cannot judge ended the run
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;
     std::map<int, uint64_t> idOf_;
     std::map<uint64_t, int> keyOf_;
@@ -734,9 +824,9 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
     std::printf(
         "records model: %d runs agreed; %d saves, %d refused naming %d conflicts, %d took theirs, %d kept "
         "mine, %d over 200 records, %d met a held lock, %d merged a default naming no row, %d builds refused "
-        "a name\n",
+        "a name; %d runs stopped at a save the file cannot decide\n",
         runs, tally.saves, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over, tally.locked,
-        tally.noRowDefaults, tally.refusedBuilds);
+        tally.noRowDefaults, tally.refusedBuilds, tally.undecidable);
 }
 
 // Sequences the model test once failed on, kept as plain cases.
