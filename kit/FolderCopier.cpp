@@ -3,15 +3,15 @@
 #include "framework/core/Thread.h"
 #include "kit/KitFiles.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
-// The item a link leads to; null for a dangling link.
+// The item a link leads to, found from the link's own path (its folder is not listed again);
+// null for a dangling link.
 fw::FolderItemPtr FolderCopier::Followed(const fw::FolderItem& link) {
-    fw::FolderItemPtr parent = link.Parent();
-    if (!parent) return nullptr;
-    const std::vector<fw::Text> names = parent->EntryNames();
-    auto at = std::find(names.begin(), names.end(), link.Name());
-    return at == names.end() ? nullptr : parent->Item(at - names.begin() + 1);
+    std::unique_ptr<char, void (*)(void*)> target(realpath(link.NativePath().Bytes().c_str(), nullptr),
+                                                  std::free);
+    return target ? std::make_shared<fw::FolderItem>(std::string(target.get())) : nullptr;
 }
 
 void FolderCopier::PassOver(const fw::Text& path) {

@@ -54,7 +54,7 @@ void Pair::AddInTurn(int round, const std::function<double()>& subject,
 
 void Print(const std::string& name, const std::string& referenceName, const Pair& pair, double target) {
     auto ms = [](double s) { return s * 1000.0; };
-    std::printf("%s: %.1f ms (%.1f-%.1f) vs %s %.1f ms (%.1f-%.1f); ratio %.2f (%.2f-%.2f), target <= %.1f, "
+    std::printf("%s: %.1f ms (%.1f-%.1f) vs %s %.1f ms (%.1f-%.1f); ratio %.2f (%.2f-%.2f), target <= %g, "
                 "%zu rounds\n",
                 name.c_str(), ms(pair.subject.Median()), ms(pair.subject.Min()), ms(pair.subject.Max()),
                 referenceName.c_str(), ms(pair.reference.Median()), ms(pair.reference.Min()),

@@ -43,4 +43,12 @@ inline bool Run(const std::vector<std::string>& argv) {
     return std::system(line.c_str()) == 0;
 }
 
+// 64,000 empty folders, 40 to a level, three levels deep.
+inline void MakeFolders(const fs::path& root) {
+    for (int a = 0; a < 40; ++a)
+        for (int b = 0; b < 40; ++b)
+            for (int c = 0; c < 40; ++c)
+                fs::create_directories(root / std::to_string(a) / std::to_string(b) / std::to_string(c));
+}
+
 } // namespace benchtree

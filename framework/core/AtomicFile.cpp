@@ -5,14 +5,15 @@
 #include "framework/core/Random.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -48,13 +49,23 @@ std::string AtomicFile::TemporaryName() {
 
 namespace {
 
-// The process id in a temporary name of ours, or 0 when the name is not one.
-pid_t WriterOf(const char* name) {
-    if (std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0) return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(name + sizeof kTempPrefix - 1, &end, 10);
-    if (pid <= 0 || end == nullptr || *end != '-' || std::strlen(end + 1) != 12) return 0;
-    return static_cast<pid_t>(pid);
+// The attribute that marks an item as a temporary file or folder of one of our writers; it
+// holds the item's own temporary name.
+constexpr char kMarkAttribute[] = "user.fw.temporary";
+
+// True when the name is exactly one of ours: the prefix, a process id, "-" and 12 lowercase
+// hex digits.
+bool IsTemporaryName(const char* name) {
+    if (std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0) return false;
+    const char* at = name + sizeof kTempPrefix - 1;
+    const char* const digits = at;
+    while (*at >= '0' && *at <= '9')
+        ++at;
+    if (at == digits || *digits == '0' || at - digits > 10 || *at != '-') return false;
+    const char* const hex = ++at;
+    while ((*at >= '0' && *at <= '9') || (*at >= 'a' && *at <= 'f'))
+        ++at;
+    return *at == '\0' && at - hex == 12;
 }
 
 // True the first time this process asks about a folder: leftovers are looked for once per
@@ -68,8 +79,8 @@ bool FirstVisit(int folder) {
     return visited.emplace(st.st_dev, st.st_ino).second;
 }
 
-// Removes temporary files left in the folder by writers of ours that died before their
-// rename: regular, single-named files of this user whose writing process no longer exists.
+// Removes the temporary files that writers of ours left in the folder when they died between
+// naming their file and the rename (AtomicFile::IsLeftover).
 void RemoveLeftovers(int folder) {
     if (!FirstVisit(folder)) return;
     const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -80,14 +91,45 @@ void RemoveLeftovers(int folder) {
         return;
     }
     while (const dirent* entry = readdir(dir)) {
-        if (!AtomicFile::IsLeftover(entry->d_name)) continue;
         struct stat st {};
-        if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) continue;
-        unlinkat(folder, entry->d_name, 0);
+        if (AtomicFile::IsLeftover(folder, entry->d_name) &&
+            fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(folder, entry->d_name, 0);
     }
     closedir(dir);
 }
+
+} // namespace
+
+void AtomicFile::MarkAsOwn(int fd, const std::string& name) {
+    // Where the file system keeps no such attribute the item stays unmarked: it is then
+    // never taken for a leftover, and one left behind stays.
+    // The lock comes first: an item marked but not yet locked would look like the leftover
+    // of a writer that ended to another program looking at the folder at that moment.
+    flock(fd, LOCK_EX | LOCK_NB);
+    fsetxattr(fd, kMarkAttribute, name.data(), name.size(), 0);
+}
+
+bool AtomicFile::IsLeftover(int folder, const char* name) {
+    if (!IsTemporaryName(name)) return false;
+    struct stat st {};
+    if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) return false;
+    if (!(S_ISREG(st.st_mode) && st.st_nlink == 1) && !S_ISDIR(st.st_mode)) return false;
+    const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char mark[64];
+    const ssize_t length = fgetxattr(fd, kMarkAttribute, mark, sizeof mark);
+    struct stat opened {};
+    const bool marked = fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev &&
+                        length == static_cast<ssize_t>(std::strlen(name)) &&
+                        std::memcmp(mark, name, static_cast<size_t>(length)) == 0;
+    // A living writer holds the lock; one that ended freed it.
+    const bool free = marked && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+namespace {
 
 // Makes the rename durable; a folder that cannot be synced is no failure of the write.
 void SyncFolder(int folder) {
@@ -104,11 +146,6 @@ bool NoUnnamedFiles(int error) {
 }
 
 } // namespace
-
-bool AtomicFile::IsLeftover(const char* name) {
-    const pid_t writer = WriterOf(name);
-    return writer != 0 && writer != getpid() && kill(writer, 0) != 0 && errno == ESRCH;
-}
 
 AtomicFile::AtomicFile(std::string targetPath, FolderLinks folderLinks)
     : target_(std::move(targetPath)), folderLinks_(folderLinks) {}
@@ -137,7 +174,10 @@ bool AtomicFile::OpenNamed() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temp_ = TemporaryName();
         fd_ = openat(folder_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ >= 0) return true;
+        if (fd_ >= 0) {
+            MarkAsOwn(fd_, temp_);
+            return true;
+        }
         if (errno != EEXIST) break;
     }
     temp_.clear();
@@ -166,6 +206,7 @@ bool AtomicFile::GiveTemporaryName() {
     std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd_);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temp_ = TemporaryName();
+        MarkAsOwn(fd_, temp_); // the mark is there before the name
         // Linking the descriptor itself needs a privilege on older kernels; the descriptor's
         // entry under /proc does not.
         if (linkat(fd_, "", folder_, temp_.c_str(), AT_EMPTY_PATH) == 0) return true;
@@ -199,10 +240,13 @@ bool AtomicFile::CopyDescriptor(int fromFd, int toFd) {
 bool AtomicFile::Commit(int mode, bool durable) {
     if (fchmod(fd_, static_cast<mode_t>(mode) & 07777) != 0 || (durable && fsync(fd_) != 0)) return false;
     if (!GiveTemporaryName()) return false;
+    if (renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0) return false;
+    temp_.clear();
+    // The file in place is no temporary file: the mark goes, and closing frees the lock.
+    fremovexattr(fd_, kMarkAttribute);
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 || renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0) return false;
-    temp_.clear();
+    if (close(fd) != 0) return false;
     if (durable) SyncFolder(folder_);
     return true;
 }

@@ -34,12 +34,18 @@ class AtomicFile {
     static bool WriteAll(int fd, std::string_view bytes);
     // Permission bits set exactly, data synced (when durable), then renamed.
     bool Commit(int mode, bool durable = true);
-    // A fresh temporary name: ".tmp-", the process id, "-" and 12 random hex digits, never
-    // longer than 32 bytes whatever the target's name. Leftovers of a writer that died are
-    // recognised by it.
+    // A fresh temporary name: ".tmp-", the process id, "-" and 12 random lowercase hex digits,
+    // never longer than 32 bytes whatever the target's name.
     static std::string TemporaryName();
-    // True for a temporary name of such a writer of another process that no longer runs.
-    static bool IsLeftover(const char* name);
+    // Marks the file or folder open at fd, just made under the temporary name, as this
+    // writer's own: the name goes into an attribute of the item itself, and the item is locked
+    // for as long as the descriptor stays open (a writer that dies frees it).
+    static void MarkAsOwn(int fd, const std::string& name);
+    // True only for an item in the folder that is provably a leftover of a writer of ours
+    // that ended: exactly a temporary name, this user's own regular file with one name or
+    // folder (never a link), marked with its own name, and locked by nobody. Anything of the
+    // user's, whatever its name, fails one of these.
+    static bool IsLeftover(int folder, const char* name);
 
   private:
     bool OpenUnnamed();

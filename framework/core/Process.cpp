@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -23,6 +24,7 @@ class Fd {
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     void Close() { Reset(-1); }
+    int Release() { return std::exchange(fd_, -1); }
     void Reset(int fd) {
         if (fd_ >= 0) close(fd_);
         fd_ = fd;
@@ -232,6 +234,106 @@ bool StartDetached(const std::vector<Text>& argv) {
     error.write.Close();
     WaitFor(pid);
     return ExecSucceeded(error.read);
+}
+
+RunningProgram::RunningProgram(const std::vector<Text>& argv) {
+    ArgVector args(argv);
+    Pipe out, error;
+    if (!args.Valid() || !out.Open() || !error.Open()) return;
+    const pid_t pid = fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (devNull >= 0) MoveTo(devNull, STDIN_FILENO);
+        MoveTo(out.write.Get(), STDOUT_FILENO);
+        MoveTo(out.write.Get(), STDERR_FILENO);
+        ExecChild(args.Get(), error.write.Get());
+    }
+    out.write.Close();
+    error.write.Close();
+    if (!ExecSucceeded(error.read)) {
+        WaitFor(pid);
+        return;
+    }
+    pid_ = pid;
+    output_ = out.read.Release();
+}
+
+RunningProgram::~RunningProgram() {
+    if (Started()) Kill();
+}
+
+RunningProgram::RunningProgram(RunningProgram&& other) noexcept
+    : pid_(other.pid_), output_(other.output_), collected_(std::move(other.collected_)),
+      status_(other.status_), reaped_(other.reaped_) {
+    other.pid_ = -1;
+    other.output_ = -1;
+    other.reaped_ = false;
+}
+
+RunningProgram& RunningProgram::operator=(RunningProgram&& other) noexcept {
+    if (this != &other) {
+        if (Started()) Kill();
+        std::swap(pid_, other.pid_);
+        std::swap(output_, other.output_);
+        std::swap(collected_, other.collected_);
+        std::swap(status_, other.status_);
+        std::swap(reaped_, other.reaped_);
+    }
+    return *this;
+}
+
+void RunningProgram::CloseOutput() {
+    if (output_ >= 0) close(output_);
+    output_ = -1;
+}
+
+bool RunningProgram::Ended() {
+    if (!Started() || reaped_) return true;
+    char buffer[65536];
+    pollfd ready{output_, POLLIN, 0};
+    while (output_ >= 0 && poll(&ready, 1, 0) > 0) {
+        const ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n > 0)
+            collected_.append(buffer, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            CloseOutput();
+    }
+    // The program may still write until its output is closed.
+    if (output_ >= 0) return false;
+    pid_t done;
+    while ((done = waitpid(pid_, &status_, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done < 0) status_ = -1;
+    reaped_ = done == pid_ || done < 0;
+    return reaped_;
+}
+
+ProcessResult RunningProgram::Wait() {
+    ProcessResult result;
+    if (!Started()) return result;
+    result.started = true;
+    result.output = std::move(collected_);
+    collected_.clear();
+    char buffer[65536];
+    for (ssize_t n;
+         output_ >= 0 && ((n = read(output_, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR));)
+        if (n > 0) result.output.append(buffer, static_cast<size_t>(n));
+    CloseOutput();
+    const int status = reaped_ ? status_ : WaitFor(pid_);
+    pid_ = -1;
+    reaped_ = false;
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.termSignal = WTERMSIG(status);
+    return result;
+}
+
+ProcessResult RunningProgram::Kill() {
+    // A program already taken by Ended is not signalled: its number may be another's now.
+    if (Started() && !reaped_) kill(pid_, SIGKILL);
+    return Wait();
 }
 
 } // namespace fw

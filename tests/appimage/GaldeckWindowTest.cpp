@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +172,56 @@ TEST(GaldeckExecutablePicker, StartsAtAnAbsolutePathAsItIs) {
     EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", "/opt/app/run"), fw::Text("/opt/app/run"));
     EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", "run"), fw::Text("/src/run"));
     EXPECT_EQ(MainWindow::ExecutablePickerStart("/src", ""), fw::Text("/src/"));
+}
+
+// A name the build refuses that reaches the record through the save before the build: from
+// another copy's save, or from a hand edit of the options file while the window is open. The
+// build checks the record it builds, after that save: it refuses with the field's message and
+// writes nothing, in the output folder or beside it.
+TEST_F(GaldeckWindowTest, ANameArrivingThroughTheSaveBeforeTheBuildIsRefused) {
+    Open();
+    Fill();
+    window->SaveDatabaseBtn()->Push();
+    const auto mine = window;
+    Open();
+    const auto other = window;
+    const struct {
+        const char* what;
+        std::function<void()> feed;
+    } cases[] = {
+        {"another copy's save",
+         [&] {
+             other->ApplicationNameEdit()->SetText("../../escaped2");
+             other->SaveDatabaseBtn()->Push();
+         }},
+        {"a hand edit of the file",
+         [&] {
+             std::string text = TempFolder::Read(OptionsPath());
+             const std::string from = "<ApplicationName>My App</ApplicationName>";
+             ASSERT_NE(text.find(from), std::string::npos);
+             text.replace(text.find(from), from.size(), "<ApplicationName>..</ApplicationName>");
+             tmp.Write("config/Brackwell/Galdeck.ini", text);
+         }},
+    };
+    RecordingModalPresenter presenter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.feed();
+        presenter.shown.clear();
+        mine->BuildBtn()->Push();
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        EXPECT_EQ(presenter.shown[0].message, fw::Text("Invalid Application Name"));
+        EXPECT_FALSE(fs::exists(appDir));
+        EXPECT_TRUE(fs::is_empty(output));
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(tmp.Path()))
+            if (entry.path().extension() == ".desktop") beside.push_back(entry.path().string());
+        EXPECT_TRUE(beside.empty()) << "nothing is written beside the output folder";
+        EXPECT_TRUE(mine->BuildBtn()->Enabled());
+        // The window shows the name that came in; mended, the record builds.
+        mine->ApplicationNameEdit()->SetText("My App");
+        mine->SaveDatabaseBtn()->Push();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // their order, the output folder's content with zip and the runtime copies run for real,
 // and every failing step showing one message and no "Success".
 #include "tools/assembler/OutputFolderBuild.h"
+#include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
@@ -9,9 +10,12 @@
 #include "tools/assembler/FieldCheck.h"
 #include "tools/common/SourceTreeCheck.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -46,6 +50,22 @@ std::set<std::string> Listing(const std::string& folder) {
         paths.insert(fs::relative(e.path(), folder).string() + size);
     }
     return paths;
+}
+
+// Whether a temporary entry of the build is left in the folder.
+bool HasLeftover(const std::string& folder) {
+    std::error_code none;
+    for (const auto& e : fs::directory_iterator(folder, none))
+        if (e.path().filename().string().rfind(".tmp-", 0) == 0) return true;
+    return false;
+}
+
+// A message box's first part (the failure) and the rest (the path and the cause), split at
+// the first empty line.
+std::pair<std::string, std::string> Parts(const std::string& message) {
+    const size_t gap = message.find("\n\n");
+    return gap == std::string::npos ? std::pair{message, std::string()}
+                                    : std::pair{message.substr(0, gap), message.substr(gap + 2)};
 }
 
 int Mode(const std::string& path) {
@@ -152,7 +172,7 @@ TEST_F(OutputFolderBuildTest, AFolderLinkLoopOrAnUnreadableEntryStopsTheBuildAnd
         EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Source Compression Failed"})
             << c.link;
         EXPECT_NE(err.find(t.source_ + "/" + c.link + "\""), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2")) << c.link;
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.link;
     }
 }
 
@@ -168,8 +188,22 @@ TEST_F(OutputFolderBuildTest, EntriesZipWouldNotStoreStopTheBuildAndAreNamed) {
             << c.name;
         EXPECT_NE(err.find("Source Compression Failed: "), std::string::npos) << err;
         EXPECT_NE(err.find(path + c.says), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2")) << c.name;
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.name;
     }
+}
+
+// zip packs the source while it is looked at. A link to a device zip would read without end
+// is refused all the same: the build ends zip, and nothing of its work is left.
+TEST_F(OutputFolderBuildTest, ASourceZipWouldNeverFinishEndsZipAndLeavesNothing) {
+    for (int i = 0; i < 200; ++i)
+        fs::create_directories(source_ + "/sub/many/" + std::to_string(i));
+    fs::create_symlink("/dev/zero", source_ + "/sub/zero");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Build());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(source_ + "/sub/zero\" leads to a device"), std::string::npos) << err;
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Source Compression Failed"});
+    EXPECT_EQ(Listing(output_), std::set<std::string>{});
 }
 
 // A link that leads to itself cannot be followed (ELOOP, for root too): the template and
@@ -188,7 +222,11 @@ TEST_F(OutputFolderBuildTest, AnEntryTheCopiesCannotFollowFailsTheStepAndIsNamed
         testing::internal::CaptureStderr();
         EXPECT_FALSE(t.Build()) << c.folder;
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.folder;
+        const std::vector<std::string> shown = ShownMessages(t.presenter_);
+        ASSERT_EQ(shown.size(), 1u) << c.folder;
+        EXPECT_EQ(Parts(shown[0]),
+                  std::pair(std::string(c.message),
+                            "cannot copy \"" + loop + "\": Too many levels of symbolic links"));
         EXPECT_NE(err.find(std::string(c.message) + ": cannot copy \"" + loop +
                            "\": Too many levels of symbolic links"),
                   std::string::npos)
@@ -272,40 +310,71 @@ TEST_F(OutputFolderBuildTest, UnreadableEntriesAreFound) {
         << "a readable tree";
 }
 
+// Every failing step ends the build with one box: its message, then the path and the cause
+// where there are (zip's own words when the archive fails); nothing is left of an archive
+// that was not made, and a folder at the archive's place stays with what it holds.
 TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
     struct Case {
         const char* what;
         std::function<void(Workspace&)> damage;
-        const char* message; // empty: no message
-    } cases[] = {
+        const char* message;
+        std::function<std::string(Workspace&)> cause; // a part of the path and the cause
+    };
+    const auto none = [](Workspace&) { return std::string(); };
+    const Case cases[] = {
         {"template missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet"); },
-         "Skellet Folder Missing"},
+         "Skellet Folder Missing", none},
         {"template without Skellet Libs",
-         [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet/Skellet Libs"); }, "Source Compression Failed"},
+         [](auto& t) { fs::remove_all(t.tmp_ / "tool/Skellet/Skellet Libs"); }, "Source Compression Failed",
+         [](auto& t) { return t.app_ + "/Skellet Libs\n\nNo such file or directory."; }},
         {"hidden-only source",
          [](auto& t) {
              for (const char* name : {"main.txt", "-dash", "sub"})
                  fs::remove_all(t.source_ + "/" + name);
          },
-         "Source Compression Failed"},
+         "Source Compression Failed", [](auto& t) { return t.source_ + "\n\nzip error: Nothing to do!"; }},
+        {"a folder at the archive's place",
+         [](auto& t) { fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep"); },
+         "Cannot Write Output",
+         [](auto& t) { return t.app_ + "/Skellet Libs/SkelletData2\n\nIs a directory."; }},
         {"runtime program missing", [](auto& t) { fs::remove(t.tmp_ / "tool/TernvaleRT/TernvaleRT"); },
-         "Cannot Copy TernvaleRT"},
+         "Cannot Copy TernvaleRT",
+         [](auto& t) { return t.tmp_ / "tool/TernvaleRT/TernvaleRT\n\nNo such file or directory."; }},
         {"runtime libs missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/TernvaleRT Libs"); },
-         "Cannot Copy TernvaleRT Libs"},
+         "Cannot Copy TernvaleRT Libs",
+         [](auto& t) {
+             return "\"" + t.tmp_ / "tool/TernvaleRT/TernvaleRT Libs\": No such file or directory";
+         }},
         {"runtime resources missing",
          [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/TernvaleRT Resources"); },
-         "Cannot Copy TernvaleRT Resources"},
+         "Cannot Copy TernvaleRT Resources", none},
         {"extensions missing", [](auto& t) { fs::remove_all(t.tmp_ / "tool/TernvaleRT/Extensions"); },
-         "Cannot Copy TernvaleRT Extensions"},
+         "Cannot Copy TernvaleRT Extensions", none},
         {"application folder is a file", [](auto& t) { t.tmp_.Write("out -put/My \"App\" $x", "file"); },
-         "Cannot Write Output"},
+         "Cannot Write Output", [](auto& t) { return t.app_ + "\n\nNot a directory."; }},
     };
     for (const Case& c : cases) {
         Workspace t;
         c.damage(t);
         EXPECT_FALSE(t.Build()) << c.what;
-        EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{c.message}) << c.what;
+        const std::vector<std::string> shown = ShownMessages(t.presenter_);
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        const auto [failure, detail] = Parts(shown[0]);
+        EXPECT_EQ(failure, c.message) << c.what;
+        EXPECT_NE(detail.find(c.cause(t)), std::string::npos) << c.what << ": " << detail;
+        EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2.zip")) << c.what;
+        EXPECT_FALSE(HasLeftover(t.output_) || HasLeftover(t.app_)) << c.what;
     }
+    Workspace t;
+    fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep");
+    t.Build();
+    EXPECT_TRUE(fs::is_directory(t.app_ + "/Skellet Libs/SkelletData2/keep"));
+    // An archive zip cannot make stops the build before the template is copied.
+    Workspace empty;
+    fs::remove_all(empty.source_);
+    fs::create_directories(empty.source_);
+    EXPECT_FALSE(empty.Build());
+    EXPECT_EQ(Listing(empty.output_), std::set<std::string>{});
 }
 
 TEST_F(OutputFolderBuildTest, FieldChecksShowTheFirstFailureOnly) {
@@ -373,14 +442,66 @@ TEST_F(OutputFolderBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
     }
 }
 
-// zip that waits, once it has been started, until the test has done its part.
+// zip that waits, once it has been started, until the test has done its part (a minute at
+// most, then it fails).
 std::string WaitingZip(TempFolder& tmp) {
     fs::create_directories(tmp / "bin");
     const std::string script = tmp.Write("bin/zip", ": > \"$ZIP_STARTED\"\n"
-                                                    "while [ ! -e \"$ZIP_GOES_ON\" ]; do sleep 0.05; done\n"
+                                                    "i=0\n"
+                                                    "while [ ! -e \"$ZIP_GOES_ON\" ]; do\n"
+                                                    "  i=$((i + 1)); [ $i -lt 1200 ] || exit 9\n"
+                                                    "  sleep 0.05\n"
+                                                    "done\n"
                                                     "exec /usr/bin/zip \"$@\"\n");
     chmod(script.c_str(), 0755);
     return tmp / "bin";
+}
+
+// A folder mounted inside the source is walked as the folder it shows: the output folder
+// mounted there packs the build's own result, and a folder above mounted there never ends.
+// Both are refused before anything is written.
+TEST_F(OutputFolderBuildTest, AFolderMountedInTheSourceIsCheckedAsWhatItShows) {
+    const struct {
+        const char* what;
+        std::string Workspace::*mounted;
+        std::string says;
+    } cases[] = {
+        {"the output folder", &Workspace::output_, "/sub/mounted\" leads to the output folder"},
+        {"the source folder", &Workspace::source_, "/sub/mounted\" leads back to a folder that holds it"},
+    };
+    for (const auto& c : cases) {
+        Workspace t;
+        const std::string at = t.source_ + "/sub/mounted";
+        fs::create_directories(at);
+        if (mount((t.*c.mounted).c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "a bind mount needs root";
+        struct Unmount {
+            std::string at;
+            ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+        } unmount{at};
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(t.Build()) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(t.source_ + c.says), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.what;
+    }
+}
+
+// zip ended by a signal (a memory or file-size limit, another program) leaves no words of its
+// own: the box says which signal ended it, and nothing of its work is left.
+TEST_F(OutputFolderBuildTest, AZipEndedByASignalIsNamedSo) {
+    fs::create_directories(tmp_ / "bin");
+    chmod(tmp_.Write("bin/zip", "kill -KILL $$\n").c_str(), 0755);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (tmp_ / "bin" + ":" + oldPath).c_str(), 1);
+    const bool built = Build();
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_FALSE(built);
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]).first, "Source Compression Failed");
+    EXPECT_NE(Parts(shown[0]).second.find("zip was ended by signal 9"), std::string::npos) << shown[0];
+    EXPECT_EQ(Listing(output_), std::set<std::string>{});
 }
 
 // A folder of the output replaced by a link while zip runs: the build writes nothing
@@ -406,8 +527,62 @@ TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
     swapper.join();
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_FALSE(built);
-    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Copy TernvaleRT Libs"});
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]).first, "Cannot Copy TernvaleRT Libs");
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
+}
+
+// While zip runs the build waits through its pause, which a window gives as a turn of its
+// loop: a timer of the loop runs while zip still waits, and the build then ends with its
+// word. A quit meanwhile ends zip and removes the build's private folder, saying nothing.
+TEST_F(OutputFolderBuildTest, TheWaitForZipKeepsTheLoopRunning) {
+    const std::string started = tmp_ / "started", goesOn = tmp_ / "goes-on";
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (WaitingZip(tmp_) + ":" + oldPath).c_str(), 1);
+    setenv("ZIP_STARTED", started.c_str(), 1);
+    setenv("ZIP_GOES_ON", goesOn.c_str(), 1);
+    const auto turnOfTheLoop = [](int milliseconds) {
+        auto done = std::make_shared<bool>(false);
+        fw::RunLater(milliseconds, [done] { *done = true; });
+        fw::RunLoopUntil([done] { return *done; });
+    };
+    const struct {
+        const char* what;
+        bool quit;
+    } cases[] = {{"zip let go on", false}, {"the program quits", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(started), fs::remove(goesOn), fs::remove_all(output_), fs::create_directories(output_);
+        presenter_.shown.clear();
+        fw::ResetQuitRequest();
+        const auto start = std::chrono::steady_clock::now();
+        auto answered = std::make_shared<double>(-1);
+        auto zipWasRunning = std::make_shared<bool>(false);
+        fw::RunLater(100, [=, this] {
+            *answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            *zipWasRunning = fs::exists(started) && !fs::exists(goesOn);
+            if (c.quit)
+                fw::RequestQuit(0);
+            else
+                tmp_.Write("goes-on", "");
+        });
+        const bool built =
+            OutputFolderBuild(source_, "/apps/My \"App\" $x", output_, tmp_ / "tool/", turnOfTheLoop).Run();
+        fw::ResetQuitRequest();
+        EXPECT_GE(*answered, 0) << "the loop ran while zip ran";
+        EXPECT_LT(*answered, 2.0);
+        EXPECT_TRUE(*zipWasRunning);
+        EXPECT_EQ(built, !c.quit);
+        EXPECT_EQ(ShownMessages(presenter_),
+                  c.quit ? std::vector<std::string>{} : std::vector<std::string>{"Success"});
+        EXPECT_FALSE(HasLeftover(output_));
+        if (fs::exists(app_)) {
+            EXPECT_FALSE(HasLeftover(app_));
+        }
+        EXPECT_EQ(fs::exists(app_ + "/Skellet Libs/SkelletData2"), !c.quit);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // close request, the run-folder rule of "Build" (the test program's folder holds no
 // template, so every build that passes its checks stops at "Skellet Folder Missing") and
 // the saves that meet a full file system.
+#include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SmallFileSystem.h"
@@ -11,10 +12,14 @@
 #include "tools/assembler/AssemblerFields.h"
 #include "tools/assembler/MainWindow.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,20 @@ class SarnfoldWindowTest : public ::testing::Test, public ToolWindowFixture<App,
     }
     fw::Text RunFolder() {
         return window->Records().Value(assembler::kRunFolder, window->Records().fLastRecord);
+    }
+
+    // The three ways the window saves, each with the buttons of the box a failed save shows.
+    struct Saving {
+        const char* what;
+        std::function<void()> act;
+        std::vector<fw::Text> buttons;
+    };
+    std::vector<Saving> Savings() {
+        return {{"Save Database", [this] { window->SaveDatabaseBtn()->Push(); }, {"OK"}},
+                {"Build", [this] { window->BuildBtn()->Push(); }, {"OK"}},
+                {"quitting, then Cancel",
+                 [this] { EXPECT_TRUE(window->Event_CancelClose()); },
+                 {"Quit", "Cancel"}}};
     }
 
     TempFolder tmp;
@@ -214,15 +233,7 @@ TEST_F(SarnfoldWindowTest, ASaveOntoAFullFileSystemIsSaid) {
     ASSERT_TRUE(presenter.shown.empty()) << "a good save says nothing";
     const std::string old = TempFolder::Read(OptionsPath());
     ASSERT_TRUE(small.Fill());
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        std::vector<fw::Text> buttons;
-    } cases[] = {
-        {"Save Database", [&] { window->SaveDatabaseBtn()->Push(); }, {"OK"}},
-        {"Build", [&] { window->BuildBtn()->Push(); }, {"OK"}},
-        {"quitting, then Cancel", [&] { EXPECT_TRUE(window->Event_CancelClose()); }, {"Quit", "Cancel"}},
-    };
+    const std::vector<Saving> cases = Savings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fill();
@@ -253,6 +264,89 @@ TEST_F(SarnfoldWindowTest, ASaveOntoAFullFileSystemIsSaid) {
     EXPECT_FALSE(window->Event_CancelClose()) << "the user may still quit";
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].defaultButton, fw::Text("Cancel"));
+}
+
+// Another program holds the options folder's lock (here, the test) during "Save Database",
+// a build and quitting: the window's loop keeps running while each waits, each gives up with
+// a box that says another program is saving the options, the edits stay in the window, and
+// quitting asks before dropping them. Once the lock is free, the next save writes them.
+TEST_F(SarnfoldWindowTest, AHeldLockNeverFreezesTheWindowAndLosesNothing) {
+    fw::ResetQuitRequest(); // a test before it in the same process may have quit
+    window->SaveDatabaseBtn()->Push();
+    const std::string old = TempFolder::Read(OptionsPath());
+    toolrecords::ProjectRecordsFile& file = window->OptionsFile();
+    file.SetLockWait(file.LockPause(), 500);
+    const int held = open(fs::path(OptionsPath()).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::vector<Saving> cases = Savings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill();
+        window->RecordEdit()->SetText(c.what);
+        presenter.shown.clear();
+        const auto start = std::chrono::steady_clock::now();
+        auto answered = std::make_shared<double>(-1);
+        fw::RunLater(100, [answered, start] {
+            *answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        c.act();
+        EXPECT_GE(*answered, 0) << "the window's loop ran while the save waited";
+        EXPECT_LT(*answered, 2.0);
+        ASSERT_FALSE(presenter.shown.empty());
+        const std::string message = presenter.shown[0].message.ToUTF8();
+        EXPECT_NE(message.find("Another program is saving the options"), std::string::npos) << message;
+        EXPECT_EQ(presenter.shown[0].buttons, c.buttons);
+        EXPECT_EQ(window->RecordEdit()->GetText(), fw::Text(c.what)) << "the edits stay in the window";
+        EXPECT_EQ(TempFolder::Read(OptionsPath()), old) << "nothing is written without the lock";
+    }
+    close(held);
+    presenter.shown.clear();
+    window->SaveDatabaseBtn()->Push();
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("RecordName=\"quitting, then Cancel\""),
+              std::string::npos);
+}
+
+// While a build waits for the options folder's lock, the controls that would change a
+// record take no input (the buttons only beep): a user who switches records whenever the
+// record popup takes input switches nothing, and the build draws its run folder in the record
+// it was pressed on. Once the build ends, every control takes input again.
+TEST_F(SarnfoldWindowTest, TheRecordBuiltIsTheOnePressedOn) {
+    fw::ResetQuitRequest();
+    window->RecordPopup()->SetListIndex(1);
+    Fill();
+    window->RecordPopup()->SetListIndex(0);
+    Fill();
+    window->SaveDatabaseBtn()->Push();
+    toolrecords::ProjectRecordsFile& file = window->OptionsFile();
+    file.SetLockWait(file.LockPause(), 500);
+    const int held = open(fs::path(OptionsPath()).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::vector<fw::RectControl*> recordControls{window->RecordPopup(),     window->RecordEdit(),
+                                                 window->DefaultCheckBox(), window->SourceFolderEdit(),
+                                                 window->ApplicationEdit(), window->OutputFolderEdit(),
+                                                 window->DownRecordBtn()};
+    ASSERT_TRUE(window->DownRecordBtn()->Enabled()); // the first record can move down
+    auto looked = std::make_shared<bool>(false);
+    fw::RunLater(100, [&, looked] {
+        *looked = true;
+        for (fw::RectControl* control : recordControls)
+            EXPECT_FALSE(control->Enabled())
+                << control->Name().ToUTF8() << " takes input while the build waits";
+        EXPECT_TRUE(window->SaveDatabaseBtn()->Enabled()) << "the buttons stay, and beep";
+        if (window->RecordPopup()->Enabled()) window->RecordPopup()->SetListIndex(1);
+    });
+    presenter.shown.clear();
+    window->BuildBtn()->Push();
+    close(held);
+    EXPECT_TRUE(*looked) << "the window's loop ran while the build waited";
+    EXPECT_EQ(window->Records().fLastRecord, 1);
+    EXPECT_FALSE(window->Records().Value(assembler::kRunFolder, 1).IsEmpty());
+    EXPECT_TRUE(window->Records().Value(assembler::kRunFolder, 2).IsEmpty());
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(presenter.shown.back().message, fw::Text("Skellet Folder Missing"));
+    for (fw::RectControl* control : recordControls)
+        EXPECT_TRUE(control->Enabled()) << control->Name().ToUTF8();
 }
 
 } // namespace

@@ -160,7 +160,9 @@ def main():
         check(tool.record_shown() == "Demo", "after a restart the record is still there")
         check([tool.text(n) for n in FIELDS] == [source, app_file, output], "with its three paths")
         tool.press_with_mouse("BuildBtn")
-        tool.expect_message("Cannot Copy TernvaleRT Extensions")
+        extensions = os.path.join(stage_folder, "TernvaleRT", "Extensions")
+        tool.expect_message('Cannot Copy TernvaleRT Extensions\n\ncannot copy "%s": No such file or directory'
+                            % extensions)
         check(tool.control("BuildBtn").getState().contains(pyatspi.STATE_ENABLED),
               "the Build button is enabled again")
         check(tool.close() == 0, "the tool closes")

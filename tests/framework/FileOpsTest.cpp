@@ -1,7 +1,7 @@
 #include "framework/core/FileOps.h"
 #include "framework/core/AtomicFile.h"
-#include "tests/support/EndedProcess.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Leftovers.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using fw::ReadRefusal;
@@ -192,23 +193,29 @@ TEST(ReplaceFileContents, AKilledWriterLeavesNoTemporaryFile) {
     }
 }
 
-// A dead writer's leftover goes; a live writer's file, a name of another shape and a
-// hard-linked file stay.
+// A dead writer's leftover goes: only a file it can prove its own (its exact name, this
+// user's, one name, its mark naming it, its lock free). A live writer's file, the names a user
+// may give (the pattern with other characters, upper-case hex), an unmarked file of the exact
+// form, one marked with another name, a hard-linked one, a link and another user's stay.
 static void RemovesOnlyADeadWritersFile() {
-    TempFolder tmp;
-    const pid_t child = testsupport::EndedProcessId();
-    ASSERT_GT(child, 0);
-    const std::string dead = tmp.Write(".tmp-" + std::to_string(child) + "-0123456789ab", "dead");
-    const std::string live = tmp.Write(".tmp-1-0123456789ab", "init is alive");
-    const std::string other = tmp.Write(".tmp-notes", "mine");
-    const std::string linked = tmp.Write(".tmp-" + std::to_string(child) + "-ba9876543210", "linked");
-    ASSERT_EQ(link(linked.c_str(), (tmp / "second-name").c_str()), 0);
-
+    using testsupport::LeftoverKind;
+    TempFolder tmp, elsewhere;
+    const std::vector<testsupport::LeftoverCase> cases = testsupport::LeftoverCases(LeftoverKind::File);
+    std::vector<int> held;
+    for (const auto& c : cases)
+        ASSERT_TRUE(testsupport::MakeLeftover(c, LeftoverKind::File, tmp.Path(), elsewhere.Path(), held))
+            << c.what;
     ASSERT_TRUE(fw::ReplaceFileContents(tmp / "target", "new"));
-    EXPECT_FALSE(std::filesystem::exists(dead));
-    EXPECT_TRUE(std::filesystem::exists(live));
-    EXPECT_TRUE(std::filesystem::exists(other));
-    EXPECT_TRUE(std::filesystem::exists(linked));
+    for (const auto& c : cases) {
+        if (!testsupport::LeftoverMadeHere(c)) continue;
+        EXPECT_EQ(!std::filesystem::exists(std::filesystem::symlink_status(tmp / c.name)), c.removed)
+            << c.what;
+    }
+    char mark[64];
+    EXPECT_LT(getxattr((tmp / "target").c_str(), "user.fw.temporary", mark, sizeof mark), 0)
+        << "the file in place carries no mark";
+    for (int fd : held)
+        close(fd);
 }
 
 // Leftovers are looked for once per folder and process, a folder known by its inode, which the

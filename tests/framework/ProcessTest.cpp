@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +69,51 @@ TEST(ProcessTest, MissingProgramDoesNotStart) {
         EXPECT_EQ(r.exitCode, -1);
     }
     EXPECT_FALSE(fw::StartDetached({"no-such-program-xyz"}));
+    EXPECT_FALSE(fw::RunningProgram({"no-such-program-xyz"}).Started());
+}
+
+// A program the caller works beside: waited for, it gives its output and exit code; one that
+// would never end is ended, its output so far kept; dropped, it is ended and reaped.
+TEST(ProcessTest, ARunningProgramIsWaitedForOrEnded) {
+    fw::RunningProgram done({"/bin/sh", "-c", "echo out; echo err >&2; exit 3"});
+    ASSERT_TRUE(done.Started());
+    const fw::ProcessResult ended = done.Wait();
+    EXPECT_EQ(ended.exitCode, 3);
+    EXPECT_EQ(ended.output, "out\nerr\n");
+    EXPECT_FALSE(done.Started());
+
+    // Its input is empty (/dev/null): only a program that waits on its own runs until ended.
+    fw::RunningProgram endless({"/bin/sh", "-c", "echo started; exec sleep 600"});
+    const fw::ProcessResult killed = endless.Kill();
+    EXPECT_TRUE(killed.started);
+    EXPECT_EQ(killed.termSignal, SIGKILL);
+    { fw::RunningProgram dropped({"sleep", "600"}); }
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1); // nothing of ours is left to reap
+    EXPECT_EQ(errno, ECHILD);
+}
+
+// Looked at while it runs, a program is not ended until it is; once it ended, its output
+// and exit code come whole, and ending it then signals nothing.
+TEST(ProcessTest, ARunningProgramIsLookedAtWithoutWaiting) {
+    TempFolder folder;
+    const std::string go = folder / "go";
+    fw::RunningProgram waiting({"/bin/sh", "-c",
+                                "echo waiting; while [ ! -e \"$1\" ]; do sleep 0.02; done; echo went; exit 4",
+                                "sh", go});
+    ASSERT_TRUE(waiting.Started());
+    EXPECT_FALSE(waiting.Ended());
+    folder.Write("go", "");
+    bool ended = false;
+    for (int i = 0; i < 3000 && !(ended = waiting.Ended()); ++i) // a minute at most
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(waiting.Ended());
+    const fw::ProcessResult result = waiting.Kill();
+    EXPECT_EQ(result.termSignal, 0);
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.output, "waiting\nwent\n");
+    EXPECT_TRUE(fw::RunningProgram().Ended());
 }
 
 TEST(ProcessTest, DetachedProgramRunsOnItsOwnAndLeavesNoChild) {

@@ -1,28 +1,34 @@
 // Model-based random test of the records merge: three copies of a tool make random edits
 // (a field, a rename, a move up or down, clear and reuse, the default record, the shared
-// value), save in random order or close unsaved and open again, while the file is also edited
-// by hand (a field, two records swapped, a record deleted, an identity taken out or copied onto
-// another record, a comment, a 201st record). A plain model of records by identity says what
-// every copy and the file must then hold. After every step the acting copy matches the model;
-// after every save the file does too, each identity stays on one record, and each conflict is
-// refused and named.
+// value, names a build must refuse), save in random order, save while another program holds
+// the folder's lock, build (a save, then the record shown is what is built) or close unsaved
+// and open again, while the file is also edited by hand (a field, two records swapped, a
+// record deleted, an identity taken out or copied onto another record, a comment, a 201st
+// record, the default record's number, also one that names no row). A plain model of records
+// by identity says what every copy and the file must then hold. After every step the acting
+// copy matches the model; after every save the file does too, each identity stays on one
+// record, and each conflict is refused and named.
 //
 // RECORDS_MODEL_SEED picks the seed (printed), RECORDS_MODEL_SECONDS the run time (2 s by
 // default). On a difference the shortest failing sequence is printed as a ready test case.
 #include "tests/toolparts/TempTree.h"
 #include "tests/toolparts/ToolCopy.h"
+#include "tools/common/FileNameExt.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -38,11 +44,14 @@ std::string Long(char c) {
     return std::string(255, c);
 }
 const std::vector<std::string> kNames{"Base", "New", "Unused-7", "", Long('n'), "Q\"<&>'"};
-const std::vector<std::vector<std::string>> kValues{{"", "/a", "/b", "/a & <b>", Long('p')},
-                                                    {"", "/a", "/b", "/a & <b>", Long('p')},
-                                                    {"", "/a", "/b", "/a & <b>", Long('p')},
-                                                    {"0", "1", "2"},
-                                                    {"false", "true"}};
+// The application field also takes names a build refuses (not one file name).
+const std::vector<std::string> kRefusedNames{"../../escaped2", "..", "a/b"};
+const std::vector<std::vector<std::string>> kValues{
+    {"", "/a", "/b", "/a & <b>", Long('p')},
+    {"", "/a", "/b", "/a & <b>", Long('p'), kRefusedNames[0], kRefusedNames[1], kRefusedNames[2]},
+    {"", "/a", "/b", "/a & <b>", Long('p')},
+    {"0", "1", "2"},
+    {"false", "true"}};
 
 enum class Act {
     Edit,
@@ -59,11 +68,20 @@ enum class Act {
     HandStripId,
     HandCopyId,
     HandComment,
-    HandExtra
+    HandExtra,
+    HandDefault,
+    LockedSave,
+    Build
 };
-const char* const kActNames[] = {"Edit",       "Rename",      "Move",       "Clear",       "Default",
-                                 "Tool",       "Save",        "Reopen",     "HandField",   "HandSwap",
-                                 "HandDelete", "HandStripId", "HandCopyId", "HandComment", "HandExtra"};
+const char* const kActNames[] = {"Edit",        "Rename",      "Move",       "Clear",       "Default",
+                                 "Tool",        "Save",        "Reopen",     "HandField",   "HandSwap",
+                                 "HandDelete",  "HandStripId", "HandCopyId", "HandComment", "HandExtra",
+                                 "HandDefault", "LockedSave",  "Build"};
+// The default record's numbers a hand edit writes (some name no row), and what a reader takes.
+const std::vector<std::pair<std::string, int>> kHandDefaults{
+    {"0", 0}, {"-3", -3}, {"201", 201}, {"250", 250}, {"7.9", 7}, {"abc", 0}, {"1", 1}, {"200", 200}};
+// A step's row that stands for the row of the acting copy's default record (row 1 when none).
+constexpr int kDefaultRow = -1;
 
 // One step: which copy acts (for the hand edits, none), the row, and two numbers whose sense
 // depends on the act (field and value, name, direction, on or off, conflict choice, second row).
@@ -108,16 +126,25 @@ struct CopyModel {
 
 int nextKey = 1;
 // What the runs did, printed at the end: saves, refused saves, conflicts named, saves that
-// took the other copy's version or kept this copy's, saves over a 201st record.
+// took the other copy's version or kept this copy's, saves over a 201st record, saves met by
+// another program's lock, builds of a record whose name they refuse, saves that merged a
+// default number naming no row.
 struct Tally {
-    int saves = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0;
+    int saves = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0, locked = 0, refusedBuilds = 0,
+        noRowDefaults = 0, undecidable = 0;
 } tally;
+
+// A name a build refuses: not one file name (empty, holding "/", "." or "..").
+bool BuildRefuses(const std::string& name) {
+    return name.empty() || name.find('/') != std::string::npos || name == "." || name == "..";
+}
 
 // A default record as the base record it stems from (its index in the base), or, for a
 // number that names no row, that number below -1000.
 using DefRef = int;
 
 struct Merged {
+    bool undecidable = false; // the file does not keep what the rule needs: the run stops here
     bool refused = false;
     std::vector<std::string> conflicts; // the record, as its subject starts
     CopyModel after;
@@ -127,25 +154,70 @@ std::string Shown(const std::string& name) {
     return name.size() <= 60 ? "\"" + name + "\"" : "\"" + name.substr(0, 60) + "...\"";
 }
 
-Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice choice) {
+// Which base record a record of a version stands for. A record keeps its identity through
+// moves, renames and edits; a row cleared holds a new record that takes the cleared
+// record's place, and so does a record whose identity the file lost (taken out by hand,
+// copied onto another, or one read without any that changed row or content) or one that
+// came into the first 200 when another was deleted by hand. `replaces` holds that history
+// (a new record's key, the key of the record it took the place of); a record stands for the
+// base record its history leads to first. 0 when it leads to none.
+int StandsFor(int key, const std::set<int>& baseKeys, const std::map<int, int>& replaces) {
+    std::set<int> seen;
+    for (int k = key; seen.insert(k).second;) {
+        if (baseKeys.contains(k)) return k;
+        const auto before = replaces.find(k);
+        if (before == replaces.end()) return 0;
+        k = before->second;
+    }
+    return 0;
+}
+
+// The merge rule, stated over records by identity:
+// - a record both copies kept takes each cell from the copy that changed it; a cell both
+//   changed to different texts is a conflict;
+// - a record one copy replaced (cleared, or its identity lost) is replaced in the merge by
+//   what took its place, unless the other copy edited it (a conflict); replaced in both, the
+//   one that is more than a cleared record, a conflict when both are and differ;
+// - each record goes where the copy that moved it put it (a new record where the record it
+//   replaced goes); two records put on one row are a conflict, and the rows then follow the
+//   copy whose version is taken;
+// - the default record stays on the record chosen; a number that names no row stays that
+//   number; changed by both to different ones, a conflict.
+// The file keeps identities and nothing of a new record's history: when the other version's
+// new records stand in another order of rows than the records they replaced (two cleared
+// rows whose new records were then moved past each other, a hand edit that lost one
+// identity below a record it deleted), no reader of the file can tell which replaced which,
+// and the model does not judge that save.
+Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice choice,
+                 const std::map<int, int>& replaces) {
     const std::vector<Rec>& B = me.base.rows;
     const std::vector<Rec> T(theirsFile.rows.begin(), theirsFile.rows.begin() + kRows);
     const std::vector<Rec>& M = me.now.rows;
-    std::vector<int> tRow(kRows, -1), mRow(kRows, -1), missing;
-    std::vector<bool> used(kRows, false);
+    std::set<int> baseKeys;
+    std::map<int, int> baseIndex;
     for (int b = 0; b < kRows; ++b)
-        for (int r = 0; r < kRows && tRow[b] < 0; ++r)
-            if (!used[r] && T[r].key == B[b].key) tRow[b] = r, used[r] = true;
-    for (int b = 0; b < kRows; ++b)
-        if (tRow[b] < 0) missing.push_back(b);
-    size_t next = 0;
-    for (int r = 0; r < kRows; ++r)
-        if (!used[r]) tRow[missing.at(next++)] = r;
+        baseKeys.insert(B[b].key), baseIndex[B[b].key] = b;
+    // Where each copy keeps what stands for base record b: its record, or what took its place.
+    std::vector<int> tRow(kRows, -1), mRow(kRows, -1);
+    Merged out;
+    for (int r = 0; r < kRows; ++r) {
+        const int stands = StandsFor(T[r].key, baseKeys, replaces);
+        if (stands == 0 || tRow[baseIndex[stands]] >= 0) {
+            out.undecidable = true;
+            return out;
+        }
+        tRow[baseIndex[stands]] = r;
+    }
+    for (int b1 = 0; b1 < kRows; ++b1)
+        for (int b2 = b1 + 1; b2 < kRows; ++b2)
+            if (T[tRow[b1]].key != B[b1].key && T[tRow[b2]].key != B[b2].key && tRow[b1] > tRow[b2]) {
+                out.undecidable = true;
+                return out;
+            }
     for (int b = 0; b < kRows; ++b)
         for (int r = 0; r < kRows; ++r)
             if (me.lineage[r] == B[b].key) mRow[b] = r;
 
-    Merged out;
     const bool mineWins = choice == ConflictChoice::KeepMine;
     std::vector<Rec> merged(kRows);
     for (int b = 0; b < kRows; ++b) {
@@ -188,15 +260,19 @@ Merged ModelSave(const CopyModel& me, const Version& theirsFile, ConflictChoice 
         }
     }
     // Rows: each record where the copy that moved it put it; this copy's order on a clash.
+    // Two records put on one row (both copies moved records onto it) are a conflict; the rows
+    // then follow the copy whose version is taken.
     std::vector<int> pos(kRows);
-    std::vector<bool> taken(kRows, false);
+    std::set<int> rowsTaken;
     bool clash = false;
     for (int b = 0; b < kRows; ++b) {
         pos[b] = mRow[b] != b ? mRow[b] : tRow[b];
-        clash = clash || taken[pos[b]];
-        taken[pos[b]] = true;
+        clash = clash || !rowsTaken.insert(pos[b]).second;
     }
-    if (clash) pos = mRow;
+    if (clash) {
+        out.conflicts.push_back("The order of the records");
+        pos = mineWins ? mRow : tRow;
+    }
     // The default record.
     auto ref = [&](int number, const std::vector<int>& rowOf) -> DefRef {
         for (int b = 0; b < kRows; ++b)
@@ -292,7 +368,7 @@ class ModelRun {
             models_.push_back(Open());
         }
         if (auto bad = CheckFile()) return bad;
-        for (size_t i = 0; i < steps_.size(); ++i) {
+        for (size_t i = 0; i < steps_.size() && !stopped_; ++i) {
             if (auto bad = Do(steps_[i])) return "step " + std::to_string(i + 1) + ": " + *bad;
         }
         return std::nullopt;
@@ -310,8 +386,9 @@ class ModelRun {
     // Every record of the file carries the identity of its record.
     void Written() {
         written_.clear();
+        phys_.clear();
         for (const Rec& r : file_.rows)
-            written_.push_back(r.key);
+            written_.push_back(r.key), phys_.push_back(nextPhys_++);
     }
     // The file as a copy reads it: its first 200 records, each known by the identity written
     // with it. One without an identity, or with one that another of them carries too, is
@@ -346,7 +423,8 @@ class ModelRun {
         ToolCopy* copy = s.copy >= 0 ? copies_.at(s.copy).get() : nullptr;
         CopyModel* m = s.copy >= 0 ? &models_.at(s.copy) : nullptr;
         std::vector<Rec>* rows = m ? &m->now.rows : nullptr;
-        const int row = s.row;
+        int row = s.row;
+        if (row == kDefaultRow) row = m && m->now.def >= 1 && m->now.def <= kRows ? m->now.def - 1 : 0;
         switch (s.act) {
         case Act::Edit: {
             const std::string& v = kValues[s.a][s.b];
@@ -374,6 +452,7 @@ class ModelRun {
         }
         case Act::Clear:
             copy->Clear(row);
+            Replace(nextKey, (*rows)[row].key);
             (*rows)[row] = Blank(nextKey++, row), m->shown = row;
             if (auto bad = Learn((*rows)[row].key, copy->records->Id(row + 1))) return bad;
             break;
@@ -391,6 +470,10 @@ class ModelRun {
             break;
         case Act::Save:
             return Save(s.copy, static_cast<ConflictChoice>(s.a));
+        case Act::LockedSave:
+            return LockedSave(s.copy);
+        case Act::Build:
+            return Build(s.copy, static_cast<ConflictChoice>(s.a));
         case Act::Reopen: // the copy closed without saving and opened again
             copies_.at(s.copy) = std::make_unique<ToolCopy>(path_, true);
             models_.at(s.copy) = Open();
@@ -407,7 +490,12 @@ class ModelRun {
         const bool over = file_.rows.size() > kRows;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
-        Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse);
+        Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
+        if (expect.undecidable) {
+            ++tally.undecidable;
+            stopped_ = true;
+            return std::nullopt;
+        }
         const bool saved = copy.Save(path_);
         if (saved == expect.refused)
             return std::string("the save ") + (saved ? "went through" : "was refused") + "; the model " +
@@ -431,9 +519,10 @@ class ModelRun {
             if (auto bad = CheckCopy(c)) return "after a refused save, " + *bad;
             if (choice == ConflictChoice::Refuse) return std::nullopt;
             ++(choice == ConflictChoice::TakeTheirs ? tally.took : tally.kept);
-            expect = ModelSave(m, theirs, choice);
+            expect = ModelSave(m, theirs, choice, replaces_);
             if (!copy.Save(path_, choice)) return std::string("the save with a choice was refused");
         }
+        tally.noRowDefaults += theirs.def < 0 || theirs.def > kRows;
         const bool noticed = !copy.file->WriteNotice().IsEmpty();
         if (noticed != over)
             return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
@@ -444,7 +533,73 @@ class ModelRun {
         return CheckFile();
     }
 
+    // A save while another program holds the options folder's lock: it writes nothing, says
+    // so, and the copy keeps everything it holds.
+    std::optional<std::string> LockedSave(int c) {
+        const std::string before = TempTree::Read(path_);
+        const int held = open(tree_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (held < 0 || flock(held, LOCK_EX) != 0) return std::string("the test could not take the lock");
+        const bool saved = copies_.at(c)->Save(path_);
+        const std::string error = copies_.at(c)->file->WriteError().ToUTF8();
+        close(held);
+        ++tally.locked;
+        if (saved) return std::string("a save went on while another program held the folder's lock");
+        if (error.find("Another program is saving") == std::string::npos)
+            return "a save met by the lock said \"" + error + "\"";
+        if (TempTree::Read(path_) != before) return std::string("a save met by the lock wrote the file");
+        return CheckCopy(c);
+    }
+
+    // A build saves first (the other copies' edits may come in), then builds the record shown
+    // as the window shows it: that is the model's record, and a name a build refuses in it is
+    // refused whichever copy wrote it.
+    std::optional<std::string> Build(int c, ConflictChoice choice) {
+        if (auto bad = Save(c, choice)) return bad;
+        if (stopped_) return std::nullopt;
+        const ToolCopy& copy = *copies_.at(c);
+        const CopyModel& m = models_.at(c);
+        const Rec& shown = m.now.rows[m.shown];
+        for (size_t f = 0; f < kFields; ++f)
+            if (copy.controls.FieldFromControl(kToolField[f]).ToUTF8() != shown.f[f])
+                return "the build reads field " + std::to_string(f) + " as \"" +
+                       copy.controls.FieldFromControl(kToolField[f]).ToUTF8() + "\", expected \"" +
+                       shown.f[f] + "\"";
+        const bool refused = !toolparts::IsOneFileName(copy.controls.FieldFromControl(kApplication));
+        if (refused != BuildRefuses(shown.f[1]))
+            return std::string("the build ") + (refused ? "refuses" : "takes") + " the name \"" + shown.f[1] +
+                   "\"";
+        tally.refusedBuilds += refused;
+        return std::nullopt;
+    }
+
+    // A new record takes the place of another: its history, for the rule.
+    void Replace(int key, int before) {
+        if (key == before || StandsFor(before, {key}, replaces_) == key) return; // no loop
+        replaces_[key] = before;
+    }
+    // After a hand edit: a record of the first 200 read under another key than before takes
+    // the place of what it was, and one that came into the first 200 takes the place of the
+    // one that left them.
+    void Relate(const Version& before, const std::vector<int>& physBefore) {
+        const Version after = View();
+        std::map<int, int> was, is;
+        for (int r = 0; r < kRows; ++r)
+            was[physBefore[r]] = before.rows[r].key, is[phys_[r]] = after.rows[r].key;
+        std::vector<int> left, came;
+        for (const auto& [phys, key] : was)
+            if (!is.contains(phys)) left.push_back(key);
+        for (const auto& [phys, key] : is) {
+            if (!was.contains(phys))
+                came.push_back(key);
+            else if (was[phys] != key)
+                Replace(key, was[phys]);
+        }
+        if (left.size() == 1 && came.size() == 1) Replace(came[0], left[0]);
+    }
+
     std::optional<std::string> Hand(const Step& s) {
+        const Version before = View();
+        const std::vector<int> physBefore = phys_;
         FileText text = Split(TempTree::Read(path_));
         const int count = static_cast<int>(text.records.size());
         const int row = s.row % count, other = s.b % count;
@@ -461,15 +616,18 @@ class ModelRun {
             std::swap(text.records[row], text.records[other]);
             std::swap(file_.rows[row], file_.rows[other]);
             std::swap(written_[row], written_[other]);
+            std::swap(phys_[row], phys_[other]);
             break;
         case Act::HandDelete: // and a blank record written by hand at the end, so 200 remain
             text.records.erase(text.records.begin() + row);
             file_.rows.erase(file_.rows.begin() + row);
             written_.erase(written_.begin() + row);
+            phys_.erase(phys_.begin() + row);
             if (count == kRows) {
                 text.records.push_back(HandRecord("Unused-200", kCleared));
                 file_.rows.push_back(Blank(0, kRows - 1));
                 written_.push_back(0);
+                phys_.push_back(nextPhys_++);
             }
             break;
         case Act::HandStripId: {
@@ -493,16 +651,27 @@ class ModelRun {
         case Act::HandComment:
             text.head.insert(text.head.find("<Records>"), "<!-- kept by hand -->\r");
             break;
+        case Act::HandDefault: {
+            const auto& [written, read] = kHandDefaults[static_cast<size_t>(s.a) % kHandDefaults.size()];
+            const size_t from = text.head.find("<DesktopDropRecord>"),
+                         to = text.head.find("</DesktopDropRecord>");
+            if (from == std::string::npos || to == std::string::npos) break;
+            text.head.replace(from, to - from, "<DesktopDropRecord>" + written);
+            file_.def = read;
+            break;
+        }
         case Act::HandExtra:
             if (count > kRows) break;
             text.records.push_back(HandRecord("Extra", kCleared));
             file_.rows.push_back({0, "Extra", kCleared});
             written_.push_back(0);
+            phys_.push_back(nextPhys_++);
             break;
         default:
             break;
         }
         tree_.Write("Sarnfold.ini", Join(text));
+        Relate(before, physBefore);
         return std::nullopt;
     }
 
@@ -563,6 +732,10 @@ class ModelRun {
     std::vector<CopyModel> models_;
     Version file_;             // may hold more than 200 records
     std::vector<int> written_; // [row of the file]: the record whose identity it carries, 0 for none
+    std::vector<int> phys_;    // [row of the file]: the record written there, as the hand edits move it
+    int nextPhys_ = 1;
+    std::map<int, int> replaces_; // a new record's key: the key of the record whose place it took
+    bool stopped_ = false;        // a save the model cannot judge ended the run
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;
     std::map<int, uint64_t> idOf_;
     std::map<uint64_t, int> keyOf_;
@@ -574,7 +747,9 @@ Step Draw(std::mt19937_64& rng) {
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
     // The first rows, the last ones and a few others, so that copies meet on the same records.
     const int rows[] = {0, 0, 1, 1, 2, 3, 4, 198, 199, 199};
-    const int row = pick(4) ? rows[pick(10)] : pick(kRows);
+    const int anyRow = pick(4) ? rows[pick(10)] : pick(kRows);
+    // A copy's own steps often act on its default record.
+    const int row = pick(4) ? anyRow : kDefaultRow;
     const int copy = pick(3);
     const int roll = pick(100);
     if (roll < 22) {
@@ -586,11 +761,15 @@ Step Draw(std::mt19937_64& rng) {
     if (roll < 53) return {Act::Clear, copy, row, 0, 0};
     if (roll < 59) return {Act::Default, copy, row, pick(3) != 0, 0};
     if (roll < 62) return {Act::Tool, copy, 0, pick(3), 0};
-    if (roll < 86) return {Act::Save, copy, 0, pick(3), 0};
-    if (roll < 88) return {Act::Reopen, copy, 0, 0, 0};
-    const Act hand[] = {Act::HandField,  Act::HandSwap,    Act::HandDelete, Act::HandStripId,
-                        Act::HandCopyId, Act::HandComment, Act::HandExtra};
-    return {hand[pick(7)], -1, row, pick(4), rows[pick(10)]};
+    if (roll < 78) return {Act::Save, copy, 0, pick(3), 0};
+    if (roll < 82) return {Act::Build, copy, 0, pick(3), 0};
+    if (roll < 84) return {Act::LockedSave, copy, 0, 0, 0};
+    if (roll < 86) return {Act::Reopen, copy, 0, 0, 0};
+    // The default record's number is edited by hand most often, often to one that names no row.
+    const Act hand[] = {Act::HandField,   Act::HandSwap,    Act::HandDelete, Act::HandStripId,
+                        Act::HandCopyId,  Act::HandComment, Act::HandExtra,  Act::HandDefault,
+                        Act::HandDefault, Act::HandDefault};
+    return {hand[pick(10)], -1, anyRow, pick(static_cast<int>(kHandDefaults.size())), rows[pick(10)]};
 }
 
 std::string Print(const std::vector<Step>& steps) {
@@ -626,24 +805,28 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
     const double seconds = secondsText ? std::atof(secondsText) : 2.0;
     std::printf("records model: seed %llu, %.1f s\n", static_cast<unsigned long long>(seed), seconds);
     std::mt19937_64 rng(seed);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
     int runs = 0;
     do {
         std::vector<Step> steps(20 + rng() % 40);
         for (Step& s : steps)
             s = Draw(rng);
         if (auto bad = ModelRun(steps).Go()) {
+            const std::chrono::duration<double> found = std::chrono::steady_clock::now() - start;
             const std::vector<Step> shortest = Shrink(steps);
-            FAIL() << "seed " << seed << ", run " << runs + 1 << ": " << ModelRun(shortest).Go().value_or("?")
-                   << "\n"
+            FAIL() << "seed " << seed << ", run " << runs + 1 << ", found after " << found.count()
+                   << " s: " << ModelRun(shortest).Go().value_or("?") << "\n"
                    << Print(shortest);
         }
         ++runs;
     } while (std::chrono::steady_clock::now() < end);
     std::printf(
         "records model: %d runs agreed; %d saves, %d refused naming %d conflicts, %d took theirs, %d kept "
-        "mine, %d over 200 records\n",
-        runs, tally.saves, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over);
+        "mine, %d over 200 records, %d met a held lock, %d merged a default naming no row, %d builds refused "
+        "a name; %d runs stopped at a save the file cannot decide\n",
+        runs, tally.saves, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over, tally.locked,
+        tally.noRowDefaults, tally.refusedBuilds, tally.undecidable);
 }
 
 // Sequences the model test once failed on, kept as plain cases.

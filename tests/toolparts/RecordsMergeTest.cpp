@@ -10,11 +10,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -390,19 +389,16 @@ TEST_F(RecordsMergeTest, AVersionWrittenDuringASaveIsMergedNotReplaced) {
     const int folder = open(tree_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     ASSERT_EQ(flock(folder, LOCK_EX), 0);
-    std::atomic<pid_t> tid = 0;
-    std::atomic<bool> saved = false, done = false;
+    std::atomic<bool> saved = false, done = false, waiting = false;
+    mine.file->SetLockWait([&waiting](int milliseconds) {
+        waiting = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    });
     std::thread save([&] {
-        tid = gettid();
         saved = mine.Save(path_);
         done = true;
     });
-    const auto waitsForTheLock = [&tid] {
-        std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
-        long call = -1;
-        return static_cast<bool>(in >> call) && call == SYS_flock;
-    };
-    while (!done && !(tid != 0 && waitsForTheLock()))
+    while (!done && !waiting)
         std::this_thread::yield();
     EXPECT_FALSE(done) << "the save went on without the lock";
     tree_.Write("Sarnfold.ini", other);

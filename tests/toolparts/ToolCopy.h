@@ -27,6 +27,8 @@ struct ToolCopy {
             "Sarnfold", *records, controls,
             std::vector<toolrecords::TopValue>{
                 {"AppImageTool", [this] { return tool; }, [this](const fw::Text& t) { tool = t; }}});
+        // A save met by another program's lock gives up at once here.
+        file->SetLockWait({}, 0);
         records->InitOptions();
         if (read) file->ReadFrom(path);
     }

@@ -1,7 +1,7 @@
 // Tree copies through open folders: every legal name, entries that fail named, and links
 // at the destination never followed.
 #include "tools/common/TreeCopy.h"
-#include "tests/support/EndedProcess.h"
+#include "tests/support/Leftovers.h"
 #include "tests/toolparts/TempTree.h"
 
 #include <cerrno>
@@ -179,23 +179,32 @@ TEST(OpenFolder, APrivateFolderIsOnlyItsOwners) {
 }
 
 // A private folder left by a build that ended while its tool wrote is removed by the next
-// one; a folder of a writer that still runs, or not of this temporary form, is kept.
-TEST(OpenFolder, APrivateFolderOfAWriterThatDiedIsRemoved) {
-    TempTree tree;
-    const pid_t child = testsupport::EndedProcessId();
-    ASSERT_GT(child, 0);
-    const std::string dead = ".tmp-" + std::to_string(child) + "-0123456789ab";
-    const std::string live = ".tmp-" + std::to_string(getppid()) + "-0123456789ab";
-    const std::string other = ".tmp-" + std::to_string(child) + "-short";
-    for (const std::string& name : {dead, live, other})
-        fs::create_directories(tree / (name + "/half"));
-    tree.Write(dead + "/half/My.AppImage", "half");
+// one: only a folder it can prove its own (its exact name, this user's, its mark naming it,
+// its lock free). Everything else that looks like one stays, with what it holds.
+TEST(OpenFolder, OnlyAPrivateFolderProvenALeftoverIsRemoved) {
+    using testsupport::LeftoverKind;
+    TempTree tree, elsewhere;
+    const std::vector<testsupport::LeftoverCase> cases = testsupport::LeftoverCases(LeftoverKind::Folder);
+    std::vector<int> held; // the living build's folder stays open
+    for (const auto& c : cases)
+        ASSERT_TRUE(testsupport::MakeLeftover(c, LeftoverKind::Folder, tree.Path(), elsewhere.Path(), held))
+            << c.what;
     std::string name;
     const OpenFolder own = OpenFolder::AtPath(tree.Path()).PrivateFolder(name);
     ASSERT_TRUE(own.IsOpen());
-    EXPECT_FALSE(fs::exists(tree / dead));
-    EXPECT_TRUE(fs::exists(tree / live));
-    EXPECT_TRUE(fs::exists(tree / other));
+    for (const auto& c : cases) {
+        if (!testsupport::LeftoverMadeHere(c)) continue;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(tree / c.name)), c.removed) << c.what;
+        if (!c.removed && c.make != testsupport::LeftoverMake::LinkToDead) {
+            EXPECT_TRUE(fs::exists(tree / (c.name + "/keep.txt"))) << c.what << ": what it holds stays";
+        }
+    }
+    // The build's own folder is marked and locked while open: another build leaves it.
+    std::string second;
+    const OpenFolder other = OpenFolder::AtPath(tree.Path()).PrivateFolder(second);
+    EXPECT_TRUE(fs::exists(tree / name));
+    for (int fd : held)
+        close(fd);
 }
 
 // A private folder is taken only when it is still the one made: in a folder others write in

@@ -105,17 +105,13 @@ void MainWindow::AddLastRow() {
 }
 
 void MainWindow::AddOwnRows() {
-    Add<fw::Label>("Label04", LabelAt("AppImageTool:", 20, 250, 120, 20));
-    Add<fw::TextField>("AppImageToolEdit", FieldAt(152, 249, 531, 30));
-    Add<fw::PushButton>("SelectAppImageToolBtn", ButtonAt("Select", 695, 250, 73, 31)).HelpTag =
-        "Chooses appimagetool";
+    AddPathRow({"Label04", "AppImageTool:", "AppImageToolEdit", "SelectAppImageToolBtn",
+                "Chooses appimagetool", 250, 30});
     Add<fw::Label>("Label05", LabelAt("Application Name:", 20, 118, 129, 20));
     Add<fw::TextField>("ApplicationNameEdit", FieldAt(152, 117, 268, 33));
     Add<fw::Label>("Label06", LabelAt("Category:", 432, 119, 72, 20));
-    Add<fw::Label>("Label07", LabelAt("Application Icon:", 20, 151, 120, 20));
-    Add<fw::TextField>("ApplicationIconEdit", FieldAt(152, 150, 531, 39));
-    Add<fw::PushButton>("SelectApplicationIconBtn", ButtonAt("Select", 695, 151, 73, 40)).HelpTag =
-        "Chooses the application icon";
+    AddPathRow({"Label07", "Application Icon:", "ApplicationIconEdit", "SelectApplicationIconBtn",
+                "Chooses the application icon", 151, 39});
     Add<fw::Label>("Label08", LabelAt("AppImage Name:", 20, 217, 120, 20));
     Add<fw::TextField>("AppImageNameEdit", FieldAt(152, 216, 184, 42));
     fw::ComboBox::Design category;
@@ -128,6 +124,13 @@ void MainWindow::AddOwnRows() {
     Add<fw::RadioButton>("AppDirFolderRadio", RadioAt("AppDir Folder", 463, 120, 54, false));
     Add<fw::RadioButton>("AppImageRadio", RadioAt("AppImage", 588, 105, 55, false));
     Add<fw::RadioButton>("FullBuildRadio", RadioAt("Full Build", 694, 87, 56, true));
+}
+
+void MainWindow::AddPathRow(const PathRow& row) {
+    Add<fw::Label>(row.label, LabelAt(row.caption, 20, row.top, 120, 20));
+    Add<fw::TextField>(row.field, FieldAt(152, row.top - 1, 531, row.tabIndex));
+    Add<fw::PushButton>(row.button, ButtonAt("Select", 695, row.top, 73, row.tabIndex + 1)).HelpTag =
+        row.helpTag;
 }
 
 void MainWindow::AddHelpLabels(size_t from, size_t to) {
@@ -296,6 +299,11 @@ void MainWindow::Galdeck() {
             SaveRecord();
             WriteOptions();
         },
-        [this, &built] { built = appimage::AppImageBuild(ShownProject()).Run(); });
+        [this, &built] {
+            // The save may have taken in another copy's edits, or a hand edit of the file:
+            // the record built is checked again as it now stands, before anything is written.
+            const appimage::AppImageProject project = ShownProject();
+            built = appimage::CheckFieldData(project) && appimage::AppImageBuild(project).Run();
+        });
     if (built) ViewConst::ToolMessage("Build Completed");
 }

@@ -88,5 +88,11 @@ class MainWindow : public ToolMainWindow {
     // "Code Sign" and its "?" label.
     void AddLastRow();
     void AddHelpLabels(size_t from, size_t to);
+    // A path's row: its label, its field and the "Select" button beside it (the next tab).
+    struct PathRow {
+        const char *label, *caption, *field, *button, *helpTag;
+        int top, tabIndex;
+    };
+    void AddPathRow(const PathRow& row);
     fw::TextField* TextFieldOf(size_t field) const;
 };

@@ -94,9 +94,14 @@ void MainWindow::BuildLinuxApp() {
                      WriteOptions();
                      n = records.fLastRecord; // a save that took in another copy's moves may move it
                  }
-                 assembler::OutputFolderBuild build(
-                     records.Value(assembler::kSource, n), records.Value(assembler::kApplication, n),
-                     records.Value(assembler::kOutput, n), ViewConst::GetApplicationPath());
-                 build.Run();
+                 // The save may have taken in another copy's edits, or a hand edit of the
+                 // file: the record built is checked again as it now stands.
+                 const fw::Text source = records.Value(assembler::kSource, n),
+                                application = records.Value(assembler::kApplication, n),
+                                output = records.Value(assembler::kOutput, n);
+                 if (!assembler::CheckFieldData(source, application, output)) return;
+                 assembler::OutputFolderBuild(source, application, output, ViewConst::GetApplicationPath(),
+                                              [this](int milliseconds) { WaitDrawing(milliseconds); })
+                     .Run();
              });
 }

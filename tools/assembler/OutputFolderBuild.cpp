@@ -1,5 +1,6 @@
 #include "tools/assembler/OutputFolderBuild.h"
 
+#include "framework/core/EventLoop.h"
 #include "framework/core/Process.h"
 #include "kit/KitFiles.h"
 #include "kit/KitFolders.h"
@@ -11,7 +12,13 @@
 #include "tools/common/ToolMessage.h"
 #include "tools/common/TreeCopy.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace assembler {
 namespace {
@@ -22,6 +29,29 @@ namespace {
 // checked first for entries zip would leave out or never finish reading.
 constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
 
+// The archive's name in "Skellet Libs", and the name zip writes it under (zip adds ".zip").
+constexpr char kArchive[] = "SkelletData2";
+constexpr char kZipped[] = "SkelletData2.zip";
+// How often the build looks whether zip has ended.
+constexpr int kZipLookMilliseconds = 20;
+
+// A program's words without the blank lines around them.
+std::string Trimmed(const std::string& text) {
+    const size_t from = text.find_first_not_of(" \t\r\n");
+    if (from == std::string::npos) return std::string();
+    return text.substr(from, text.find_last_not_of(" \t\r\n") + 1 - from);
+}
+
+// The system's words for an error number.
+fw::Text Reason(int error) {
+    return fw::Text(std::strerror(error)) + ".";
+}
+
+// What a failed copy met: the entry's path and the reason.
+fw::Text Problem(const toolparts::TreeCopy& copy) {
+    return fw::Text(copy.Problem());
+}
+
 fw::Text AbsolutePath(const fw::Text& path) {
     fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
     return item ? item->NativePath() : fw::Text();
@@ -30,9 +60,18 @@ fw::Text AbsolutePath(const fw::Text& path) {
 } // namespace
 
 OutputFolderBuild::OutputFolderBuild(fw::Text source, fw::Text application, fw::Text output,
-                                     fw::Text assemblerFolder)
+                                     fw::Text assemblerFolder, Pause pause)
     : source_(std::move(source)), application_(std::move(application)), output_(std::move(output)),
-      assemblerFolder_(std::move(assemblerFolder)) {}
+      assemblerFolder_(std::move(assemblerFolder)), pause_(std::move(pause)) {
+    if (!pause_)
+        pause_ = [](int milliseconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        };
+}
+
+OutputFolderBuild::~OutputFolderBuild() {
+    DiscardScratch();
+}
 
 fw::Text OutputFolderBuild::ApplicationName() const {
     // A trailing "/" names the same application, not the folder that holds it.
@@ -47,8 +86,12 @@ fw::Text OutputFolderBuild::ApplicationFolder() const {
     return output_ + "/" + ApplicationName();
 }
 
-bool OutputFolderBuild::Fail(const char* message) const {
-    if (message) ViewConst::ToolMessage(message);
+bool OutputFolderBuild::Fail(const char* message, const fw::Text& path, const fw::Text& cause) {
+    DiscardScratch();
+    fw::Text text(message);
+    if (!path.IsEmpty()) text += fw::Text("\n\n") + path;
+    if (!cause.IsEmpty()) text += fw::Text("\n\n") + cause;
+    ViewConst::ToolMessage(text);
     return false;
 }
 
@@ -60,9 +103,38 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
     return RunZip(source, zip);
 }
 
-bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile) {
-    const fw::ProcessResult result = fw::RunProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
-    return result.started && result.exitCode == 0;
+bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason) {
+    fw::RunningProgram zip = StartZip(source, zipFile);
+    return ZipEnded(zip, reason);
+}
+
+fw::RunningProgram OutputFolderBuild::StartZip(const fw::Text& source, const fw::Text& zipFile) {
+    return fw::RunningProgram({"/bin/sh", "-c", kZipScript, "sh", source, zipFile});
+}
+
+bool OutputFolderBuild::ZipEnded(fw::RunningProgram& zip, std::string* reason) {
+    const fw::ProcessResult result = zip.Wait();
+    if (result.started && result.exitCode == 0) return true;
+    const std::string words = Trimmed(result.output);
+    if (!reason) return false;
+    if (!result.started)
+        *reason = "zip could not be started";
+    else if (!words.empty())
+        *reason = words;
+    else if (result.termSignal != 0) // killed before it could say anything
+        *reason = "zip was ended by signal " + std::to_string(result.termSignal) + " (" +
+                  strsignal(result.termSignal) + ")";
+    else
+        *reason = "zip ended with exit code " + std::to_string(result.exitCode);
+    return false;
+}
+
+bool OutputFolderBuild::AwaitZip(fw::RunningProgram& zip) const {
+    while (!zip.Ended()) {
+        if (fw::QuitRequested()) return false;
+        pause_(kZipLookMilliseconds);
+    }
+    return true;
 }
 
 bool OutputFolderBuild::LinkInOutput() const {
@@ -78,44 +150,82 @@ bool OutputFolderBuild::LinkInOutput() const {
     return false;
 }
 
-bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) const {
+bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) {
     const std::string runtime = (assemblerFolder_ + "TernvaleRT/").ToUTF8();
-    if (!libs.CopyFileIn("TernvaleRT", runtime + "TernvaleRT")) return Fail("Cannot Copy TernvaleRT");
+    if (!libs.CopyFileIn("TernvaleRT", runtime + "TernvaleRT"))
+        return Fail("Cannot Copy TernvaleRT", fw::Text(runtime + "TernvaleRT"), Reason(errno));
     const struct {
         const char* folder;
         const char* failure;
     } folders[] = {{"TernvaleRT Libs", "Cannot Copy TernvaleRT Libs"},
                    {"TernvaleRT Resources", "Cannot Copy TernvaleRT Resources"},
                    {"Extensions", "Cannot Copy TernvaleRT Extensions"}};
-    for (const auto& f : folders)
-        if (!toolparts::TreeCopy(f.failure).CopyAsFolder(runtime + f.folder, libs, f.folder))
-            return Fail(f.failure);
+    for (const auto& f : folders) {
+        toolparts::TreeCopy copy(f.failure);
+        if (!copy.CopyAsFolder(runtime + f.folder, libs, f.folder)) return Fail(f.failure, {}, Problem(copy));
+    }
     return true;
+}
+
+void OutputFolderBuild::DiscardScratch() {
+    if (!scratch_.IsOpen()) return;
+    scratch_ = toolparts::OpenFolder();
+    scratchParent_.Remove(scratchName_);
+}
+
+bool OutputFolderBuild::PlaceArchive(const toolparts::OpenFolder& libs) const {
+    // A folder at the name is never replaced: the move fails with EISDIR. An application
+    // folder on another file system than the output folder takes a copy.
+    if (scratch_.MoveInto(kZipped, libs, kArchive)) return true;
+    return errno == EXDEV && libs.CopyFileIn(kArchive, scratch_.PathOf(kZipped));
 }
 
 bool OutputFolderBuild::Run() {
     if (!ViewConst::DirectoryExists(TemplateFolder())) return Fail("Skellet Folder Missing");
     // Without a name the application folder would be the output folder or its parent.
     if (ApplicationName().IsEmpty() || LinkInOutput()) return Fail("Cannot Write Output");
-    // The source is looked at before anything is written: an entry that leads into the
-    // output folder would pack the build's own result.
-    const fw::Text source = AbsolutePath(source_);
-    if (!toolparts::SourceTreeReady(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed",
-                                    AbsolutePath(output_)))
-        return false;
+    const fw::Text source = AbsolutePath(source_), outputPath = AbsolutePath(output_);
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
-    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(AbsolutePath(output_).ToUTF8());
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    // The private folder goes in the application folder when there is one (an output folder
+    // this user cannot write in may hold one they can), otherwise in the output folder.
+    scratchParent_ = output.Existing(ApplicationName().ToUTF8());
+    if (!scratchParent_.IsOpen()) scratchParent_ = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    scratch_ = scratchParent_.PrivateFolder(scratchName_);
+    const int scratchError = errno;
+    // zip packs the source into the private folder while the source is looked at: an entry
+    // that leads into the output folder would pack the build's own result, and one zip would
+    // leave out or never finish reading makes an archive that is not whole.
+    fw::RunningProgram zip;
+    if (scratch_.IsOpen()) zip = StartZip(source, fw::Text(scratch_.PathOf(kZipped)));
+    std::string entry;
+    const std::string problem = toolparts::SourceTreeProblem(
+        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, outputPath.ToUTF8(), &entry);
+    if (!problem.empty()) {
+        zip.Kill();
+        DiscardScratch();
+        return toolparts::RefuseSource("Source Compression Failed", problem, entry);
+    }
+    if (!scratch_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(scratchError));
+    // The program quitting meanwhile ends zip and removes the private folder.
+    if (!AwaitZip(zip)) {
+        zip.Kill();
+        DiscardScratch();
+        return false;
+    }
+    std::string reason;
+    if (!ZipEnded(zip, &reason))
+        return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
     const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
-    if (!app.IsOpen() || !toolparts::TreeCopy("Cannot Write Output").Copy(TemplateFolder().ToUTF8(), app))
-        return Fail("Cannot Write Output");
-    // The template brings "Skellet Libs"; zip writes through the open folder too.
+    if (!app.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(errno));
+    toolparts::TreeCopy copy("Cannot Write Output");
+    if (!copy.Copy(TemplateFolder().ToUTF8(), app)) return Fail("Cannot Write Output", {}, Problem(copy));
+    // The template brings "Skellet Libs".
     const toolparts::OpenFolder libs = app.Existing("Skellet Libs");
-    const std::string archive = "SkelletData2", pending = archive + ".zip";
-    // An archive left by an earlier build would otherwise be updated, not replaced.
-    if (!libs.IsOpen() || !libs.Remove(pending) || !RunZip(source, fw::Text(libs.PathOf(pending))))
-        return Fail("Source Compression Failed");
-    if (!libs.Rename(pending, archive)) return Fail(nullptr);
+    if (!libs.IsOpen()) return Fail("Source Compression Failed", LibsFolder(), Reason(errno));
+    if (!PlaceArchive(libs)) return Fail("Cannot Write Output", ArchivePath(), Reason(errno));
+    DiscardScratch();
     if (!CopyRuntime(libs)) return false;
     ViewConst::ToolMessage("Success");
     return true;

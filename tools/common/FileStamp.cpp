@@ -1,6 +1,7 @@
 #include "tools/common/FileStamp.h"
 
 #include "framework/core/FolderItem.h"
+#include "tools/common/Fnv1a.h"
 
 #include <sys/stat.h>
 
@@ -15,13 +16,11 @@ namespace {
 // memory.
 uint64_t DigestOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    uint64_t hash = 0xCBF29CE484222325ULL;
+    toolparts::Fnv1a hash;
     std::vector<char> block(1 << 16);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            hash = (hash ^ static_cast<unsigned char>(block[static_cast<size_t>(i)])) * 0x100000001B3ULL;
-    }
-    return hash;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        hash.Add(std::string_view(block.data(), static_cast<size_t>(in.gcount())));
+    return hash.Value();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/common/OpenFolder.h"
 
 #include "framework/core/AtomicFile.h"
+#include "tools/common/FileNameExt.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +35,14 @@ bool AddExecute(int fd) {
     return fstat(fd, &st) == 0 && fchmod(fd, (st.st_mode & 0777) | 0111) == 0;
 }
 
+// Every entry is named by one name inside the folder: "a/b", ".." or "" would lead out of it
+// (or to the folder itself), so such a name fails with EINVAL.
+bool OneName(const std::string& name) {
+    if (toolparts::IsOneFileName(fw::Text(name)) && name.find('\0') == std::string::npos) return true;
+    errno = EINVAL;
+    return false;
+}
+
 } // namespace
 
 OpenFolder OpenFolder::AtPath(const std::string& path) {
@@ -62,7 +71,7 @@ std::string OpenFolder::PathOf(const std::string& name) const {
 }
 
 OpenFolder OpenFolder::OpenChild(const std::string& name, Make make) const {
-    if (fd_ < 0) return OpenFolder();
+    if (fd_ < 0 || !OneName(name)) return OpenFolder();
     if (make != Make::Never && mkdirat(fd_, name.c_str(), 0777) != 0 &&
         (make == Make::Always || errno != EEXIST))
         return OpenFolder();
@@ -93,14 +102,14 @@ void OpenFolder::RemoveLeftoverFolders() const {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
     if (!dir) return;
     std::vector<std::string> leftovers;
-    while (const dirent* entry = readdir(dir.get()))
-        if (fw::AtomicFile::IsLeftover(entry->d_name)) leftovers.push_back(entry->d_name);
-    for (const std::string& name : leftovers) {
+    while (const dirent* entry = readdir(dir.get())) {
         struct stat st {};
-        if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-            st.st_uid == geteuid())
-            Remove(name);
+        if (fw::AtomicFile::IsLeftover(fd_, entry->d_name) &&
+            fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            leftovers.push_back(entry->d_name);
     }
+    for (const std::string& name : leftovers)
+        Remove(name);
 }
 
 OpenFolder OpenFolder::PrivateFolder(std::string& name) const {
@@ -114,7 +123,12 @@ OpenFolder OpenFolder::PrivateFolder(std::string& name) const {
         // In a folder that others may write in without the sticky bit, the new folder can
         // be renamed away and another put at its name before it is opened.
         OpenFolder made = OwnFolder(name);
-        if (made.IsOpen()) return made;
+        if (made.IsOpen()) {
+            // Marked and locked while it is open: only once this build has ended can a
+            // later one take it for a leftover.
+            fw::AtomicFile::MarkAsOwn(made.fd_, name);
+            return made;
+        }
         errno = EEXIST;
     }
     name.clear();
@@ -122,6 +136,7 @@ OpenFolder OpenFolder::PrivateFolder(std::string& name) const {
 }
 
 bool OpenFolder::WriteFrom(const std::string& name, int fromFd, std::string_view bytes, Bits bits) const {
+    if (!OneName(name)) return false;
     struct stat st {};
     if (fd_ < 0 || (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))) {
         errno = fd_ < 0 ? EBADF : EISDIR;
@@ -179,11 +194,12 @@ bool OpenFolder::MoveInto(const std::string& from, const OpenFolder& folder, con
         errno = EBADF;
         return false;
     }
+    if (!OneName(from) || !OneName(to)) return false;
     return renameat(fd_, from.c_str(), folder.fd_, to.c_str()) == 0;
 }
 
 bool OpenFolder::Remove(const std::string& name) const {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || !OneName(name)) return false;
     struct stat st {};
     if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
     if (!S_ISDIR(st.st_mode)) return unlinkat(fd_, name.c_str(), 0) == 0;

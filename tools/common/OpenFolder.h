@@ -2,7 +2,8 @@
 // A folder a build writes in, held open for the whole build. Its sub-folders are opened
 // through it without following links, and every file is written relative to it, so a link
 // swapped in for one of its entries after the build began is never followed: nothing is
-// written outside the folder.
+// written outside the folder. Each entry is named by one name inside the folder: a name
+// holding "/", or "." or "..", fails with EINVAL.
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -38,8 +39,9 @@ class OpenFolder {
     // in it.
     OpenFolder OwnFolder(const std::string& name) const;
     // A fresh folder with a temporary name, mode 0700: only this user writes in it. Its
-    // name goes to `name`. Such folders of this user left by a process that no longer runs
-    // (a build ended while its tool wrote) are removed first.
+    // name goes to `name`. It carries the mark of its own name and is locked while it stays
+    // open. Such folders left by a build that ended while its tool wrote (its exact name,
+    // this user's, its own mark, its lock free) are removed first; nothing else is.
     OpenFolder PrivateFolder(std::string& name) const;
 
     // Writes the bytes to a temporary file beside the name (a short name of its own, so any

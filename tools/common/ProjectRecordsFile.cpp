@@ -4,6 +4,7 @@
 #include "kit/KitPaths.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
+#include "tools/common/Fnv1a.h"
 #include "tools/common/FolderLock.h"
 #include "tools/common/OptionsPath.h"
 #include "tools/common/RecordRows.h"
@@ -154,10 +155,18 @@ bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path, fw::Text& copy
 }
 
 bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
-    const FolderLock lock(path); // from the look at the version there until the write is done
     writePath_ = path;
     writeError_ = fw::Text();
     writeNotice_ = fw::Text();
+    // Held from the look at the version there until the write is done; a save that cannot
+    // take it writes nothing.
+    const FolderLock lock(path, lockPause_, lockWait_);
+    if (!lock.Held()) {
+        writeError_ = lock.Failure();
+        return false;
+    }
+    // Edits made while the save waited for the lock go with it.
+    if (lock.Waited()) records_.SaveRecord();
     if (!TakeOtherCopysRecords(path, choice)) {
         writeError_ = "Another copy of the tool has saved the records since this copy last read or saved "
                       "them, and changed what this copy changed too. Nothing was saved.";
@@ -362,16 +371,13 @@ void ProjectRecordsFile::GiveIds() {
 // FNV-1a over the row number, the name and the values, mixed. A drawn value (the run folder)
 // is left out: a move may draw it anew, and it is no part of what the user sees of a record.
 uint64_t ProjectRecordsFile::ContentId(int64_t n) const {
-    uint64_t hash = 0xCBF29CE484222325ULL;
-    auto add = [&hash](const std::string& bytes) {
-        for (unsigned char c : bytes + '\n')
-            hash = (hash ^ c) * 0x100000001B3ULL;
-    };
+    toolparts::Fnv1a hash;
+    auto add = [&hash](const std::string& bytes) { hash.Add(bytes + '\n'); };
     add(std::to_string(n));
     add(records_.RecordName(n).ToUTF8());
     for (size_t i = 0; i < records_.Fields().size(); ++i)
         if (!records_.Fields()[i].drawnOnCopy) add(records_.Value(i, n).ToUTF8());
-    return MixedId(hash);
+    return MixedId(hash.Value());
 }
 
 void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {

@@ -17,9 +17,12 @@
 // last read or wrote and what that version held; when a write finds another version there,
 // the records that version holds come in first, merged with this copy's by identity
 // (RecordsMerge). Where both copies changed the same thing the write is refused with the
-// conflicts named, until it is asked again with a choice of whose version they take.
+// conflicts named, until it is asked again with a choice of whose version they take. Saves
+// take turns through a lock on the folder (FolderLock): a write that cannot take it within a
+// few seconds writes nothing and says so.
 #include "framework/core/Text.h"
 #include "tools/common/FileStamp.h"
+#include "tools/common/FolderLock.h"
 #include "tools/common/ProjectRecordSet.h"
 #include "tools/common/RecordConflict.h"
 #include "tools/common/RecordsBaseline.h"
@@ -46,6 +49,13 @@ class ProjectRecordsFile {
     // whole.
     bool WriteTo(const fw::Text& path, ConflictChoice choice = ConflictChoice::Refuse);
     bool ReadFrom(const fw::Text& path);
+    // What runs while a write waits for another program's lock on the folder, and how long
+    // it waits at most (FolderLock).
+    void SetLockWait(FolderLock::Pause pause, int mostMilliseconds = FolderLock::kMostWaitMilliseconds) {
+        lockPause_ = std::move(pause);
+        lockWait_ = mostMilliseconds;
+    }
+    const FolderLock::Pause& LockPause() const { return lockPause_; }
     // The path of the last write, and why it failed (empty when it did not).
     const fw::Text& WritePath() const { return writePath_; }
     const fw::Text& WriteError() const { return writeError_; }
@@ -90,6 +100,8 @@ class ProjectRecordsFile {
     std::vector<uint64_t> readIds_; // identities of the records read, 0 where none
     fw::Text writePath_, writeError_, writeNotice_;
     std::vector<RecordConflict> conflicts_;
+    FolderLock::Pause lockPause_;
+    int lockWait_ = FolderLock::kMostWaitMilliseconds;
     FileStamp conflictStamp_; // the version the conflicts were found in
     // The file this copy last read or wrote, the version it found or left there, and what
     // that version held.

@@ -33,6 +33,7 @@ RecordsMerge::RecordsMerge(const RecordsBaseline& base, ProjectRecordSet& mine,
       t_(TheirSide()), plans_(kCount + 1) {
     for (int64_t b = 1; b <= kCount; ++b)
         plans_[At(b)] = PlanRecord(b);
+    PlanPlacement();
     PlanDefault();
     PlanTopValues();
 }
@@ -184,15 +185,32 @@ void RecordsMerge::PlanTopValues() {
     }
 }
 
-std::vector<int64_t> RecordsMerge::Placement() const {
-    std::vector<int64_t> row(kCount + 1, 0);
-    std::vector<bool> used(kCount + 1, false);
+// Each record goes where the copy that moved it put it. Two records put on one row (both
+// copies moved records onto it) are a conflict: the rows then follow one copy whole.
+void RecordsMerge::PlanPlacement() {
+    place_.assign(kCount + 1, 0);
+    std::vector<int64_t> holder(kCount + 1, 0);
     for (int64_t b = 1; b <= kCount; ++b) {
-        const int64_t to = m_.row[At(b)] != b ? m_.row[At(b)] : t_.row[At(b)];
-        if (used[At(to)]) return m_.row; // both copies moved records onto one row
-        row[At(b)] = to, used[At(to)] = true;
+        const bool iMoved = m_.row[At(b)] != b;
+        const int64_t to = iMoved ? m_.row[At(b)] : t_.row[At(b)];
+        if (holder[At(to)] == 0) {
+            place_[At(b)] = to, holder[At(to)] = b;
+            continue;
+        }
+        const int64_t mine = iMoved ? b : holder[At(to)], theirs = iMoved ? holder[At(to)] : b;
+        conflicts_.push_back({"The order of the records",
+                              fw::Text("the other copy put ") +
+                                  Quoted(theirs_.RecordName(t_.row[At(theirs)])) + " in row " + fw::Str(to) +
+                                  ", where this copy moved " + Quoted(mine_.RecordName(m_.row[At(mine)])),
+                              std::nullopt});
+        rowsClash_ = true;
+        return;
     }
-    return row;
+}
+
+std::vector<int64_t> RecordsMerge::Placement(ConflictChoice choice) const {
+    if (!rowsClash_) return place_;
+    return choice == ConflictChoice::TakeTheirs ? t_.row : m_.row;
 }
 
 fw::Text RecordsMerge::CellTaken(int64_t b, size_t cell, ConflictChoice choice) const {
@@ -259,7 +277,7 @@ void RecordsMerge::PutTopValues(ConflictChoice choice) {
 
 bool RecordsMerge::Apply(ConflictChoice choice) {
     if (!conflicts_.empty() && choice == ConflictChoice::Refuse) return false;
-    const std::vector<int64_t> place = Placement();
+    const std::vector<int64_t> place = Placement(choice);
     // The record shown stays shown, wherever it now sits.
     std::optional<int64_t> shown;
     if (mine_.fLastRecord >= 1 && mine_.fLastRecord <= kCount)

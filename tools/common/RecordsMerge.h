@@ -11,7 +11,8 @@
 //   (a conflict);
 // - cleared by both: the one that holds more than a cleared record, a conflict when both do.
 // Rows follow the copy that moved records; when both did, each record goes where the copy
-// that moved it put it, or, when those places clash, where this copy put it. The default
+// that moved it put it. Records that both copies moved onto one row are a conflict: the
+// rows then follow the copy whose version is taken. The default
 // record is a record too: it follows the copy that chose another one, a conflict when both
 // did, and stays on its record wherever that now sits. A value kept once for all records
 // merges as a cell does.
@@ -70,7 +71,9 @@ class RecordsMerge {
     Plan PlanRecord(int64_t b);
     void PlanDefault();
     void PlanTopValues();
-    std::vector<int64_t> Placement() const;
+    void PlanPlacement();
+    // The row of each base record in the merge (place[b]).
+    std::vector<int64_t> Placement(ConflictChoice choice) const;
     DefaultRef DefaultOf(int64_t number, const Side& side) const;
     fw::Text CellTaken(int64_t b, size_t cell, ConflictChoice choice) const;
     // The record that base record b becomes: its identity and cells.
@@ -97,7 +100,9 @@ class RecordsMerge {
     const ProjectRecordSet& theirs_;
     const std::vector<TopValue>& theirValues_;
     Side m_, t_;
-    std::vector<Plan> plans_; // [b]
+    std::vector<Plan> plans_;    // [b]
+    std::vector<int64_t> place_; // [b]: the row each record goes to, unless the rows clash
+    bool rowsClash_ = false;
     DefaultRef baseDefault_, myDefault_, theirDefault_;
     std::vector<RecordConflict> conflicts_;
     bool changed_ = false;

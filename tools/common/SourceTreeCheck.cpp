@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +43,20 @@ std::string NoContent(const std::string& path, mode_t followed) {
     return (link ? "the link \"" + path + "\" leads to " : "\"" + path + "\" is ") + KindOf(followed);
 }
 
+// The walk reads each folder once, through a descriptor opened relative to the folder above
+// it: a real folder costs its open, its identity, its listing and its close. The identity
+// comes from the open folder, never from the listing's inode number: a folder mounted on an
+// entry (a bind mount of the output folder, or of a folder above) is listed with the inode
+// of the entry it covers.
+// One entry of a listing as the system call gives it.
+struct Dirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[256];
+};
+
 class TreeWalk {
   public:
     TreeWalk(TopLevelHidden hidden, const std::string& output) : hidden_(hidden), output_(output) {
@@ -51,56 +66,105 @@ class TreeWalk {
 
     std::string outputEntry; // the entry that leads into the output folder, once found
 
-    std::string Folder(const std::string& path, const struct stat& st, bool topLevel) {
-        const FolderId id{st.st_dev, st.st_ino};
-        // The source folder itself as the output is the field checks' to refuse.
-        if (!topLevel && outputId_ && id == *outputId_) return IntoOutput(path);
-        for (const FolderId& open : open_)
-            if (open == id) return "the folder link \"" + path + "\" leads back to a folder that holds it";
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
-        if (!dir) return Unreadable(path, errno);
-        open_.push_back(id);
+    // Walks the folder open at fd (taken over, closed when done), found at path; its id when
+    // already known. The listing is read straight from the descriptor, a block at a time.
+    std::string Folder(int fd, const std::string& path, std::optional<FolderId> id, bool topLevel) {
+        open_.push_back({fd, id});
         std::string problem;
+        std::vector<char> block(32 * 1024);
         while (problem.empty()) {
-            errno = 0;
-            const dirent* entry = readdir(dir.get());
-            if (!entry) {
-                if (errno) problem = Unreadable(path, errno);
-                break;
+            const long got = syscall(SYS_getdents64, fd, block.data(), block.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) problem = Unreadable(path, errno);
+            if (got <= 0) break;
+            for (long at = 0; at < got && problem.empty();) {
+                const auto* entry = reinterpret_cast<const Dirent64*>(block.data() + at);
+                at += entry->d_reclen;
+                const std::string name = entry->d_name;
+                if (name == "." || name == "..") continue;
+                if (topLevel && name[0] == '.' && hidden_ == TopLevelHidden::LeftOut) continue;
+                problem = Entry(fd, path + "/" + name, name, entry->d_type);
             }
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (topLevel && name[0] == '.' && hidden_ == TopLevelHidden::LeftOut) continue;
-            problem = Entry(path + "/" + name, entry->d_type);
         }
         open_.pop_back();
+        close(fd);
         return problem;
     }
 
   private:
+    struct Open {
+        int fd;
+        std::optional<FolderId> id;
+    };
+
     std::string IntoOutput(const std::string& path) {
         outputEntry = path;
         return "\"" + path + "\" leads to the output folder";
     }
 
     // A link found in the walk that leads to the output folder or anything inside it.
-    bool LinkIntoOutput(const std::string& path, unsigned char type) const {
-        if (!outputId_ || (type != DT_LNK && type != DT_UNKNOWN)) return false;
-        struct stat own {};
-        return lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode) &&
-               FileIdentity::IsWithin(fw::Text(path), fw::Text(output_ + "/."));
+    bool LinkIntoOutput(const std::string& path) const {
+        return outputId_ && FileIdentity::IsWithin(fw::Text(path), fw::Text(output_ + "/."));
     }
 
-    std::string Entry(const std::string& path, unsigned char type) {
-        if (LinkIntoOutput(path, type)) return IntoOutput(path);
+    // Whether the folder of that id is one of the folders from the source down to here.
+    bool Above(const FolderId& id) {
+        for (Open& open : open_) {
+            if (!open.id) {
+                struct stat st {};
+                if (fstat(open.fd, &st) != 0) continue;
+                open.id = FolderId{st.st_dev, st.st_ino};
+            }
+            if (*open.id == id) return true;
+        }
+        return false;
+    }
+
+    std::string Entry(int folder, const std::string& path, const std::string& name, unsigned char type) {
         // A regular file named in the folder (no link) needs only its read access checked.
         if (type == DT_REG) {
-            if (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return Unreadable(path, errno);
+            if (faccessat(folder, name.c_str(), R_OK, AT_EACCESS) != 0) return Unreadable(path, errno);
             return "";
         }
+        if (type == DT_DIR) return RealFolder(folder, path, name);
+        return Followed(path, type);
+    }
+
+    // A folder named in the folder (no link), or a folder mounted there.
+    std::string RealFolder(int folder, const std::string& path, const std::string& name) {
+        const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return Unreadable(path, errno);
+        struct stat st {};
+        std::string refused;
+        if (fstat(fd, &st) != 0)
+            refused = Unreadable(path, errno);
+        else if (outputId_ && FolderId{st.st_dev, st.st_ino} == *outputId_)
+            refused = IntoOutput(path);
+        else if (Above({st.st_dev, st.st_ino}))
+            refused = "\"" + path + "\" leads back to a folder that holds it";
+        if (!refused.empty()) {
+            close(fd);
+            return refused;
+        }
+        return Folder(fd, path, FolderId{st.st_dev, st.st_ino}, false);
+    }
+
+    // A link, or an entry of a kind the listing did not give: looked at through its path.
+    std::string Followed(const std::string& path, unsigned char type) {
+        struct stat own {};
+        const bool link =
+            (type == DT_LNK || type == DT_UNKNOWN) && lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        if (link && LinkIntoOutput(path)) return IntoOutput(path);
         struct stat st {};
         if (stat(path.c_str(), &st) != 0) return Unreadable(path, errno);
-        if (S_ISDIR(st.st_mode)) return Folder(path, st, false);
+        if (S_ISDIR(st.st_mode)) {
+            const FolderId id{st.st_dev, st.st_ino};
+            if (outputId_ && id == *outputId_) return IntoOutput(path);
+            if (Above(id)) return "the folder link \"" + path + "\" leads back to a folder that holds it";
+            const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) return Unreadable(path, errno);
+            return Folder(fd, path, id, false);
+        }
         if (!S_ISREG(st.st_mode)) return NoContent(path, st.st_mode);
         const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return Unreadable(path, errno);
@@ -111,7 +175,7 @@ class TreeWalk {
     TopLevelHidden hidden_;
     std::string output_;
     std::optional<FolderId> outputId_;
-    std::vector<FolderId> open_; // the folders from the source down to the one being read
+    std::vector<Open> open_; // the folders from the source down to the one being read
 };
 
 } // namespace
@@ -121,8 +185,10 @@ std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden, 
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) return Unreadable(folder, errno);
     if (!S_ISDIR(st.st_mode)) return "\"" + folder + "\" is not a folder";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Unreadable(folder, errno);
     TreeWalk walk(hidden, output);
-    std::string problem = walk.Folder(folder, st, true);
+    std::string problem = walk.Folder(fd, folder, FolderId{st.st_dev, st.st_ino}, true);
     if (outputEntry) *outputEntry = walk.outputEntry;
     return problem;
 }
@@ -142,10 +208,14 @@ bool SourceTreeReady(const fw::Text& folder, TopLevelHidden hidden, const std::s
                      const fw::Text& output) {
     std::string entry;
     const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, output.ToUTF8(), &entry);
-    if (problem.empty()) return true;
+    return problem.empty() || RefuseSource(failure, problem, entry);
+}
+
+bool RefuseSource(const std::string& failure, const std::string& problem, const std::string& outputEntry) {
     ReportProblem(failure, problem);
-    ViewConst::ToolMessage(entry.empty() ? fw::Text(failure)
-                                         : fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(entry));
+    ViewConst::ToolMessage(outputEntry.empty()
+                               ? fw::Text(failure)
+                               : fw::Text(kOutputInsideSource) + "\n\n" + fw::Text(outputEntry));
     return false;
 }
 

@@ -35,4 +35,8 @@ bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::s
 bool SourceTreeReady(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
                      const fw::Text& output);
 
+// Reports and shows a problem the walk found as SourceTreeReady does, for a caller that walks
+// the tree itself; false.
+bool RefuseSource(const std::string& failure, const std::string& problem, const std::string& outputEntry);
+
 } // namespace toolparts

@@ -1,17 +1,44 @@
 #include "tools/common/ToolMainWindow.h"
 
 #include "framework/core/Application.h"
+#include "framework/core/EventLoop.h"
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
 #include "kit/MainMenuBar.h"
+#include "tools/common/InputHold.h"
 #include "tools/common/SaveFailure.h"
 #include "tools/common/ToolHandlers.h"
 #include "tools/common/ToolMessage.h"
 
+#include <chrono>
+#include <thread>
+
 ToolMainWindow::ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields,
                                fw::Text topName, std::vector<toolrecords::TopValue> topValues)
     : layout_(std::move(layout)), records_(std::move(fields), *this),
-      file_(std::move(topName), records_, *this, std::move(topValues)) {}
+      file_(std::move(topName), records_, *this, std::move(topValues)) {
+    // While a save waits for another program's lock, the window keeps drawing.
+    file_.SetLockWait([this](int milliseconds) { WaitDrawing(milliseconds); });
+}
+
+ToolMainWindow::~ToolMainWindow() = default;
+
+void ToolMainWindow::WaitDrawing(int milliseconds) {
+    if (fw::QuitRequested()) return std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (!hold_) hold_ = std::make_unique<toolparts::InputHold>(*this);
+    auto done = std::make_shared<bool>(false);
+    fw::RunLater(milliseconds, [done] { *done = true; });
+    fw::RunLoopUntil([done] { return *done; });
+}
+
+ToolMainWindow::Busy::Busy(ToolMainWindow& window, bool& flag) : window_(window), flag_(flag) {
+    flag_ = true;
+}
+
+ToolMainWindow::Busy::~Busy() {
+    flag_ = false;
+    if (!window_.saving_ && !window_.building_) window_.hold_.reset();
+}
 
 fw::PicturePtr ToolMainWindow::tooluparrowon() {
     return fw::Picture::FromResource("tooluparrowon.png");
@@ -68,6 +95,8 @@ void ToolMainWindow::BindSharedHandlers() {
     for (const auto& b : buttons) {
         auto handler = b.handler;
         Find<fw::PushButton>(b.name)->Action = [this, handler](fw::PushButton& button) {
+            // While a save or a build waits, nothing else saves or builds.
+            if (saving_ || building_) return fw::Beep();
             (this->*handler)(button);
         };
     }
@@ -159,6 +188,11 @@ bool ToolMainWindow::WriteOptions() {
 }
 
 bool ToolMainWindow::SaveOptions(bool quitting) {
+    if (saving_) {
+        fw::Beep();
+        return false;
+    }
+    const Busy saving(*this, saving_);
     toolrecords::ConflictChoice choice = toolrecords::ConflictChoice::Refuse;
     while (!file_.WriteOptions(choice)) {
         if (file_.Conflicts().empty()) {
@@ -175,7 +209,12 @@ bool ToolMainWindow::SaveOptions(bool quitting) {
 }
 
 bool ToolMainWindow::Event_CancelClose() {
-    // Quitting closes the window again: the records are written once.
+    // A save or a build that waits keeps the window open; quitting closes the window
+    // again: the records are written once.
+    if (saving_ || building_) {
+        fw::Beep();
+        return true;
+    }
     if (!closed_) {
         SaveRecord();
         if (!SaveOptions(true)) return true;
@@ -195,6 +234,7 @@ void ToolMainWindow::RunBuild(const std::function<void()>& before,
             window.BuildBtn()->SetEnabled(true);
         }
     } restore{*this};
+    const Busy building(*this, building_);
     BuildBtn()->SetEnabled(false);
     before();
     fw::SetMouseCursor(fw::Cursor::Wait);

@@ -22,12 +22,17 @@
 
 #include <memory>
 
+namespace toolparts {
+class InputHold;
+}
+
 class ToolMainWindow : public fw::Window,
                        public MainMenuAccessors<ToolMainWindow>,
                        public toolrecords::RecordControls {
   public:
     ToolMainWindow(ToolWindowLayout layout, std::vector<toolrecords::RecordField> fields, fw::Text topName,
                    std::vector<toolrecords::TopValue> topValues = {});
+    ~ToolMainWindow() override;
 
     // The program's menu bar and the tool window's properties: the title, 788 wide and the
     // layout's height, fixed, a close button only.
@@ -133,6 +138,10 @@ class ToolMainWindow : public fw::Window,
     // the application's wait cursor. The cursor is cleared and "Build" enabled again
     // afterwards, also when the work raised an error.
     void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
+    // Waits while the window keeps drawing (no longer than that once the program quits).
+    // Until the save or build that waits ends, the controls that would change a record take
+    // no input, so that what it saves or builds is the record it was asked for.
+    void WaitDrawing(int milliseconds);
 
   private:
     // The shared controls up to "Clear Record" with the tool's own in between, then "->",
@@ -146,9 +155,24 @@ class ToolMainWindow : public fw::Window,
     // The Record menu's items: move the record up and down, open the output folder.
     void BindRecordMenu();
 
+    // Marks the window saving or building while it lives; the last to end lets the controls
+    // take input again.
+    class Busy {
+      public:
+        Busy(ToolMainWindow& window, bool& flag);
+        ~Busy();
+
+      private:
+        ToolMainWindow& window_;
+        bool& flag_;
+    };
+
     ToolWindowLayout layout_;
     tooldesign::ToolControlHooks hooks_;
     toolrecords::ProjectRecordSet records_;
     toolrecords::ProjectRecordsFile file_;
     bool closed_ = false;
+    bool saving_ = false;   // a save is under way (it may wait for the options folder's lock)
+    bool building_ = false; // a build is under way (it may wait for the lock or for zip)
+    std::unique_ptr<toolparts::InputHold> hold_;
 };
