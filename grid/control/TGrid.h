@@ -140,6 +140,9 @@ class TGrid : public TView, public grid::GridStore {
     fw::Color fDefaultGridLineColor;
     bool fTabRight = false;
     bool fInitializing = false;
+    // While ScrollSelectionIntoView moves both bars, a bar change passed on to the grid is
+    // held (pending) and handled once after both have moved.
+    bool fScrollsHeld = false, fScrollPending = false;
     fw::ScrollBar* fRowScrollBar = nullptr;
     fw::ScrollBar* fColumnScrollBar = nullptr;
     bool fFixedHeaderRow = false, fFixedHeaderColumn = false;

@@ -5,6 +5,8 @@
 #include "grid/control/TGrid.h"
 #include "grid/engine/GridNavigation.h"
 
+#include <utility>
+
 namespace {
 
 int64_t BarValue(const fw::ScrollBar* bar, int64_t& value) {
@@ -27,20 +29,29 @@ int64_t TGrid::VisibleRowCount() {
     return GridStore::VisibleRowCount();
 }
 
+// Whether a cell's span along one axis lies in view: wholly between the header and the
+// canvas's far edge. A cell scrolled off above or to the left lies at the header's edge with
+// no size of its own, and is out of view, as one past the far edge is. One rule for keeping
+// the selection and for scrolling it into view.
+static bool SpanInView(int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
+    return header <= low && header < high && high <= canvasSize;
+}
+
 void TGrid::DeselectIfOutOfView() {
-    const int64_t hw = ColumnAxis().HeaderSize(), hh = RowAxis().HeaderSize();
-    const bool inside = hw <= fSelectionLeft && fSelectionRight <= CanvasWidth() && hh <= fSelectionTop &&
-                        fSelectionBottom <= CanvasHeight();
+    const bool inside =
+        SpanInView(fSelectionLeft, fSelectionRight, ColumnAxis().HeaderSize(), CanvasWidth()) &&
+        SpanInView(fSelectionTop, fSelectionBottom, RowAxis().HeaderSize(), CanvasHeight());
     if (!inside) fSelectedColumn = fSelectedRow = 0;
 }
 
-// Moves a bar so that the selected row (column) comes first when its cell lies under the
-// header or past the canvas's far edge; the stored edges move under the header.
-static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, int64_t selected, int64_t header, int64_t canvasSize,
-                          int64_t& low, int64_t& high) {
-    if (!bar || (high > header && high <= canvasSize)) return false;
+// Moves a bar so that the selected row (column) comes first when its cell lies out of view
+// along it: the bar takes the count of shown lines before it. The stored edges move under
+// the header.
+static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine& shown, int64_t selected,
+                          int64_t header, int64_t canvasSize, int64_t& low, int64_t& high) {
+    if (!bar || SpanInView(low, high, header, canvasSize)) return false;
     g.ShowSelection();
-    bar->SetValue(static_cast<int>(selected - 1));
+    bar->SetValue(static_cast<int>(shown.CountVisible(selected - 1)));
     const int64_t size = high - low;
     low = header;
     high = header + size;
@@ -49,11 +60,22 @@ static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, int64_t selected, int64_
 
 void TGrid::ScrollSelectionIntoView() {
     if (fSelectedRow == 0 || fSelectedColumn == 0) return;
-    const bool rowMoved = BringIntoView(*this, fRowScrollBar, fSelectedRow, RowAxis().HeaderSize(),
-                                        CanvasHeight(), fSelectionTop, fSelectionBottom);
-    const bool columnMoved =
-        BringIntoView(*this, fColumnScrollBar, fSelectedColumn, ColumnAxis().HeaderSize(), CanvasWidth(),
-                      fSelectionLeft, fSelectionRight);
+    bool rowMoved = false, columnMoved = false;
+    {
+        // The bars' changes that the host passes on wait until both bars have moved: the
+        // cell is then judged in or out of view where both put it, once.
+        struct Hold {
+            TGrid& g;
+            explicit Hold(TGrid& grid) : g(grid) { g.fScrollsHeld = true; }
+            ~Hold() { g.fScrollsHeld = false; }
+        } hold(*this);
+        rowMoved = BringIntoView(*this, fRowScrollBar, fRowVisible, fSelectedRow, RowAxis().HeaderSize(),
+                                 CanvasHeight(), fSelectionTop, fSelectionBottom);
+        columnMoved =
+            BringIntoView(*this, fColumnScrollBar, fColumnVisible, fSelectedColumn, ColumnAxis().HeaderSize(),
+                          CanvasWidth(), fSelectionLeft, fSelectionRight);
+    }
+    if (std::exchange(fScrollPending, false)) ScrollbarXChanged();
     if (!rowMoved && !columnMoved) return;
     SetPageStep();
     Draw(true);
@@ -61,6 +83,10 @@ void TGrid::ScrollSelectionIntoView() {
 
 void TGrid::ScrollbarXChanged() {
     if (fInitializing) return;
+    if (fScrollsHeld) {
+        fScrollPending = true;
+        return;
+    }
     SaveSelection();
     GetSelection();
     DeselectIfOutOfView();
