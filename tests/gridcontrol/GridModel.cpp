@@ -1,4 +1,6 @@
-#include "tests/gridcontrol/EditorModel.h"
+#include "tests/gridcontrol/GridModel.h"
+
+#include "framework/core/Keyboard.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +14,23 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// The pen the grid's drawing leaves behind: its grid lines' colour. A column added after the
+// grid was drawn takes it as its default text colour.
+constexpr uint32_t kGridLineColor = 0xC8C8C8;
+
+// A cell lies in view along an axis when it lies wholly on the canvas and takes room there
+// (one before the first line shown is laid out with no room at the canvas's edge).
+bool InView(int64_t low, int64_t high, int64_t size) {
+    return low >= 0 && high > 0 && high <= size;
+}
+
+// A new column's defaults: those of a plain text column.
+ModelCell FreshDefaults(uint32_t textColor) {
+    ModelCell cell;
+    cell.textColor = textColor;
+    return cell;
 }
 
 } // namespace
@@ -34,32 +53,93 @@ int PopupIndexOf(const std::string& choices, const std::string& value) {
     return found;
 }
 
-EditorModel::EditorModel(int64_t columns, int64_t rows)
-    : rowShown(static_cast<size_t>(rows) + 1, true), columnShown(static_cast<size_t>(columns) + 1, true),
-      defaultType(static_cast<size_t>(columns) + 1, 0), defaultChoices(static_cast<size_t>(columns) + 1),
-      cells_(static_cast<size_t>(columns) + 1, std::vector<ModelCell>(static_cast<size_t>(rows) + 1)) {}
+GridModel::GridModel(int64_t canvasWidth, int64_t canvasHeight)
+    : canvasWidth_(canvasWidth), canvasHeight_(canvasHeight) {
+    NewColumns(3);
+    NewRows(5);
+    columnBar.maximum = 2;
+    rowBar.maximum = 4;
+    newColumnTextColor_ = kGridLineColor; // Init drew the grid
+}
 
-void EditorModel::Select(int64_t column, int64_t row) {
-    edit_.reset();
-    if (column <= 0 || row <= 0 || column > Columns() || row > Rows()) return;
-    const ModelCell& cell = At(column, row);
-    if (!cell.enabled || !columnShown.at(column) || !rowShown.at(row)) return;
-    if (cell.type < 1 || cell.type > 3) return;
-    ModelEdit e{column, row, cell.type == 2};
+bool GridModel::Shown(bool rowAxis, int64_t index) const {
+    return rowAxis ? rows.at(index).shown : columns.at(index).shown;
+}
+
+int64_t GridModel::ShownCount(bool rowAxis) const {
+    int64_t n = 0;
+    for (int64_t i = 1; i <= Count(rowAxis); ++i)
+        n += Shown(rowAxis, i) ? 1 : 0;
+    return n;
+}
+
+bool GridModel::Editable(int64_t column, int64_t row) const {
+    const int64_t type = At(column, row).type;
+    return columns.at(column).shown && rows.at(row).shown && type >= 1 && type <= 3;
+}
+
+// The n-th shown line for a bar value of n - 1; the last line when fewer are shown.
+int64_t GridModel::FirstShown(bool rowAxis) const {
+    const int64_t n = std::max<int64_t>((rowAxis ? rowBar : columnBar).value + 1, 1);
+    int64_t seen = 0;
+    for (int64_t i = 1; i <= Count(rowAxis); ++i) {
+        seen += Shown(rowAxis, i) ? 1 : 0;
+        if (seen == n) return i;
+    }
+    return Count(rowAxis);
+}
+
+void GridModel::Span(bool rowAxis, int64_t index, int64_t& low, int64_t& high) const {
+    low = 0;
+    int64_t edge = 0; // no header row or column is shown
+    for (int64_t i = std::max<int64_t>(FirstShown(rowAxis), 1); i <= index; ++i)
+        if (Shown(rowAxis, i)) {
+            low = edge;
+            edge += rowAxis ? rows.at(i).height : columns.at(i).width;
+        }
+    high = edge;
+}
+
+int64_t GridModel::HitAt(bool rowAxis, int64_t p) const {
+    int64_t hit = 0, edge = 0;
+    for (int64_t i = std::max<int64_t>(FirstShown(rowAxis), 1); i <= Count(rowAxis); ++i)
+        if (Shown(rowAxis, i)) {
+            const int64_t low = edge;
+            edge += rowAxis ? rows.at(i).height : columns.at(i).width;
+            if (low < p && p < edge) hit = i;
+        }
+    return hit;
+}
+
+bool GridModel::SelectionInView() const {
+    int64_t left = 0, right = 0, top = 0, bottom = 0;
+    Span(false, selectedColumn, left, right);
+    Span(true, selectedRow, top, bottom);
+    return InView(left, right, canvasWidth_) && InView(top, bottom, canvasHeight_);
+}
+
+void GridModel::Show() {
+    Commit();
+    if (selectedColumn <= 0 || selectedRow <= 0) return;
+    const ModelCell& cell = At(selectedColumn, selectedRow);
+    if (!cell.enabled || !Editable(selectedColumn, selectedRow)) return;
+    ModelEdit e{selectedColumn, selectedRow, cell.type == 2};
     e.shownIndex = e.index = PopupIndexOf(cell.choices, cell.value);
     e.shownText = e.text = cell.value;
+    Span(false, selectedColumn, e.left, e.right);
+    Span(true, selectedRow, e.top, e.bottom);
     edit_ = e;
 }
 
-void EditorModel::Commit() {
+void GridModel::Commit() {
     if (!edit_) return;
     const ModelEdit e = *edit_;
     edit_.reset();
     std::string text;
     if (e.popup) {
         if (e.index == e.shownIndex) return;
-        const std::vector<std::string> rows = SplitChoices(At(e.column, e.row).choices);
-        text = e.index >= 0 ? rows.at(static_cast<size_t>(e.index)) : std::string();
+        const std::vector<std::string> items = SplitChoices(At(e.column, e.row).choices);
+        text = e.index >= 0 ? items.at(static_cast<size_t>(e.index)) : std::string();
     } else {
         if (e.text == e.shownText) return;
         text = e.text;
@@ -69,83 +149,269 @@ void EditorModel::Commit() {
     cell.value = text;
 }
 
-void EditorModel::CommitIfOn(int64_t column, int64_t row) {
+void GridModel::CommitIfOn(int64_t column, int64_t row) {
     if (edit_ && edit_->column == column && edit_->row == row) Commit();
 }
 
-void EditorModel::CommitIfInside(int64_t c1, int64_t r1, int64_t c2, int64_t r2) {
+void GridModel::CommitIfInside(int64_t c1, int64_t r1, int64_t c2, int64_t r2) {
     if (edit_ && c1 <= edit_->column && edit_->column <= c2 && r1 <= edit_->row && edit_->row <= r2) Commit();
 }
 
-ModelCell EditorModel::Fresh(int64_t column) const {
-    ModelCell cell;
-    cell.type = defaultType.at(column);
-    cell.choices = defaultChoices.at(column);
-    return cell;
+bool GridModel::SetBar(bool rowAxis, int64_t value) {
+    ModelBar& bar = Bar(rowAxis);
+    value = std::clamp<int64_t>(value, 0, std::max<int64_t>(bar.maximum, 0));
+    if (value == bar.value) return false;
+    bar.value = value;
+    return true;
 }
 
-// Rows (columns) beyond the old count start anew with the defaults of their columns; a new
-// column's defaults are those of a plain text column.
-void EditorModel::SetRows(int64_t rows) {
-    const int64_t old = Rows();
-    for (int64_t c = 0; c <= Columns(); ++c) {
-        cells_[c].resize(static_cast<size_t>(rows) + 1);
-        for (int64_t r = old + 1; r <= rows; ++r)
-            cells_[c][r] = Fresh(c);
+void GridModel::DropPartialSelection() {
+    if (selectedColumn <= 0 || selectedRow <= 0) selectedColumn = selectedRow = 0;
+}
+
+// The grid commits the editor, lays the selection out again, drops it when its cell is no
+// longer wholly on the canvas, and shows the editor.
+void GridModel::BarChanged() {
+    Commit();
+    DropPartialSelection();
+    if (selectedColumn != 0 && !SelectionInView()) selectedColumn = selectedRow = 0;
+    Show();
+}
+
+void GridModel::MoveBar(bool rowBarMoved, int64_t value) {
+    if (SetBar(rowBarMoved, value)) BarChanged();
+}
+
+// On each axis where the selected cell does not lie on the canvas, the editor is shown and
+// the bar moves so that the cell's line comes first (the bar's value is the number of shown
+// lines before it). A change of either bar is answered once, after both have moved.
+void GridModel::ScrollSelectionIntoView() {
+    if (selectedColumn == 0 || selectedRow == 0) return;
+    bool changed = false;
+    for (const bool rowAxis : {true, false}) {
+        int64_t low = 0, high = 0;
+        const int64_t index = rowAxis ? selectedRow : selectedColumn;
+        Span(rowAxis, index, low, high);
+        if (InView(low, high, rowAxis ? canvasHeight_ : canvasWidth_)) continue;
+        Show();
+        int64_t before = 0;
+        for (int64_t i = 1; i < index; ++i)
+            before += Shown(rowAxis, i) ? 1 : 0;
+        changed = SetBar(rowAxis, before) || changed;
     }
-    rowShown.resize(static_cast<size_t>(rows) + 1, true);
+    if (changed) BarChanged();
 }
 
-void EditorModel::SetColumns(int64_t columns) {
-    const int64_t old = Columns();
-    defaultType.resize(static_cast<size_t>(columns) + 1, 0);
-    defaultChoices.resize(static_cast<size_t>(columns) + 1);
-    for (int64_t c = old + 1; c <= columns; ++c) {
-        defaultType[c] = 0;
-        defaultChoices[c].clear();
-    }
-    cells_.resize(static_cast<size_t>(columns) + 1);
-    for (int64_t c = old + 1; c <= columns; ++c)
-        cells_[c].assign(static_cast<size_t>(Rows()) + 1, Fresh(c));
-    columnShown.resize(static_cast<size_t>(columns) + 1, true);
+void GridModel::NewColumns(int64_t count) {
+    const int64_t rowsNow = std::max<int64_t>(Rows(), 0);
+    columns.resize(static_cast<size_t>(count) + 1, ModelColumn{FreshDefaults(newColumnTextColor_)});
+    cells_.resize(static_cast<size_t>(count) + 1);
+    for (int64_t c = 0; c <= count; ++c)
+        if (cells_[c].empty()) cells_[c].assign(static_cast<size_t>(rowsNow) + 1, columns[c].defaults);
 }
 
-void EditorModel::DeleteRow(int64_t row) {
-    for (auto& column : cells_)
-        column.erase(column.begin() + row);
-    rowShown.erase(rowShown.begin() + row);
+void GridModel::NewRows(int64_t count) {
+    rows.resize(static_cast<size_t>(count) + 1);
+    for (int64_t c = 0; c <= Columns(); ++c)
+        cells_[c].resize(static_cast<size_t>(count) + 1, columns[c].defaults);
 }
 
-void EditorModel::DeleteColumn(int64_t column) {
-    cells_.erase(cells_.begin() + column);
-    columnShown.erase(columnShown.begin() + column);
+// A new count gives the lines past the old one as new lines, their cells their columns'
+// defaults; both bars go back to the start and nothing stays selected.
+void GridModel::SetRows(int64_t count) {
+    if (count == Rows()) return;
+    Commit();
+    NewRows(count);
+    columnBar = {0, ShownCount(false) - 1};
+    rowBar = {0, ShownCount(true) - 1};
+    selectedColumn = selectedRow = 0;
 }
 
-void EditorModel::SwapRows(int64_t a, int64_t b) {
+void GridModel::SetColumns(int64_t count) {
+    if (count == Columns()) return;
+    Commit();
+    NewColumns(count);
+    columnBar = {0, ShownCount(false) - 1};
+    rowBar = {0, ShownCount(true) - 1};
+    selectedColumn = selectedRow = 0;
+}
+
+void GridModel::SwapRowContents(int64_t a, int64_t b) {
     for (auto& column : cells_)
         std::swap(column.at(a), column.at(b));
-    const bool shown = rowShown.at(a);
-    rowShown.at(a) = rowShown.at(b);
-    rowShown.at(b) = shown;
+    std::swap(rows.at(a).shown, rows.at(b).shown);
 }
 
-void EditorModel::SwapColumns(int64_t a, int64_t b) {
+void GridModel::SwapColumnContents(int64_t a, int64_t b) {
     std::swap(cells_.at(a), cells_.at(b));
-    const bool shown = columnShown.at(a);
-    columnShown.at(a) = columnShown.at(b);
-    columnShown.at(b) = shown;
+    std::swap(columns.at(a).shown, columns.at(b).shown);
+}
+
+// Each row from first + count on moves up by count through an exchange (its cells and
+// shown flag; heights stay with their places), the selection going with none of them.
+void GridModel::DeleteRows(int64_t first, int64_t count) {
+    if (first <= 0 || count < 0 || first + count - 1 > Rows()) return;
+    Commit();
+    selectedRow = 0;
+    for (int64_t j = first + count; j <= Rows(); ++j) {
+        SwapRowContents(j, j - count);
+        DropPartialSelection();
+    }
+    rows.resize(rows.size() - static_cast<size_t>(count));
+    for (auto& column : cells_)
+        column.resize(rows.size());
+    rowBar.maximum = ShownCount(true) - 1;
+    if (SetBar(true, rowBar.value)) BarChanged();
+}
+
+void GridModel::DeleteColumns(int64_t first, int64_t count) {
+    if (first <= 0 || count < 0 || first + count - 1 > Columns()) return;
+    Commit();
+    selectedColumn = 0;
+    for (int64_t j = first + count; j <= Columns(); ++j) {
+        SwapColumnContents(j, j - count);
+        DropPartialSelection();
+    }
+    columns.resize(columns.size() - static_cast<size_t>(count));
+    cells_.resize(columns.size());
+    columnBar.maximum = ShownCount(false) - 1;
+    if (SetBar(false, columnBar.value)) BarChanged();
+}
+
+void GridModel::SetRowShown(int64_t row, bool shown) {
+    if (rows.at(row).shown == shown) return;
+    Commit();
+    rows.at(row).shown = shown;
+    rowBar = {0, ShownCount(true) - 1};
+    selectedColumn = selectedRow = 0;
+}
+
+void GridModel::SetColumnShown(int64_t column, bool shown) {
+    if (columns.at(column).shown == shown) return;
+    Commit();
+    columns.at(column).shown = shown;
+    columnBar = {0, ShownCount(false) - 1};
+    selectedColumn = selectedRow = 0;
+}
+
+// An exchange moves the selection with its row (column).
+void GridModel::SwitchRows(int64_t a, int64_t b) {
+    Commit();
+    SwapRowContents(a, b);
+    if (selectedRow == a)
+        selectedRow = b;
+    else if (selectedRow == b)
+        selectedRow = a;
+    DropPartialSelection();
+}
+
+void GridModel::SwitchColumns(int64_t a, int64_t b) {
+    Commit();
+    SwapColumnContents(a, b);
+    if (selectedColumn == a)
+        selectedColumn = b;
+    else if (selectedColumn == b)
+        selectedColumn = a;
+    DropPartialSelection();
 }
 
 // The exchange sort as the host knows it: each position against every later one, the two
 // exchanged when the first's value sorts after the second's (bytes compared).
-void EditorModel::SortRowsBy(int64_t column) {
+void GridModel::SortRowsBy(int64_t column) {
+    Commit();
     for (int64_t i = 1; i <= Rows(); ++i)
         for (int64_t j = i + 1; j <= Rows(); ++j)
-            if (At(column, i).value > At(column, j).value) SwapRows(i, j);
+            if (At(column, i).value > At(column, j).value) SwitchRows(i, j);
 }
 
-void EditorModel::SortColumnsBy(int64_t row) {
+void GridModel::SortColumnsBy(int64_t row) {
+    Commit();
     for (int64_t i = 1; i <= Columns(); ++i)
         for (int64_t j = i + 1; j <= Columns(); ++j)
-            if (At(i, row).value > At(j, row).value) SwapColumns(i, j);
+            if (At(i, row).value > At(j, row).value) SwitchColumns(i, j);
+}
+
+void GridModel::ApplyDefaults(int64_t column, int64_t row) {
+    Commit();
+    const int64_t c0 = std::clamp<int64_t>(column, 0, Columns() + 1);
+    const int64_t r0 = std::clamp<int64_t>(row, 0, Rows() + 1);
+    for (int64_t c = 0; c <= Columns(); ++c)
+        for (int64_t r = 0; r <= Rows(); ++r)
+            if (c >= c0 || r >= r0) At(c, r) = columns[c].defaults;
+}
+
+bool GridModel::SelectByHost(int64_t column, int64_t row) {
+    if (column == selectedColumn && row == selectedRow) return false;
+    if (Rows() < 1 || column < 0 || row < 0 || column > Columns() || row > Rows()) return false;
+    Commit();
+    selectedColumn = column;
+    selectedRow = row;
+    DropPartialSelection();
+    ScrollSelectionIntoView();
+    Show();
+    return true;
+}
+
+void GridModel::SelectAt(int64_t column, int64_t row) {
+    Commit();
+    selectedColumn = column;
+    selectedRow = row;
+    DropPartialSelection();
+    ScrollSelectionIntoView();
+}
+
+// Forward (Tab, down): the first editable shown cell after the selected one, down each
+// column in turn from the top (along each row in turn when tabRight), wrapping round to the
+// selected cell itself; with none anywhere the selected cell stays. Backward (up): the
+// nearest editable shown cell before it in its own column (row); with none, no cell. The
+// cell's enabled flag does not count.
+void GridModel::Navigate(bool forward) {
+    const int64_t c0 = selectedColumn, r0 = selectedRow;
+    if (!forward) {
+        selectedColumn = selectedRow = 0;
+        if (tabRight) {
+            for (int64_t c = c0 - 1; c >= 1 && selectedRow == 0; --c)
+                if (Editable(c, r0)) selectedColumn = c, selectedRow = r0;
+        } else {
+            for (int64_t r = r0 - 1; r >= 1 && selectedRow == 0; --r)
+                if (Editable(c0, r)) selectedColumn = c0, selectedRow = r;
+        }
+        return;
+    }
+    // The cells in reading order: (major, minor) is (column, row), or (row, column) along rows.
+    auto order = [&](int64_t c, int64_t r) { return tabRight ? std::pair{r, c} : std::pair{c, r}; };
+    const auto start = order(c0, r0);
+    std::optional<std::pair<int64_t, int64_t>> after, first;
+    for (int64_t c = 1; c <= Columns(); ++c)
+        for (int64_t r = 1; r <= Rows(); ++r) {
+            if (!Editable(c, r)) continue;
+            const auto here = order(c, r);
+            if (here > start && (!after || here < order(after->first, after->second))) after = {c, r};
+            if (here <= start && (!first || here < order(first->first, first->second))) first = {c, r};
+        }
+    const auto found = after ? after : first;
+    if (found) {
+        selectedColumn = found->first;
+        selectedRow = found->second;
+    }
+}
+
+bool GridModel::Key(int64_t code) {
+    if (code == fw::Key::Return || code == fw::Key::Enter) {
+        Commit();
+        return true;
+    }
+    if (code == fw::Key::Escape) {
+        if (!edit_) return false;
+        Cancel();
+        return true;
+    }
+    if (code != fw::Key::Tab && code != fw::Key::Down && code != fw::Key::Up) return false;
+    if (selectedColumn == 0 || selectedRow == 0) return false;
+    Commit();
+    Navigate(code != fw::Key::Up);
+    DropPartialSelection();
+    ScrollSelectionIntoView();
+    Show();
+    return true;
 }
