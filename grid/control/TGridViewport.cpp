@@ -61,21 +61,25 @@ static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine&
 void TGrid::ScrollSelectionIntoView() {
     if (fSelectedRow == 0 || fSelectedColumn == 0) return;
     bool rowMoved = false, columnMoved = false;
+    // The bars' changes that the host passes on wait until both bars have moved: the cell
+    // is then judged in or out of view where both put it, once. A call made meanwhile (from
+    // a host's handler) leaves the answer to the outermost one.
+    const bool outermost = !fScrollsHeld;
+    if (outermost) fScrollPending = false;
     {
-        // The bars' changes that the host passes on wait until both bars have moved: the
-        // cell is then judged in or out of view where both put it, once.
         struct Hold {
-            TGrid& g;
-            explicit Hold(TGrid& grid) : g(grid) { g.fScrollsHeld = true; }
-            ~Hold() { g.fScrollsHeld = false; }
-        } hold(*this);
+            bool& held;
+            const bool was;
+            explicit Hold(bool& h) : held(h), was(h) { held = true; }
+            ~Hold() { held = was; }
+        } hold(fScrollsHeld);
         rowMoved = BringIntoView(*this, fRowScrollBar, fRowVisible, fSelectedRow, RowAxis().HeaderSize(),
                                  CanvasHeight(), fSelectionTop, fSelectionBottom);
         columnMoved =
             BringIntoView(*this, fColumnScrollBar, fColumnVisible, fSelectedColumn, ColumnAxis().HeaderSize(),
                           CanvasWidth(), fSelectionLeft, fSelectionRight);
     }
-    if (std::exchange(fScrollPending, false)) ScrollbarXChanged();
+    if (outermost && std::exchange(fScrollPending, false)) ScrollbarXChanged();
     if (!rowMoved && !columnMoved) return;
     SetPageStep();
     Draw(true);
