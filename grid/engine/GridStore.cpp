@@ -149,9 +149,9 @@ bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle&
                               std::pair{&fRowOfSlot, rows}, std::pair{&fColumnOfSlot, columns}}) {
         const size_t size = static_cast<size_t>(count + 1);
         if (size > map->capacity()) map->reserve(std::max(size, 2 * map->capacity()));
-        changes.Add([map, size]() noexcept {
-            map->resize(size);
-            std::iota(map->begin(), map->end(), 0);
+        changes.Add([line = map, size]() noexcept {
+            line->resize(size);
+            std::iota(line->begin(), line->end(), 0);
         });
     }
     changes.Add([&]() noexcept {

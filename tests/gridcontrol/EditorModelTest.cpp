@@ -123,11 +123,8 @@ TEST(GridEditorModel, KnownSequencesAgreeWithTheModel) {
         // already is leaves the editor open.
         {{Act::Click, 3, 4}, {Act::Enable, 3, 4, 1}, {Act::Choose, 0}, {Act::Click, 1, 1}},
     };
-    for (size_t k = 0; k < cases.size(); ++k) {
-        std::string failure;
-        const int64_t at = PlaySteps(kSmall, cases[k], failure);
-        EXPECT_LT(at, 0) << "case " << k << ", step " << at << ": " << failure;
-    }
+    const std::string failures = KnownFailures(kSmall, cases);
+    EXPECT_TRUE(failures.empty()) << failures;
 }
 
 // A host whose handlers select another cell while a host call commits the edit: the call

@@ -120,9 +120,6 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
         // A cell scrolled off above kept its selection and an editor of no size at the edge.
         {{Act::Click, 2, 1}, {Act::ScrollRows, 5}, {Act::Type, 3}, {Act::Key, fw::Key::Return}},
     };
-    for (size_t k = 0; k < cases.size(); ++k) {
-        std::string failure;
-        const int64_t at = PlaySteps(kLarge, cases[k], failure);
-        EXPECT_LT(at, 0) << "case " << k << ", step " << at << ": " << failure;
-    }
+    const std::string failures = KnownFailures(kLarge, cases);
+    EXPECT_TRUE(failures.empty()) << failures;
 }

@@ -55,8 +55,8 @@ int PopupIndexOf(const std::string& choices, const std::string& value) {
 
 GridModel::GridModel(int64_t canvasWidth, int64_t canvasHeight)
     : canvasWidth_(canvasWidth), canvasHeight_(canvasHeight) {
-    NewColumns(3);
-    NewRows(5);
+    Resize(false, 3);
+    Resize(true, 5);
     columnBar.maximum = 2;
     rowBar.maximum = 4;
     newColumnTextColor_ = kGridLineColor; // Init drew the grid
@@ -202,133 +202,86 @@ void GridModel::ScrollSelectionIntoView() {
     if (changed) BarChanged();
 }
 
-void GridModel::NewColumns(int64_t count) {
-    const int64_t rowsNow = std::max<int64_t>(Rows(), 0);
-    columns.resize(static_cast<size_t>(count) + 1, ModelColumn{FreshDefaults(newColumnTextColor_)});
-    cells_.resize(static_cast<size_t>(count) + 1);
-    for (int64_t c = 0; c <= count; ++c)
-        if (cells_[c].empty()) cells_[c].assign(static_cast<size_t>(rowsNow) + 1, columns[c].defaults);
-}
-
-void GridModel::NewRows(int64_t count) {
-    rows.resize(static_cast<size_t>(count) + 1);
+void GridModel::Resize(bool rowAxis, int64_t count) {
+    if (rowAxis) {
+        rows.resize(static_cast<size_t>(count) + 1);
+    } else {
+        columns.resize(static_cast<size_t>(count) + 1, ModelColumn{FreshDefaults(newColumnTextColor_)});
+        cells_.resize(columns.size());
+    }
     for (int64_t c = 0; c <= Columns(); ++c)
-        cells_[c].resize(static_cast<size_t>(count) + 1, columns[c].defaults);
+        cells_[c].resize(rows.size(), columns[c].defaults);
 }
 
 // A new count gives the lines past the old one as new lines, their cells their columns'
 // defaults; both bars go back to the start and nothing stays selected.
-void GridModel::SetRows(int64_t count) {
-    if (count == Rows()) return;
+void GridModel::SetCount(bool rowAxis, int64_t count) {
+    if (count == Count(rowAxis)) return;
     Commit();
-    NewRows(count);
+    Resize(rowAxis, count);
     columnBar = {0, ShownCount(false) - 1};
     rowBar = {0, ShownCount(true) - 1};
     selectedColumn = selectedRow = 0;
 }
 
-void GridModel::SetColumns(int64_t count) {
-    if (count == Columns()) return;
-    Commit();
-    NewColumns(count);
-    columnBar = {0, ShownCount(false) - 1};
-    rowBar = {0, ShownCount(true) - 1};
-    selectedColumn = selectedRow = 0;
-}
-
-void GridModel::SwapRowContents(int64_t a, int64_t b) {
-    for (auto& column : cells_)
-        std::swap(column.at(a), column.at(b));
-    std::swap(rows.at(a).shown, rows.at(b).shown);
-}
-
-void GridModel::SwapColumnContents(int64_t a, int64_t b) {
-    std::swap(cells_.at(a), cells_.at(b));
-    std::swap(columns.at(a).shown, columns.at(b).shown);
+void GridModel::SwapContents(bool rowAxis, int64_t a, int64_t b) {
+    if (rowAxis)
+        for (auto& column : cells_)
+            std::swap(column.at(a), column.at(b));
+    else
+        std::swap(cells_.at(a), cells_.at(b));
+    std::swap(ShownFlag(rowAxis, a), ShownFlag(rowAxis, b));
 }
 
 // Each row from first + count on moves up by count through an exchange (its cells and
 // shown flag; heights stay with their places), the selection going with none of them.
-void GridModel::DeleteRows(int64_t first, int64_t count) {
-    if (first <= 0 || count < 0 || first + count - 1 > Rows()) return;
+void GridModel::DeleteLines(bool rowAxis, int64_t first, int64_t count) {
+    if (first <= 0 || count < 0 || first + count - 1 > Count(rowAxis)) return;
     Commit();
-    selectedRow = 0;
-    for (int64_t j = first + count; j <= Rows(); ++j) {
-        SwapRowContents(j, j - count);
+    Selected(rowAxis) = 0;
+    for (int64_t j = first + count; j <= Count(rowAxis); ++j) {
+        SwapContents(rowAxis, j, j - count);
         DropPartialSelection();
     }
-    rows.resize(rows.size() - static_cast<size_t>(count));
-    for (auto& column : cells_)
-        column.resize(rows.size());
-    rowBar.maximum = ShownCount(true) - 1;
-    if (SetBar(true, rowBar.value)) BarChanged();
+    if (rowAxis)
+        rows.resize(rows.size() - static_cast<size_t>(count));
+    else
+        columns.resize(columns.size() - static_cast<size_t>(count));
+    Resize(rowAxis, Count(rowAxis));
+    Bar(rowAxis).maximum = ShownCount(rowAxis) - 1;
+    if (SetBar(rowAxis, Bar(rowAxis).value)) BarChanged();
 }
 
-void GridModel::DeleteColumns(int64_t first, int64_t count) {
-    if (first <= 0 || count < 0 || first + count - 1 > Columns()) return;
+void GridModel::SetShown(bool rowAxis, int64_t index, bool shown) {
+    if (ShownFlag(rowAxis, index) == shown) return;
     Commit();
-    selectedColumn = 0;
-    for (int64_t j = first + count; j <= Columns(); ++j) {
-        SwapColumnContents(j, j - count);
-        DropPartialSelection();
-    }
-    columns.resize(columns.size() - static_cast<size_t>(count));
-    cells_.resize(columns.size());
-    columnBar.maximum = ShownCount(false) - 1;
-    if (SetBar(false, columnBar.value)) BarChanged();
-}
-
-void GridModel::SetRowShown(int64_t row, bool shown) {
-    if (rows.at(row).shown == shown) return;
-    Commit();
-    rows.at(row).shown = shown;
-    rowBar = {0, ShownCount(true) - 1};
-    selectedColumn = selectedRow = 0;
-}
-
-void GridModel::SetColumnShown(int64_t column, bool shown) {
-    if (columns.at(column).shown == shown) return;
-    Commit();
-    columns.at(column).shown = shown;
-    columnBar = {0, ShownCount(false) - 1};
+    ShownFlag(rowAxis, index) = shown;
+    Bar(rowAxis) = {0, ShownCount(rowAxis) - 1};
     selectedColumn = selectedRow = 0;
 }
 
 // An exchange moves the selection with its row (column).
-void GridModel::SwitchRows(int64_t a, int64_t b) {
+void GridModel::Switch(bool rowAxis, int64_t a, int64_t b) {
     Commit();
-    SwapRowContents(a, b);
-    if (selectedRow == a)
-        selectedRow = b;
-    else if (selectedRow == b)
-        selectedRow = a;
-    DropPartialSelection();
-}
-
-void GridModel::SwitchColumns(int64_t a, int64_t b) {
-    Commit();
-    SwapColumnContents(a, b);
-    if (selectedColumn == a)
-        selectedColumn = b;
-    else if (selectedColumn == b)
-        selectedColumn = a;
+    SwapContents(rowAxis, a, b);
+    int64_t& selected = Selected(rowAxis);
+    if (selected == a)
+        selected = b;
+    else if (selected == b)
+        selected = a;
     DropPartialSelection();
 }
 
 // The exchange sort as the host knows it: each position against every later one, the two
 // exchanged when the first's value sorts after the second's (bytes compared).
-void GridModel::SortRowsBy(int64_t column) {
+void GridModel::SortBy(bool rowAxis, int64_t key) {
     Commit();
-    for (int64_t i = 1; i <= Rows(); ++i)
-        for (int64_t j = i + 1; j <= Rows(); ++j)
-            if (At(column, i).value > At(column, j).value) SwitchRows(i, j);
-}
-
-void GridModel::SortColumnsBy(int64_t row) {
-    Commit();
-    for (int64_t i = 1; i <= Columns(); ++i)
-        for (int64_t j = i + 1; j <= Columns(); ++j)
-            if (At(i, row).value > At(j, row).value) SwitchColumns(i, j);
+    auto value = [&](int64_t line) -> const std::string& {
+        return rowAxis ? At(key, line).value : At(line, key).value;
+    };
+    for (int64_t i = 1; i <= Count(rowAxis); ++i)
+        for (int64_t j = i + 1; j <= Count(rowAxis); ++j)
+            if (value(i) > value(j)) Switch(rowAxis, i, j);
 }
 
 void GridModel::ApplyDefaults(int64_t column, int64_t row) {

@@ -85,17 +85,14 @@ class GridModel {
     void CommitIfOn(int64_t column, int64_t row);
     void CommitIfInside(int64_t c1, int64_t r1, int64_t c2, int64_t r2);
 
-    // Host calls (each commits first where the grid does).
-    void SetRows(int64_t count);
-    void SetColumns(int64_t count);
-    void DeleteRows(int64_t first, int64_t count);
-    void DeleteColumns(int64_t first, int64_t count);
-    void SetRowShown(int64_t row, bool shown);
-    void SetColumnShown(int64_t column, bool shown);
-    void SortRowsBy(int64_t column);
-    void SortColumnsBy(int64_t row);
-    void SwitchRows(int64_t a, int64_t b);
-    void SwitchColumns(int64_t a, int64_t b);
+    // Host calls (each commits first where the grid does), on the rows (rowAxis) or the
+    // columns alike.
+    void SetCount(bool rowAxis, int64_t count);
+    void DeleteLines(bool rowAxis, int64_t first, int64_t count);
+    void SetShown(bool rowAxis, int64_t index, bool shown);
+    // The body rows sorted by the values of column `key` (the columns by those of row `key`).
+    void SortBy(bool rowAxis, int64_t key);
+    void Switch(bool rowAxis, int64_t a, int64_t b);
     // Every cell in a row from `row` on or a column from `column` on takes its column's
     // defaults.
     void ApplyDefaults(int64_t column, int64_t row);
@@ -131,6 +128,10 @@ class GridModel {
     int64_t Count(bool rowAxis) const { return rowAxis ? Rows() : Columns(); }
     int64_t ShownCount(bool rowAxis) const;
     ModelBar& Bar(bool rowAxis) { return rowAxis ? rowBar : columnBar; }
+    bool& ShownFlag(bool rowAxis, int64_t index) {
+        return rowAxis ? rows.at(index).shown : columns.at(index).shown;
+    }
+    int64_t& Selected(bool rowAxis) { return rowAxis ? selectedRow : selectedColumn; }
     // A bar given a value: brought into 0..its maximum; true when the value changed (the
     // host then passes the change on to the grid).
     bool SetBar(bool rowAxis, int64_t value);
@@ -141,10 +142,11 @@ class GridModel {
     // Whether the selected cell's rectangle lies wholly on the canvas.
     bool SelectionInView() const;
     void ScrollSelectionIntoView();
-    void NewColumns(int64_t count);
-    void NewRows(int64_t count);
-    void SwapRowContents(int64_t a, int64_t b);
-    void SwapColumnContents(int64_t a, int64_t b);
+    // The lines past the count go; new ones come as new lines, their cells with their
+    // columns' defaults.
+    void Resize(bool rowAxis, int64_t count);
+    // Two rows' (columns') cells and shown flags change places.
+    void SwapContents(bool rowAxis, int64_t a, int64_t b);
     // Where Tab and the down key (forward) or the up key go from the selected cell.
     void Navigate(bool forward);
 };

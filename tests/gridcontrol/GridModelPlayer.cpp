@@ -100,9 +100,9 @@ class Player {
         host_->Build();
         ZuGrid& z = Z();
         z.SetColumnCount(setup.columns);
-        model_.SetColumns(setup.columns);
+        model_.SetCount(false, setup.columns);
         z.SetRowCount(setup.rows);
-        model_.SetRows(setup.rows);
+        model_.SetCount(true, setup.rows);
         for (int64_t c = 1; c <= setup.columns; ++c) {
             const int64_t type = (c - 1) % 4;
             const char* choices = type == 2 ? kChoiceLists[1] : type == 3 ? kChoiceLists[2] : "";
@@ -167,32 +167,30 @@ class Player {
         case Act::ShowColumn:
             return Show(s.act == Act::ShowRow, s.a, s.c != 0);
         case Act::RowCount:
-            if (s.a == model_.Rows()) return;
-            model_.SetRows(s.a);
+            model_.SetCount(true, s.a);
             return Z().SetRowCount(s.a);
         case Act::ColumnCount:
-            if (s.a == model_.Columns()) return;
-            model_.SetColumns(s.a);
+            model_.SetCount(false, s.a);
             return Z().SetColumnCount(s.a);
         case Act::DeleteRow:
-            model_.DeleteRows(s.a, 1);
+            model_.DeleteLines(true, s.a, 1);
             return Z().RowDelete(s.a);
         case Act::DeleteColumn:
-            model_.DeleteColumns(s.a, 1);
+            model_.DeleteLines(false, s.a, 1);
             return Z().ColumnDelete(s.a);
         case Act::DeleteRows:
-            model_.DeleteRows(s.a, s.b);
+            model_.DeleteLines(true, s.a, s.b);
             return Z().RowDeleteRange(s.a, s.b);
         case Act::DeleteColumns:
-            model_.DeleteColumns(s.a, s.b);
+            model_.DeleteLines(false, s.a, s.b);
             return Z().ColumnDeleteRange(s.a, s.b);
         case Act::SortRows:
             if (s.a < 1 || s.a > model_.Columns()) return;
-            model_.SortRowsBy(s.a);
+            model_.SortBy(true, s.a);
             return Z().SortRowsByColumn(s.a);
         case Act::SortColumns:
             if (s.a < 1 || s.a > model_.Rows()) return;
-            model_.SortColumnsBy(s.a);
+            model_.SortBy(false, s.a);
             return Z().SortColumnsByRow(s.a);
         case Act::RangePut:
             return RangePut(s);
@@ -201,11 +199,11 @@ class Player {
             return Z().SetSelectionColumnRow(s.a, s.b);
         case Act::SwitchRows:
             if (!Inside(0, s.a) || !Inside(0, s.b)) return;
-            model_.SwitchRows(s.a, s.b);
+            model_.Switch(true, s.a, s.b);
             return Z().SwitchRows(s.a, s.b);
         case Act::SwitchColumns:
             if (!Inside(s.a, 0) || !Inside(s.b, 0)) return;
-            model_.SwitchColumns(s.a, s.b);
+            model_.Switch(false, s.a, s.b);
             return Z().SwitchColumns(s.a, s.b);
         case Act::ApplyDefaults:
             model_.ApplyDefaults(s.a, s.b);
@@ -359,13 +357,11 @@ class Player {
 
     void Show(bool rows, int64_t index, bool shown) {
         if (index < 0 || index > (rows ? model_.Rows() : model_.Columns())) return;
-        if (rows) {
-            model_.SetRowShown(index, shown);
+        model_.SetShown(rows, index, shown);
+        if (rows)
             Z().SetRowVisible(index, shown);
-        } else {
-            model_.SetColumnShown(index, shown);
+        else
             Z().SetColumnVisible(index, shown);
-        }
     }
 
     void RangePut(const Step& s) {
@@ -570,6 +566,17 @@ int64_t PlaySteps(const Setup& setup, const std::vector<Step>& steps, std::strin
         if (!failure.empty()) return static_cast<int64_t>(i);
     }
     return -1;
+}
+
+std::string KnownFailures(const Setup& setup, const std::vector<std::vector<Step>>& cases) {
+    std::string report;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        std::string failure;
+        const int64_t at = PlaySteps(setup, cases[k], failure);
+        if (at >= 0)
+            report += "case " + std::to_string(k) + ", step " + std::to_string(at) + ": " + failure + "\n";
+    }
+    return report;
 }
 
 namespace {

@@ -84,6 +84,10 @@ std::string Describe(const Step& s);
 // which they differ, with what differs in failure, or -1 when they agree throughout.
 int64_t PlaySteps(const Setup& setup, const std::vector<Step>& steps, std::string& failure);
 
+// Plays each case on a fresh grid: a line for each that differs from the model, "" when all
+// agree.
+std::string KnownFailures(const Setup& setup, const std::vector<std::vector<Step>>& cases);
+
 // Random sequences from a generator: GRID_MODEL_SEED picks the seed (the default given),
 // GRID_MODEL_SEQUENCES how many sequences run; both are printed. On the first sequence that
 // fails, its shortest failing sequence (steps dropped while it still fails) is returned as
