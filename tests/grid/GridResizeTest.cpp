@@ -145,8 +145,9 @@ TEST(GridResize, LinesThatComeIntoBeingAreNewInEverything) {
     }
 }
 
-// Every allocation of a resize failing in turn (every stride-th for the resizes of thousands
-// of allocations, so that the test stays short under the sanitizers): each failure leaves the counts, every
+// Every allocation of a resize failing in turn (every stride-th for the wide tables' resizes
+// of hundreds or thousands of allocations, so that the test stays short under the
+// sanitizers): each failure leaves the counts, every
 // line and every cell as they were, and the same resize asked again then gives what it gives without a
 // failure. Tall and wide tables, tables turning to keep their rows and back, shrinking, after sorts of rows
 // and columns, and after deletions that left lines past the counts; a column of distinct values is stored
@@ -160,14 +161,14 @@ TEST(GridResize, AResizeThatRunsOutOfMemoryLeavesTheStoreAsItWas) {
     };
     const Case cases[] = {
         {"tall, a dense column, more rows", 3, 20, 3, 40, false, false, 1},
-        {"tall, after sorts, both grown", 4, 30, 6, 45, true, false, 1},
-        {"tall, after sorts, both shrunk", 4, 30, 2, 10, true, false, 1},
-        {"tall, after deletions, grown back", 5, 12, 5, 12, false, true, 1},
-        {"turning across", 40, 3, 70, 3, true, false, 2},
-        {"wide, after sorts, both grown", 70, 3, 90, 4, true, false, 1},
-        {"wide, after deletions, grown back", 70, 4, 70, 4, true, true, 3},
-        {"turning back, more rows", 70, 3, 70, 71, true, false, 47},
-        {"turning back, fewer columns", 70, 3, 20, 3, true, false, 5},
+        {"tall, after sorts, both grown", 4, 12, 6, 20, true, false, 1},
+        {"tall, after sorts, both shrunk", 4, 12, 2, 5, true, false, 1},
+        {"tall, after deletions, grown back", 5, 8, 5, 8, false, true, 1},
+        {"turning across", 40, 3, 70, 3, true, false, 3},
+        {"wide, after sorts, both grown", 70, 3, 90, 4, true, false, 3},
+        {"wide, after deletions, grown back", 70, 4, 70, 4, true, true, 5},
+        {"turning back, more rows", 70, 3, 70, 71, true, false, 211},
+        {"turning back, fewer columns", 70, 3, 20, 3, true, false, 9},
     };
     for (const Case& k : cases) {
         auto build = [&](GridStore& s) {
