@@ -5,6 +5,7 @@
 #include "grid/control/TGrid.h"
 #include "grid/engine/GridNavigation.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -29,27 +30,36 @@ int64_t TGrid::VisibleRowCount() {
     return GridStore::VisibleRowCount();
 }
 
-// Whether a cell's span along one axis lies in view: wholly between the header and the
-// canvas's far edge. A cell scrolled off above or to the left lies at the header's edge with
-// no size of its own, and is out of view, as one past the far edge is. One rule for keeping
-// the selection and for scrolling it into view.
-static bool SpanInView(int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
-    return header <= low && header < high && high <= canvasSize;
+// Whether no line is shown from the first one shown up to the selected one: the selected
+// line then lies before the view (scrolled off above or to the left), where its span is
+// the header's own.
+static bool BeforeView(const grid::VisibleLine& shown, int64_t first, int64_t selected) {
+    return shown.CountVisible(selected) <= shown.CountVisible(std::max<int64_t>(first, 1) - 1);
+}
+
+// Whether a cell's span along one axis lies in view: not before the view, and wholly
+// between the header and the canvas's far edge. A line of no size in view counts as in
+// view. One rule for keeping the selection and for scrolling it into view.
+static bool SpanInView(bool before, int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
+    return !before && header <= low && high <= canvasSize;
 }
 
 void TGrid::DeselectIfOutOfView() {
-    const bool inside =
-        SpanInView(fSelectionLeft, fSelectionRight, ColumnAxis().HeaderSize(), CanvasWidth()) &&
-        SpanInView(fSelectionTop, fSelectionBottom, RowAxis().HeaderSize(), CanvasHeight());
+    int64_t firstRow = 0, firstColumn = 0;
+    TopRowLeftColumn(firstRow, firstColumn);
+    const bool inside = SpanInView(BeforeView(fColumnVisible, firstColumn, fSelectedColumn), fSelectionLeft,
+                                   fSelectionRight, ColumnAxis().HeaderSize(), CanvasWidth()) &&
+                        SpanInView(BeforeView(fRowVisible, firstRow, fSelectedRow), fSelectionTop,
+                                   fSelectionBottom, RowAxis().HeaderSize(), CanvasHeight());
     if (!inside) fSelectedColumn = fSelectedRow = 0;
 }
 
 // Moves a bar so that the selected row (column) comes first when its cell lies out of view
-// along it: the bar takes the count of shown lines before it. The stored edges move under
-// the header.
-static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine& shown, int64_t selected,
-                          int64_t header, int64_t canvasSize, int64_t& low, int64_t& high) {
-    if (!bar || SpanInView(low, high, header, canvasSize)) return false;
+// along it (the first line shown being `first`): the bar takes the count of shown lines
+// before it. The stored edges move under the header.
+static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine& shown, int64_t first,
+                          int64_t selected, int64_t header, int64_t canvasSize, int64_t& low, int64_t& high) {
+    if (!bar || SpanInView(BeforeView(shown, first, selected), low, high, header, canvasSize)) return false;
     g.ShowSelection();
     bar->SetValue(static_cast<int>(shown.CountVisible(selected - 1)));
     const int64_t size = high - low;
@@ -73,11 +83,14 @@ void TGrid::ScrollSelectionIntoView() {
             explicit Hold(bool& h) : held(h), was(h) { held = true; }
             ~Hold() { held = was; }
         } hold(fScrollsHeld);
-        rowMoved = BringIntoView(*this, fRowScrollBar, fRowVisible, fSelectedRow, RowAxis().HeaderSize(),
-                                 CanvasHeight(), fSelectionTop, fSelectionBottom);
+        int64_t firstRow = 0, firstColumn = 0;
+        TopRowLeftColumn(firstRow, firstColumn);
+        rowMoved = BringIntoView(*this, fRowScrollBar, fRowVisible, firstRow, fSelectedRow,
+                                 RowAxis().HeaderSize(), CanvasHeight(), fSelectionTop, fSelectionBottom);
+        TopRowLeftColumn(firstRow, firstColumn);
         columnMoved =
-            BringIntoView(*this, fColumnScrollBar, fColumnVisible, fSelectedColumn, ColumnAxis().HeaderSize(),
-                          CanvasWidth(), fSelectionLeft, fSelectionRight);
+            BringIntoView(*this, fColumnScrollBar, fColumnVisible, firstColumn, fSelectedColumn,
+                          ColumnAxis().HeaderSize(), CanvasWidth(), fSelectionLeft, fSelectionRight);
     }
     if (outermost && std::exchange(fScrollPending, false)) ScrollbarXChanged();
     if (!rowMoved && !columnMoved) return;

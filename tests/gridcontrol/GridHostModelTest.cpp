@@ -89,7 +89,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
         else if (kind < 93)
             s = {pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)};
         else if (kind < 95)
-            s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, pick(3)};
+            s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, pick(4)};
         else
             s = {Act::TabRight, 0, 0, pick(2)};
         steps.push_back(s);
@@ -119,6 +119,11 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
         {{Act::ColumnCount, 12}, {Act::RowCount, 24}, {Act::SelectByHost, 12, 24}, {Act::Key, fw::Key::Tab}},
         // A cell scrolled off above kept its selection and an editor of no size at the edge.
         {{Act::Click, 2, 1}, {Act::ScrollRows, 5}, {Act::Type, 3}, {Act::Key, fw::Key::Return}},
+        // A cell of a line of no size brought first into view was taken for one scrolled off
+        // before the view and dropped.
+        {{Act::ColumnWidth, 1, 0, 0, 3}, {Act::SelectByHost, 1, 18}},
+        {{Act::RowHeight, 1, 0, 0, 3}, {Act::SelectByHost, 9, 1}},
+        {{Act::ColumnWidth, 2, 0, 0, 3}, {Act::SelectByHost, 10, 18}, {Act::SelectByHost, 2, 3}},
     };
     const std::string failures = KnownFailures(kLarge, cases);
     EXPECT_TRUE(failures.empty()) << failures;

@@ -20,10 +20,10 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // grid was drawn takes it as its default text colour.
 constexpr uint32_t kGridLineColor = 0xC8C8C8;
 
-// A cell lies in view along an axis when it lies wholly on the canvas and takes room there
-// (one before the first line shown is laid out with no room at the canvas's edge).
+// A cell lies in view along an axis when it lies wholly on the canvas, a line of no size
+// included.
 bool InView(int64_t low, int64_t high, int64_t size) {
-    return low >= 0 && high > 0 && high <= size;
+    return low >= 0 && high <= size;
 }
 
 // A new column's defaults: those of a plain text column.
@@ -111,11 +111,18 @@ int64_t GridModel::HitAt(bool rowAxis, int64_t p) const {
     return hit;
 }
 
+bool GridModel::BeforeView(bool rowAxis, int64_t index) const {
+    for (int64_t i = std::max<int64_t>(FirstShown(rowAxis), 1); i <= index; ++i)
+        if (Shown(rowAxis, i)) return false;
+    return true;
+}
+
 bool GridModel::SelectionInView() const {
     int64_t left = 0, right = 0, top = 0, bottom = 0;
     Span(false, selectedColumn, left, right);
     Span(true, selectedRow, top, bottom);
-    return InView(left, right, canvasWidth_) && InView(top, bottom, canvasHeight_);
+    return !BeforeView(false, selectedColumn) && !BeforeView(true, selectedRow) &&
+           InView(left, right, canvasWidth_) && InView(top, bottom, canvasHeight_);
 }
 
 void GridModel::Show() {
@@ -192,7 +199,8 @@ void GridModel::ScrollSelectionIntoView() {
         int64_t low = 0, high = 0;
         const int64_t index = rowAxis ? selectedRow : selectedColumn;
         Span(rowAxis, index, low, high);
-        if (InView(low, high, rowAxis ? canvasHeight_ : canvasWidth_)) continue;
+        if (!BeforeView(rowAxis, index) && InView(low, high, rowAxis ? canvasHeight_ : canvasWidth_))
+            continue;
         Show();
         int64_t before = 0;
         for (int64_t i = 1; i < index; ++i)

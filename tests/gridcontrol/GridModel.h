@@ -139,7 +139,11 @@ class GridModel {
     void BarChanged();
     // A selection with a coordinate of 0 or below is no selection.
     void DropPartialSelection();
-    // Whether the selected cell's rectangle lies wholly on the canvas.
+    // Whether no line is shown from the first shown up to the index: the line lies before
+    // the view (scrolled off above or to the left).
+    bool BeforeView(bool rowAxis, int64_t index) const;
+    // Whether the selected cell is not before the view and its rectangle lies wholly on
+    // the canvas.
     bool SelectionInView() const;
     void ScrollSelectionIntoView();
     // The lines past the count go; new ones come as new lines, their cells with their

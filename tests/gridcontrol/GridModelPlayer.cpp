@@ -31,7 +31,7 @@ const char* const kChoiceLists[] = {"", "red,green,blue", "one,two,three", "A,B,
 const uint32_t kColors[] = {0x000000, 0xFF0000, 0x0000C8};
 const int64_t kJustifies[] = {1, -1, -2};
 const int64_t kLimits[] = {0, 5, 255};
-const int64_t kWidths[] = {80, 40, 130}, kHeights[] = {20, 35, 20};
+const int64_t kWidths[] = {80, 40, 130, 0}, kHeights[] = {20, 35, 20, 0};
 
 uint32_t Packed(fw::Color k) {
     return static_cast<uint32_t>(k.red) << 16 | static_cast<uint32_t>(k.green) << 8 | k.blue;
@@ -210,12 +210,12 @@ class Player {
             return Z().SetDefaults(s.a, s.b);
         case Act::ColumnWidth:
             if (!Inside(s.a, 0)) return;
-            model_.columns[s.a].width = kWidths[s.d % 3];
-            return Z().SetColumnWidth(s.a, kWidths[s.d % 3]);
+            model_.columns[s.a].width = kWidths[s.d % 4];
+            return Z().SetColumnWidth(s.a, kWidths[s.d % 4]);
         case Act::RowHeight:
             if (!Inside(0, s.a)) return;
-            model_.rows[s.a].height = kHeights[s.d % 3];
-            return Z().SetRowHeight(s.a, kHeights[s.d % 3]);
+            model_.rows[s.a].height = kHeights[s.d % 4];
+            return Z().SetRowHeight(s.a, kHeights[s.d % 4]);
         case Act::ScrollRows:
             model_.MoveBar(true, s.a);
             return host_->RowBar().SetValue(static_cast<int>(s.a));
@@ -531,10 +531,15 @@ class Player {
         if (!real.IsOn(e->column, e->row))
             return "the editor belongs to " + std::to_string(real.column) + "," + std::to_string(real.row) +
                    ", model " + std::to_string(e->column) + "," + std::to_string(e->row);
-        // It stands over its cell, which lies wholly on the canvas.
-        const int64_t x = shown->Left() + shown->Width() / 2 - GridHostWindow::kGridLeft;
-        const int64_t y = shown->Top() + shown->Height() / 2 - GridHostWindow::kGridTop;
-        if (x <= e->left || x >= e->right || y <= e->top || y >= e->bottom)
+        // It stands over its cell, which lies wholly on the canvas; over a cell of no size
+        // along an axis, its near edge lies within a few pixels of the cell's.
+        const int64_t left = shown->Left() - GridHostWindow::kGridLeft,
+                      top = shown->Top() - GridHostWindow::kGridTop;
+        const int64_t x = left + shown->Width() / 2, y = top + shown->Height() / 2;
+        auto off = [](int64_t middle, int64_t near, int64_t low, int64_t high) {
+            return low < high ? middle <= low || middle >= high : near < low || near > low + 3;
+        };
+        if (off(x, left, e->left, e->right) || off(y, top, e->top, e->bottom))
             return "the editor stands at " + std::to_string(x) + "," + std::to_string(y) + ", off its cell";
         if (e->left < 0 || e->right > GridHostWindow::kGridWidth || e->top < 0 ||
             e->bottom > GridHostWindow::kGridHeight)
