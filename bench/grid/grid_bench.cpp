@@ -15,6 +15,9 @@
 //   cell    one frame with a 140 KB cell of 60,000 short lines, against 140 KB of words;
 //           a check-box list of 20,000 choices against 1,000
 //   key     Tab on 1,000,000 rows all hidden but one, against all shown
+//   pointer a move over the header column and a click near the top left at 10,000,000 rows
+//           (and with all rows hidden but two), against 10,000 rows; the same along the
+//           header row at 1,000,000 columns, against 10,000 columns
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
 #include "grid/engine/RadixSortByPrefix.h"
@@ -33,6 +36,7 @@ void RunFrameBench(int rounds);
 void RunPasteBench(int rounds);
 void RunCellBench(int rounds);
 void RunKeyBench(int rounds);
+void RunPointerBench(int rounds);
 
 namespace {
 
@@ -235,5 +239,6 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "paste") RunPasteBench(rounds);
     if (only.empty() || only == "cell") RunCellBench(rounds);
     if (only.empty() || only == "key") RunKeyBench(rounds);
+    if (only.empty() || only == "pointer") RunPointerBench(rounds);
     return 0;
 }

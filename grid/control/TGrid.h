@@ -140,6 +140,9 @@ class TGrid : public TView, public grid::GridStore {
     fw::Color fDefaultGridLineColor;
     bool fTabRight = false;
     bool fInitializing = false;
+    // While ScrollSelectionIntoView moves both bars, a bar change passed on to the grid is
+    // held (pending) and handled once after both have moved.
+    bool fScrollsHeld = false, fScrollPending = false;
     fw::ScrollBar* fRowScrollBar = nullptr;
     fw::ScrollBar* fColumnScrollBar = nullptr;
     bool fFixedHeaderRow = false, fFixedHeaderColumn = false;
@@ -217,6 +220,9 @@ class TGrid : public TView, public grid::GridStore {
     // The column and the row under a canvas point (from the first ones shown); index 0
     // on an axis without a hit.
     void HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row);
+    // Grabs the sizeable column (row) border near the point, looking along the columns
+    // (rows) only when asked.
+    void FindResizeBorder(int64_t x, int64_t y, bool columns, bool rows);
     // Stores a hit into a cell index and its two edges; nothing for an axis without a hit.
     static void StoreHit(const grid::GridAxis::Hit& hit, int64_t& index, int64_t& low, int64_t& high);
     // Shows or hides one row or column (the flags, scroll bar and visible count of its axis).

@@ -102,45 +102,33 @@ void TGrid::MouseMove(int64_t x, int64_t y) {
     if (fResizeRow > 0) fw::SetMouseCursor(fw::Cursor::SplitterNorthSouth);
 }
 
-namespace {
-
-// The last sizeable border within 5 pixels of p along one axis (0 for none), and its position.
-int64_t GrabBorder(const grid::GridAxis& axis, const grid::GridLine<bool>& sizeable, int64_t first, int64_t p,
-                   int64_t& position) {
-    int64_t grabbed = 0, edge = axis.HeaderSize();
-    for (int64_t i = std::max<int64_t>(first, 1); i <= axis.count; ++i) {
-        if (axis.visible(i)) {
-            edge += axis.sizes(i);
-            if (sizeable(i) && edge - 5 < p && p < edge + 5) {
-                grabbed = i;
-                position = edge;
-            }
-        }
-        fw::YieldToNextThread();
-    }
-    return grabbed;
-}
-
-} // namespace
-
 void TGrid::CheckResizePosition(int64_t x, int64_t y) {
     fResizeColumn = fResizeRow = fResizeStartPosition = 0;
-    int64_t firstRow = 0, firstColumn = 0;
-    TopRowLeftColumn(firstRow, firstColumn);
-    if (y < fRowHeight(0))
-        fResizeColumn = GrabBorder(ColumnAxis(), fColumnWidthSizeable, firstColumn, x, fResizeStartPosition);
-    if (x < fColumnWidth(0))
-        fResizeRow = GrabBorder(RowAxis(), fRowHeightSizeable, firstRow, y, fResizeStartPosition);
+    FindResizeBorder(x, y, y < fRowHeight(0), x < fColumnWidth(0));
 }
 
 void TGrid::CheckResizePositionX(int64_t x, int64_t y) {
     fResizeColumn = fResizeRow = fResizeStartPosition = 0;
+    FindResizeBorder(x, y, fFixedHeaderRow && y < fRowHeight(0), fFixedHeaderColumn && x < fColumnWidth(0));
+}
+
+// The borders walked are those of the lines shown up to the point and the canvas's edge:
+// a move costs what the window shows, not what the grid holds.
+void TGrid::FindResizeBorder(int64_t x, int64_t y, bool columns, bool rows) {
     int64_t firstRow = 0, firstColumn = 0;
     TopRowLeftColumn(firstRow, firstColumn);
-    if (fFixedHeaderRow && y < fRowHeight(0))
-        fResizeColumn = GrabBorder(ColumnAxis(), fColumnWidthSizeable, firstColumn, x, fResizeStartPosition);
-    if (fFixedHeaderColumn && x < fColumnWidth(0))
-        fResizeRow = GrabBorder(RowAxis(), fRowHeightSizeable, firstRow, y, fResizeStartPosition);
+    if (columns) {
+        const grid::GridAxis::Hit border =
+            ColumnAxis().BorderNear(firstColumn, x, CanvasWidth(), fColumnWidthSizeable);
+        fResizeColumn = border.index;
+        if (border.index != 0) fResizeStartPosition = border.high;
+    }
+    if (rows) {
+        const grid::GridAxis::Hit border =
+            RowAxis().BorderNear(firstRow, y, CanvasHeight(), fRowHeightSizeable);
+        fResizeRow = border.index;
+        if (border.index != 0) fResizeStartPosition = border.high;
+    }
 }
 
 void TGrid::ResizeColumnOrRow(int64_t x, int64_t y) {

@@ -63,8 +63,9 @@ void TGrid::SetSelection(int64_t x, int64_t y) {
 void TGrid::HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row) {
     int64_t firstRow = 0, firstColumn = 0;
     TopRowLeftColumn(firstRow, firstColumn);
-    column = ColumnAxis().HitAt(firstColumn, x);
-    row = RowAxis().HitAt(firstRow, y);
+    // A grid not yet given its canvas lays nothing out past the point.
+    column = ColumnAxis().HitAt(firstColumn, x, fCanvas ? CanvasWidth() : 0);
+    row = RowAxis().HitAt(firstRow, y, fCanvas ? CanvasHeight() : 0);
 }
 
 void TGrid::StoreHit(const grid::GridAxis::Hit& hit, int64_t& index, int64_t& low, int64_t& high) {

@@ -56,8 +56,9 @@ void TGrid::SetSize(int64_t columns, int64_t rows) {
     if (columns == oldC && rows == oldR) return;
     CheckCounts(columns, rows); // refused counts leave the edit open as it was
     CommitAndCloseEdit();       // the open edit goes into its cell while the cell is there
-    // The counts as a handler of that commit left them: the lines past them are new.
-    const int64_t keptC = fColumnCount, keptR = fRowCount;
+    // The lines past the counts as a handler of that commit left them come into being as
+    // new ones, their cells holding their columns' defaults; a resize that runs out of
+    // memory leaves the grid as it was.
     if (!ResizeStore(columns, rows, grid::NewColumnStyle{fFillColor, fPenColor, fTextFont, fTextSize}))
         return;
     fInitializing = true;
@@ -66,7 +67,6 @@ void TGrid::SetSize(int64_t columns, int64_t rows) {
     fInitializing = false;
     fSelectedRow = 0;
     fSelectedColumn = 0;
-    SetDefaults(keptC + 1, keptR + 1);
     Draw(true);
 }
 

@@ -5,6 +5,9 @@
 #include "grid/control/TGrid.h"
 #include "grid/engine/GridNavigation.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 int64_t BarValue(const fw::ScrollBar* bar, int64_t& value) {
@@ -27,20 +30,38 @@ int64_t TGrid::VisibleRowCount() {
     return GridStore::VisibleRowCount();
 }
 
+// Whether no line is shown from the first one shown up to the selected one: the selected
+// line then lies before the view (scrolled off above or to the left), where its span is
+// the header's own.
+static bool BeforeView(const grid::VisibleLine& shown, int64_t first, int64_t selected) {
+    return shown.CountVisible(selected) <= shown.CountVisible(std::max<int64_t>(first, 1) - 1);
+}
+
+// Whether a cell's span along one axis lies in view: not before the view, and wholly
+// between the header and the canvas's far edge. A line of no size in view counts as in
+// view. One rule for keeping the selection and for scrolling it into view.
+static bool SpanInView(bool before, int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
+    return !before && header <= low && high <= canvasSize;
+}
+
 void TGrid::DeselectIfOutOfView() {
-    const int64_t hw = ColumnAxis().HeaderSize(), hh = RowAxis().HeaderSize();
-    const bool inside = hw <= fSelectionLeft && fSelectionRight <= CanvasWidth() && hh <= fSelectionTop &&
-                        fSelectionBottom <= CanvasHeight();
+    int64_t firstRow = 0, firstColumn = 0;
+    TopRowLeftColumn(firstRow, firstColumn);
+    const bool inside = SpanInView(BeforeView(fColumnVisible, firstColumn, fSelectedColumn), fSelectionLeft,
+                                   fSelectionRight, ColumnAxis().HeaderSize(), CanvasWidth()) &&
+                        SpanInView(BeforeView(fRowVisible, firstRow, fSelectedRow), fSelectionTop,
+                                   fSelectionBottom, RowAxis().HeaderSize(), CanvasHeight());
     if (!inside) fSelectedColumn = fSelectedRow = 0;
 }
 
-// Moves a bar so that the selected row (column) comes first when its cell lies under the
-// header or past the canvas's far edge; the stored edges move under the header.
-static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, int64_t selected, int64_t header, int64_t canvasSize,
-                          int64_t& low, int64_t& high) {
-    if (!bar || (high > header && high <= canvasSize)) return false;
+// Moves a bar so that the selected row (column) comes first when its cell lies out of view
+// along it (the first line shown being `first`): the bar takes the count of shown lines
+// before it. The stored edges move under the header.
+static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine& shown, int64_t first,
+                          int64_t selected, int64_t header, int64_t canvasSize, int64_t& low, int64_t& high) {
+    if (!bar || SpanInView(BeforeView(shown, first, selected), low, high, header, canvasSize)) return false;
     g.ShowSelection();
-    bar->SetValue(static_cast<int>(selected - 1));
+    bar->SetValue(static_cast<int>(shown.CountVisible(selected - 1)));
     const int64_t size = high - low;
     low = header;
     high = header + size;
@@ -49,11 +70,29 @@ static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, int64_t selected, int64_
 
 void TGrid::ScrollSelectionIntoView() {
     if (fSelectedRow == 0 || fSelectedColumn == 0) return;
-    const bool rowMoved = BringIntoView(*this, fRowScrollBar, fSelectedRow, RowAxis().HeaderSize(),
-                                        CanvasHeight(), fSelectionTop, fSelectionBottom);
-    const bool columnMoved =
-        BringIntoView(*this, fColumnScrollBar, fSelectedColumn, ColumnAxis().HeaderSize(), CanvasWidth(),
-                      fSelectionLeft, fSelectionRight);
+    bool rowMoved = false, columnMoved = false;
+    // The bars' changes that the host passes on wait until both bars have moved: the cell
+    // is then judged in or out of view where both put it, once. A call made meanwhile (from
+    // a host's handler) leaves the answer to the outermost one.
+    const bool outermost = !fScrollsHeld;
+    if (outermost) fScrollPending = false;
+    {
+        struct Hold {
+            bool& held;
+            const bool was;
+            explicit Hold(bool& h) : held(h), was(h) { held = true; }
+            ~Hold() { held = was; }
+        } hold(fScrollsHeld);
+        int64_t firstRow = 0, firstColumn = 0;
+        TopRowLeftColumn(firstRow, firstColumn);
+        rowMoved = BringIntoView(*this, fRowScrollBar, fRowVisible, firstRow, fSelectedRow,
+                                 RowAxis().HeaderSize(), CanvasHeight(), fSelectionTop, fSelectionBottom);
+        TopRowLeftColumn(firstRow, firstColumn);
+        columnMoved =
+            BringIntoView(*this, fColumnScrollBar, fColumnVisible, firstColumn, fSelectedColumn,
+                          ColumnAxis().HeaderSize(), CanvasWidth(), fSelectionLeft, fSelectionRight);
+    }
+    if (outermost && std::exchange(fScrollPending, false)) ScrollbarXChanged();
     if (!rowMoved && !columnMoved) return;
     SetPageStep();
     Draw(true);
@@ -61,6 +100,10 @@ void TGrid::ScrollSelectionIntoView() {
 
 void TGrid::ScrollbarXChanged() {
     if (fInitializing) return;
+    if (fScrollsHeld) {
+        fScrollPending = true;
+        return;
+    }
     SaveSelection();
     GetSelection();
     DeselectIfOutOfView();

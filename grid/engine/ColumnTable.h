@@ -45,6 +45,8 @@ inline bool SameCellValue(const fw::Text& a, const fw::Text& b) {
 }
 
 template <class T> class ColumnTable {
+    struct Column; // one column's record (below)
+
   public:
     // Equal cells from row `first` to the next run's first row.
     struct Run {
@@ -74,32 +76,89 @@ template <class T> class ColumnTable {
         return c >= 0 && c < static_cast<int64_t>(columns_.size()) && r >= 0 && r <= lastRow_;
     }
 
-    // Columns 0..lastColumn by rows 0..lastRow; dense columns must be in row order (the
-    // identity map).
+    // Columns 0..lastColumn by rows 0..lastRow, new cells taking the empty value; dense
+    // columns must be in row order (the identity map).
     void Resize(int64_t lastColumn, int64_t lastRow) {
-        const int64_t newLastRow = lastRow < 0 || lastColumn < 0 ? -1 : lastRow;
-        columns_.resize(lastColumn < 0 ? 0 : static_cast<size_t>(lastColumn) + 1);
-        for (Column& column : columns_) {
-            if (Dense(column)) {
-                column.extra->Cells().resize(static_cast<size_t>(newLastRow + 1));
-            } else if (newLastRow < 0 || lastRow_ < 0) {
-                StoreRuns(column, {Run{0, T()}});
-            } else if (newLastRow < lastRow_ && column.extra) {
-                std::vector<Run> runs = Runs(column);
-                while (runs.size() > 1 && runs.back().first > newLastRow)
-                    runs.pop_back();
-                StoreRuns(column, std::move(runs));
-            } else if (newLastRow > lastRow_ && !SameCellValue(LastRun(column).value, T())) {
-                std::vector<Run> runs = Runs(column);
-                runs.push_back(Run{lastRow_ + 1, T()});
-                StoreRuns(column, std::move(runs));
+        PendingResize p = PrepareResize(
+            lastColumn, lastRow, LastColumn(), lastRow_,
+            [](int64_t, int64_t from) {
+                return std::vector<Run>{Run{from, T()}};
+            },
+            [] {});
+        CommitResize(p);
+    }
+
+    // A resize to columns 0..lastColumn by rows 0..lastRow in which the first keptRows + 1
+    // cells of the first keptColumns + 1 columns stay and every other cell starts anew:
+    // column c from row `from` on takes the runs fresh(c, from) (in row order, the first
+    // starting at `from`). It is prepared so that carrying it out (CommitResize) cannot
+    // fail: every record, block and cell it needs is made first, the table left as it was;
+    // step() is called after each column. Dense columns must be in row order (the identity
+    // map).
+    struct PendingResize {
+        struct Tail {
+            size_t column, kept;  // a dense column cut to its first `kept` cells,
+            std::vector<T> cells; // these after them
+        };
+        int64_t lastColumn = -1, lastRow = -1;
+        std::vector<std::pair<size_t, Column>> records; // columns taking a new record
+        std::vector<Tail> tails;
+    };
+    template <class Fresh, class Step>
+    PendingResize PrepareResize(int64_t lastColumn, int64_t lastRow, int64_t keptColumns, int64_t keptRows,
+                                Fresh fresh, Step step) {
+        PendingResize p;
+        p.lastColumn = std::max<int64_t>(lastColumn, -1);
+        p.lastRow = lastRow < 0 || lastColumn < 0 ? -1 : lastRow;
+        const size_t count = static_cast<size_t>(p.lastColumn + 1);
+        if (count > columns_.capacity()) columns_.reserve(std::max(count, 2 * columns_.capacity()));
+        if (p.lastRow < 0) return p; // no cells: every column is emptied by the commit
+        keptColumns = std::min({keptColumns, p.lastColumn, LastColumn()});
+        keptRows = std::min({keptRows, p.lastRow, lastRow_});
+        for (size_t c = 0; c < count; ++c, step()) {
+            const bool kept = static_cast<int64_t>(c) <= keptColumns;
+            const int64_t from = kept ? keptRows + 1 : 0; // the first row that starts anew
+            if (kept && from > p.lastRow && lastRow_ == p.lastRow) continue;
+            const std::vector<Run> anew =
+                from <= p.lastRow ? fresh(static_cast<int64_t>(c), from) : std::vector<Run>();
+            if (kept && Dense(columns_[c])) {
+                PrepareDenseTail(p, c, from, anew);
+                continue;
             }
+            std::vector<Run> runs = kept ? Runs(columns_[c]) : std::vector<Run>();
+            while (!runs.empty() && runs.back().first >= from)
+                runs.pop_back();
+            for (const Run& run : anew)
+                JoinRun(runs, run);
+            p.records.emplace_back(c, RecordOf(std::move(runs), p.lastRow));
         }
-        lastRow_ = newLastRow;
+        return p;
+    }
+    void CommitResize(PendingResize& p) noexcept {
+        columns_.resize(static_cast<size_t>(p.lastColumn + 1)); // inside the room taken ahead
+        if (p.lastRow < 0)
+            for (Column& column : columns_)
+                column = Column{};
+        for (auto& [c, record] : p.records)
+            columns_[c] = std::move(record);
+        for (typename PendingResize::Tail& tail : p.tails) {
+            std::vector<T>& cells = columns_[tail.column].extra->Cells();
+            cells.resize(tail.kept);
+            cells.insert(cells.end(), std::make_move_iterator(tail.cells.begin()),
+                         std::make_move_iterator(tail.cells.end()));
+        }
+        lastRow_ = p.lastRow;
     }
 
     // Cell (c, r), which must lie inside the table (Check).
     ConstRef Get(int64_t c, int64_t r) const { return CellOf(At(c), r); }
+    // The cell stored at column c, row r, whatever the maps hold (for materialized cells
+    // whose maps are not reset yet).
+    ConstRef GetStored(int64_t c, int64_t r) const {
+        const Column& column = columns_[static_cast<size_t>(c)];
+        if (Dense(column)) return column.extra->Cells()[static_cast<size_t>(r)];
+        return CellOf(column, r);
+    }
     // Cell (c, r), inside the table, takes the value.
     void Set(int64_t c, int64_t r, T value) {
         Column& column = At(c);
@@ -144,17 +203,20 @@ template <class T> class ColumnTable {
                 cells[Stored(r)] = runs[k].value;
         }
     }
-    // Column c, inside the table, takes the cells of its first rows in row order, and the
-    // empty value in the rows after them: as runs when they make few enough, cell by cell
+    // Column c, inside the table, takes the cells of its first rows in row order, and in
+    // the rows after them the runs of `after` (the first starting right after the cells),
+    // or the empty value without them: as runs when they make few enough, cell by cell
     // (through the row map) otherwise.
-    void AssignColumn(int64_t c, std::vector<T> cells) {
+    void AssignColumn(int64_t c, std::vector<T> cells, std::span<const Run> after = {}) {
         const size_t rows = static_cast<size_t>(lastRow_ + 1);
         if (cells.size() > rows) throw std::logic_error("ColumnTable::AssignColumn: cells past the rows");
         Column& column = At(c);
         std::vector<Run> runs;
         for (size_t r = 0; r < cells.size() && runs.size() <= kMaxRuns; ++r)
             JoinRun(runs, Run{static_cast<int64_t>(r), T(cells[r])});
-        if (cells.size() < rows) JoinRun(runs, Run{static_cast<int64_t>(cells.size()), T()});
+        if (cells.size() < rows && after.empty()) JoinRun(runs, Run{static_cast<int64_t>(cells.size()), T()});
+        for (size_t k = 0; cells.size() < rows && k < after.size() && runs.size() <= kMaxRuns; ++k)
+            JoinRun(runs, after[k]);
         if (runs.empty()) {
             StoreRuns(column, {Run{0, T()}});
         } else if (runs.size() <= kMaxRuns) {
@@ -163,6 +225,7 @@ template <class T> class ColumnTable {
             std::vector<T> stored(rows);
             for (size_t r = 0; r < cells.size(); ++r)
                 stored[Stored(static_cast<int64_t>(r))] = T(std::move(cells[r]));
+            FillFromRuns(stored, static_cast<int64_t>(cells.size()), after, static_cast<int64_t>(rows) - 1);
             column.extra = NewDense(std::move(stored));
             column.first = T();
         }
@@ -461,6 +524,41 @@ template <class T> class ColumnTable {
         for (size_t i = k + 1; i < runs.size(); ++i)
             JoinRun(out, std::move(runs[i]));
         return out;
+    }
+    // Cells from..last of a column's cells (indexed by stored row) take the runs' values.
+    void FillFromRuns(std::vector<T>& cells, int64_t from, std::span<const Run> runs, int64_t last) const {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const int64_t end = k + 1 < runs.size() ? runs[k + 1].first - 1 : last;
+            for (int64_t r = std::max(runs[k].first, from); r <= end; ++r)
+                cells[Stored(r)] = runs[k].value;
+        }
+    }
+    // A record holding the runs (rows 0..lastRow), cell by cell when they are too many.
+    static Column RecordOf(std::vector<Run> runs, int64_t lastRow) {
+        if (runs.size() <= kMaxRuns) {
+            ExtraPtr extra = runs.size() > 1 ? NewRuns(std::span<Run>(runs).subspan(1)) : nullptr;
+            return Column{std::move(runs[0].value), std::move(extra)};
+        }
+        std::vector<T> cells(static_cast<size_t>(lastRow + 1));
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const int64_t end = k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow;
+            for (int64_t r = runs[k].first; r <= end; ++r)
+                cells[static_cast<size_t>(r)] = runs[k].value;
+        }
+        return Column{T(), NewDense(std::move(cells))};
+    }
+    // A dense column's cells from row `from` on, made ahead, and the room for them.
+    void PrepareDenseTail(PendingResize& p, size_t c, int64_t from, const std::vector<Run>& anew) {
+        std::vector<T> tail(static_cast<size_t>(std::max<int64_t>(p.lastRow - from + 1, 0)));
+        for (size_t k = 0; k < anew.size(); ++k) {
+            const int64_t end = k + 1 < anew.size() ? anew[k + 1].first - 1 : p.lastRow;
+            for (int64_t r = std::max(anew[k].first, from); r <= end; ++r)
+                tail[static_cast<size_t>(r - from)] = anew[k].value;
+        }
+        std::vector<T>& cells = columns_[c].extra->Cells();
+        const size_t size = static_cast<size_t>(p.lastRow + 1);
+        if (size > cells.capacity()) cells.reserve(std::max(size, 2 * cells.capacity()));
+        p.tails.push_back({c, static_cast<size_t>(from), std::move(tail)});
     }
     void MakeDense(Column& column) {
         const std::vector<Run> runs = Runs(column);

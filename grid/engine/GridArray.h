@@ -5,6 +5,8 @@
 // per-cell arrays are GridTable, the visible flags VisibleLine.
 #include "grid/engine/GridErrors.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -30,6 +32,36 @@ template <class T> class GridLine {
     // Elements 0..last, new ones taking `added`; a negative last empties the line.
     void Resize(int64_t last, const T& added = T()) {
         items_.resize(last < 0 ? 0 : static_cast<size_t>(last) + 1, added);
+    }
+
+    // A resize to elements 0..last in which every element from `first` on (and every one
+    // the line did not hold) starts anew with a value, prepared so that carrying it out (CommitResize) cannot
+    // fail: the room and any copy that could fail are taken while it is prepared, the line left as it was.
+    struct PendingResize {
+        size_t size = 0, first = 0;
+        T value{};             // copied in by the commit when such a copy cannot fail
+        std::vector<T> copies; // otherwise the new elements, made ahead
+    };
+    PendingResize PrepareResize(int64_t last, int64_t first, const T& value) {
+        PendingResize p;
+        p.size = last < 0 ? 0 : static_cast<size_t>(last) + 1;
+        p.first = std::min({static_cast<size_t>(std::max<int64_t>(first, 0)), items_.size(), p.size});
+        if constexpr (std::is_nothrow_copy_assignable_v<T>)
+            p.value = value;
+        else
+            p.copies.assign(p.size - p.first, value);
+        // The room grows by doubling, so that a line grown one element at a time costs a
+        // constant per element.
+        if (p.size > items_.capacity()) items_.reserve(std::max(p.size, 2 * items_.capacity()));
+        return p;
+    }
+    void CommitResize(PendingResize& p) noexcept {
+        items_.resize(p.size);
+        if constexpr (std::is_nothrow_copy_assignable_v<T>)
+            std::fill(items_.begin() + static_cast<std::ptrdiff_t>(p.first), items_.end(), p.value);
+        else
+            std::move(p.copies.begin(), p.copies.end(),
+                      items_.begin() + static_cast<std::ptrdiff_t>(p.first));
     }
 
     typename std::vector<T>::reference operator()(int64_t i) {

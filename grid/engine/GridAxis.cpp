@@ -12,16 +12,31 @@ int64_t GridAxis::FirstShown(const int64_t* barValue) const {
     return index == 0 || index > count ? std::max<int64_t>(count, 0) : index;
 }
 
-GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p) const {
-    Hit hit;
+template <class F> void GridAxis::WalkShown(int64_t first, int64_t until, F&& f) const {
     int64_t edge = HeaderSize();
-    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= count;
+    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= count && edge < until;
          i = visible.NextVisible(i)) {
         const int64_t low = edge;
         edge += sizes(i);
-        if (low < p && p < edge) hit = Hit{i, low, edge};
+        f(i, low, edge);
         fw::YieldToNextThread();
     }
+}
+
+GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p, int64_t extent) const {
+    Hit hit;
+    WalkShown(first, std::max(p, extent), [&](int64_t i, int64_t low, int64_t high) {
+        if (low < p && p < high) hit = Hit{i, low, high};
+    });
+    return hit;
+}
+
+GridAxis::Hit GridAxis::BorderNear(int64_t first, int64_t p, int64_t extent,
+                                   const GridLine<bool>& sizeable) const {
+    Hit hit;
+    WalkShown(first, std::max(p + 5, extent), [&](int64_t i, int64_t low, int64_t high) {
+        if (sizeable(i) && high - 5 < p && p < high + 5) hit = Hit{i, low, high};
+    });
     return hit;
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/core/Thread.h"
 #include "grid/engine/MapCycles.h"
+#include "grid/engine/PreparedChanges.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,26 +15,55 @@ namespace grid {
 
 namespace {
 
-// Calls f(cell table, default line) for the 17 properties, in the order in which the
-// column defaults are applied.
-template <class S, class F> void ForEachProperty(S& s, F&& f) {
-    f(s.fCellBackgroundColor, s.fDefaultColumnBackgroundColor);
-    f(s.fCellChoices, s.fDefaultColumnChoices);
-    f(s.fCellPicture, s.fDefaultColumnPicture);
-    f(s.fCellTextBold, s.fDefaultColumnTextBold);
-    f(s.fCellTextColor, s.fDefaultColumnTextColor);
-    f(s.fCellTextFont, s.fDefaultColumnTextFont);
-    f(s.fCellTextItalic, s.fDefaultColumnTextItalic);
-    f(s.fCellTextUnderline, s.fDefaultColumnTextUnderline);
-    f(s.fCellTextMultiLine, s.fDefaultColumnTextMultiLine);
-    f(s.fCellTextSize, s.fDefaultColumnTextSize);
-    f(s.fCellTextJustify, s.fDefaultColumnTextJustify);
-    f(s.fCellType, s.fDefaultColumnType);
-    f(s.fCellValue, s.fDefaultColumnValue);
-    f(s.fCellEnabled, s.fDefaultColumnEnabled);
-    f(s.fCellLimitText, s.fDefaultColumnLimitText);
-    f(s.fCellCustom, s.fDefaultColumnCustom);
-    f(s.fCellExternalData, s.fDefaultColumnExternalData);
+// A new column's drawing style when none is given.
+const NewColumnStyle& PlainStyle() {
+    static const NewColumnStyle plain;
+    return plain;
+}
+
+// Calls f(cell table, default line, a new column's default) for the 17 properties, in the
+// order in which the column defaults are applied. A new column's default Value is the empty
+// text, as a column that never had one.
+template <class S, class F> void ForEachProperty(S& s, F&& f, const NewColumnStyle& style = PlainStyle()) {
+    static const fw::Text none;
+    static const PictureRef noPicture;
+    f(s.fCellBackgroundColor, s.fDefaultColumnBackgroundColor, style.fillColor);
+    f(s.fCellChoices, s.fDefaultColumnChoices, none);
+    f(s.fCellPicture, s.fDefaultColumnPicture, noPicture);
+    f(s.fCellTextBold, s.fDefaultColumnTextBold, false);
+    f(s.fCellTextColor, s.fDefaultColumnTextColor, style.penColor);
+    f(s.fCellTextFont, s.fDefaultColumnTextFont, style.textFont);
+    f(s.fCellTextItalic, s.fDefaultColumnTextItalic, false);
+    f(s.fCellTextUnderline, s.fDefaultColumnTextUnderline, false);
+    f(s.fCellTextMultiLine, s.fDefaultColumnTextMultiLine, false);
+    f(s.fCellTextSize, s.fDefaultColumnTextSize, style.textSize);
+    f(s.fCellTextJustify, s.fDefaultColumnTextJustify, int64_t{1});
+    f(s.fCellType, s.fDefaultColumnType, int64_t{CellType::PlainText});
+    f(s.fCellValue, s.fDefaultColumnValue, none);
+    f(s.fCellEnabled, s.fDefaultColumnEnabled, true);
+    f(s.fCellLimitText, s.fDefaultColumnLimitText, int64_t{0});
+    f(s.fCellCustom, s.fDefaultColumnCustom, none);
+    f(s.fCellExternalData, s.fDefaultColumnExternalData, false);
+}
+
+// Calls f(line, what a new line holds) for every per-column line (the 17 column defaults,
+// then the width and flags) or every per-row line: whatever comes into being as a new
+// column or row, rows and columns alike, is given all of it here.
+template <class S, class F> void ForEachLine(S& s, bool columns, const NewColumnStyle& style, F&& f) {
+    if (!columns) {
+        f(s.fRowHeight, s.fStandardRowHeight);
+        f(s.fRowHeightSizeable, false);
+        f(s.fRowGridLine, s.fDefaultGridLine);
+        f(s.fRowVisible, true);
+        return;
+    }
+    ForEachProperty(
+        s, [&](auto&, auto& line, const auto& fresh) { f(line, fresh); }, style);
+    f(s.fColumnWidth, s.fStandardColumnWidth);
+    f(s.fColumnWidthSizeable, false);
+    f(s.fColumnGridLine, s.fDefaultGridLine);
+    f(s.fColumnVisible, true);
+    f(s.fColumnShowSelection, true);
 }
 
 // The 16 properties that always move with their cell (the value has its own rule).
@@ -65,7 +95,7 @@ template <class T> void SwapElements(GridTable<T>& t, int64_t ca, int64_t ra, in
 } // namespace
 
 GridStore::GridStore() {
-    ForEachProperty(*this, [&](auto& table, auto&) {
+    ForEachProperty(*this, [&](auto& table, auto&, const auto&) {
         table.UseRowMap(&fRowMap);
         table.UseColumnMap(&fColumnMap);
     });
@@ -78,9 +108,11 @@ void GridStore::MaterializeMaps() {
     const std::vector<int64_t> rowWalk = fRowMapMoved ? MapCycleWalk(fRowMap) : std::vector<int64_t>();
     const std::vector<int64_t> columnWalk =
         fColumnMapMoved ? MapCycleWalk(fColumnMap) : std::vector<int64_t>();
-    if (fRowMapMoved) ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeRows(rowWalk); });
+    if (fRowMapMoved)
+        ForEachProperty(*this, [&](auto& table, auto&, const auto&) { table.MaterializeRows(rowWalk); });
     if (fColumnMapMoved)
-        ForEachProperty(*this, [&](auto& table, auto&) { table.MaterializeColumns(columnWalk); });
+        ForEachProperty(*this,
+                        [&](auto& table, auto&, const auto&) { table.MaterializeColumns(columnWalk); });
     for (auto [map, slotLine] : {std::pair{&fRowMap, &fRowOfSlot}, std::pair{&fColumnMap, &fColumnOfSlot}}) {
         std::iota(map->begin(), map->end(), 0);
         std::iota(slotLine->begin(), slotLine->end(), 0);
@@ -91,62 +123,53 @@ void GridStore::MaterializeMaps() {
 bool GridStore::ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style) {
     CheckCounts(columns, rows);
     const int64_t oldC = fColumnCount, oldR = fRowCount;
-    if (columns != oldC) {
-        fColumnCount = columns;
-        ForEachProperty(*this, [&](auto&, auto& line) { line.Resize(columns); });
-        for (auto* line : {&fColumnWidthSizeable, &fColumnGridLine, &fColumnShowSelection})
-            line->Resize(columns);
-        fColumnVisible.Resize(columns, true);
-        fColumnWidth.Resize(columns);
-        for (int64_t i = oldC + 1; i <= columns; ++i) {
-            fDefaultColumnChoices(i) = "";
-            fDefaultColumnPicture(i) = nullptr;
-            fDefaultColumnTextBold(i) = fDefaultColumnTextItalic(i) = false;
-            fDefaultColumnTextUnderline(i) = fDefaultColumnTextMultiLine(i) = false;
-            fDefaultColumnTextFont(i) = style.textFont;
-            fDefaultColumnTextColor(i) = style.penColor;
-            fDefaultColumnTextSize(i) = style.textSize;
-            fDefaultColumnTextJustify(i) = 1;
-            fDefaultColumnBackgroundColor(i) = style.fillColor;
-            fDefaultColumnType(i) = CellType::PlainText;
-            fDefaultColumnEnabled(i) = true;
-            fDefaultColumnExternalData(i) = false;
-            fDefaultColumnLimitText(i) = 0;
-            fDefaultColumnCustom(i) = "";
-            fColumnWidth(i) = fStandardColumnWidth;
-            fColumnWidthSizeable(i) = false;
-            fColumnGridLine(i) = fDefaultGridLine;
-            fColumnShowSelection(i) = true;
-            fw::YieldToNextThread();
-        }
-    }
-    if (rows != oldR) {
-        fRowCount = rows;
-        // New rows take their initial values as the lines grow (the rows left behind by a
-        // deletion are set again below).
-        fRowHeight.Resize(rows, fStandardRowHeight);
-        fRowHeightSizeable.Resize(rows, false);
-        fRowGridLine.Resize(rows, fDefaultGridLine);
-        fRowVisible.Resize(rows, true);
-        for (int64_t i = oldR + 1; i <= rows; ++i) {
-            fRowHeight(i) = fStandardRowHeight;
-            fRowHeightSizeable(i) = false;
-            fRowGridLine(i) = fDefaultGridLine;
-            fRowVisible(i) = true;
-            fw::YieldToNextThread();
-        }
-    }
     if (columns == oldC && rows == oldR) return false;
+    // The sorts' working memory goes first, leaving its room to the resize; the cells are
+    // stored in their order again (which changes nothing that can be read).
     fSortScratch = {};
     std::vector<int64_t>().swap(fSpareMap);
     MaterializeMaps();
-    ForEachProperty(*this, [&](auto& table, auto&) { table.Resize(fColumnCount, fRowCount); });
-    for (auto [map, count] : {std::pair{&fRowMap, fRowCount}, std::pair{&fColumnMap, fColumnCount},
-                              std::pair{&fRowOfSlot, fRowCount}, std::pair{&fColumnOfSlot, fColumnCount}}) {
-        map->resize(static_cast<size_t>(std::max<int64_t>(count + 1, 0)));
-        std::iota(map->begin(), map->end(), 0);
+    // Everything the resize needs is made first: running out of memory on the way leaves
+    // the store as it was, counts and cells, and the same resize can be asked again.
+    PreparedChanges changes;
+    if (columns != oldC) PrepareNewLines(changes, true, columns, style);
+    if (rows != oldR) PrepareNewLines(changes, false, rows, style);
+    ForEachProperty(
+        *this,
+        [&](auto& table, auto& line, const auto& fresh) {
+            using T = typename std::remove_reference_t<decltype(table)>::value_type;
+            changes.AddResize(
+                table, table.PrepareResize(
+                           columns, rows, oldC, oldR,
+                           [&](int64_t c) { return c > oldC || !line.Holds(c) ? T(fresh) : T(line(c)); },
+                           [] { fw::YieldToNextThread(); }));
+        },
+        style);
+    for (auto [map, count] : {std::pair{&fRowMap, rows}, std::pair{&fColumnMap, columns},
+                              std::pair{&fRowOfSlot, rows}, std::pair{&fColumnOfSlot, columns}}) {
+        const size_t size = static_cast<size_t>(count + 1);
+        if (size > map->capacity()) map->reserve(std::max(size, 2 * map->capacity()));
+        changes.Add([line = map, size]() noexcept {
+            line->resize(size);
+            std::iota(line->begin(), line->end(), 0);
+        });
     }
+    changes.Add([&]() noexcept {
+        fColumnCount = columns;
+        fRowCount = rows;
+    });
+    changes.CarryOut();
     return true;
+}
+
+// Every line of the axis from the old count on, to the new count, takes what a new line
+// holds; the lines past the new count go.
+void GridStore::PrepareNewLines(PreparedChanges& changes, bool columns, int64_t count,
+                                const NewColumnStyle& style) {
+    const int64_t first = (columns ? fColumnCount : fRowCount) + 1;
+    ForEachLine(*this, columns, style, [&](auto& line, const auto& fresh) {
+        changes.AddResize(line, line.PrepareResize(count, first, fresh));
+    });
 }
 
 void GridStore::CheckCounts(int64_t columns, int64_t rows) const {
@@ -158,7 +181,7 @@ void GridStore::CheckCounts(int64_t columns, int64_t rows) const {
 
 StoreCosts GridStore::Costs() const {
     StoreCosts costs;
-    ForEachProperty(*this, [&](auto& table, auto& line) {
+    ForEachProperty(*this, [&](auto& table, auto& line, const auto&) {
         using Table = std::remove_cvref_t<decltype(table)>;
         costs.cellBits += Table::CellBits();
         costs.columnBits += 8 * Table::ColumnBytes() + std::remove_cvref_t<decltype(line)>::kElementBits;
@@ -180,7 +203,7 @@ void GridStore::ApplyColumnDefaults(int64_t column, int64_t row) {
     // column's 17 defaults. A tall table's column takes one value from a row on, which it
     // keeps once (no work per cell); a wide table rewrites each of its rows once. The work
     // yields per column or row.
-    ForEachProperty(*this, [&](auto& table, auto& line) {
+    ForEachProperty(*this, [&](auto& table, auto& line, const auto&) {
         using T = typename std::remove_reference_t<decltype(table)>::value_type;
         table.FillColumnsFrom(
             col0, row0, [&](int64_t c) { return T(line(c)); }, [] { fw::YieldToNextThread(); });
@@ -304,7 +327,7 @@ void WriteInverse(const std::vector<int64_t>& map, std::vector<int64_t>& slotLin
 // changes, so that a failed allocation leaves the lines where they were.
 void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
     // Whole rows move by rewriting the row map; the cells stay where they are stored.
-    ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareRowPermutation(); });
+    ForEachProperty(*this, [&](auto& table, auto&, const auto&) { table.PrepareRowPermutation(); });
     WritePermutedMap(fRowMap, order, fSpareMap);
     fRowVisible.Permute(order);
     fRowMap.swap(fSpareMap);
@@ -314,7 +337,7 @@ void GridStore::PermuteBodyRows(const std::vector<int64_t>& order) {
 
 void GridStore::PermuteBodyColumns(const std::vector<int64_t>& order) {
     // Whole columns move by rewriting the column map (a wide table's rows are readied for it).
-    ForEachProperty(*this, [&](auto& table, auto&) { table.PrepareColumnPermutation(); });
+    ForEachProperty(*this, [&](auto& table, auto&, const auto&) { table.PrepareColumnPermutation(); });
     WritePermutedMap(fColumnMap, order, fSpareMap);
     fColumnVisible.Permute(order);
     fColumnMap.swap(fSpareMap);

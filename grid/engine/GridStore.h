@@ -25,6 +25,7 @@ class Picture;
 
 namespace grid {
 
+class PreparedChanges;
 using PictureRef = std::shared_ptr<fw::Picture>;
 
 // The view's drawing state that a new column takes as its defaults.
@@ -71,10 +72,14 @@ class GridStore {
     GridLine<int64_t> fDefaultColumnTextSize, fDefaultColumnTextJustify, fDefaultColumnType,
         fDefaultColumnLimitText;
 
-    // Sizes the store to columns by rows, initialising the columns and rows beyond the old
-    // counts; the cells are resized but not filled. False when both counts were already
-    // those (nothing changed). A negative count, or counts whose store would not fit the
-    // budget of Costs(), raise the out-of-bounds error first, with the store unchanged.
+    // Sizes the store to columns by rows. Every column and row past the old counts (also
+    // one left behind by a deletion) comes into being as a new one: shown, with its size
+    // and flags, a column with a new column's defaults (the style's colours, font and size,
+    // an empty default value), and every new cell with its column's defaults. All or
+    // nothing: running out of memory part way leaves the counts and every cell as they
+    // were. False when both counts were already those (nothing changed). A negative count,
+    // or counts whose store would not fit the budget of Costs(), raise the out-of-bounds
+    // error first, with the store unchanged.
     bool ResizeStore(int64_t columns, int64_t rows, const NewColumnStyle& style);
     // What this store takes for each cell, row and column when every cell holds its own
     // properties, and so the largest counts it can take.
@@ -157,6 +162,9 @@ class GridStore {
     std::vector<int64_t> fSpareMap;
     // Stores the rows and columns in their map order again and makes the maps the identity.
     void MaterializeMaps();
+    // Prepares the lines of one axis (columns or rows) for the count: those past the
+    // current count take what a new line holds.
+    void PrepareNewLines(PreparedChanges& changes, bool columns, int64_t count, const NewColumnStyle& style);
 
   protected:
     // One exchange of the sorts: the cells of the two rows (columns), header column (row)

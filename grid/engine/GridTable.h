@@ -31,6 +31,7 @@ namespace grid {
 
 template <class T, int64_t kAcrossFrom = 64> class GridTable {
     using Lines = ColumnTable<T>;
+    using Run = typename Lines::Run;
 
   public:
     using value_type = T;
@@ -83,16 +84,54 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     // True while the table keeps its rows as its lines.
     bool KeptByRow() const { return across_; }
 
-    // Columns 0..lastColumn by rows 0..lastRow; both maps must be materialized.
+    // Columns 0..lastColumn by rows 0..lastRow, new cells taking the empty value; both
+    // maps must be materialized.
     void Resize(int64_t lastColumn, int64_t lastRow) {
+        PendingResize p = PrepareResize(
+            lastColumn, lastRow, LastColumn(), LastRow(), [](int64_t) { return T(); }, [] {});
+        CommitResize(p);
+    }
+
+    // A resize to columns 0..lastColumn by rows 0..lastRow in which the cells of columns
+    // 0..keptColumns in rows 0..keptRows stay and every other cell takes its column's
+    // value valueOf(c), prepared so that carrying it out (CommitResize) cannot fail: the
+    // new lines, or the whole table turned the other way, are made first, the table left
+    // as it was; step() is called after each line. Both maps must be materialized.
+    struct PendingResize {
+        bool turns = false;
+        Lines turned;                        // the table kept the other way, when it turns
+        typename Lines::PendingResize lines; // otherwise
+    };
+    template <class ValueOf, class Step>
+    PendingResize PrepareResize(int64_t lastColumn, int64_t lastRow, int64_t keptColumns, int64_t keptRows,
+                                ValueOf valueOf, Step step) {
         const bool across = across_ ? !TurnsBack(lastColumn, lastRow) : TurnsAcross(lastColumn, lastRow);
+        // A new part of a line: of a column, its column's value; of a row, the columns'
+        // values as runs along it.
+        const std::vector<Run> alongRow =
+            across ? ColumnValuesAsRuns(valueOf, lastColumn) : std::vector<Run>();
+        auto fresh = [&](int64_t line, int64_t from) {
+            return across ? RunsFrom(alongRow, from) : std::vector<Run>{Run{from, T(valueOf(line))}};
+        };
+        PendingResize p;
         if (across != across_) {
-            Turn(lastColumn, lastRow);
-        } else if (across_) {
-            lines_.Resize(lastRow, lastColumn);
+            p.turns = true;
+            p.turned = Turned(across, lastColumn, lastRow, keptColumns, keptRows, fresh, step);
+        } else if (across) {
+            p.lines = lines_.PrepareResize(lastRow, lastColumn, keptRows, keptColumns, fresh, step);
         } else {
-            lines_.Resize(lastColumn, lastRow);
+            p.lines = lines_.PrepareResize(lastColumn, lastRow, keptColumns, keptRows, fresh, step);
         }
+        return p;
+    }
+    void CommitResize(PendingResize& p) noexcept {
+        if (!p.turns) {
+            lines_.CommitResize(p.lines);
+            return;
+        }
+        lines_ = std::move(p.turned);
+        across_ = !across_;
+        PointMaps();
     }
 
     ConstRef operator()(int64_t c, int64_t r) const {
@@ -127,7 +166,7 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
     void FillColumnsFrom(int64_t firstColumn, int64_t firstRow, ValueOf valueOf, Step step) {
         // The columns' values as runs along a row, taken again when the columns change; each
         // row's line takes them from its first column that changes.
-        std::vector<typename Lines::Run> defaults;
+        std::vector<Run> defaults;
         int64_t defaultsLastColumn = -2;
         for (int64_t line = 0; line <= (across_ ? LastRow() : LastColumn()); ++line) {
             if (!across_) {
@@ -136,7 +175,7 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
                 const int64_t from = line >= firstRow ? 0 : std::max<int64_t>(firstColumn, 0);
                 if (from > LastColumn()) continue;
                 if (defaultsLastColumn != LastColumn()) {
-                    defaults = ColumnValuesAsRuns(valueOf);
+                    defaults = ColumnValuesAsRuns(valueOf, LastColumn());
                     defaultsLastColumn = LastColumn();
                 }
                 lines_.FillRuns(line, from, defaults);
@@ -226,12 +265,22 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
         return lastRow < 0 || lastRow > lastColumn || lastColumn + 1 < kAcrossFrom / 2;
     }
 
-    // valueOf(c) for every column, as runs of equal values along a row.
-    template <class ValueOf> std::vector<typename Lines::Run> ColumnValuesAsRuns(ValueOf& valueOf) const {
-        std::vector<typename Lines::Run> runs;
-        for (int64_t c = 0; c <= LastColumn(); ++c)
+    // valueOf(c) for the columns 0..lastColumn, as runs of equal values along a row.
+    template <class ValueOf>
+    static std::vector<Run> ColumnValuesAsRuns(ValueOf& valueOf, int64_t lastColumn) {
+        std::vector<Run> runs;
+        for (int64_t c = 0; c <= lastColumn; ++c)
             Lines::JoinRun(runs, {c, valueOf(c)});
         return runs;
+    }
+    // The runs from position `from` on, the first starting there.
+    static std::vector<Run> RunsFrom(const std::vector<Run>& runs, int64_t from) {
+        size_t k = 0;
+        while (k + 1 < runs.size() && runs[k + 1].first <= from)
+            ++k;
+        std::vector<Run> out(runs.begin() + static_cast<std::ptrdiff_t>(k), runs.end());
+        if (!out.empty()) out[0].first = from;
+        return out;
     }
 
     ConstRef Get(int64_t c, int64_t r) const { return across_ ? lines_.Get(r, c) : lines_.Get(c, r); }
@@ -247,44 +296,39 @@ template <class T, int64_t kAcrossFrom = 64> class GridTable {
         lines_.UseColumnMap(across_ ? rowMap_ : columnMap_);
     }
 
-    // Keeps the cells the other way, sized to the new counts: every line of the new way is
-    // gathered from the cells as they are now and stored as one. Nothing changes until the
-    // new lines are all built.
-    void Turn(int64_t lastColumn, int64_t lastRow) {
-        // The cells are materialized: they are read where they are stored, whatever the maps
-        // hold until the store resets them.
-        lines_.UseRowMap(nullptr);
-        lines_.UseColumnMap(nullptr);
-        try {
-            TurnMaterialized(lastColumn, lastRow);
-        } catch (...) {
-            PointMaps();
-            throw;
-        }
-    }
-    void TurnMaterialized(int64_t lastColumn, int64_t lastRow) {
-        const bool across = !across_;
+    // The cells kept the other way, sized to the new counts: every line of the new way is
+    // gathered from the kept cells as they are now, the rest of it from fresh(line, from).
+    template <class Fresh, class Step>
+    Lines Turned(bool across, int64_t lastColumn, int64_t lastRow, int64_t keptColumns, int64_t keptRows,
+                 Fresh& fresh, Step& step) const {
         Lines turned;
         if (across)
             turned.Resize(lastRow, lastColumn);
         else
             turned.Resize(lastColumn, lastRow);
+        if (turned.LastRow() < 0) return turned;
         // A new line is a row of the cells when the table turns across, a column when it
-        // turns back; it keeps the cells both counts hold, the rest being new and empty.
-        const int64_t keptColumns = std::min(lastColumn, LastColumn());
-        const int64_t keptRows = std::min(lastRow, LastRow());
+        // turns back.
+        keptColumns = std::min({keptColumns, lastColumn, LastColumn()});
+        keptRows = std::min({keptRows, lastRow, LastRow()});
         const int64_t keptLines = across ? keptRows : keptColumns;
         const int64_t keptAlong = across ? keptColumns : keptRows;
-        for (int64_t line = 0; line <= keptLines; ++line) {
+        for (int64_t line = 0; line <= turned.LastColumn(); ++line) {
             std::vector<T> cells;
-            cells.reserve(static_cast<size_t>(std::max<int64_t>(keptAlong + 1, 0)));
-            for (int64_t k = 0; k <= keptAlong; ++k)
-                cells.push_back(across ? T(Get(k, line)) : T(Get(line, k)));
-            turned.AssignColumn(line, std::move(cells));
+            if (line <= keptLines) {
+                cells.reserve(static_cast<size_t>(std::max<int64_t>(keptAlong + 1, 0)));
+                // The cells are materialized: they are read where they are stored, whatever
+                // the maps hold until the store resets them. Kept the other way now, cell k of
+                // the new line is stored at (k, line).
+                for (int64_t k = 0; k <= keptAlong; ++k)
+                    cells.push_back(T(lines_.GetStored(k, line)));
+            }
+            const int64_t from = static_cast<int64_t>(cells.size());
+            const std::vector<Run> after = from <= turned.LastRow() ? fresh(line, from) : std::vector<Run>();
+            turned.AssignColumn(line, std::move(cells), after);
+            step();
         }
-        lines_ = std::move(turned);
-        across_ = across;
-        PointMaps();
+        return turned;
     }
 
     Lines lines_;

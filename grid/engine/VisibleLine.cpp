@@ -5,10 +5,24 @@
 namespace grid {
 
 void VisibleLine::Resize(int64_t last, bool added) {
+    PendingResize p = PrepareResize(last, Last() + 1, added);
+    CommitResize(p);
+}
+
+VisibleLine::PendingResize VisibleLine::PrepareResize(int64_t last, int64_t first, bool visible) const {
     const size_t size = last < 0 ? 0 : static_cast<size_t>(last) + 1;
-    if (size == flags_.size()) return;
-    flags_.resize(size, added ? 1 : 0);
-    counts_.Assign(flags_);
+    const size_t kept = std::min({static_cast<size_t>(std::max<int64_t>(first, 0)), flags_.size(), size});
+    PendingResize p;
+    p.flags.reserve(size);
+    p.flags.assign(flags_.begin(), flags_.begin() + static_cast<std::ptrdiff_t>(kept));
+    p.flags.resize(size, visible ? 1 : 0);
+    p.counts.Assign(p.flags);
+    return p;
+}
+
+void VisibleLine::CommitResize(PendingResize& p) noexcept {
+    flags_.swap(p.flags);
+    std::swap(counts_, p.counts);
 }
 
 void VisibleLine::Permute(const std::vector<int64_t>& order) {

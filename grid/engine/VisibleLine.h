@@ -37,6 +37,15 @@ class VisibleLine {
     bool Holds(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(flags_.size()); }
     // Indexes 0..last, the new ones taking `added`; a negative last empties the line.
     void Resize(int64_t last, bool added = false);
+    // A resize to indexes 0..last in which every index from `first` on (and every one the
+    // line did not hold) takes the flag, prepared whole (the flags and their counts) so that CommitResize
+    // cannot fail.
+    struct PendingResize {
+        std::vector<uint8_t> flags;
+        PrefixCounts counts;
+    };
+    PendingResize PrepareResize(int64_t last, int64_t first, bool visible) const;
+    void CommitResize(PendingResize& p) noexcept;
     // Index k (from 1) takes the former flag of order[k - 1].
     void Permute(const std::vector<int64_t>& order);
 

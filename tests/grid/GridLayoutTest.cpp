@@ -30,18 +30,48 @@ TEST(GridAxis, HitsAreStrictlyInsideAndHiddenColumnsTakeNoRoom) {
     s.fColumnWidth(0) = 30;
     s.fColumnWidth(1) = s.fColumnWidth(2) = s.fColumnWidth(3) = 100;
     GridAxis columns{s.fColumnVisible, s.fColumnWidth, s.fColumnCount, true};
-    auto hit = columns.HitAt(1, 50);
+    auto hit = columns.HitAt(1, 50, 600);
     EXPECT_EQ(hit.index, 1);
     EXPECT_EQ(hit.low, 30);
     EXPECT_EQ(hit.high, 130);
-    EXPECT_EQ(columns.HitAt(1, 130).index, 0) << "a border lies in no column";
-    EXPECT_EQ(columns.HitAt(1, 10).index, 0) << "the header column holds no body column";
-    EXPECT_EQ(columns.HitAt(1, 400).index, 0);
+    EXPECT_EQ(columns.HitAt(1, 130, 600).index, 0) << "a border lies in no column";
+    EXPECT_EQ(columns.HitAt(1, 10, 600).index, 0) << "the header column holds no body column";
+    EXPECT_EQ(columns.HitAt(1, 400, 600).index, 0);
     s.fColumnVisible(1) = false;
-    EXPECT_EQ(columns.HitAt(1, 50).index, 2);
+    EXPECT_EQ(columns.HitAt(1, 50, 600).index, 2);
     auto span = columns.SpanOf(1, 3);
     EXPECT_EQ(span.low, 130);
     EXPECT_EQ(span.high, 230);
+}
+
+// A point finds the column under it, and the border near it, among the columns shown up to
+// the point and the canvas's far edge (300 here): a point past the edge (a drag out of the
+// canvas) still finds its own. A column starting past both ends the walk as it ends the
+// drawing, so a later one that a negative width brings back over the point is not found,
+// where one before the edge is (the last one drawn over the point).
+TEST(GridAxis, HitsAndBordersAreFoundAmongTheColumnsShownUpToThePointAndTheEdge) {
+    GridStore s;
+    SizeNewStore(s, 8, 1);
+    for (int64_t c = 0; c <= 8; ++c) {
+        s.fColumnWidth(c) = 100;
+        s.fColumnWidthSizeable(c) = true;
+    }
+    GridAxis columns{s.fColumnVisible, s.fColumnWidth, s.fColumnCount, false};
+    EXPECT_EQ(columns.HitAt(1, 350, 300).index, 4);
+    EXPECT_EQ(columns.BorderNear(1, 302, 300, s.fColumnWidthSizeable).index, 3);
+    EXPECT_EQ(columns.BorderNear(1, 302, 300, s.fColumnWidthSizeable).high, 300);
+    EXPECT_EQ(columns.BorderNear(1, 396, 300, s.fColumnWidthSizeable).index, 4);
+    EXPECT_EQ(columns.BorderNear(1, 395, 300, s.fColumnWidthSizeable).index, 0) << "5 pixels away";
+    s.fColumnWidthSizeable(4) = false;
+    EXPECT_EQ(columns.BorderNear(1, 398, 300, s.fColumnWidthSizeable).index, 0);
+    EXPECT_EQ(columns.BorderNear(2, 198, 300, s.fColumnWidthSizeable).index, 3)
+        << "from the left column shown";
+    s.fColumnWidth(2) = -150; // column 3 then lies over column 1
+    EXPECT_EQ(columns.HitAt(1, 20, 300).index, 3);
+    s.fColumnWidth(2) = 100;
+    s.fColumnWidth(5) = -390; // column 5 starts at 400, past the edge; column 6 would hold 20
+    EXPECT_EQ(columns.HitAt(1, 20, 300).index, 1);
+    EXPECT_EQ(columns.HitAt(1, 20, 1000).index, 6) << "on a canvas wide enough to draw it";
 }
 
 TEST(GridAxis, PageStepCountsTheRowsThatFit) {

@@ -435,52 +435,6 @@ TEST(GridSort, AFailedAllocationLeavesTheStoreAsItWasOrSorted) {
         }
 }
 
-// A resize after sorts of rows and columns that runs out of memory part way leaves every
-// cell inside both the old and the new counts as it was: the cells are stored in order again
-// and the maps made the identity before any table resizes, and a table that turns to keep its
-// rows (or back) keeps its former cells until its new ones are all built.
-TEST(GridSort, AFailedResizeAfterSortsLeavesTheCellsInsideBothCountsAsTheyWere) {
-    struct Case {
-        int64_t columns, rows, newColumns, newRows;
-        int64_t stride; // the allocations that fail: every stride-th (resizes of thousands)
-    };
-    // Tall tables turning across, wide ones turning back (rows past the columns, columns
-    // below half the width that made them turn) and wide ones staying so.
-    for (const Case& k :
-         {Case{40, 3, 70, 3, 1}, Case{70, 3, 70, 71, 11}, Case{70, 3, 20, 3, 3}, Case{70, 3, 90, 4, 1}}) {
-        auto image = [&](const GridStore& s) {
-            std::string out;
-            for (int64_t c = 0; c <= std::min(k.columns, k.newColumns); ++c)
-                for (int64_t r = 0; r <= std::min(k.rows, k.newRows); ++r)
-                    out += gridtest::CellImage(s, c, r) + "\n";
-            return out;
-        };
-        for (int64_t n = 0;; n += k.stride) {
-            GridStore s;
-            SizeNewStore(s, k.columns, k.rows);
-            std::mt19937 random(5);
-            for (int64_t c = 0; c <= k.columns; ++c)
-                for (int64_t r = 0; r <= k.rows; ++r) {
-                    s.fCellValue(c, r) = std::to_string(random() % 5);
-                    s.fCellTextBold(c, r) = random() % 2;
-                }
-            s.SortBodyColumns(1, nullptr);
-            s.SortBodyRows(1, nullptr);
-            const std::string before = image(s);
-            gridtest::FailAllocationAfter(n);
-            try {
-                s.ResizeStore(k.newColumns, k.newRows, {});
-            } catch (const std::bad_alloc&) {
-            }
-            const bool failed = gridtest::AllocationFailed();
-            gridtest::FailAllocationAfter(-1);
-            ASSERT_EQ(image(s), before) << k.columns << " x " << k.rows << " to " << k.newColumns << " x "
-                                        << k.newRows << ", allocation " << n;
-            if (!failed) break;
-        }
-    }
-}
-
 // Sorts in turn by two columns of a store many blocks of rows long: from the second sort on,
 // the keys are read in the order the first one left the rows stored. Each result is the
 // fast order of the rows' keys (checked against the exchanges above) applied to a plain

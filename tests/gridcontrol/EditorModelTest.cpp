@@ -1,47 +1,47 @@
-// The grid's editor and selection against a plain model (EditorModel): random sequences of
-// clicks, typing, popup choices, keys and host calls, with a check after every step that
-// every cell equals the model, that each changed cell raised CellChanged, and that no
-// editor is open over a hidden or disabled cell. A difference is shrunk to the shortest
-// sequence that still fails and printed as a table ready to paste below.
+// The grid's editor and selection against its plain model (GridModel) on a small grid that
+// the canvas shows whole: random sequences of clicks, typing, popup choices, keys and host
+// calls, with a check after every step that every cell and line equals the model, that each
+// changed cell raised CellChanged, that the selection is where the model's own rules for
+// Tab, Return and the arrows put it, and that the one editor open stands over the model's
+// cell. A difference is shrunk to the shortest sequence that still fails and printed as a
+// table ready to paste below.
 //
 // GRID_MODEL_SEED picks the seed (printed on every run); GRID_MODEL_SEQUENCES sets how
 // many sequences run (a few seconds' worth by default).
 #include "framework/core/Clipboard.h"
 #include "framework/core/Keyboard.h"
 #include "grid/engine/GridErrors.h"
-#include "tests/gridcontrol/EditorModelPlayer.h"
 #include "tests/gridcontrol/GridHostFixture.h"
-#include "tests/support/ShortestFailing.h"
+#include "tests/gridcontrol/GridModelPlayer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
-#include <sstream>
 #include <utility>
 
 namespace {
 
-using namespace editormodel;
+using namespace gridmodel;
 
+constexpr int64_t kColumns = 4, kRows = 6;
+const Setup kSmall{kColumns, kRows};
 const int64_t kKeys[] = {fw::Key::Tab, fw::Key::Down, fw::Key::Up, fw::Key::Return, fw::Key::Escape};
 
 // Steps drawn from everything a user and a host do, edge values weighted up: the first
 // and last row and column, one past them, 0, and the same step twice.
-std::vector<Step> Generate(std::mt19937_64& rng, size_t length) {
+std::vector<Step> Generate(std::mt19937_64& rng) {
     auto pick = [&](int64_t n) { return static_cast<int64_t>(rng() % static_cast<uint64_t>(n)); };
     auto edge = [&](int64_t last) {
         const int64_t choices[] = {0, 1, last, last + 1, 1 + pick(last)};
         return choices[pick(5)];
     };
     std::vector<Step> steps;
-    while (steps.size() < length) {
+    while (steps.size() < 40) {
         if (!steps.empty() && pick(12) == 0) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(104);
+        const int64_t kind = pick(108);
         Step s{Act::Click};
         if (kind < 22)
             s = {Act::Click, 1 + pick(kColumns), pick(8) == 0 ? 0 : 1 + pick(kRows)};
@@ -83,43 +83,20 @@ std::vector<Step> Generate(std::mt19937_64& rng, size_t length) {
             s = {Act::SelectByPoint, 1 + pick(kColumns), 1 + pick(kRows)};
         else if (kind < 102)
             s = {Act::SwitchColumns, edge(kColumns), edge(kColumns)};
-        else
+        else if (kind < 104)
             s = {Act::SetType, 1 + pick(kColumns), 1 + pick(kRows), pick(4)};
+        else
+            s = {Act::TabRight, 0, 0, pick(2)};
         steps.push_back(s);
     }
     return steps;
 }
 
-uint64_t EnvNumber(const char* name, uint64_t otherwise) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtoull(v, nullptr, 10) : otherwise;
-}
-
 } // namespace
 
 TEST(GridEditorModel, RandomSequencesAgreeWithTheModel) {
-    const uint64_t seed = EnvNumber("GRID_MODEL_SEED", 48);
-    const uint64_t sequences = EnvNumber("GRID_MODEL_SEQUENCES", 300);
-    std::printf("grid editor model: seed %llu, %llu sequences\n", static_cast<unsigned long long>(seed),
-                static_cast<unsigned long long>(sequences));
-    std::mt19937_64 rng(seed);
-    for (uint64_t n = 0; n < sequences; ++n) {
-        const std::vector<Step> steps = Generate(rng, 40);
-        std::string failure;
-        const int64_t at = PlaySteps(steps, failure);
-        if (at < 0) continue;
-        const std::vector<Step> shortest = ShortestFailing(steps, [](const std::vector<Step>& tried) {
-            std::string ignored;
-            return PlaySteps(tried, ignored);
-        });
-        PlaySteps(shortest, failure);
-        std::ostringstream table;
-        for (const Step& s : shortest)
-            table << "    " << Describe(s) << ",\n";
-        FAIL() << "sequence " << n << " (seed " << seed << "): " << failure
-               << "\nshortest failing sequence:\n"
-               << table.str();
-    }
+    const std::string failure = FirstFailure("grid editor model", kSmall, Generate, 48, 300);
+    EXPECT_TRUE(failure.empty()) << failure;
 }
 
 // The faults seen before the editor had one owner, as plain cases: every step of each
@@ -146,11 +123,8 @@ TEST(GridEditorModel, KnownSequencesAgreeWithTheModel) {
         // already is leaves the editor open.
         {{Act::Click, 3, 4}, {Act::Enable, 3, 4, 1}, {Act::Choose, 0}, {Act::Click, 1, 1}},
     };
-    for (size_t k = 0; k < cases.size(); ++k) {
-        std::string failure;
-        const int64_t at = PlaySteps(cases[k], failure);
-        EXPECT_LT(at, 0) << "case " << k << ", step " << at << ": " << failure;
-    }
+    const std::string failures = KnownFailures(kSmall, cases);
+    EXPECT_TRUE(failures.empty()) << failures;
 }
 
 // A host whose handlers select another cell while a host call commits the edit: the call

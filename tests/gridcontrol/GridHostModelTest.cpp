@@ -1,0 +1,130 @@
+// The grid as a host drives it, against its plain model (GridModel), on a grid larger than
+// its canvas: random sequences of sizes, deletions and regrowth, hiding and showing, column
+// defaults and cell properties, sorts and exchanges, selections by program and by point
+// off the view, scrolling, clicks, keys and the editor, with a check after every step of
+// every cell's 17 properties, every column's defaults, width and flags, every row's, the
+// visible counts, both scroll bars, the selection and the editor. A difference is shrunk
+// to the shortest sequence that still fails and printed as a table ready to paste below.
+//
+// GRID_MODEL_SEED picks the seed (printed on every run); GRID_MODEL_SEQUENCES sets how
+// many sequences run (a few seconds' worth by default).
+#include "framework/core/Keyboard.h"
+#include "tests/gridcontrol/GridModelPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace gridmodel;
+
+// The canvas (600 by 300) shows about 7 columns of 80 pixels and 15 rows of 20.
+constexpr int64_t kMostColumns = 12, kMostRows = 24;
+const Setup kLarge{10, 20};
+const int64_t kKeys[] = {fw::Key::Tab, fw::Key::Down, fw::Key::Up, fw::Key::Return, fw::Key::Escape};
+
+std::vector<Step> Generate(std::mt19937_64& rng) {
+    auto pick = [&](int64_t n) { return static_cast<int64_t>(rng() % static_cast<uint64_t>(n)); };
+    // 0, the first, the most a count reaches and one past it, or (most often) any between.
+    auto edge = [&](int64_t last) {
+        const int64_t choices[] = {0, 1, last, last + 1, 1 + pick(last), 1 + pick(last), 1 + pick(last - 2)};
+        return choices[pick(7)];
+    };
+    auto column = [&] { return edge(kMostColumns); };
+    auto row = [&] { return edge(kMostRows); };
+    // Counts grow back more often than they shrink, so that lines left past the counts by
+    // deletions come into being again.
+    auto count = [&](int64_t most) { return pick(3) ? most - 4 + pick(5) : pick(most + 1); };
+    std::vector<Step> steps;
+    while (steps.size() < 40) {
+        if (!steps.empty() && pick(12) == 0) {
+            steps.push_back(steps.back());
+            continue;
+        }
+        const int64_t kind = pick(96);
+        Step s{Act::Click};
+        if (kind < 7)
+            s = {Act::ColumnCount, count(kMostColumns)};
+        else if (kind < 13)
+            s = {Act::RowCount, count(kMostRows)};
+        else if (kind < 20)
+            s = {Act::DeleteColumn, column()};
+        else if (kind < 25)
+            s = {Act::DeleteRow, row()};
+        else if (kind < 28)
+            s = {Act::DeleteColumns, column(), pick(4)};
+        else if (kind < 30)
+            s = {Act::DeleteRows, row(), pick(4)};
+        else if (kind < 36)
+            s = {Act::ShowColumn, column(), 0, pick(3) == 0};
+        else if (kind < 41)
+            s = {Act::ShowRow, row(), 0, pick(3) == 0};
+        else if (kind < 47)
+            s = {Act::ColumnDefault, column(), 0, pick(kPropertyCount), pick(12)};
+        else if (kind < 50)
+            s = {Act::ApplyDefaults, column(), row()};
+        else if (kind < 55)
+            s = {Act::CellProperty, column(), row(), pick(kPropertyCount), pick(12)};
+        else if (kind < 58)
+            s = {Act::SortRows, column()};
+        else if (kind < 60)
+            s = {Act::SortColumns, row()};
+        else if (kind < 62)
+            s = {Act::SwitchRows, row(), row()};
+        else if (kind < 64)
+            s = {Act::SwitchColumns, column(), column()};
+        else if (kind < 73)
+            s = {Act::SelectByHost, column(), row()};
+        else if (kind < 75)
+            s = {Act::SelectByPoint, column(), row()};
+        else if (kind < 80)
+            s = {Act::Click, column(), row()};
+        else if (kind < 85)
+            s = {Act::Key, kKeys[pick(5)]};
+        else if (kind < 88)
+            s = {Act::Type, pick(static_cast<int64_t>(kTexts.size()))};
+        else if (kind < 90)
+            s = {Act::Choose, pick(3)};
+        else if (kind < 93)
+            s = {pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)};
+        else if (kind < 95)
+            s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, pick(4)};
+        else
+            s = {Act::TabRight, 0, 0, pick(2)};
+        steps.push_back(s);
+    }
+    return steps;
+}
+
+} // namespace
+
+TEST(GridHostModel, RandomSequencesAgreeWithTheModel) {
+    const std::string failure = FirstFailure("grid host model", kLarge, Generate, 60, 200);
+    EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The faults the model found, as plain cases on the same grid: every step of each sequence
+// must agree with the model.
+TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
+    const std::vector<std::vector<Step>> cases = {
+        // A hidden column deleted and grown back came back hidden.
+        {{Act::ColumnCount, 5}, {Act::ShowColumn, 5, 0, 0}, {Act::DeleteColumn, 5}, {Act::ColumnCount, 5}},
+        {{Act::ShowColumn, 5, 0, 0}, {Act::DeleteColumn, 1}, {Act::DeleteColumn, 1}, {Act::ColumnCount, 12}},
+        // A column grown back took the deleted column's default value into its cells.
+        {{Act::ColumnDefault, 10, 0, kValue, 4}, {Act::DeleteColumn, 10}, {Act::ColumnCount, 10}},
+        // A selection by program off the view on both axes was dropped by the row bar's move
+        // while the column still lay off to the right.
+        {{Act::SelectByHost, 10, 18}},
+        {{Act::ColumnCount, 12}, {Act::RowCount, 24}, {Act::SelectByHost, 12, 24}, {Act::Key, fw::Key::Tab}},
+        // A cell scrolled off above kept its selection and an editor of no size at the edge.
+        {{Act::Click, 2, 1}, {Act::ScrollRows, 5}, {Act::Type, 3}, {Act::Key, fw::Key::Return}},
+        // A cell of a line of no size brought first into view was taken for one scrolled off
+        // before the view and dropped.
+        {{Act::ColumnWidth, 1, 0, 0, 3}, {Act::SelectByHost, 1, 18}},
+        {{Act::RowHeight, 1, 0, 0, 3}, {Act::SelectByHost, 9, 1}},
+        {{Act::ColumnWidth, 2, 0, 0, 3}, {Act::SelectByHost, 10, 18}, {Act::SelectByHost, 2, 3}},
+    };
+    const std::string failures = KnownFailures(kLarge, cases);
+    EXPECT_TRUE(failures.empty()) << failures;
+}
