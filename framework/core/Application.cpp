@@ -4,6 +4,7 @@
 #include "framework/core/FolderItem.h"
 #include "framework/core/Guard.h"
 #include <algorithm>
+#include <csignal>
 
 namespace fw {
 namespace {
@@ -12,6 +13,10 @@ std::vector<Text> gArgs;
 } // namespace
 
 void Initialize(int argc, char** argv) {
+    // A write past the file-size limit fails with EFBIG, so the program can say so and keep the
+    // old file, instead of being ended by the signal. The programs it runs with their arguments
+    // (fw::Process, LaunchProgram) get the default back.
+    std::signal(SIGXFSZ, SIG_IGN);
     gArgs.clear();
     for (int i = 1; i < argc; ++i) gArgs.emplace_back(argv[i]);
 }

@@ -105,6 +105,7 @@ class SigPipeBlocker {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigaction(SIGPIPE, &dfl, nullptr);
+    sigaction(SIGXFSZ, &dfl, nullptr);
     execvp(argv[0], argv);
     const int error = errno;
     (void)!write(errorFd, &error, sizeof error);
