@@ -9,6 +9,7 @@
 // that reads back other than the model says, or a refused write that the model says must
 // succeed, is a finding.
 #include "tests/fuzz/FuzzSilence.h"
+#include "tests/fuzz/FuzzTables.h"
 #include "tests/xml/DocumentModel.h"
 
 #include <cstdint>
@@ -68,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     }
+    fuzzsupport::ReleaseNameTable();
     return 0;
 }
