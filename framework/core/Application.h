@@ -82,4 +82,8 @@ class Application {
 // limit then fails with EFBIG). Call first in main().
 void Initialize(int argc, char** argv);
 
+// In a child process, before it runs another program: the signals Initialize ignores go back to
+// their default, so the program is ended by a file-size limit as it expects. Async-signal-safe.
+void RestoreDefaultSignals();
+
 } // namespace fw
