@@ -336,11 +336,13 @@ inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
     const bool element = top && (top->fNodeType == 1 || top->fNodeType == 4);
     const Node written = element ? Snapshot(*top) : Node{};
     const Node expected = element ? Expected(written) : Node{};
-    // In memory where there is such a folder: every write syncs its file.
-    static const std::string root = std::filesystem::is_directory("/dev/shm")
-                                        ? std::string("/dev/shm")
-                                        : std::filesystem::temp_directory_path().string();
-    TempFolder dir(root);
+    // In memory where there is such a folder: every write syncs its file. One folder for the
+    // process: the writers remember each folder they have looked at for leftovers, so a fresh
+    // folder for each case would leave memory behind every case, and the fuzzer scans the whole
+    // heap for a leak after each case that does.
+    static const TempFolder dir(std::filesystem::is_directory("/dev/shm")
+                                    ? std::string("/dev/shm")
+                                    : std::filesystem::temp_directory_path().string());
     for (const Writer& writer : Writers()) {
         for (const char* mode : kModes) {
             if (!writer.usesMode && mode != kModes[0]) break;
