@@ -8,6 +8,7 @@
 #include "xml/XmlReporter.h"
 #include "xml/ZuXML.h"
 
+#include <cerrno>
 #include <exception>
 
 namespace xmldoc {
@@ -68,6 +69,25 @@ bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes) {
     if (!read.bytes) return false;
     bytes = std::move(*read.bytes);
     return true;
+}
+
+int ReplaceRefusal(const fw::FolderItem& file) {
+    const fw::FolderItemPtr folder = file.Parent();
+    if (!folder) return EISDIR;
+    if (!folder->IsFolder()) return folder->Exists() ? ENOTDIR : ENOENT;
+    errno = 0;
+    if (!folder->IsWriteable()) return errno ? errno : EACCES;
+    if (file.IsFolder()) return EISDIR;
+    // A link at the place that leads nowhere is replaced like a missing file.
+    errno = 0;
+    if (!file.IsWriteable() && errno != ENOENT) return errno ? errno : EACCES;
+    return 0;
+}
+
+bool MayReplace(const fw::FolderItem& file) {
+    const int refusal = ReplaceRefusal(file);
+    if (refusal != 0) errno = refusal;
+    return refusal == 0;
 }
 
 bool ReplaceFile(const fw::Text& path, const std::string& bytes) {

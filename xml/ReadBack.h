@@ -37,7 +37,7 @@ inline bool IsNamed(std::string_view text, bool ascii, std::string_view word) {
 constexpr std::string_view kNamedElement = "Element";
 
 // A tag is written as the element's own name when it reads back as itself there: it is not
-// empty, holds no blank (the tag ends there) and no ">" (the markup ends there), does not begin
+// empty, holds no white space (the tag ends there) and no ">" (the markup ends there), does not begin
 // with "!", "?" or "/" (other markup, a declaration the file readers skip, a closing tag), does
 // not end with "/" (an empty tag) and is not "REPEAT" (a line the file readers expand). Any
 // other tag is written in the named form (kNamedElement).
@@ -46,7 +46,7 @@ inline bool TagIsElementName(std::string_view tag) {
         return false;
     bool ascii = true;
     for (const char c : tag) {
-        if (c == ' ' || c == '>') return false;
+        if (xmlbytes::IsXmlWhitespace(c) || c == '>') return false;
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     }
     return !IsNamed(tag, ascii, "REPEAT");

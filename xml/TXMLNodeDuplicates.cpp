@@ -91,10 +91,16 @@ bool TXMLNode::DuplicatesExpand(fw::Text& text) {
     if (std::none_of(lines.begin(), lines.end(),
                      [&](std::string_view line) { return ParseRepeatLine(line, count, content); }))
         return true;
-    std::string out;
-    out.reserve(source.size());
+    // The expanded text's size first, within the bounds; then the text, each run of copies made
+    // by doubling what is already there, so a large count costs a few copies of memory.
+    struct Piece {
+        std::string_view bytes;
+        size_t copies;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(lines.size());
+    size_t size = 0;
     int64_t repeatedLines = 0;
-    bool first = true;
     for (std::string_view line : lines) {
         int64_t count = 0;
         std::string_view content;
@@ -104,15 +110,29 @@ bool TXMLNode::DuplicatesExpand(fw::Text& text) {
         // The count is compared with the lines still allowed before it is added or multiplied:
         // a count near the largest integer would overflow either.
         if ((repeat && count > kMaxRepeatLines - repeatedLines) ||
-            out.size() + copies * (piece.size() + 1) > kMaxExpandedBytes) {
+            size + copies * (piece.size() + 1) > kMaxExpandedBytes) {
             text = fw::Text();
             return false;
         }
         if (repeat) repeatedLines += count;
-        for (size_t k = 0; k < copies; ++k) {
-            if (!first) out += '\r';
-            out += piece;
-            first = false;
+        // Every copy but the text's very first follows a CR.
+        size += copies * (piece.size() + 1) - (pieces.empty() ? 1 : 0);
+        pieces.push_back({piece, copies});
+    }
+    std::string out(size, '\0');
+    char* at = out.data();
+    for (const Piece& piece : pieces) {
+        if (&piece != &pieces.front()) *at++ = '\r';
+        at = std::copy(piece.bytes.begin(), piece.bytes.end(), at);
+        if (piece.copies == 1) continue;
+        const size_t unit = piece.bytes.size() + 1;
+        char* const run = at;
+        *at++ = '\r';
+        at = std::copy(piece.bytes.begin(), piece.bytes.end(), at);
+        for (size_t done = 1, wanted = piece.copies - 1; done < wanted;) {
+            const size_t more = std::min(done, wanted - done);
+            at = std::copy(run, run + more * unit, at);
+            done += more;
         }
     }
     text = fw::Text::FromBytes(std::move(out));

@@ -3,7 +3,8 @@
 // Reading goes through ReadDocumentFile (TXMLNodeRead.cpp): the file reader takes every stage,
 // the path-based reader turns LF into CR and leaves REPEAT lines and names as they are.
 //
-// Writing: the document text (deflation hooks), line ends, the envelope, then the file is
+// Writing: a file its user may not write is refused first (errno says why, as after any failed
+// write); then the document text (deflation hooks), line ends, the envelope, and the file is
 // replaced through a temporary file, so a failed write leaves the old file in place.
 #include "xml/DocumentFile.h"
 #include "xml/DocumentRead.h"
@@ -57,7 +58,7 @@ bool TXMLNode::ReadFromFile(const fw::FolderItemPtr& file, fw::Text& lineEndFoun
 bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileType,
                            const fw::Text& lineEndMode) {
     ViewConst::gReadWriteError = false;
-    if (!file) return false;
+    if (!file || !xmldoc::MayReplace(*file)) return false;
     const xmldoc::LineMode mode = xmldoc::WriteLineMode(lineEndMode);
     if (std::optional<bool> streamed = StreamToFile(file->NativePath(), mode)) return *streamed;
     std::string text;
@@ -70,6 +71,7 @@ bool TXMLNode::WriteToFile(const fw::FolderItemPtr& file, const fw::Text& fileTy
 bool TXMLNode::WriteXML(const fw::Text& path, const fw::Text& fileType) {
     ViewConst::gReadWriteError = false;
     fw::FolderItemPtr file = path.IsEmpty() ? nullptr : fw::FolderItem::FromPath(path);
+    if (file && !xmldoc::MayReplace(*file)) return false;
     if (file)
         if (std::optional<bool> streamed = StreamToFile(file->NativePath(), xmldoc::LineMode::LF))
             return *streamed;

@@ -27,7 +27,7 @@ fw::Text AsText(std::string bytes) {
 bool TXMLNode::WriteToFileWithResource(const fw::FolderItemPtr& file, const fw::Text& fileType,
                                        const fw::Text& lineEndMode, const fw::Text& resource) {
     ViewConst::gReadWriteError = false;
-    if (!file) return false;
+    if (!file || !xmldoc::MayReplace(*file)) return false;
     std::string part;
     if (xmldoc::BuildDocumentText(*this, part) != xmldoc::Build::Ok) return false;
     try {

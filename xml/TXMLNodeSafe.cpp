@@ -12,22 +12,45 @@
 #include "xml/XmlGlobals.h"
 #include "xml/XmlReporter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace {
 
 // Title, two of the kit's line breaks, body, two line breaks, path.
-fw::Text Paragraphs(const char* title, const char* body, const fw::Text& path) {
+fw::Text Paragraphs(const char* title, const fw::Text& body, const fw::Text& path) {
     const fw::Text gap = ViewConst::gLineBreak + ViewConst::gLineBreak;
-    return fw::Text(title) + gap + fw::Text(body) + gap + path;
+    return fw::Text(title) + gap + body + gap + path;
 }
 
-// The target can be replaced when its folder takes new files and an existing target is
-// writable itself.
-bool CanReplace(const fw::FolderItem& file) {
-    fw::FolderItemPtr folder = file.Parent();
-    if (!folder || !folder->IsFolder() || !folder->IsWriteable()) return false;
-    return !file.Exists() || file.IsWriteable();
+// What the system gave as the cause of a failed step, in a sentence that ends before the path.
+fw::Text CauseSentence(int error) {
+    switch (error) {
+    case 0:
+        return fw::Text("Unable to write file to this location:");
+    case ENOSPC:
+    case EDQUOT:
+        return fw::Text("There is no space left on the disk for this file:");
+    case ENOENT:
+    case ENOTDIR:
+        return fw::Text("The folder of this file does not exist:");
+    case EFBIG:
+        return fw::Text("The file would be larger than this program may write:");
+    default:
+        return fw::Text("Unable to write file to this location (") + fw::Text(std::strerror(error)) + "):";
+    }
+}
+
+// Says that the system refused a step of the save, and why; the old file is still at the target
+// (it is only replaced by a complete new file).
+void ReportCause(int error, const fw::Text& path) {
+    if (error == EACCES || error == EPERM)
+        xmlbytes::ReportError(
+            Paragraphs("Write Permission Denied",
+                       "Your user account does not have write access to this location:", path));
+    else
+        xmlbytes::ReportError(Paragraphs("Cannot Write File", CauseSentence(error), path));
 }
 
 // Says that the save failed and what became of the old file, which is still at the target
@@ -70,11 +93,10 @@ bool TXMLNode::WriteToFileSafeAndFree(const fw::FolderItemPtr& file, const fw::T
 bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode, bool keepPrevious,
                          bool freeTree) {
     const fw::Text path = file.NativePath();
-    if (!CanReplace(file)) {
-        xmlbytes::ReportError(
-            Paragraphs("Write Permission Denied",
-                       "Your user account does not have write access to this location:", path));
+    if (const int refusal = xmldoc::ReplaceRefusal(file)) {
+        ReportCause(refusal, path);
         fw::SetMouseCursor(fw::Cursor::Arrow);
+        errno = refusal;
         return false;
     }
     WaitCursor wait;
@@ -102,16 +124,20 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
         return false;
     }
 
+    errno = 0;
     if (hadOriginal) {
         std::string oldBytes;
         if (!xmldoc::ReadFileBytes(file, oldBytes) || !xmldoc::ReplaceFile(previousPath, oldBytes)) {
-            ReportNotSaved(file, hadOriginal);
+            const int error = errno;
+            ReportCause(error, path);
+            errno = error;
             return false;
         }
     }
     if (!xmldoc::ReplaceFile(path, text)) {
-        xmlbytes::ReportError(Paragraphs(
-            "Cannot Write File", "Unable to write file to this location from your user account:", path));
+        const int error = errno;
+        ReportCause(error, path);
+        errno = error;
         return false;
     }
     if (!keepPrevious) DeleteIfExists(previousPath);

@@ -299,6 +299,10 @@ size_t FindEscapedByte(std::string_view s, size_t from) {
     return FindAnyOf(s, from, '&', '<', '>', '"');
 }
 
+size_t FindXmlWhitespace(std::string_view s, size_t from) {
+    return FindAnyOf(s, from, ' ', '\t', '\r', '\n');
+}
+
 bool HasSpecialCharacters(std::string_view value) {
     return FindAnyOf(value, 0, '<', '&', '<', '&') != npos;
 }

@@ -80,5 +80,7 @@ bool BreaksMarkup(std::string_view value);
 size_t FindAnyByte(std::string_view s, size_t from, std::string_view set);
 // FindAnyByte for the bytes an attribute value escapes: "&", "<", ">" and '"'.
 size_t FindEscapedByte(std::string_view s, size_t from);
+// The first XML white space byte (IsXmlWhitespace) at or after from; npos when there is none.
+size_t FindXmlWhitespace(std::string_view s, size_t from);
 
 } // namespace xmlbytes

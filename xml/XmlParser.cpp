@@ -124,23 +124,31 @@ XmlParser::Token XmlParser::Markup(size_t& pos) {
     return MarkupIn(s_, pos);
 }
 
+namespace {
+
+size_t SkipXmlWhitespace(std::string_view s, size_t from) {
+    while (from < s.size() && xmlbytes::IsXmlWhitespace(s[from]))
+        ++from;
+    return from;
+}
+
+} // namespace
+
 bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
-    size_t i = 0;
-    while (i < rest.size() && xmlbytes::IsXmlWhitespace(rest[i]))
-        ++i;
-    rest.remove_prefix(i);
+    rest.remove_prefix(std::min(SkipXmlWhitespace(rest, 0), rest.size()));
     if (rest.size() < 2) return false;
     const size_t eq = rest.find('=');
     if (eq == std::string_view::npos || eq == 0) return false;
-    std::string_view candidate = rest.substr(0, eq);
-    std::string_view after = rest;
-    const size_t open = after.find('"');
-    if (open != std::string_view::npos) after.remove_prefix(open + 1);
-    const size_t close = after.find('"');
+    // The value stands in the quotes that open it, double or single, after any white space: a
+    // value without them is no value, and the reading stops there rather than take another
+    // attribute's value for it.
+    const size_t open = SkipXmlWhitespace(rest, eq + 1);
+    if (open >= rest.size() || (rest[open] != '"' && rest[open] != '\'')) return false;
+    const size_t close = rest.find(rest[open], open + 1);
     if (close == std::string_view::npos) return false;
-    name = candidate;
-    value = after.substr(0, close);
-    rest = after.substr(close + 1);
+    name = rest.substr(0, eq);
+    value = rest.substr(open + 1, close - open - 1);
+    rest = rest.substr(close + 1);
     return true;
 }
 
@@ -205,7 +213,8 @@ class AttributeCollector {
 
 XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut,
                                   bool* overflowReported, bool exactNames) {
-    const size_t blank = FindByte(tagText, ' ', 0);
+    // Any white space ends the tag, as it separates one attribute from the next.
+    const size_t blank = xmlbytes::FindXmlWhitespace(tagText, 0);
     if (blank == std::string_view::npos) {
         XmlRecord* record = tree.NewRecord(1);
         record->hasTag = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The forward reader of the XML library. It reads the library's own text form and plain XML of
-// the same kind: elements with attributes in double quotes, text, CDATA sections and comments.
+// the same kind: elements with attributes in double or single quotes, text, CDATA sections and
+// comments.
 // It reports no syntax errors: it builds what it can and ignores the rest, with two exceptions
 // that refuse the whole read, the rules of xml/ReadBack.h that the writers follow too: an
 // element with content nested deeper than TXMLNode::kMaxDepth, and an attribute name that could
@@ -53,7 +54,8 @@ class XmlParser {
     // dropped, with one message for as long as overflowReported (when given) stays set.
     static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr,
                                   bool* overflowReported = nullptr, bool exactNames = false);
-    // Attribute reader: one name="value" from the front of rest (value not yet decoded).
+    // Attribute reader: one name="value" or name='value' from the front of rest (value not yet
+    // decoded). White space separates attributes; a value without its quotes ends the reading.
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
 
   private:

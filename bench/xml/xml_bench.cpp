@@ -19,6 +19,13 @@
 //                in fresh processes taking turns: the write's CPU time (ours: ReadFromFile, then
 //                WriteToFile; pugixml: load_file, then save_file) and the whole process's peak
 //                memory. "--read-write" runs this row alone.
+//   code list    a document shaped as the language code list every system carries (a
+//                declaration, a comment, a document type with its internal subset, then one
+//                element per code with one attribute a line, tab-indented; 10 MB, about ten
+//                times the list itself), warm in the process, in turns: read from its file and
+//                every element's attributes copied out (ReadFromFile against load_file), and the
+//                document read written to a file (WriteToFile "Unix" against save_file).
+//                "--code-list" runs this row alone.
 //   cdata runs   "<a>", N adjacent "<![CDATA[xyzw]]>" sections and "</a>" parsed and the
 //                element's value read (pugixml: its CDATA children's values joined), warm, for
 //                N = 30,000 and 300,000 (linear growth gives ten times the time), with the
@@ -218,6 +225,55 @@ std::string OrdinaryDocument(size_t bytes) {
         text += "  </book>\n";
     }
     return text + "</catalog>\n";
+}
+
+// A document of about the given size shaped as the language code list: a declaration, a comment,
+// a document type with an internal subset, then one element per code, its attributes one a line,
+// tab-indented, some codes with a two-letter code or a common name beside the others.
+std::string CodeListDocument(size_t bytes) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n\n<!--\nThis file gives a list of all "
+                       "languages and their codes.\n-->\n<!DOCTYPE iso_639_3_entries [\n"
+                       "\t<!ELEMENT iso_639_3_entries (iso_639_3_entry+)>\n\t<!ATTLIST iso_639_3_entry\n"
+                       "\t\tid\t\t\tCDATA\t#REQUIRED\n\t\tname\t\t\tCDATA\t#REQUIRED\n\t>\n]>\n"
+                       "<iso_639_3_entries>\n";
+    for (int n = 0; text.size() < bytes; ++n) {
+        std::string id;
+        for (int k = n, i = 0; i < 3; ++i, k /= 26)
+            id.insert(id.begin(), static_cast<char>('a' + k % 26));
+        const std::string name = "Language " + id + (n % 5 ? "" : " (Caf\xC3\xA9-Tesu)");
+        text += "\t<iso_639_3_entry\n\t\tid=\"" + id + "\"\n";
+        if (n % 7 == 0) text += "\t\tpart1_code=\"" + id.substr(1) + "\"\n";
+        text += "\t\tstatus=\"Active\"\n\t\tscope=\"" + std::string(n % 3 ? "I" : "M") +
+                "\"\n\t\ttype=\"L\"\n\t\treference_name=\"" + name + "\"\n";
+        if (n % 11 == 0) text += "\t\tcommon_name=\"" + name + " &amp; kin\"\n";
+        text += "\t\tname=\"" + name + "\" />\n";
+    }
+    return text + "</iso_639_3_entries>\n";
+}
+
+// Every element's attributes, names and values, copied out.
+size_t AttributesOurs(const TXMLNode& node) {
+    size_t bytes = 0;
+    int64_t index = 0;
+    ZuXMLPtr child;
+    while (node.IterateChildren(index, child)) {
+        for (int64_t i = 1; i <= child->AttributeCount(); ++i)
+            bytes += child->AttributeName(i).LenB() + child->AttributeValue(i).LenB();
+        bytes += AttributesOurs(*child);
+    }
+    return bytes;
+}
+
+size_t AttributesPugi(const pugi::xml_node& node) {
+    size_t bytes = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        bytes += std::string(child.name()).size();
+        for (pugi::xml_attribute a : child.attributes())
+            bytes += std::string(a.name()).size() + std::string(a.value()).size();
+        bytes += AttributesPugi(child);
+    }
+    return bytes;
 }
 
 // The fresh process: one task, timed, then prints the seconds it took and its peak memory in KiB.
@@ -454,11 +510,73 @@ void ReadThenWrite(int children) {
     std::filesystem::remove_all(folder);
 }
 
+// The code-list row: the document read and visited, and the read document written, warm, in turns.
+void CodeList(int runs) {
+    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-codes").string();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/iso_639-3.xml", oursOut = folder + "/ours.xml",
+                      pugiOut = folder + "/pugixml.xml";
+    const std::string text = CodeListDocument(10u << 20);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
+        std::abort();
+    size_t oursAttributes = 0, pugiAttributes = 0;
+    const Pairs read = Paired(
+        runs,
+        [&] {
+            return Seconds([&] {
+                ZuXML root;
+                root.Init();
+                fw::Text found;
+                if (!root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found)) std::abort();
+                oursAttributes = AttributesOurs(root);
+            });
+        },
+        [&] {
+            return Seconds([&] {
+                pugi::xml_document doc;
+                if (!doc.load_file(path.c_str())) std::abort();
+                pugiAttributes = AttributesPugi(doc);
+            });
+        });
+    ZuXML root;
+    root.Init();
+    fw::Text found;
+    pugi::xml_document doc;
+    if (!root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found) || !doc.load_file(path.c_str()))
+        std::abort();
+    const Pairs write = Paired(
+        runs,
+        [&] {
+            return Seconds([&] {
+                if (!root.WriteToFile(fw::FolderItem::FromPath(fw::Text(oursOut)), "text", "Unix"))
+                    std::abort();
+            });
+        },
+        [&] {
+            return Seconds([&] {
+                if (!doc.save_file(pugiOut.c_str())) std::abort();
+            });
+        });
+    std::printf(
+        "code list          %.1f MB, %zu elements; bytes of attributes copied out: ours %zu, pugixml %zu "
+        "(with the element names)\n",
+        text.size() / kMiB, CountElements(doc), oursAttributes, pugiAttributes);
+    Line("code list read", read, text.size());
+    Line("code list write", write, text.size());
+    std::filesystem::remove_all(folder);
+}
+
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--cold") == 0)
         return ColdChild(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     if (argc == 2 && std::strcmp(argv[1], "--read-write") == 0) {
         ReadThenWrite(9);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--code-list") == 0) {
+        RecordingXmlReporter quiet;
+        CodeList(15);
         return 0;
     }
     const int runs = 15, children = 9;
@@ -561,6 +679,7 @@ int main(int argc, char** argv) {
         options.Max() * 1e3);
     std::filesystem::remove_all(folder);
 
+    CodeList(runs);
     CdataRuns(30000, runs);
     CdataRuns(300000, runs);
     ReadThenWrite(children);

@@ -4,6 +4,7 @@
 #include "framework/core/FolderItem.h"
 #include "framework/core/Guard.h"
 #include <algorithm>
+#include <csignal>
 
 namespace fw {
 namespace {
@@ -12,8 +13,19 @@ std::vector<Text> gArgs;
 } // namespace
 
 void Initialize(int argc, char** argv) {
+    // A write past the file-size limit fails with EFBIG, so the program can say so and keep the
+    // old file, instead of being ended by the signal. Every program it starts gets the default
+    // back (RestoreDefaultSignals).
+    std::signal(SIGXFSZ, SIG_IGN);
     gArgs.clear();
-    for (int i = 1; i < argc; ++i) gArgs.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        gArgs.emplace_back(argv[i]);
+}
+
+void RestoreDefaultSignals() {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGXFSZ, &dfl, nullptr);
 }
 
 Application::Application() {
@@ -26,13 +38,17 @@ Application::~Application() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Application* Application::Current() { return gCurrent; }
+Application* Application::Current() {
+    return gCurrent;
+}
 
 void Application::AddMenuHandler(const Text& itemName, std::function<bool()> handler) {
     handlers_[itemName.ToUTF8()] = std::move(handler);
 }
 
-bool Application::HasMenuHandler(const Text& itemName) const { return handlers_.count(itemName.ToUTF8()) != 0; }
+bool Application::HasMenuHandler(const Text& itemName) const {
+    return handlers_.count(itemName.ToUTF8()) != 0;
+}
 
 bool Application::HandleMenu(const Text& itemName) {
     auto it = handlers_.find(itemName.ToUTF8());
@@ -74,15 +90,20 @@ void Application::RegisterWindow(WindowPtr w) {
 }
 
 void Application::UnregisterWindow(Window* w) {
-    auto it = std::find_if(windows_.begin(), windows_.end(), [w](const WindowPtr& p) { return p.get() == w; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [w](const WindowPtr& p) { return p.get() == w; });
     if (it == windows_.end()) return;
-    WindowPtr keep = *it;  // the window may be running code right now
+    WindowPtr keep = *it; // the window may be running code right now
     windows_.erase(it);
     RunSoon([keep] {});
 }
 
-void Application::RunNestedLoop(const std::function<bool()>& done) { RunLoopUntil(done); }
+void Application::RunNestedLoop(const std::function<bool()>& done) {
+    RunLoopUntil(done);
+}
 
-void Application::HandleException(const std::exception_ptr& error) { HandleUnhandledException(error); }
+void Application::HandleException(const std::exception_ptr& error) {
+    HandleUnhandledException(error);
+}
 
 } // namespace fw

@@ -13,7 +13,7 @@ namespace fw {
 
 struct VersionInfo {
     int major = 0, minor = 0, bug = 0;
-    int stageCode = 0;       // 0 development, 1 alpha, 2 beta, 3 final
+    int stageCode = 0; // 0 development, 1 alpha, 2 beta, 3 final
     int nonRelease = 0;
     Text shortVersion, longVersion, packageInfo;
 };
@@ -78,7 +78,12 @@ class Application {
     int exitCode_ = 0;
 };
 
-// Framework start: remembers the command line. Call first in main().
+// Framework start: remembers the command line and ignores SIGXFSZ (a write past the file-size
+// limit then fails with EFBIG). Call first in main().
 void Initialize(int argc, char** argv);
+
+// In a child process, before it runs another program: the signals Initialize ignores go back to
+// their default, so the program is ended by a file-size limit as it expects. Async-signal-safe.
+void RestoreDefaultSignals();
 
 } // namespace fw

@@ -1,4 +1,5 @@
 // Starting programs and opening documents and URLs, always through argument vectors.
+#include "framework/core/Application.h"
 #include "framework/core/FolderItem.h"
 #include "framework/core/GLibLoader.h"
 
@@ -36,6 +37,12 @@ int ErrnoOf(const GError* error) {
     }
 }
 
+// GLib's spawn leaves the ignored SIGXFSZ to the program it starts: the child gets the default back
+// before it runs the program.
+void DefaultSignalsInChild(gpointer) {
+    RestoreDefaultSignals();
+}
+
 // Starts argv[0], found on PATH, with the arguments, without a shell and without waiting.
 // GLib spawns through an intermediate child, so the program is detached and never left a
 // zombie. (Only for the desktop's opener: GLib hands a file it cannot execute to /bin/sh.)
@@ -45,8 +52,8 @@ int SpawnFromPath(const std::vector<std::string>& args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     GError* error = nullptr;
-    if (GLib().spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
-                           &error))
+    if (GLib().spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, DefaultSignalsInChild, nullptr,
+                           nullptr, &error))
         return 0;
     const int code = ErrnoOf(error);
     GLib().error_free(error);
@@ -98,7 +105,8 @@ int OpenAndWait(const std::string& path) {
     GError* error = nullptr;
     GPid pid = 0;
     const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (!GLib().spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
+    if (!GLib().spawn_async(nullptr, argv.data(), nullptr, flags, DefaultSignalsInChild, nullptr, &pid,
+                            &error)) {
         const int code = ErrnoOf(error);
         GLib().error_free(error);
         return code;

@@ -1,5 +1,6 @@
 // Programs run with fork and execvp: no shell parses the arguments.
 #include "framework/core/Process.h"
+#include "framework/core/Application.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -107,6 +108,7 @@ class SigPipeBlocker {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigaction(SIGPIPE, &dfl, nullptr);
+    RestoreDefaultSignals();
     execvp(argv[0], argv);
     const int error = errno;
     (void)!write(errorFd, &error, sizeof error);

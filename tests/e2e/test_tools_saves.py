@@ -6,8 +6,8 @@ import subprocess
 import time
 
 from a11y_e2e import check_box_answers_return
-from suite_e2e import check, close_window, fail, find_all, mouse_click, wait_exit, wait_until
-from tools_e2e import read, tool_test
+from suite_e2e import check, close_window, fail, wait_until
+from tools_e2e import press_in_box, quit_after_save_failure, read, save_failure_box, tool_test
 
 REASON = "No space left on device"
 
@@ -22,22 +22,6 @@ def fill(folder):
         pass
     finally:
         os.close(fd)
-
-
-def failure_box(tool, path, buttons):
-    """Waits for the one box that says the records could not be saved; checks its text and
-    its buttons and gives the window."""
-    boxes = wait_until(lambda: tool.message_boxes() or None)
-    check(boxes is not None and len(boxes) == 1, "one message box appears")
-    label, shown, window = boxes[0]
-    check(path in label and REASON in label, "it names the options file and the reason (got %r)" % label)
-    check(shown == buttons, "its buttons are %r (got %r)" % (buttons, shown))
-    return window
-
-
-def press(window, caption, tool):
-    mouse_click(next(b for b in find_all(window, "push button") if b.name == caption))
-    check(wait_until(lambda: not tool.message_boxes()) is not None, "%s closes the box" % caption)
 
 
 def main():
@@ -62,21 +46,17 @@ def main():
             fill(config)
             tool.set_text("SourceFolderEdit", "/second/source")
             tool.press_with_mouse("SaveDatabaseBtn")
-            press(failure_box(tool, options, ["OK"]), "OK", tool)
+            press_in_box(tool, save_failure_box(tool, options, REASON, ["OK"]), "OK")
 
             close_window(tool.wid)
-            failure_box(tool, options, ["Quit", "Cancel"])
+            save_failure_box(tool, options, REASON, ["Quit", "Cancel"])
             # The ring is on Cancel, the default: Return presses it.
             check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "Quit all the same?", "Cancel")
             time.sleep(0.3)
             check(tool.proc.poll() is None, "Cancel keeps the tool open")
             check(tool.text("SourceFolderEdit") == "/second/source", "with the edits in its window")
 
-            close_window(tool.wid)
-            press(failure_box(tool, options, ["Quit", "Cancel"]), "Quit", tool)
-            check(wait_exit(tool.proc) == 0, "Quit ends the tool with exit code 0")
-            check(read(options) == old, "the old options file stays whole")
-            check(sorted(os.listdir(os.path.dirname(options))) == ["Galdeck.ini"], "no temporary file is left")
+            quit_after_save_failure(tool, options, REASON, old)
         finally:
             subprocess.run(["umount", "-l", config])
 

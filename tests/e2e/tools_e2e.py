@@ -194,3 +194,30 @@ class ToolWindow(ProgramWindow):
     def close(self):
         close_window(self.wid)
         return wait_exit(self.proc)
+
+
+def save_failure_box(tool, path, reason, buttons):
+    """Waits for the one box that says the records could not be saved, the tool still running;
+    checks that it names the options file and the reason and has the buttons; gives its window."""
+    boxes = wait_until(lambda: tool.message_boxes() or tool.proc.poll() is not None or None)
+    check(tool.proc.poll() is None, "the tool is still running (it ended with %s)" % tool.proc.returncode)
+    check(boxes is not None and len(tool.message_boxes()) == 1, "one message box appears")
+    label, shown, window = tool.message_boxes()[0]
+    check(path in label and reason in label, "it names the options file and the reason (got %r)" % label)
+    check(shown == buttons, "its buttons are %r (got %r)" % (buttons, shown))
+    return window
+
+
+def press_in_box(tool, window, caption):
+    mouse_click(next(b for b in find_all(window, "push button") if b.name == caption))
+    check(wait_until(lambda: not tool.message_boxes()) is not None, "%s closes the box" % caption)
+
+
+def quit_after_save_failure(tool, path, reason, old):
+    """Closes the window with the save still failing and answers Quit: the tool ends with exit
+    code 0, the old options file stays whole and no temporary file is left beside it."""
+    close_window(tool.wid)
+    press_in_box(tool, save_failure_box(tool, path, reason, ["Quit", "Cancel"]), "Quit")
+    check(wait_exit(tool.proc) == 0, "Quit ends the tool with exit code 0")
+    check(read(path) == old, "the old options file stays whole")
+    check(sorted(os.listdir(os.path.dirname(path))) == [os.path.basename(path)], "no temporary file is left")

@@ -1,15 +1,19 @@
 #include "framework/core/FolderItem.h"
 #include "framework/core/BinaryStream.h"
 #include "framework/core/EventLoop.h"
+#include "framework/core/Process.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -274,6 +278,62 @@ TEST(FolderItemLaunch, LaunchFailsWhenTheOpenerOpensNothing) {
     fw::RunLater(60000, [expired] { *expired = true; });
     fw::RunLoopUntil([&] { return *expired || ChildrenOfThisThread().empty(); });
     EXPECT_EQ(ChildrenOfThisThread(), "") << "no opener is left behind";
+}
+
+// Whether the shell that ran a script ignored SIGXFSZ, from the signal mask it wrote ("SigIgn:"
+// of /proc/<pid>/status, in hexadecimal); nullopt until the script has written it.
+std::optional<bool> IgnoredFileSizeSignal(const std::string& statusCopy) {
+    const std::string status = TempFolder::Read(statusCopy);
+    const size_t at = status.find("SigIgn:");
+    if (at == std::string::npos || status.find('\n', at) == std::string::npos) return std::nullopt;
+    const unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+    return (mask >> (SIGXFSZ - 1)) & 1;
+}
+
+// The programs ignore SIGXFSZ; every program they start, in any of the ways the framework
+// starts one (the desktop's opener through GLib included), gets the default back.
+TEST(FolderItemLaunch, StartedProgramsGetTheFileSizeSignalBack) {
+    namespace fs = std::filesystem;
+    TempFolder tmp;
+    const std::string path = std::string(getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", (tmp.Path() + ":" + path).c_str(), 1);
+    // Each start leaves the mask under the name of its first argument's last part.
+    const std::string report = "#!/bin/sh\nout=\"$(dirname \"$0\")/$(basename \"$1\").status\"\n"
+                               "grep SigIgn /proc/$$/status > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+    chmod(tmp.Write("xdg-open", report).c_str(), 0755);
+    const std::string program = tmp.Write("program", report);
+    chmod(program.c_str(), 0755);
+    const std::string document = tmp.Write("document", "text");
+    std::signal(SIGXFSZ, SIG_IGN);
+    const std::vector<std::pair<std::string, std::function<bool()>>> starts = {
+        {"url", [] { return fw::ShowURL("url"); }},
+        {"folder", [&] { return FolderItem::FromPath(tmp / "folder")->OpenWithDefaultHandler(); }},
+        {"document", [&] { return FolderItem::FromPath(document)->Launch(); }},
+        {"launched", [&] { return FolderItem::FromPath(program)->LaunchProgram("launched"); }},
+        {"run",
+         [&] {
+             return fw::RunProgram({fw::Text(program), fw::Text("run")}).started;
+         }},
+        {"detached",
+         [&] {
+             return fw::StartDetached({fw::Text(program), fw::Text("detached")});
+         }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(start());
+        const std::string copy = tmp / (name + ".status");
+        std::optional<bool> ignored;
+        for (int i = 0; i < 2400 && !(ignored = IgnoredFileSizeSignal(copy)); ++i) // a minute at most
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(ignored.has_value()) << "the started program never ran";
+        EXPECT_FALSE(*ignored) << "the started program ignores SIGXFSZ";
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+    setenv("PATH", path.c_str(), 1);
+    auto expired = std::make_shared<bool>(false);
+    fw::RunLater(60000, [expired] { *expired = true; });
+    fw::RunLoopUntil([&] { return *expired || ChildrenOfThisThread().empty(); });
 }
 
 TEST(Streams, ReadOnlyOpenAndNoFollow) {

@@ -1,10 +1,13 @@
 // Fuzz target for the XML library's text readers of outside data. The first byte picks the reader:
-//   0 parser (and the writer on what it built), 1 REPEAT lines, 2 name inflation,
-//   3 prolog and line ends as the file reader prepares a text.
+//   0 parser, 1 REPEAT lines, 2 name inflation, 3 prolog and line ends as the file reader
+//   prepares a text.
+// What the parser reads is written back by every writer in the round-trip target
+// (RoundTripFuzzer.cpp), which takes this target's corpus over in the fuzz step: this one keeps
+// to reading, so that it tries many inputs a second.
 // The password envelope has a target of its own (EnvelopeFuzzer.cpp): its key derivation costs
 // up to seconds an input and would take this target's run away from parsing.
 #include "tests/fuzz/FuzzSilence.h"
-#include "tests/xml/RoundTripModel.h"
+#include "tests/fuzz/FuzzTables.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
 #include "xml/XmlBytes.h"
@@ -21,19 +24,10 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// Whatever is read can be written again: a text the writer gives for a read tree reads back as
-// that tree (with the differences the form states, tests/xml/RoundTripModel.h).
 void Parse(const std::string& input) {
     ZuXML root;
     root.Init();
-    if (!root.ReadFromString(fw::Text::FromBytes(input))) return;
-    const fw::Text written = root.WriteToString();
-    if (written.IsEmpty()) return;
-    ZuXML again;
-    again.Init();
-    Check(again.ReadFromString(written));
-    Check(xmlroundtrip::Snapshot(*again.ChildAt(1)) ==
-          xmlroundtrip::Expected(xmlroundtrip::Snapshot(*root.ChildAt(1))));
+    root.ReadFromString(fw::Text::FromBytes(input));
 }
 
 void Repeat(const std::string& input) {
@@ -88,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Prepare(input);
         break;
     }
+    fuzzsupport::ReleaseNameTable();
     return 0;
 }

@@ -3,13 +3,15 @@
 # in a separate build folder and runs them side by side for a bounded time, each on its own
 # corpus. Any finding (crash, sanitizer report, leak, timeout, out-of-memory) fails the run.
 #   fuzz_xml       the parser and the other text readers: short inputs, a timeout long enough
-#                  that only a hang reaches it
+#                  that only a hang reaches it; it only reads, so that it tries many inputs a
+#                  second (what is read is written back by fuzz_roundtrip)
 #   fuzz_envelope  the password envelope: an input that reaches key derivation runs as many
 #                  rounds as its header asks (up to two million, twice), which under the
 #                  sanitizers takes minutes, so its timeout is that much longer
 #   fuzz_roundtrip every writer in every line-end mode against the reader, on trees that the
-#                  input builds through the node operations; it shares fuzz_xml's time, taking
-#                  the second half of it, so the step takes no longer than before
+#                  input builds through the node operations, on generated documents and on the
+#                  input itself read as a document; it shares fuzz_xml's time, taking the second
+#                  half of it, so the step takes no longer than before
 # Settings (environment):
 #   FUZZ_SECONDS           running time of the step: fuzz_envelope runs all of it, fuzz_xml
 #                          and then fuzz_roundtrip half each (default 60)

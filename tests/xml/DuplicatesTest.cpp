@@ -72,6 +72,12 @@ TEST_F(Duplicates, Expansion) {
         {"<REPEAT Count=\"2\">x", "<REPEAT Count=\"2\">x"},
         {"<REPEAT Count=\"2\"></REPEAT>", "\r"},
         {"<REPEAT Count=", "<REPEAT Count="},
+        // Runs of every length the doubling passes through, after an empty first line and
+        // between lines of their own.
+        {"\r<REPEAT Count=\"3\">x</REPEAT>", "\rx\rx\rx"},
+        {"<REPEAT Count=\"2\">ab</REPEAT>\r\r<REPEAT Count=\"5\">c</REPEAT>\rd",
+         "ab\rab\r\rc\rc\rc\rc\rc\rd"},
+        {"<REPEAT Count=\"7\"></REPEAT>\r", "\r\r\r\r\r\r\r"},
     };
     for (const auto& [text, expanded] : cases)
         EXPECT_EQ(Expand(text), expanded) << text;
@@ -79,8 +85,9 @@ TEST_F(Duplicates, Expansion) {
 
 TEST_F(Duplicates, ExpansionIsBounded) {
     bool ok = true;
-    EXPECT_EQ(Expand("<REPEAT Count=\"1000000\">x</REPEAT>", &ok).size(), 1999999u);
+    const std::string expanded = Expand("<REPEAT Count=\"1000000\">x</REPEAT>", &ok);
     EXPECT_TRUE(ok);
+    EXPECT_TRUE(expanded == Lines("x", 1000000));
     for (const std::string& text : std::vector<std::string>{
              "<REPEAT Count=\"1000001\">x</REPEAT>", "<REPEAT Count=\"999999999999999999999\">x</REPEAT>",
              "<REPEAT Count=\"2\">x</REPEAT>\r<REPEAT Count=\"999999999999999999999\">x</REPEAT>",

@@ -1,6 +1,7 @@
 // The parser: what trees texts give.
 #include "tests/xml/XmlTestSupport.h"
 
+#include <cstring>
 #include <thread>
 
 using namespace xmltest;
@@ -51,11 +52,11 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a/>", "a"},
         {"<a><b/><c></c></a>", "a(b c)"},
         {"<a b=\"1\" c=\"\"/>", "a{b=1,c=}"},
-        {"<a b='1'/>", "a"},
-        {"<a b='1' c=\"2\"/>", "a{b=2}"},
+        {"<a b='1'/>", "a{b=1}"},
+        {"<a b='1' c=\"2\"/>", "a{b=1,c=2}"},
         {"<a b =\"1\"/>", "a{b =1}"},
         {"<a name=\"z\"/>", "z"},
-        {"<a\tb=\"1\"/>", "a\tb=\"1\""},
+        {"<a\tb=\"1\"/>", "a{b=1}"},
         {"<a>&lt;&amp;</a>", "a=\"&lt;&amp;\""},
         {"<a b=\"&lt;&amp;&gt;&quot;&apos;&#65;\"/>", "a{b=<&>\"&apos;&#65;}"},
         {"<a><![CDATA[<b>]]></a>", "a[4]=\"<b>\""},
@@ -105,6 +106,65 @@ TEST_F(Parser, TextsAndTheirTrees) {
     };
     for (const auto& [text, shape] : cases)
         EXPECT_EQ(ShapeOf(text), shape) << text;
+}
+
+// Attributes as other writers lay them out: any white space separates the tag from the first
+// attribute and one attribute from the next, and a value stands in double or single quotes. A
+// value without its quotes ends the reading there: no attribute takes another's value.
+TEST_F(Parser, AttributesAsOtherWritersLayThemOut) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<l><e\ta=\"A B\" c=\"d\"/></l>", "l(e{a=A B,c=d})"},
+        {"<e\ta=\"1\"\tb=\"2\"/>", "e{a=1,b=2}"},
+        {"<e\ra=\"1\"\rb=\"2\"/>", "e{a=1,b=2}"},
+        {"<e\na=\"1\"\nb=\"2\"/>", "e{a=1,b=2}"},
+        {"<e\r\n\t\ta=\"1\"\r\n\t\tb=\"2\" />", "e{a=1,b=2}"},
+        {"<e   a=\"1 2\"    b=\"3\"  >x</e>", "e{a=1 2,b=3}=\"x\""},
+        {"<e a='x, \"y\"' b='z'/>", "e{a=x, \"y\",b=z}"},
+        {"<e a=\"it's\" b='say \"hi\"'/>", "e{a=it's,b=say \"hi\"}"},
+        {"<e a= \t'1'\tb=\"2\"/>", "e{a=1,b=2}"},
+        {"<e a='' b=\"\" c='&lt;&amp;'/>", "e{a=,b=,c=<&}"},
+        {"<e\n/>", "e"},
+        {"<e\tname='Ann Lee'\tid='7'/>", "Ann Lee{id=7}"},
+        {"<e a=1 b=\"2\"/>", "e"},
+        {"<e a=\"1\" b=2 c=\"3\"/>", "e{a=1}"},
+        {"<e a='1\" b=\"2'/>", "e{a=1\" b=\"2}"},
+        {"<e a='1/>", "e"},
+    };
+    for (const auto& [text, shape] : cases)
+        EXPECT_EQ(ShapeOf(text), shape) << text;
+}
+
+// A document shaped as the language and country code lists that every system carries: a
+// declaration, a comment and a document type with its internal subset, then one attribute a
+// line, tab-indented, as the file reader finds it in each line-end style.
+TEST_F(Parser, CodeListDocumentsRead) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n\n<!--\nThis file gives a list of codes.\n-->\n"
+        "<!DOCTYPE iso_639_3_entries [\n\t<!ELEMENT iso_639_3_entries (iso_639_3_entry+)>\n"
+        "\t<!ATTLIST iso_639_3_entry\n\t\tid\t\t\tCDATA\t#REQUIRED\n\t>\n]>\n"
+        "<iso_639_3_entries>\n"
+        "\t<iso_639_3_entry\n\t\tid=\"aaa\"\n\t\tstatus=\"Active\"\n\t\tscope=\"I\"\n\t\ttype=\"L\"\n"
+        "\t\treference_name=\"Ghotuo\"\n\t\tname=\"Ghotuo\" />\n"
+        "\t<iso_639_3_entry\n\t\tid=\"aab\"\n\t\tpart1_code=\"ab\"\n\t\tstatus=\"Active\"\n"
+        "\t\tname=\"Alumu-Tesu\"\n\t\tcommon_name=\"Sant Juli\xC3\xA0 de L\xC3\xB2ria\" />\n"
+        "\t<iso_3166_2_entry\n\t\tcode=\"AD-02\"\tname=\"Canillo\" />\n"
+        "</iso_639_3_entries>\n";
+    const std::string shape =
+        "iso_639_3_entries(Ghotuo{id=aaa,status=Active,scope=I,type=L,reference_name=Ghotuo} "
+        "Alumu-Tesu{id=aab,part1_code=ab,status=Active,"
+        "common_name=Sant Juli\xC3\xA0 de L\xC3\xB2ria} Canillo{code=AD-02})";
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        std::string file = text;
+        for (size_t at = file.find('\n'); at != std::string::npos;
+             at = file.find('\n', at + std::strlen(lineEnd)))
+            file.replace(at, 1, lineEnd);
+        TempFolder dir;
+        dir.Write("codes.xml", file);
+        auto root = NewDocument();
+        fw::Text found;
+        ASSERT_TRUE(root->ReadFromFile(dir.Item("codes.xml"), found)) << lineEnd;
+        EXPECT_EQ(Shape(*root->ChildAt(1)), shape) << lineEnd;
+    }
 }
 
 TEST_F(Parser, OldFilesInMacRomanStillOpen) {

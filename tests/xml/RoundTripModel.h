@@ -14,10 +14,12 @@
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -172,6 +174,10 @@ inline Node Expected(const Node& written) {
 
 // --- Writers and readers --------------------------------------------------------------------
 
+// The line ends a writer gives its file: none of its own (the string and the resource form keep
+// the text's CRs), the mode's, or always LF (the path writer).
+enum class Lines { Kept, Mode, LF };
+
 struct Writer {
     const char* name;
     // Writes the root's document into the folder's file "doc" (the string writer keeps its text
@@ -180,6 +186,8 @@ struct Writer {
     // Reads it back into a fresh root; true when something was added.
     std::function<bool(ZuXML& root, const TempFolder& dir)> read;
     bool usesMode;
+    Lines lines;
+    bool deflates; // writes the deflated form while deflation is on
 };
 
 inline bool ReadFile(ZuXML& root, const TempFolder& dir) {
@@ -198,22 +206,22 @@ inline const std::vector<Writer>& Writers() {
          [](ZuXML& root, const TempFolder& dir) {
              return root.ReadFromString(fw::Text::FromBytes(TempFolder::Read(dir / "doc")));
          },
-         false},
+         false, Lines::Kept, false},
         {"WriteToFile",
          [](ZuXML& root, const TempFolder& dir, const char* mode) {
              return root.WriteToFile(dir.Item("doc"), "text", mode);
          },
-         ReadFile, true},
+         ReadFile, true, Lines::Mode, true},
         {"WriteToFileSafe",
          [](ZuXML& root, const TempFolder& dir, const char* mode) {
              return root.WriteToFileSafe(dir.Item("doc"), "text", mode, false);
          },
-         ReadFile, true},
+         ReadFile, true, Lines::Mode, true},
         {"WriteToFileSafeAndFree",
          [](ZuXML& root, const TempFolder& dir, const char* mode) {
              return root.WriteToFileSafeAndFree(dir.Item("doc"), "text", mode, true);
          },
-         ReadFile, true},
+         ReadFile, true, Lines::Mode, true},
         {"WriteXML",
          [](ZuXML& root, const TempFolder& dir, const char*) {
              return root.WriteXML(fw::Text(dir / "doc"), "text");
@@ -222,7 +230,7 @@ inline const std::vector<Writer>& Writers() {
          [](ZuXML& root, const TempFolder& dir) {
              return GlobalsZu::gXmlDeflate ? ReadFile(root, dir) : root.ReadXML(fw::Text(dir / "doc"));
          },
-         false},
+         false, Lines::LF, true},
         {"WriteToFileWithResource",
          [](ZuXML& root, const TempFolder& dir, const char*) {
              return root.WriteToFileWithResource(dir.Item("doc"), "text", "", "resource");
@@ -232,29 +240,109 @@ inline const std::vector<Writer>& Writers() {
              return root.ReadFromFileWithResource(dir.Item("doc"), found, resource) &&
                     resource.Bytes() == "resource";
          },
-         false},
+         false, Lines::Kept, true},
     };
     return writers;
 }
 
 inline const char* const kModes[] = {"Linux", "Windows", "unix"};
 
+// --- What a writer may refuse ---------------------------------------------------------------
+
+// Calls visit on every node a writer writes, with its level (the top element at 1): an element,
+// and below it its element and comment children (nodes of other kinds, and what a comment holds,
+// are not written).
+template <class Visit> void ForWritten(const Node& node, int64_t level, Visit&& visit) {
+    visit(node, level);
+    if (node.kind != 1 && node.kind != 4) return;
+    for (const Node& child : node.children)
+        if (child.kind == 1 || child.kind == 3 || child.kind == 4) ForWritten(child, level + 1, visit);
+}
+
+// True when a line of the text begins "<REPEAT Count=" (letter case ignored): at its start when
+// fromStart, else after one of its CRs.
+inline bool HoldsRepeatLine(const std::string& text, bool fromStart) {
+    static const std::string opening = "<repeat count=";
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (!(at == 0 && fromStart) && !(at > 0 && text[at - 1] == '\r')) continue;
+        std::string line = text.substr(at, opening.size());
+        for (char& ch : line)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (line == opening) return true;
+    }
+    return false;
+}
+
+// The cases in which the README lets the writer refuse the tree (the top element as written)
+// in the mode: every other write must succeed.
+inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& mode, bool deflated) {
+    auto is = [&](const char* name) { return fw::Text::FromBytes(mode).EqualsIgnoreCase(name); };
+    deflated = deflated && writer.deflates;
+    // An LF inside a name or a value is no line end only in a file whose line ends are CRs, and
+    // deflated (one line, the name table first) not even there.
+    const bool lineFeeds = writer.lines == Lines::LF ||
+                           (writer.lines == Lines::Mode && (deflated || is("Windows") || is("Unix")));
+    bool may = false;
+    ForWritten(top, 1, [&](const Node& node, int64_t level) {
+        std::vector<const std::string*> texts{&node.value};
+        if (node.kind == 3) {
+            may = may || node.value.find('>') != std::string::npos;
+        } else {
+            const bool content = node.kind == 4 || !node.value.empty() || !node.children.empty();
+            may = may || !node.hasTag || (content && level > 1000) || HoldsRepeatLine(node.value, false);
+            texts.push_back(&node.tag);
+            for (const auto& [name, value] : node.attributes) {
+                may = may || name.empty() || std::string(" \t\r\n").find(name[0]) != std::string::npos ||
+                      name.find_first_of("=\">") != std::string::npos;
+                texts.push_back(&name);
+                texts.push_back(&value);
+            }
+        }
+        for (const std::string* text : texts)
+            may = may || (lineFeeds && text->find('\n') != std::string::npos);
+    });
+    if (!deflated) return may;
+    // Deflated, every node's tag (the empty name for one without) and attribute names go into
+    // the name table, written or not; it is the text's first line.
+    std::set<std::string> names;
+    std::vector<const Node*> pending{&top};
+    while (!pending.empty()) {
+        const Node& node = *pending.back();
+        pending.pop_back();
+        std::vector<std::string> nodeNames{node.tag};
+        for (const auto& attribute : node.attributes)
+            nodeNames.push_back(attribute.first);
+        for (const std::string& name : nodeNames) {
+            names.insert(name);
+            may = may || name.find_first_of(",|") != std::string::npos || HoldsRepeatLine(name, true) ||
+                  (lineFeeds && name.find('\n') != std::string::npos);
+        }
+        for (const Node& child : node.children)
+            if (child.kind != -1) pending.push_back(&child);
+    }
+    return may || names.size() > 1000;
+}
+
 // --- One case -------------------------------------------------------------------------------
 
-// Runs every writer on the steps' tree; the empty text when all agree with the model, else what
-// went wrong first.
-inline std::string Check(const std::vector<Step>& steps) {
+// Runs every writer on the tree that make gives a fresh root (made anew for each write); the
+// empty text when all agree with the model, else what went wrong first. A write the model does
+// not let the writer refuse must succeed.
+inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
     ZuXML original;
     original.Init();
-    Build(original, steps);
+    make(original);
     const ZuXMLPtr top = original.ChildAt(1);
     const bool element = top && (top->fNodeType == 1 || top->fNodeType == 4);
-    const Node expected = element ? Expected(Snapshot(*top)) : Node{};
-    // In memory where there is such a folder: every write syncs its file.
-    static const std::string root = std::filesystem::is_directory("/dev/shm")
-                                        ? std::string("/dev/shm")
-                                        : std::filesystem::temp_directory_path().string();
-    TempFolder dir(root);
+    const Node written = element ? Snapshot(*top) : Node{};
+    const Node expected = element ? Expected(written) : Node{};
+    // In memory where there is such a folder: every write syncs its file. One folder for the
+    // process: the writers remember each folder they have looked at for leftovers, so a fresh
+    // folder for each case would leave memory behind every case, and the fuzzer scans the whole
+    // heap for a leak after each case that does.
+    static const TempFolder dir(std::filesystem::is_directory("/dev/shm")
+                                    ? std::string("/dev/shm")
+                                    : std::filesystem::temp_directory_path().string());
     for (const Writer& writer : Writers()) {
         for (const char* mode : kModes) {
             if (!writer.usesMode && mode != kModes[0]) break;
@@ -264,16 +352,18 @@ inline std::string Check(const std::vector<Step>& steps) {
                 dir.Write("doc", "old bytes");
                 ZuXML root;
                 root.Init();
-                Build(root, steps);
+                make(root);
                 GlobalsZu::gXmlDeflate = deflated;
                 ViewConst::gReadWriteError = false;
-                const bool written = writer.write(root, dir, mode);
+                const bool done = writer.write(root, dir, mode);
                 const bool flag = ViewConst::gReadWriteError;
-                if (!written) {
+                if (!done) {
                     GlobalsZu::gXmlDeflate = false;
                     if (TempFolder::Read(dir / "doc") != "old bytes" &&
                         writer.name != std::string("WriteToString"))
                         return where.str() + "a refused write changed the file";
+                    if (element && !MayRefuse(written, writer, mode, deflated))
+                        return where.str() + "refused a write that must succeed";
                     continue;
                 }
                 if (flag) return where.str() + "written with the write error flag set";
@@ -289,6 +379,17 @@ inline std::string Check(const std::vector<Step>& steps) {
     }
     GlobalsZu::gXmlDeflate = false;
     return {};
+}
+
+// The steps' tree through every writer.
+inline std::string Check(const std::vector<Step>& steps) {
+    return CheckWriters([&](ZuXML& root) { Build(root, steps); });
+}
+
+// A document read from the text through every writer; what a text that reads as no document
+// gives is not the writers' concern.
+inline std::string CheckText(const std::string& text) {
+    return CheckWriters([&](ZuXML& root) { root.ReadFromString(fw::Text::FromBytes(text)); });
 }
 
 // --- Generating steps -----------------------------------------------------------------------

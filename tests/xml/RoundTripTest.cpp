@@ -1,9 +1,9 @@
 // Every writer in every line-end mode against the reader: random trees through the public
-// operations (the model test, tests/xml/RoundTripModel.h), and the cases it and the reviews
-// found, as a table.
+// operations and random documents read from text (the model test, tests/xml/RoundTripModel.h
+// and tests/xml/DocumentModel.h), and the cases it and the reviews found, as tables.
 //   XML_ROUNDTRIP_SEED     the first seed (default 1); each case takes the next one
 //   XML_ROUNDTRIP_SECONDS  how long the random cases run (default 3)
-#include "tests/xml/RoundTripModel.h"
+#include "tests/xml/DocumentModel.h"
 #include "tests/xml/XmlTestSupport.h"
 
 #include <chrono>
@@ -235,19 +235,45 @@ TEST_F(RoundTrip, RepeatLinesStayWithinTheReadersBounds) {
     }
 }
 
+// Documents read from text, as other programs lay them out, written by every writer: each reads
+// back as it was read.
+TEST_F(RoundTrip, TheDocumentsFoundReadBack) {
+    const char* const documents[] = {
+        "<l>\n\t<e\n\t\tid=\"aaa\"\n\t\tpart1_code=\"\"\n\t\tname=\"Ghotuo\" "
+        "/>\n\t<e\tcode='AD-02'\tb=''/>\n</l>",
+        "<l a='x, \"y\"' b=\"\"><v>value\r</v><w k=\"end\r\"/></l>",
+    };
+    for (const char* text : documents)
+        EXPECT_EQ(CheckText(text), "") << text;
+}
+
+// Half the cases build a tree through the node operations, half read a generated document.
 TEST_F(RoundTrip, RandomTreesReadBackAsTheModelSays) {
     const uint64_t first = Setting("XML_ROUNDTRIP_SEED", 1);
     const auto budget = std::chrono::seconds(Setting("XML_ROUNDTRIP_SECONDS", 3));
     std::cout << "XML_ROUNDTRIP_SEED=" << first << "\n";
     const auto start = std::chrono::steady_clock::now();
     uint64_t seed = first;
+    auto found = [&] {
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        return "seed " + std::to_string(seed) + " (found after " + std::to_string(taken.count()) + " s): ";
+    };
     for (; std::chrono::steady_clock::now() - start < budget; ++seed) {
         RandomChoices choices(seed);
+        if (choices.OneIn(2)) {
+            const Document doc = GenerateDocument(choices);
+            if (CheckDocument(doc).empty()) continue;
+            const std::string where = found();
+            const Document shortest = ShrinkDocument(doc);
+            ADD_FAILURE() << where << CheckDocument(shortest) << "\nas a table case:\n"
+                          << xmlroundtrip::Quoted(Render(shortest));
+            return;
+        }
         const std::vector<Step> steps = Generate(choices);
         if (Check(steps).empty()) continue;
+        const std::string where = found();
         const std::vector<Step> shortest = Shrink(steps);
-        ADD_FAILURE() << "seed " << seed << ": " << Check(shortest) << "\nas a table case:\n"
-                      << AsTestCase(shortest);
+        ADD_FAILURE() << where << Check(shortest) << "\nas a table case:\n" << AsTestCase(shortest);
         return;
     }
     std::cout << "cases run: " << seed - first << "\n";

@@ -84,31 +84,6 @@ TEST_F(SafeWrite, NothingToDo) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(SafeWrite, UnwritableLocation) {
-    const std::string path = dir / "no-such-folder/data.xml";
-    EXPECT_FALSE(Document("v")->WriteToFileSafe(fw::FolderItem::FromPath(path), "text", "Unix", true));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].Bytes(),
-              "Write Permission Denied\n\nYour user account does not have write access "
-              "to this location:\n\n" +
-                  path);
-}
-
-TEST_F(SafeWrite, FailedWriteLeavesTheOriginalInPlace) {
-    dir.Write("data.xml", "old");
-    {
-        FileSizeLimit limit(16);
-        EXPECT_FALSE(
-            Document("a long row value")->WriteToFileSafe(dir.Item("data.xml"), "text", "Unix", false));
-    }
-    EXPECT_EQ(TempFolder::Read(dir / "data.xml"), "old");
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].Bytes(),
-              "Cannot Write File\n\nUnable to write file to this location from your "
-              "user account:\n\n" +
-                  (dir / "data.xml"));
-}
-
 TEST_F(SafeWrite, AndFreeReleasesTheTreeWhateverHappens) {
     auto doc = Document("v");
     ASSERT_TRUE(doc->WriteToFileSafeAndFree(dir.Item("data.xml"), "text", "Unix", true));

@@ -1,0 +1,279 @@
+#pragma once
+// Documents read from text, for the round-trip model (tests/xml/RoundTripModel.h): a generated
+// tree laid out as other programs lay out their files (attributes separated by any white space,
+// values in double or single quotes, white space after "=", tabs and line breaks between
+// elements, comments, a byte-order mark), and the tree the reader must give for it, stated
+// plainly. The model test then writes what was read with every writer in every mode.
+#include "tests/xml/RoundTripModel.h"
+
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace xmlroundtrip {
+
+// --- A document as it is laid out --------------------------------------------------------------
+
+struct DocAttribute {
+    std::string name, value;
+    std::string before;  // white space before the name
+    std::string afterEq; // white space after "="
+    char quote = '"';    // '"' or '\'' (a value holding "'" stands in '"')
+};
+
+struct DocElement {
+    enum Content { Empty, SelfClosed, Text, CData, Children };
+    std::string name;
+    std::vector<DocAttribute> attributes;
+    std::string beforeClose; // white space before ">" or "/>"
+    Content content = Empty;
+    std::string text; // the text, or the character data
+    std::vector<DocElement> children;
+    std::vector<std::string> gaps; // before each child and after the last: white space and comments
+};
+
+struct Document {
+    std::string prolog; // before the top element: a byte-order mark, white space, comments
+    DocElement top;
+};
+
+// A value between its quotes: "&", "<" and ">" as entity references, and the quote itself when
+// it is a double quote.
+inline std::string Quoted(const DocAttribute& a) {
+    std::string out(1, a.quote);
+    for (const char c : a.value) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"' && a.quote == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out + a.quote;
+}
+
+inline void Render(const DocElement& e, std::string& out) {
+    out += '<' + e.name;
+    for (const DocAttribute& a : e.attributes)
+        out += a.before + a.name + '=' + a.afterEq + Quoted(a);
+    out += e.beforeClose;
+    if (e.content == DocElement::SelfClosed) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    if (e.content == DocElement::Text) out += e.text;
+    if (e.content == DocElement::CData) out += "<![CDATA[" + e.text + "]]>";
+    if (e.content == DocElement::Children) {
+        for (size_t i = 0; i < e.children.size(); ++i) {
+            out += e.gaps[i];
+            Render(e.children[i], out);
+        }
+        out += e.gaps.back();
+    }
+    out += "</" + e.name + '>';
+}
+
+inline std::string Render(const Document& doc) {
+    std::string out = doc.prolog;
+    Render(doc.top, out);
+    return out;
+}
+
+// --- What the reader gives ---------------------------------------------------------------------
+
+inline std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The element as read: its name is the tag until an attribute "name" (any letter case) gives
+// another; attribute names compare ignoring letter case (a later one changes the value in its
+// place, the first spelling stays), and at most 25 stand beside the tag; a text of white space
+// only is no value; character data is kept as it is and makes the element of kind 4; comments
+// are dropped.
+inline Node ExpectedRead(const DocElement& e) {
+    Node n;
+    n.kind = e.content == DocElement::CData ? 4 : 1;
+    n.hasTag = true;
+    n.tag = e.name;
+    for (const DocAttribute& a : e.attributes) {
+        if (LowerAscii(a.name) == "name") {
+            n.tag = a.value;
+            continue;
+        }
+        bool known = false;
+        for (auto& [name, value] : n.attributes)
+            if (LowerAscii(name) == LowerAscii(a.name)) {
+                value = a.value;
+                known = true;
+            }
+        if (!known && n.attributes.size() < 25) n.attributes.emplace_back(a.name, a.value);
+    }
+    if (e.content == DocElement::CData || (e.content == DocElement::Text && !WhiteSpaceOnly(e.text)))
+        n.value = e.text;
+    for (const DocElement& child : e.children)
+        n.children.push_back(ExpectedRead(child));
+    return n;
+}
+
+// --- Generating documents ----------------------------------------------------------------------
+
+inline std::string Pick(Choices& c, std::initializer_list<const char*> pool) {
+    return *(pool.begin() + c.Below(pool.size()));
+}
+
+// White space of every kind XML allows between the parts of a tag.
+inline std::string Space(Choices& c) {
+    return Pick(c, {" ", "\t", "\r", "\n", "\r\n", "  ", "\n\t\t", " \t", "\r\n\t\t"});
+}
+
+// A value with the edge values weighted up: empty, a trailing CR, line breaks, both quotes,
+// entities as plain text, UTF-8, and any 7-bit byte.
+inline std::string AttributeValue(Choices& c) {
+    if (c.OneIn(4)) return "";
+    if (c.OneIn(6)) return std::string(1 + c.Below(3), static_cast<char>(c.Below(128)));
+    return Pick(c,
+                {"x", "A B", "Ghotuo", "a\tb", "line\rtwo", "line\ntwo", "line\r\ntwo", "v\r", "\r", " x ",
+                 "&", "<>", "\"quoted\"", "it's", "x, \"y\"", "&apos;", "&amp;", "\xC3\xA9t\xC3\xA9", "-3"});
+}
+
+// An element's text: no "<", white space kept around it, or white space only.
+inline std::string ElementText(Choices& c) {
+    if (c.OneIn(8)) return std::string(1 + c.Below(2000), 'v');
+    return Pick(c, {"x", "  x ", "a b", "v\r", "\r\tx\r", "line\nline", "a&b", "&amp;", ">", "]]>",
+                    "\xC3\xA9", "  ", "\t\r\n", "x\r\n"});
+}
+
+inline DocElement GenerateElement(Choices& c, int depth) {
+    DocElement e;
+    e.name = Pick(c, {"a", "e", "Record", "iso_639_3_entry", "x.y", "ns:t", "T-1", "REPEAT", "\xC3\xA9l"});
+    const uint64_t count = c.OneIn(10) ? 23 + c.Below(6) : c.Below(5);
+    for (uint64_t k = 0; k < count; ++k) {
+        DocAttribute a;
+        a.name = count > 20 ? "n" + std::to_string(c.Below(30))
+                            : Pick(c, {"a", "b", "A", "id", "Id", "code", "name", "NAME", "status",
+                                       "reference_name", "x-y", "ns:a", "Count"});
+        a.value = a.name == "Count" && !c.OneIn(4) ? std::to_string(c.Below(5)) : AttributeValue(c);
+        a.before = Space(c);
+        a.afterEq = c.OneIn(5) ? Space(c) : "";
+        a.quote = a.value.find('\'') != std::string::npos || c.OneIn(2) ? '"' : '\'';
+        e.attributes.push_back(a);
+    }
+    e.beforeClose = c.OneIn(3) ? Space(c) : "";
+    const uint64_t content = c.Below(depth >= 4 ? 4 : 6);
+    e.content = content >= 4 ? DocElement::Children : static_cast<DocElement::Content>(content);
+    if (e.content == DocElement::Text) e.text = ElementText(c);
+    if (e.content == DocElement::CData)
+        e.text = Pick(c, {"<b>", "x&y", "", "]]", "a\rb", "\r\n", "  ", "v\r", "<![CDATA[x"});
+    if (e.content == DocElement::Children) {
+        const uint64_t children = 1 + c.Below(4);
+        for (uint64_t i = 0; i <= children; ++i) {
+            e.gaps.push_back(c.OneIn(3)
+                                 ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r"})
+                                 : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
+            if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
+        }
+    }
+    return e;
+}
+
+inline Document GenerateDocument(Choices& c) {
+    Document doc;
+    doc.prolog =
+        Pick(c, {"", "", "\n", "<!-- first -->\n", "\xEF\xBB\xBF", " \t\r\n", "\xEF\xBB\xBF<!---->\r\n"});
+    doc.top = GenerateElement(c, 1);
+    return doc;
+}
+
+// --- One document ------------------------------------------------------------------------------
+
+// Reads the document's text, which must give the model's tree, and then writes it with every
+// writer; the empty text when all agree, else what went wrong first.
+inline std::string CheckDocument(const Document& doc) {
+    const std::string text = Render(doc);
+    ZuXML read;
+    read.Init();
+    if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
+        return "the text did not read";
+    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc.top)))
+        return "the text read other than the model says";
+    return CheckText(text);
+}
+
+// --- Shrinking ---------------------------------------------------------------------------------
+
+// The documents one step smaller than doc: without one child (and the gap before it), one
+// attribute, its content, or half of a text or value; without its prolog.
+inline std::vector<Document> OneStepSmaller(const Document& doc) {
+    std::vector<Document> smaller;
+    if (!doc.prolog.empty()) {
+        smaller.push_back(doc);
+        smaller.back().prolog.clear();
+    }
+    // Each element by its path of child indexes from the top.
+    std::vector<std::vector<size_t>> paths{{}};
+    auto at = [](Document& d, const std::vector<size_t>& path) -> DocElement& {
+        DocElement* e = &d.top;
+        for (const size_t i : path)
+            e = &e->children[i];
+        return *e;
+    };
+    for (size_t p = 0; p < paths.size(); ++p) {
+        const std::vector<size_t> path = paths[p];
+        const DocElement& e = at(const_cast<Document&>(doc), path);
+        auto edit = [&](const std::function<void(DocElement&)>& change) {
+            smaller.push_back(doc);
+            change(at(smaller.back(), path));
+        };
+        for (size_t i = 0; i < e.children.size(); ++i) {
+            std::vector<size_t> child = path;
+            child.push_back(i);
+            paths.push_back(child);
+            edit([i](DocElement& x) {
+                x.children.erase(x.children.begin() + static_cast<std::ptrdiff_t>(i));
+                x.gaps.erase(x.gaps.begin() + static_cast<std::ptrdiff_t>(i));
+                if (x.children.empty()) x.content = DocElement::Empty;
+            });
+        }
+        for (size_t i = 0; i < e.attributes.size(); ++i) {
+            edit([i](DocElement& x) {
+                x.attributes.erase(x.attributes.begin() + static_cast<std::ptrdiff_t>(i));
+            });
+            if (e.attributes[i].value.size() > 1)
+                edit([i](DocElement& x) { x.attributes[i].value.resize(x.attributes[i].value.size() / 2); });
+        }
+        if (e.content != DocElement::Empty)
+            edit([](DocElement& x) {
+                x.content = DocElement::Empty;
+                x.children.clear();
+                x.gaps.clear();
+                x.text.clear();
+            });
+        if (e.text.size() > 1) edit([](DocElement& x) { x.text.resize(x.text.size() / 2); });
+    }
+    return smaller;
+}
+
+// Takes one step smaller while the document still fails, until no step does.
+inline Document ShrinkDocument(Document doc) {
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (const Document& candidate : OneStepSmaller(doc)) {
+            if (CheckDocument(candidate).empty()) continue;
+            doc = candidate;
+            smaller = true;
+            break;
+        }
+    }
+    return doc;
+}
+
+} // namespace xmlroundtrip
