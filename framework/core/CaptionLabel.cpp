@@ -8,10 +8,10 @@ namespace {
 
 // Slack for labels drawn a few pixels over their control's edge.
 constexpr int kSlack = 4;
-// The farthest a label above a control may end from its top.
-constexpr int kMaxGapAbove = 40;
+// The farthest a control below a label may start from the label's bottom.
+constexpr int kMaxGapBelow = 40;
 
-// The gap between a label left of the control on its row and the control, or -1.
+// The gap between the label and a control right of it on its row, or -1.
 int GapOnRow(const RectControl& label, const RectControl& c) {
     const int middle = label.Top() + label.Height() / 2;
     if (middle < c.Top() - kSlack || middle > c.Top() + c.Height() + kSlack) return -1;
@@ -20,23 +20,29 @@ int GapOnRow(const RectControl& label, const RectControl& c) {
     return std::max(0, c.Left() - right);
 }
 
-// The gap between a label above the control over its columns and the control, or -1.
-int GapAbove(const RectControl& label, const RectControl& c) {
+// The gap between the label and a control below it over its columns, or -1.
+int GapBelow(const RectControl& label, const RectControl& c) {
     const int bottom = label.Top() + label.Height();
-    if (bottom > c.Top() + kSlack || c.Top() - bottom > kMaxGapAbove) return -1;
+    if (bottom > c.Top() + kSlack || c.Top() - bottom > kMaxGapBelow) return -1;
     if (label.Left() >= c.Left() + c.Width() || label.Left() + label.Width() <= c.Left()) return -1;
     return std::max(0, c.Top() - bottom);
 }
 
-Label* Nearest(const Window& window, const RectControl& c,
-               int (*gap)(const RectControl&, const RectControl&)) {
-    Label* best = nullptr;
-    int bestGap = std::numeric_limits<int>::max();
+struct Neighbour {
+    const RectControl* control = nullptr;
+    int gap = std::numeric_limits<int>::max();
+};
+
+// The nearest control on the label's side that gap measures. Hidden controls stand nowhere,
+// except the one asked about, which a label names whether or not it is shown now.
+Neighbour Nearest(const Window& window, const Label& label, const RectControl& asked,
+                  int (*gap)(const RectControl&, const RectControl&)) {
+    Neighbour best;
     for (const auto& other : window.Controls()) {
-        auto* label = dynamic_cast<Label*>(other.get());
-        if (!label || !label->Visible() || label->GetText().Trim().IsEmpty()) continue;
-        const int g = gap(*label, c);
-        if (g >= 0 && g < bestGap) best = label, bestGap = g;
+        const RectControl* c = other->AsRect();
+        if (!c || c == &label || (!c->Visible() && c != &asked)) continue;
+        const int g = gap(label, *c);
+        if (g >= 0 && g < best.gap) best = {c, g};
     }
     return best;
 }
@@ -45,8 +51,21 @@ Label* Nearest(const Window& window, const RectControl& c,
 
 Label* CaptionLabelOf(const Window& window, const RectControl& control) {
     if (!control.NamedByLabel() || !control.AccessibleName.IsEmpty()) return nullptr;
-    if (Label* beside = Nearest(window, control, GapOnRow)) return beside;
-    return Nearest(window, control, GapAbove);
+    Label* beside = nullptr;
+    Label* above = nullptr;
+    int besideGap = std::numeric_limits<int>::max(), aboveGap = besideGap;
+    for (const auto& other : window.Controls()) {
+        auto* label = dynamic_cast<Label*>(other.get());
+        if (!label || label == &control || !label->Visible() || label->GetText().Trim().IsEmpty()) continue;
+        const Neighbour onRow = Nearest(window, *label, control, GapOnRow);
+        if (onRow.control) {
+            if (onRow.control == &control && onRow.gap < besideGap) beside = label, besideGap = onRow.gap;
+            continue;
+        }
+        const Neighbour below = Nearest(window, *label, control, GapBelow);
+        if (below.control == &control && below.gap < aboveGap) above = label, aboveGap = below.gap;
+    }
+    return beside ? beside : above;
 }
 
 } // namespace fw
