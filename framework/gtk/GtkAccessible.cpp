@@ -6,19 +6,21 @@
 #include "framework/gtk/GtkBackend.h"
 
 #include <string>
+#include <vector>
 
 namespace fw::gtkb {
-
-void DescribeControl(GtkWidget* widget, RectControl& c) {
-    gtk_widget_set_name(widget, c.Name().ToUTF8().c_str());
-    AtkObject* acc = gtk_widget_get_accessible(widget);
-    if (!acc) return;
-    atk_object_set_accessible_id(acc, c.Name().ToUTF8().c_str());
-    if (!c.HelpTag.IsEmpty()) atk_object_set_description(acc, c.HelpTag.ToUTF8().c_str());
-    if (!c.AccessibleName.IsEmpty()) atk_object_set_name(acc, c.AccessibleName.ToUTF8().c_str());
-}
-
 namespace {
+
+// The accessible objects that carry the control's name: its inner widget, and the combo box
+// around an editable combo box's entry, which a screen reader meets first and would
+// otherwise name after its current choice.
+std::vector<AtkObject*> NamedObjects(NativeControl& nc) {
+    std::vector<AtkObject*> objects;
+    if (AtkObject* acc = gtk_widget_get_accessible(nc.inner)) objects.push_back(acc);
+    if (nc.outer != nc.inner && GTK_IS_COMBO_BOX(nc.outer))
+        if (AtkObject* acc = gtk_widget_get_accessible(nc.outer)) objects.push_back(acc);
+    return objects;
+}
 
 void SetNameIfChanged(AtkObject* acc, const std::string& name) {
     // Set only when it changes: a screen reader hears of every change.
@@ -26,16 +28,38 @@ void SetNameIfChanged(AtkObject* acc, const std::string& name) {
     if (!now || name != now) atk_object_set_name(acc, name.c_str());
 }
 
+} // namespace
+
+void RenameByProgram(RectControl& c) {
+    NativeControl* nc = NC(c);
+    if (!nc || c.AccessibleName.IsEmpty()) return;
+    for (AtkObject* acc : NamedObjects(*nc))
+        SetNameIfChanged(acc, c.AccessibleName.ToUTF8());
+}
+
+void DescribeControl(GtkWidget* widget, RectControl& c) {
+    gtk_widget_set_name(widget, c.Name().ToUTF8().c_str());
+    AtkObject* acc = gtk_widget_get_accessible(widget);
+    if (!acc) return;
+    atk_object_set_accessible_id(acc, c.Name().ToUTF8().c_str());
+    if (!c.HelpTag.IsEmpty()) atk_object_set_description(acc, c.HelpTag.ToUTF8().c_str());
+    RenameByProgram(c);
+}
+
+namespace {
+
 // Drops the relations with the label that named the control before.
-void Unrelate(AtkObject* acc, NativeControl& nc) {
+void Unrelate(NativeControl& nc) {
     std::shared_ptr<Control> old = nc.namingLabel.lock();
     nc.namingLabel.reset();
     RectControl* label = old ? old->AsRect() : nullptr;
     NativeControl* ln = label ? NC(*label) : nullptr;
     AtkObject* labelAcc = ln ? gtk_widget_get_accessible(ln->inner) : nullptr;
     if (!labelAcc) return;
-    atk_object_remove_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
-    atk_object_remove_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);
+    for (AtkObject* acc : NamedObjects(nc)) {
+        atk_object_remove_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
+        atk_object_remove_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);
+    }
 }
 
 // The control takes its name from the label beside or above it, and the two are related both
@@ -44,24 +68,28 @@ void Unrelate(AtkObject* acc, NativeControl& nc) {
 void NameByLabel(Window& w, RectControl& c) {
     NativeControl* nc = NC(c);
     if (!nc || !c.NamedByLabel()) return;
-    AtkObject* acc = gtk_widget_get_accessible(nc->inner);
-    if (!acc) return;
+    const std::vector<AtkObject*> objects = NamedObjects(*nc);
+    if (objects.empty()) return;
     Label* label = CaptionLabelOf(w, c);
     NativeControl* ln = label ? NC(*label) : nullptr;
     AtkObject* labelAcc = ln && GTK_IS_LABEL(ln->inner) ? gtk_widget_get_accessible(ln->inner) : nullptr;
     if (!labelAcc) label = nullptr;
-    if (nc->namingLabel.lock().get() != label) Unrelate(acc, *nc);
+    if (nc->namingLabel.lock().get() != label) Unrelate(*nc);
     if (!label) {
-        if (nc->namedByLabel) SetNameIfChanged(acc, c.AccessibleName.ToUTF8());
+        if (nc->namedByLabel)
+            for (AtkObject* acc : objects)
+                SetNameIfChanged(acc, c.AccessibleName.ToUTF8());
         nc->namedByLabel = false;
         return;
     }
-    SetNameIfChanged(acc, label->GetText().Trim().ToUTF8());
     nc->namingLabel = label->weak_from_this();
     nc->namedByLabel = true;
-    // Each call adds a target only once.
-    atk_object_add_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
-    atk_object_add_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);
+    for (AtkObject* acc : objects) {
+        SetNameIfChanged(acc, label->GetText().Trim().ToUTF8());
+        // Each call adds a target only once.
+        atk_object_add_relationship(acc, ATK_RELATION_LABELLED_BY, labelAcc);
+        atk_object_add_relationship(labelAcc, ATK_RELATION_LABEL_FOR, acc);
+    }
 }
 
 } // namespace

@@ -65,6 +65,8 @@ NativeControl* OwnerOf(GtkWidget* widget);
 
 // Accessibility: the control's id, name and description; the names that labels give.
 void DescribeControl(GtkWidget* widget, RectControl& c);
+// The name the program gives the control (AccessibleName), pushed when it changes.
+void RenameByProgram(RectControl& c);
 void NameByLabels(Window& w);
 // After a change of the control: a label's change renames what it names, a moved control
 // takes the name of the label now beside it.
