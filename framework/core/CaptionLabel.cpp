@@ -33,14 +33,25 @@ struct Neighbour {
     int gap = std::numeric_limits<int>::max();
 };
 
-// The nearest control on the label's side that gap measures. Hidden controls stand nowhere,
-// except the one asked about, which a label names whether or not it is shown now.
+bool ShowsText(const Label& label) {
+    return label.Visible() && !label.GetText().Trim().IsEmpty();
+}
+
+// Whether a reader of the window sees the control: hidden controls and empty labels stand
+// nowhere, except the one asked about, which a label names whether or not it is shown now.
+bool Seen(const RectControl& c, const RectControl& asked) {
+    if (&c == &asked) return true;
+    if (const auto* label = dynamic_cast<const Label*>(&c)) return ShowsText(*label);
+    return c.Visible();
+}
+
+// The nearest control on the label's side that gap measures.
 Neighbour Nearest(const Window& window, const Label& label, const RectControl& asked,
                   int (*gap)(const RectControl&, const RectControl&)) {
     Neighbour best;
     for (const auto& other : window.Controls()) {
         const RectControl* c = other->AsRect();
-        if (!c || c == &label || (!c->Visible() && c != &asked)) continue;
+        if (!c || c == &label || !Seen(*c, asked)) continue;
         const int g = gap(label, *c);
         if (g >= 0 && g < best.gap) best = {c, g};
     }
@@ -56,7 +67,7 @@ Label* CaptionLabelOf(const Window& window, const RectControl& control) {
     int besideGap = std::numeric_limits<int>::max(), aboveGap = besideGap;
     for (const auto& other : window.Controls()) {
         auto* label = dynamic_cast<Label*>(other.get());
-        if (!label || label == &control || !label->Visible() || label->GetText().Trim().IsEmpty()) continue;
+        if (!label || label == &control || !ShowsText(*label)) continue;
         const Neighbour onRow = Nearest(window, *label, control, GapOnRow);
         if (onRow.control) {
             if (onRow.control == &control && onRow.gap < besideGap) beside = label, besideGap = onRow.gap;
