@@ -69,7 +69,8 @@ Label* CaptionLabelOf(const Window& window, const RectControl& control) {
         auto* label = dynamic_cast<Label*>(other.get());
         if (!label || label == &control || !ShowsText(*label)) continue;
         const Neighbour onRow = Nearest(window, *label, control, GapOnRow);
-        if (onRow.control) {
+        // A button beside the label names itself: the label's field is then the one below it.
+        if (onRow.control && onRow.control->NamedByLabel()) {
             if (onRow.control == &control && onRow.gap < besideGap) beside = label, besideGap = onRow.gap;
             continue;
         }
