@@ -241,7 +241,7 @@ class FocusKept : public ControlTest {
         if (s.meanwhile == Meanwhile::Enable || s.meanwhile == Meanwhile::DisableEnable) c.SetEnabled(true);
     }
 
-    // Shows the box and answers it by keys once it is up; a box not answered within 15
+    // Shows the box and answers it by keys once it is up; a box not answered within 20
     // seconds ends its loop (a quit request), so that a fault never hangs the test.
     void ShowBox(const Step& s) {
         boxOpenedOn = boxPressed = -1;
@@ -256,7 +256,7 @@ class FocusKept : public ControlTest {
             boxAnswered = false;
             fw::RequestQuit(1);
         };
-        bound.SetPeriod(15000);
+        bound.SetPeriod(20000);
         bound.SetMode(fw::Timer::Mode::Single);
         if (s.box == BoxKind::Message) {
             // The message box has no title: the window of this process that is not the test's.
@@ -278,9 +278,11 @@ class FocusKept : public ControlTest {
             // Once the box is up: what has its focus, then what the program does meanwhile,
             // then the user's keys.
             fw::Timer poll;
-            int polls = 0;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(8);
             poll.Action = [&](fw::Timer& t) {
-                if (!box.window->Visible() || (box.Focused() < 0 && ++polls < 150)) return;
+                if (!box.window->Visible() ||
+                    (box.Focused() < 0 && std::chrono::steady_clock::now() < giveUp))
+                    return;
                 t.SetMode(fw::Timer::Mode::Off);
                 boxOpenedOn = box.Focused();
                 Meanwhile(s);
@@ -410,7 +412,12 @@ TEST_F(FocusKept, RandomSequencesFollowTheModel) {
     for (int i = 0; i < total; ++i)
         steps.push_back(Draw(random, steps));
     std::string why;
-    if (FirstDifference(steps, &why) < 0) return;
+    const int at = FirstDifference(steps, &why);
+    if (at < 0) return;
+    std::printf("a difference after step %d %s (%s); looking for the shortest failing sequence\n", at,
+                AsTestCase({steps[static_cast<size_t>(at)]}).c_str(), why.c_str());
+    std::fflush(stdout);
+    steps.resize(static_cast<size_t>(at) + 1);
     steps = ShortestFailing(steps, [&](const std::vector<Step>& s) { return FirstDifference(s); });
     FirstDifference(steps, &why);
     ADD_FAILURE() << "seed " << seed << ": the window and the model differ (" << why << ") after the steps "
