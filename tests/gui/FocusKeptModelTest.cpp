@@ -375,6 +375,10 @@ TEST_F(FocusKept, TableOfSequences) {
         {{Act::Disable, 3}, {Act::Focus, 3}, {Act::Enable, 3}},
         // Found by the model: the toolkit gave a hidden control the focus, and its keys.
         {{Act::Hide, 1}, {Act::Focus, 1}},
+        // Escape answers a box with its cancel button, or with its only button.
+        {{Act::Focus, 2}, {Act::Box, 2, BoxKind::TwoButtons, 0, Answer::Escape, Meanwhile::Nothing}},
+        {{Act::Focus, 2}, {Act::Box, 2, BoxKind::OneButton, 0, Answer::Escape, Meanwhile::Disable}},
+        {{Act::Box, 1, BoxKind::Message, 0, Answer::Escape, Meanwhile::Nothing}},
     };
     for (const auto& steps : cases) {
         std::string why;
