@@ -72,9 +72,10 @@ void NameByLabels(Window& w);
 // takes the name of the label now beside it.
 void RenameAfterChange(RectControl& c, RectControl::Prop p);
 
-// Focus: a window that opens gives it to its first control (a box to its default button);
+// Focus: a window that opens gives it to its first control (a box to its default button), a
+// window shown again to the control that had it before (`hadFocus`, taken before the show);
 // a window left without it gives it back to the control that had it.
-void FocusOnOpen(Window& w);
+void FocusOnOpen(Window& w, const std::shared_ptr<Control>& hadFocus);
 void RememberFocus(NativeWindow& nw, NativeControl* now);
 void RestoreFocus(Window& w);
 

@@ -205,8 +205,9 @@ void AttachToOpener(Window& w, NativeWindow& nw) {
 
 void ShowNative(Window& w, NativeWindow& nw) {
     AttachToOpener(w, nw);
+    const std::shared_ptr<Control> hadFocus = nw.lastFocus.lock();
     gtk_widget_show(nw.window);
-    FocusOnOpen(w);
+    FocusOnOpen(w, hadFocus);
 }
 
 } // namespace

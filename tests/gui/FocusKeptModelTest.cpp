@@ -6,6 +6,8 @@
 // default button, Return and Space press the focused button, Escape its cancel button (its
 // only button where it has no cancel button), and the window behind it has its focus back
 // when it is active again, also after the program changed its controls while the box was up.
+// A window hidden and shown again gives the focus back to the control that had it, or else to
+// the first in Tab order that can take it.
 // Random steps (each on any control, the same step twice weighted up) with a check after
 // each; a fixed seed per run, printed. SUITE_MODEL_STEPS sets a longer run, SUITE_MODEL_SEED
 // another seed. On a difference the shortest failing sequence is printed as a ready test case.
@@ -30,14 +32,16 @@ namespace {
 
 using controltest::ControlTest;
 
-enum class Act { Focus, Disable, Enable, Hide, Show, Tab, ShiftTab, Click, Box };
-const char* kActNames[] = {"Focus", "Disable", "Enable", "Hide", "Show", "Tab", "ShiftTab", "Click", "Box"};
+enum class Act { Focus, Disable, Enable, Hide, Show, Tab, ShiftTab, Click, Box, Reshow };
+const char* kActNames[] = {"Focus", "Disable",  "Enable", "Hide", "Show",
+                           "Tab",   "ShiftTab", "Click",  "Box",  "Reshow"};
 
 // The boxes: Cancel and OK (OK the default, first in Tab order Cancel), OK alone, and the
 // plain message box.
 enum class BoxKind { TwoButtons, OneButton, Message };
 enum class Answer { Return, Escape, Space };
-// What the program does to the window behind the box while the box is up.
+// What the program does to the window behind the box while the box is up, or to the window
+// while it is hidden.
 enum class Meanwhile { Nothing, Disable, Enable, DisableEnable };
 
 struct Step {
@@ -93,10 +97,30 @@ struct Model {
         case Act::Box:
             AnswerBox(s);
             break;
+        case Act::Reshow:
+            Reshow(s);
+            break;
         default:
             Change(s.act, s.control);
             break;
         }
+    }
+    void ChangeMeanwhile(const Step& s) {
+        if (s.meanwhile == Meanwhile::Disable || s.meanwhile == Meanwhile::DisableEnable)
+            Change(Act::Disable, s.control);
+        if (s.meanwhile == Meanwhile::Enable || s.meanwhile == Meanwhile::DisableEnable)
+            Change(Act::Enable, s.control);
+    }
+    // The window hidden, changed and shown again: the control that had the focus has it, if it
+    // can take it, else the first in Tab order that can.
+    void Reshow(const Step& s) {
+        ChangeMeanwhile(s);
+        if (last && CanTakeFocus(*last)) return;
+        for (int i = 0; i < kControls; ++i)
+            if (CanTakeFocus(i)) {
+                last = i;
+                return;
+            }
     }
     void AnswerBox(const Step& s) {
         const int buttons = s.box == BoxKind::TwoButtons ? 2 : 1;
@@ -104,10 +128,7 @@ struct Model {
         // Tab order Cancel, OK: from OK a Tab goes to Cancel, round the end.
         const int focused = s.tabs % buttons == 0 ? kOK : kCancel;
         boxPressed = s.answer == Answer::Escape ? (buttons == 2 ? kCancel : kOK) : focused;
-        if (s.meanwhile == Meanwhile::Disable || s.meanwhile == Meanwhile::DisableEnable)
-            Change(Act::Disable, s.control);
-        if (s.meanwhile == Meanwhile::Enable || s.meanwhile == Meanwhile::DisableEnable)
-            Change(Act::Enable, s.control);
+        ChangeMeanwhile(s);
     }
     // The control that has the focus, or none.
     std::optional<int> Focused() const {
@@ -181,12 +202,24 @@ class FocusKept : public ControlTest {
         Drive(FocusWindow());
     }
 
-    // Runs a user's keys or clicks (xdotool, bounded) while the loop runs.
+    // Runs a user's keys or clicks (xdotool, bounded) while the loop runs: into the window, the
+    // keys go after the window has the keyboard.
     static void User(const std::string& xdotool) {
         Drive("timeout 10 xdotool " + xdotool + " >/dev/null 2>&1");
     }
+    // Keys typed into the window once it has the keyboard. They go as the keyboard's own
+    // (XTEST), never addressed to a window: xdotool sends a key addressed to a window as a
+    // synthetic event once that window has lost the focus, so the release of a key whose press
+    // closed a box would never reach the X server, and the key would stay down (repeating
+    // into the window behind, and swallowing the next press of it).
+    static std::string KeysAfter(const std::string& focusWindow, const std::string& keys) {
+        return "xdotool " + focusWindow + " && xdotool key --delay 40 " + keys;
+    }
+    void TypeIntoWindow(const std::string& keys) {
+        Drive("timeout 10 sh -c '" + KeysAfter(ToWindow(), keys) + "' >/dev/null 2>&1");
+    }
     std::string ToWindow() const {
-        return "search --sync --onlyvisible --name '^" + std::string(kTitle) + "$' windowfocus --sync";
+        return "search --sync --onlyvisible --name \"^" + std::string(kTitle) + "$\" windowfocus --sync";
     }
 
     // Runs the loop until the window shows what the model says, for at most a second.
@@ -215,10 +248,10 @@ class FocusKept : public ControlTest {
             c.SetVisible(true);
             break;
         case Act::Tab:
-            User(ToWindow() + " key Tab");
+            TypeIntoWindow("Tab");
             break;
         case Act::ShiftTab:
-            User(ToWindow() + " key shift+Tab");
+            TypeIntoWindow("shift+Tab");
             break;
         case Act::Click:
             User("mousemove " + std::to_string(kLeft + c.Left() + c.Width() / 2) + " " +
@@ -227,6 +260,14 @@ class FocusKept : public ControlTest {
         case Act::Box:
             ShowBox(s);
             // The window behind is active again, as a window manager makes it.
+            User(ToWindow());
+            break;
+        case Act::Reshow:
+            window->Hide();
+            Pump(10);
+            Meanwhile(s);
+            window->Show();
+            // The user comes back to it.
             User(ToWindow());
             break;
         }
@@ -260,10 +301,10 @@ class FocusKept : public ControlTest {
         bound.SetMode(fw::Timer::Mode::Single);
         if (s.box == BoxKind::Message) {
             // The message box has no title: the window of this process that is not the test's.
-            const std::string find =
-                "for w in $(xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                "); do [ \"$(xdotool getwindowname $w)\" = \"" + kTitle +
-                "\" ] || { xdotool windowfocus --sync $w key --delay 40 " + answer + "; exit 0; }; done";
+            const std::string find = "for w in $(xdotool search --onlyvisible --pid " +
+                                     std::to_string(getpid()) +
+                                     "); do [ \"$(xdotool getwindowname $w)\" = \"" + kTitle + "\" ] || { " +
+                                     KeysAfter("windowfocus --sync $w", answer) + "; exit 0; }; done";
             keys = std::thread([find] {
                 std::system(("timeout 10 sh -c 'while :; do " + find + "; sleep 0.05; done' >/dev/null 2>&1")
                                 .c_str());
@@ -287,9 +328,10 @@ class FocusKept : public ControlTest {
                 boxOpenedOn = box.Focused();
                 Meanwhile(s);
                 keys = std::thread([title, answer] {
-                    std::system(("timeout 10 sh -c 'xdotool search --sync --onlyvisible --name \"^" + title +
-                                 "$\" windowfocus --sync key --delay 40 " + answer + "' >/dev/null 2>&1")
-                                    .c_str());
+                    const std::string focus =
+                        "search --sync --onlyvisible --name \"^" + title + "$\" windowfocus --sync";
+                    std::system(
+                        ("timeout 10 sh -c '" + KeysAfter(focus, answer) + "' >/dev/null 2>&1").c_str());
                 });
             };
             poll.SetPeriod(20);
@@ -346,7 +388,12 @@ class FocusKept : public ControlTest {
         std::ostringstream o;
         o << "{";
         for (const Step& s : steps) {
-            o << "{Act::" << kActNames[static_cast<int>(s.act)] << ", " << s.control;
+            if (s.act == Act::Reshow)
+                o << "{.act = Act::Reshow, .control = " << s.control;
+            else
+                o << "{Act::" << kActNames[static_cast<int>(s.act)] << ", " << s.control;
+            if (s.act == Act::Reshow)
+                o << ", .meanwhile = Meanwhile::" << meanwhile[static_cast<int>(s.meanwhile)];
             if (s.act == Act::Box)
                 o << ", BoxKind::" << boxes[static_cast<int>(s.box)] << ", " << s.tabs
                   << ", Answer::" << answers[static_cast<int>(s.answer)]
@@ -379,6 +426,18 @@ TEST_F(FocusKept, TableOfSequences) {
         {{Act::Focus, 2}, {Act::Box, 2, BoxKind::TwoButtons, 0, Answer::Escape, Meanwhile::Nothing}},
         {{Act::Focus, 2}, {Act::Box, 2, BoxKind::OneButton, 0, Answer::Escape, Meanwhile::Disable}},
         {{Act::Box, 1, BoxKind::Message, 0, Answer::Escape, Meanwhile::Nothing}},
+        // Found by the model: the focused control disabled, then enabled while its window was
+        // hidden; the window shown again gave the focus to its first control.
+        {{Act::Focus, 2},
+         {Act::Disable, 2},
+         {.act = Act::Reshow, .control = 2, .meanwhile = Meanwhile::Enable}},
+        // Shown again with the focused control still disabled: the first that can take it.
+        {{Act::Focus, 1},
+         {Act::Disable, 1},
+         {.act = Act::Reshow, .control = 0, .meanwhile = Meanwhile::Disable}},
+        // An Escape that closes a box leaves no key down: the next box's Escape answers it.
+        {{Act::Box, 0, BoxKind::TwoButtons, 0, Answer::Escape, Meanwhile::Enable},
+         {Act::Box, 0, BoxKind::OneButton, 1, Answer::Escape, Meanwhile::Nothing}},
     };
     for (const auto& steps : cases) {
         std::string why;
@@ -387,16 +446,18 @@ TEST_F(FocusKept, TableOfSequences) {
 }
 
 // One random step, edge values weighted up: the same step twice, Focus more often than the
-// others (so that there is a focus to keep), a box now and then.
+// others (so that there is a focus to keep), a box or the window hidden and shown now and then.
 Step Draw(std::mt19937& random, const std::vector<Step>& steps) {
     if (!steps.empty() && random() % 5 == 0) return steps.back();
     const int control = static_cast<int>(random() % kControls);
-    const int pick = static_cast<int>(random() % 14);
+    const int pick = static_cast<int>(random() % 15);
     if (pick < 3) return {Act::Focus, control};
     if (pick < 7) return {static_cast<Act>(pick - 2), control};
     if (pick < 9) return {pick == 7 ? Act::Tab : Act::ShiftTab, control};
     // Clicks on the popup would open its list: the field, the button and the check box.
     if (pick < 11) return {Act::Click, static_cast<int>(random() % 3)};
+    if (pick == 14)
+        return {.act = Act::Reshow, .control = control, .meanwhile = static_cast<Meanwhile>(random() % 4)};
     return {Act::Box,
             control,
             static_cast<BoxKind>(random() % 3),
