@@ -282,8 +282,9 @@ class FocusKept : public ControlTest {
         if (s.meanwhile == Meanwhile::Enable || s.meanwhile == Meanwhile::DisableEnable) c.SetEnabled(true);
     }
 
-    // Shows the box and answers it by keys once it is up; a box not answered within 20
-    // seconds ends its loop (a quit request), so that a fault never hangs the test.
+    // Shows the box and answers it by keys once it is up; a box not answered within 5 seconds
+    // of the last key (20 seconds in all) ends its loop (a quit request), so that a fault never
+    // hangs the test.
     void ShowBox(const Step& s) {
         boxOpenedOn = boxPressed = -1;
         boxAnswered = true;
@@ -292,22 +293,32 @@ class FocusKept : public ControlTest {
         for (int t = 0; t < s.tabs; ++t)
             answer += "Tab ";
         answer += KeyOf(s.answer);
+        std::atomic<bool> keysDone{false};
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<std::chrono::steady_clock::time_point> keysDoneAt;
         fw::Timer bound;
-        bound.Action = [&](fw::Timer&) {
+        bound.Action = [&](fw::Timer& t) {
+            const auto now = std::chrono::steady_clock::now();
+            if (keysDone && !keysDoneAt) keysDoneAt = now;
+            if (now - start < std::chrono::seconds(20) &&
+                !(keysDoneAt && now - *keysDoneAt > std::chrono::seconds(5)))
+                return;
+            t.SetMode(fw::Timer::Mode::Off);
             boxAnswered = false;
             fw::RequestQuit(1);
         };
-        bound.SetPeriod(20000);
-        bound.SetMode(fw::Timer::Mode::Single);
+        bound.SetPeriod(100);
+        bound.SetMode(fw::Timer::Mode::Multiple);
         if (s.box == BoxKind::Message) {
             // The message box has no title: the window of this process that is not the test's.
             const std::string find = "for w in $(xdotool search --onlyvisible --pid " +
                                      std::to_string(getpid()) +
                                      "); do [ \"$(xdotool getwindowname $w)\" = \"" + kTitle + "\" ] || { " +
                                      KeysAfter("windowfocus --sync $w", answer) + "; exit 0; }; done";
-            keys = std::thread([find] {
+            keys = std::thread([find, &keysDone] {
                 std::system(("timeout 10 sh -c 'while :; do " + find + "; sleep 0.05; done' >/dev/null 2>&1")
                                 .c_str());
+                keysDone = true;
             });
             fw::RunSoon([&] { Meanwhile(s); });
             fw::MsgBox("A message");
@@ -327,11 +338,12 @@ class FocusKept : public ControlTest {
                 t.SetMode(fw::Timer::Mode::Off);
                 boxOpenedOn = box.Focused();
                 Meanwhile(s);
-                keys = std::thread([title, answer] {
+                keys = std::thread([title, answer, &keysDone] {
                     const std::string focus =
                         "search --sync --onlyvisible --name \"^" + title + "$\" windowfocus --sync";
                     std::system(
                         ("timeout 10 sh -c '" + KeysAfter(focus, answer) + "' >/dev/null 2>&1").c_str());
+                    keysDone = true;
                 });
             };
             poll.SetPeriod(20);
@@ -445,18 +457,21 @@ TEST_F(FocusKept, TableOfSequences) {
     }
 }
 
-// One random step, edge values weighted up: the same step twice, Focus more often than the
-// others (so that there is a focus to keep), a box or the window hidden and shown now and then.
-Step Draw(std::mt19937& random, const std::vector<Step>& steps) {
+// One random step, edge values weighted up: the same step twice, the control focused last as
+// the target, Focus more often than the others (so that there is a focus to keep), a box or the
+// window hidden and shown now and then. `now` is the model after the steps drawn so far.
+Step Draw(std::mt19937& random, const std::vector<Step>& steps, const Model& now) {
     if (!steps.empty() && random() % 5 == 0) return steps.back();
-    const int control = static_cast<int>(random() % kControls);
-    const int pick = static_cast<int>(random() % 15);
+    // The control focused last is where the focus is lost and where it comes back to: one
+    // step in two aims at it.
+    const int control = now.last && random() % 2 == 0 ? *now.last : static_cast<int>(random() % kControls);
+    const int pick = static_cast<int>(random() % 16);
     if (pick < 3) return {Act::Focus, control};
     if (pick < 7) return {static_cast<Act>(pick - 2), control};
     if (pick < 9) return {pick == 7 ? Act::Tab : Act::ShiftTab, control};
     // Clicks on the popup would open its list: the field, the button and the check box.
     if (pick < 11) return {Act::Click, static_cast<int>(random() % 3)};
-    if (pick == 14)
+    if (pick >= 14)
         return {.act = Act::Reshow, .control = control, .meanwhile = static_cast<Meanwhile>(random() % 4)};
     return {Act::Box,
             control,
@@ -470,12 +485,16 @@ TEST_F(FocusKept, RandomSequencesFollowTheModel) {
     const char* stepsEnv = std::getenv("SUITE_MODEL_STEPS");
     const char* seedEnv = std::getenv("SUITE_MODEL_SEED");
     const int total = stepsEnv ? std::max(1, std::atoi(stepsEnv)) : 40;
-    const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 52u;
+    const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 11u;
     std::printf("focus model: seed %u, %d steps\n", seed, total);
     std::mt19937 random(seed);
     std::vector<Step> steps;
-    for (int i = 0; i < total; ++i)
-        steps.push_back(Draw(random, steps));
+    Model planned;
+    planned.last = 0;
+    for (int i = 0; i < total; ++i) {
+        steps.push_back(Draw(random, steps, planned));
+        planned.Apply(steps.back());
+    }
     std::string why;
     const int at = FirstDifference(steps, &why);
     if (at < 0) return;
