@@ -12,6 +12,7 @@
 // each; a fixed seed per run, printed. SUITE_MODEL_STEPS sets a longer run, SUITE_MODEL_SEED
 // another seed. On a difference the shortest failing sequence is printed as a ready test case.
 #include "framework/core/MessageBox.h"
+#include "framework/core/System.h"
 #include "framework/core/Timer.h"
 #include "framework/core/controls/CheckBox.h"
 #include "framework/core/controls/PopupMenu.h"
@@ -359,6 +360,14 @@ class FocusKept : public ControlTest {
             b->window->Hide();
     }
 
+    // Every key the user typed is up again: a key left down would repeat into the window.
+    static bool KeyLeftDown() {
+        for (unsigned keysym :
+             {0xff1bu /* Escape */, 0xff0du /* Return */, 0x20u /* space */, 0xff09u /* Tab */})
+            if (fw::KeyIsDown(keysym)) return true;
+        return false;
+    }
+
     std::optional<int> Focused() const {
         std::optional<int> found;
         for (size_t i = 0; i < controls.size(); ++i)
@@ -382,6 +391,8 @@ class FocusKept : public ControlTest {
                   << (model.Focused() ? *model.Focused() : -1);
             else if (steps[i].act == Act::Box && !boxAnswered)
                 o << "the box was not answered";
+            else if (KeyLeftDown())
+                o << "a key the user typed is still down (the driver's fault)";
             else if (steps[i].act == Act::Box && steps[i].box != BoxKind::Message &&
                      (boxOpenedOn != model.boxOpenedOn || boxPressed != model.boxPressed))
                 o << "the box opened on button " << boxOpenedOn << " and pressed " << boxPressed << ", model "
