@@ -72,8 +72,14 @@ void TProductFeedback::CreateControls0() {
         {.rect = fw::RectControl::Design::At(428, 360, 70, 30, 1), .caption = "Cancel", .isCancel = true})
         .Action = [this](fw::PushButton& b) { CancelBtn_Action(b); };
     // The grid takes no focus itself: its cell editor does.
-    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false})
-        .AccessibleName = "Fields";
+    auto& grid = Add<ZuGrid>("MyZuGrid",
+                             {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false});
+    grid.AccessibleName = "Fields";
+    // A click on a field's name selects a cell with no editor, which would leave the form
+    // without the keyboard: the editor opens over that field's value instead.
+    grid.CellClick = grid.CellDoubleClick = [this](ZuGrid&, int64_t, int64_t row) {
+        if (!MyEditField().Visible()) EnterValues(std::max<int64_t>(1, row));
+    };
     fw::TextArea::Design text;
     text.rect = fw::RectControl::Design::At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
@@ -121,6 +127,9 @@ bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
         LeaveValues(FeedbackEdit());
         return true;
     }
+    // Down on the last value keeps the editor there, as Up on the first does; the grid
+    // would wrap it round to the first value.
+    if (code == fw::Key::Down && row >= fValueRows) return true;
     if (code == fw::Key::Tab && row >= fValueRows) {
         LeaveValues(OKBtn());
         return true;

@@ -7,7 +7,7 @@ import socket
 
 from a11y_e2e import audit, identifiers, wait_focus
 from suite_e2e import PATIENCE, check, find, find_app, press_keys, text_of, wait_until, xdotool
-from test_runtime_feedback import (TITLE, ResidentRuntime, dismiss_message, open_form, posted, press_ok,
+from test_runtime_feedback import (TITLE, ResidentRuntime, click_at, dismiss_message, open_form, posted, press_ok,
                                    start_receiver)
 
 
@@ -72,13 +72,22 @@ def fill_form_by_keyboard(rt, app, receiver):
     check(len(body) == 1 and "fieldvalues=Name%21Bob%7CVersion%211.2%7CBuild%217&feedback=Fine&" in body[0],
           "each value is posted as typed (got %r)" % body)
 
-    # Escape closes the form as Cancel: nothing is posted and the request is answered.
-    wid = open_form(rt, "FEEDBACK;T;Report;%s;;Name;" % receiver.url, 1)
+    # Down on the last value keeps the editor there, a click on a field's name gives the keyboard
+    # to its value, and Escape closes the form as Cancel: nothing is posted, the request answered.
+    wid = open_form(rt, "FEEDBACK;T;Report;%s;;Name,Version;" % receiver.url, 2)
     form = find(app, name=TITLE, showing=True)
     xdotool("windowfocus", "--sync", wid)
     wait_focus(form, "OKBtn", "the second form opened")
-    press_keys(wid, "Tab", "Tab", "Tab")
-    editor_on(form, find(form, ident="MyEditField"), "Name", "", "Tab to the only value")
+    press_keys(wid, "shift+Tab")
+    editor = find(form, ident="MyEditField")
+    editor_on(form, editor, "Version", "", "Shift+Tab to the last value")
+    xdotool("type", "9")
+    press_keys(wid, "Down")
+    editor_on(form, editor, "Version", "9", "Down on the last value")
+    press_keys(wid, "Tab")
+    wait_focus(form, "OKBtn", "Tab from the last value")
+    click_at(wid, 20 + 100, 20 + 12)
+    editor_on(form, editor, "Name", "", "a click on the first field's name")
     press_keys(wid, "Escape")
     check(rt.reply() == "SUCCESS", "Escape closes the form and the request is answered")
     check(posted(receiver) == [], "Escape posts nothing")
