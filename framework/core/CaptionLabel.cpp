@@ -38,46 +38,66 @@ bool ShowsText(const Label& label) {
 }
 
 // Whether a reader of the window sees the control: hidden controls and empty labels stand
-// nowhere, except the one asked about, which a label names whether or not it is shown now.
-bool Seen(const RectControl& c, const RectControl& asked) {
-    if (&c == &asked) return true;
+// nowhere.
+bool Seen(const RectControl& c) {
     if (const auto* label = dynamic_cast<const Label*>(&c)) return ShowsText(*label);
     return c.Visible();
 }
 
 // The nearest control on the label's side that gap measures.
-Neighbour Nearest(const Window& window, const Label& label, const RectControl& asked,
+Neighbour Nearest(const Window& window, const Label& label,
                   int (*gap)(const RectControl&, const RectControl&)) {
     Neighbour best;
     for (const auto& other : window.Controls()) {
         const RectControl* c = other->AsRect();
-        if (!c || c == &label || !Seen(*c, asked)) continue;
+        if (!c || c == &label || !Seen(*c)) continue;
         const int g = gap(label, *c);
         if (g >= 0 && g < best.gap) best = {c, g};
     }
     return best;
 }
 
+struct Claim {
+    Label* label;
+    int gap;
+};
+using Claims = std::unordered_map<const RectControl*, Claim>;
+
+// The nearer of two labels that both have the control as their neighbour names it.
+void Keep(Claims& claims, const Neighbour& n, Label& label) {
+    auto [it, added] = claims.try_emplace(n.control, Claim{&label, n.gap});
+    if (!added && n.gap < it->second.gap) it->second = {&label, n.gap};
+}
+
 } // namespace
 
-Label* CaptionLabelOf(const Window& window, const RectControl& control) {
-    if (!control.NamedByLabel() || !control.AccessibleName.IsEmpty()) return nullptr;
-    Label* beside = nullptr;
-    Label* above = nullptr;
-    int besideGap = std::numeric_limits<int>::max(), aboveGap = besideGap;
+std::unordered_map<const RectControl*, Label*> CaptionLabels(const Window& window) {
+    Claims beside, above;
     for (const auto& other : window.Controls()) {
         auto* label = dynamic_cast<Label*>(other.get());
-        if (!label || label == &control || !ShowsText(*label)) continue;
-        const Neighbour onRow = Nearest(window, *label, control, GapOnRow);
+        if (!label || !ShowsText(*label)) continue;
+        const Neighbour onRow = Nearest(window, *label, GapOnRow);
         // A button beside the label names itself: the label's field is then the one below it.
         if (onRow.control && onRow.control->NamedByLabel()) {
-            if (onRow.control == &control && onRow.gap < besideGap) beside = label, besideGap = onRow.gap;
+            Keep(beside, onRow, *label);
             continue;
         }
-        const Neighbour below = Nearest(window, *label, control, GapBelow);
-        if (below.control == &control && below.gap < aboveGap) above = label, aboveGap = below.gap;
+        const Neighbour below = Nearest(window, *label, GapBelow);
+        if (below.control) Keep(above, below, *label);
     }
-    return beside ? beside : above;
+    // A label beside the control names it before one above it.
+    for (const auto& [control, claim] : above)
+        beside.try_emplace(control, claim);
+    std::unordered_map<const RectControl*, Label*> names;
+    for (const auto& [control, claim] : beside)
+        if (control->NamedByLabel() && control->AccessibleName.IsEmpty()) names.emplace(control, claim.label);
+    return names;
+}
+
+Label* CaptionLabelOf(const Window& window, const RectControl& control) {
+    const auto names = CaptionLabels(window);
+    const auto it = names.find(&control);
+    return it == names.end() ? nullptr : it->second;
 }
 
 } // namespace fw

@@ -6,6 +6,7 @@
 #include "framework/gtk/GtkBackend.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fw::gtkb {
@@ -62,15 +63,17 @@ void Unrelate(NativeControl& nc) {
     }
 }
 
-// The control takes its name from the label beside or above it, and the two are related both
-// ways (labelled by, label for). When no label names it any more (emptied, hidden, moved
-// away), the old name and relations go, so that nothing stale is read out.
-void NameByLabel(Window& w, RectControl& c) {
+// The control takes its name from the label that names it now (`names`, the window's whole
+// layout), and the two are related both ways (labelled by, label for). When no label names it
+// any more (emptied, hidden, moved away, another control come between), the old name and
+// relations go, so that nothing stale is read out.
+void NameByLabel(RectControl& c, const std::unordered_map<const RectControl*, Label*>& names) {
     NativeControl* nc = NC(c);
     if (!nc || !c.NamedByLabel()) return;
     const std::vector<AtkObject*> objects = NamedObjects(*nc);
     if (objects.empty()) return;
-    Label* label = CaptionLabelOf(w, c);
+    const auto found = names.find(&c);
+    Label* label = found == names.end() ? nullptr : found->second;
     NativeControl* ln = label ? NC(*label) : nullptr;
     AtkObject* labelAcc = ln && GTK_IS_LABEL(ln->inner) ? gtk_widget_get_accessible(ln->inner) : nullptr;
     if (!labelAcc) label = nullptr;
@@ -95,18 +98,20 @@ void NameByLabel(Window& w, RectControl& c) {
 } // namespace
 
 void NameByLabels(Window& w) {
+    const auto names = CaptionLabels(w);
     for (const auto& control : w.Controls())
-        if (RectControl* c = control->AsRect()) NameByLabel(w, *c);
+        if (RectControl* c = control->AsRect()) NameByLabel(*c, names);
 }
 
 void RenameAfterChange(RectControl& c, RectControl::Prop p) {
     Window* w = c.ParentWindow();
     if (!w) return;
+    // Which label names which control depends on where every control stands, which are shown,
+    // the labels' texts and the names programs give: any of these renames the whole window.
     using P = RectControl::Prop;
-    if (dynamic_cast<Label*>(&c) && (p == P::Content || p == P::Visible || p == P::Geometry))
+    const bool label = dynamic_cast<Label*>(&c) != nullptr;
+    if (p == P::Geometry || p == P::Visible || p == P::AccessibleName || (label && p == P::Content))
         NameByLabels(*w);
-    else if (p == P::Geometry)
-        NameByLabel(*w, c);
 }
 
 } // namespace fw::gtkb

@@ -68,8 +68,8 @@ void DescribeControl(GtkWidget* widget, RectControl& c);
 // The name the program gives the control (AccessibleName), pushed when it changes.
 void RenameByProgram(RectControl& c);
 void NameByLabels(Window& w);
-// After a change of the control: a label's change renames what it names, a moved control
-// takes the name of the label now beside it.
+// After a change of the control that can alter which label names which control (a control
+// moved, shown, hidden or renamed by its program, a label's text): the window's names again.
 void RenameAfterChange(RectControl& c, RectControl::Prop p);
 
 // Focus: a window that opens gives it to its first control (a box to its default button), a

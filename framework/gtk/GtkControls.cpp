@@ -157,6 +157,7 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         break;
     case RectControl::Prop::AccessibleName:
         RenameByProgram(c);
+        RenameAfterChange(c, p);
         break;
     case RectControl::Prop::Font:
     case RectControl::Prop::TextColor:
