@@ -9,8 +9,8 @@
 // A window hidden and shown again gives the focus back to the control that had it, or else to
 // the first in Tab order that can take it.
 // Random steps (each on any control, the same step twice weighted up) with a check after
-// each; a fixed seed per run, printed. SUITE_MODEL_STEPS sets a longer run, SUITE_MODEL_SEED
-// another seed. On a difference the shortest failing sequence is printed as a ready test case.
+// each; a fresh seed each run, printed. SUITE_MODEL_STEPS sets a longer run, SUITE_MODEL_SEED
+// repeats a seed. On a difference the shortest failing sequence is printed as a ready test case.
 #include "framework/core/MessageBox.h"
 #include "framework/core/System.h"
 #include "framework/core/Timer.h"
@@ -469,35 +469,67 @@ TEST_F(FocusKept, TableOfSequences) {
 }
 
 // One random step, edge values weighted up: the same step twice, the control focused last as
-// the target, Focus more often than the others (so that there is a focus to keep), a box or the
-// window hidden and shown now and then. `now` is the model after the steps drawn so far.
+// the target, Focus and Disable more often than the others (so that there is a focus to keep
+// and to lose), boxes of every kind and answer, and the window hidden and shown again, a
+// disabled target enabled meanwhile one time in two. While the control focused last cannot
+// take the focus (the window has lost it), most steps bring it back. `now` is the model after
+// the steps drawn so far.
 Step Draw(std::mt19937& random, const std::vector<Step>& steps, const Model& now) {
-    if (!steps.empty() && random() % 5 == 0) return steps.back();
+    if (!steps.empty() && random() % 6 == 0) return steps.back();
     // The control focused last is where the focus is lost and where it comes back to: one
     // step in two aims at it.
     const int control = now.last && random() % 2 == 0 ? *now.last : static_cast<int>(random() % kControls);
-    const int pick = static_cast<int>(random() % 16);
-    if (pick < 3) return {Act::Focus, control};
-    if (pick < 7) return {static_cast<Act>(pick - 2), control};
-    if (pick < 9) return {pick == 7 ? Act::Tab : Act::ShiftTab, control};
+    const auto meanwhile = [&](int target) {
+        if (!now.controls[static_cast<size_t>(target)].enabled && random() % 2 == 0) return Meanwhile::Enable;
+        return static_cast<Meanwhile>(random() % 4);
+    };
+    // The focus lost: two steps in three bring the control back, the window hidden and shown
+    // with the control enabled meanwhile, or a hidden control shown.
+    if (now.last && !now.CanTakeFocus(*now.last) && random() % 3 != 0) {
+        const int lost = *now.last;
+        const Model::State& state = now.controls[static_cast<size_t>(lost)];
+        if (!state.visible && random() % 2 == 0) return {Act::Show, lost};
+        return {.act = Act::Reshow,
+                .control = lost,
+                .meanwhile = state.enabled ? Meanwhile::Nothing : Meanwhile::Enable};
+    }
+    const int pick = static_cast<int>(random() % 20);
+    if (pick < 2) return {Act::Focus, control};
+    if (pick < 6) return {Act::Disable, control};
+    if (pick < 9) return {static_cast<Act>(pick - 4), control}; // Enable, Hide, Show
+    if (pick < 11) return {pick == 9 ? Act::Tab : Act::ShiftTab, control};
     // Clicks on the popup would open its list: the field, the button and the check box.
-    if (pick < 11) return {Act::Click, static_cast<int>(random() % 3)};
-    if (pick >= 14)
-        return {.act = Act::Reshow, .control = control, .meanwhile = static_cast<Meanwhile>(random() % 4)};
+    if (pick < 12) return {Act::Click, static_cast<int>(random() % 3)};
+    if (pick < 14) return {.act = Act::Reshow, .control = control, .meanwhile = meanwhile(control)};
+    // Boxes: two buttons and one button two times in five each, the message box once; one Tab
+    // (to the other button) one time in two; Escape one answer in two, Return and Space one in
+    // four each.
+    const int kind = static_cast<int>(random() % 5);
+    const int tabs = static_cast<int>(random() % 4);
+    const int answer = static_cast<int>(random() % 4);
     return {Act::Box,
             control,
-            static_cast<BoxKind>(random() % 3),
-            static_cast<int>(random() % 3),
-            static_cast<Answer>(random() % 3),
-            static_cast<Meanwhile>(random() % 4)};
+            kind < 2   ? BoxKind::TwoButtons
+            : kind < 4 ? BoxKind::OneButton
+                       : BoxKind::Message,
+            tabs < 2        ? 1
+            : tabs - 2 == 0 ? 0
+                            : 2,
+            answer < 2    ? Answer::Escape
+            : answer == 2 ? Answer::Return
+                          : Answer::Space,
+            meanwhile(control)};
 }
 
 TEST_F(FocusKept, RandomSequencesFollowTheModel) {
     const char* stepsEnv = std::getenv("SUITE_MODEL_STEPS");
     const char* seedEnv = std::getenv("SUITE_MODEL_SEED");
     const int total = stepsEnv ? std::max(1, std::atoi(stepsEnv)) : 40;
-    const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 11u;
-    std::printf("focus model: seed %u, %d steps\n", seed, total);
+    // A fresh seed each run: every seed plays each fault the model guards within the steps, so
+    // runs differ only in what else they try.
+    const unsigned seed =
+        seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : std::random_device{}();
+    std::printf("focus model: seed %u (SUITE_MODEL_SEED repeats it), %d steps\n", seed, total);
     std::mt19937 random(seed);
     std::vector<Step> steps;
     Model planned;
