@@ -205,8 +205,9 @@ class FocusKept : public ControlTest {
 
     // Runs a user's keys or clicks (xdotool, bounded) while the loop runs: into the window, the
     // keys go after the window has the keyboard.
+    // Each step waits for the state the model expects (Settle), not for a fixed time.
     static void User(const std::string& xdotool) {
-        Drive("timeout 10 xdotool " + xdotool + " >/dev/null 2>&1");
+        Drive("timeout 10 xdotool " + xdotool + " >/dev/null 2>&1", 0);
     }
     // Keys typed into the window once it has the keyboard. They go as the keyboard's own
     // (XTEST), never addressed to a window: xdotool sends a key addressed to a window as a
@@ -217,7 +218,7 @@ class FocusKept : public ControlTest {
         return "xdotool " + focusWindow + " && xdotool key --delay 40 " + keys;
     }
     void TypeIntoWindow(const std::string& keys) {
-        Drive("timeout 10 sh -c '" + KeysAfter(ToWindow(), keys) + "' >/dev/null 2>&1");
+        Drive("timeout 10 sh -c '" + KeysAfter(ToWindow(), keys) + "' >/dev/null 2>&1", 0);
     }
     std::string ToWindow() const {
         return "search --sync --onlyvisible --name \"^" + std::string(kTitle) + "$\" windowfocus --sync";
@@ -524,7 +525,7 @@ Step Draw(std::mt19937& random, const std::vector<Step>& steps, const Model& now
 TEST_F(FocusKept, RandomSequencesFollowTheModel) {
     const char* stepsEnv = std::getenv("SUITE_MODEL_STEPS");
     const char* seedEnv = std::getenv("SUITE_MODEL_SEED");
-    const int total = stepsEnv ? std::max(1, std::atoi(stepsEnv)) : 40;
+    const int total = stepsEnv ? std::max(1, std::atoi(stepsEnv)) : 100;
     // A fresh seed each run: every seed plays each fault the model guards within the steps, so
     // runs differ only in what else they try.
     const unsigned seed =
