@@ -70,6 +70,12 @@ void RectControl::SetTextColor(Color c) {
     Changed(Prop::TextColor);
 }
 
+void RectControl::SetAccessibleName(const Text& name) {
+    if (name == AccessibleName) return;
+    AccessibleName = name;
+    Changed(Prop::AccessibleName);
+}
+
 void RectControl::SetFocus() {
     if (native) {
         Changed(Prop::Focus);

@@ -46,7 +46,8 @@ class RectControl : public Control {
         Selection,
         Picture,
         Repaint,
-        Scroll
+        Scroll,
+        AccessibleName
     };
     enum class Align { Default, Left, Center, Right };
 
@@ -103,6 +104,8 @@ class RectControl : public Control {
     // What a screen reader calls a control that shows no caption of its own (a picture
     // button, a symbol); empty: its caption, or the label that names it.
     Text AccessibleName;
+    // Changes the name on screen too (a screen reader hears the change).
+    void SetAccessibleName(const Text& name);
     // True when the control shows no caption of its own, so that a label beside it or
     // above it names it (text fields, popups, scroll bars).
     virtual bool NamedByLabel() const { return false; }

@@ -156,17 +156,27 @@ void Window::AddControl(const Text& name, std::shared_ptr<Control> control) {
 }
 
 bool Window::PressDefaultButton(bool cancel) {
+    PushButton* only = nullptr;
+    int pressable = 0;
     for (const auto& c : controls_) {
         RectControl* rc = c->AsRect();
         if (!rc || std::strcmp(rc->Kind(), PushButton::kKind) != 0) continue;
         auto* b = static_cast<PushButton*>(rc);
-        if (b->Visible() && b->Enabled() && (cancel ? b->Cancel : b->Default)) {
-            std::shared_ptr<Control> keep = c;
-            b->Push();
-            return true;
-        }
+        if (!b->Visible() || !b->Enabled()) continue;
+        if (cancel ? b->Cancel : b->Default) return Press(*b);
+        only = b;
+        ++pressable;
     }
+    // A box with a single button answers Escape with it: that button is its only way out.
+    const bool box = WindowKind == Kind::MovableModal || WindowKind == Kind::Modal;
+    if (cancel && box && pressable == 1) return Press(*only);
     return false;
+}
+
+bool Window::Press(PushButton& button) {
+    std::shared_ptr<Control> keep = button.shared_from_this();
+    button.Push();
+    return true;
 }
 
 std::shared_ptr<Control> Window::FindControl(const Text& name) const {

@@ -11,6 +11,8 @@
 
 namespace fw {
 
+class PushButton;
+
 class Window : public std::enable_shared_from_this<Window> {
   public:
     enum class Kind { Document, MovableModal, Modal, Floating, Plain };
@@ -103,8 +105,9 @@ class Window : public std::enable_shared_from_this<Window> {
 
     void* native = nullptr; // the backend's native window
 
-    // Presses the visible, enabled default button (Return) or cancel button (Escape);
-    // false when there is none.
+    // Presses the visible, enabled default button (Return) or cancel button (Escape); a
+    // modal box without a cancel button answers Escape with its only button. False when
+    // there is none.
     bool PressDefaultButton(bool cancel);
 
     // Called by the display.
@@ -112,6 +115,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void NativeMoved(int left, int top);
 
   private:
+    static bool Press(PushButton& button);
     void Changed(Prop p);
     void RealizeSoon();
     Text title_;

@@ -65,14 +65,17 @@ NativeControl* OwnerOf(GtkWidget* widget);
 
 // Accessibility: the control's id, name and description; the names that labels give.
 void DescribeControl(GtkWidget* widget, RectControl& c);
+// The name the program gives the control (AccessibleName), pushed when it changes.
+void RenameByProgram(RectControl& c);
 void NameByLabels(Window& w);
-// After a change of the control: a label's change renames what it names, a moved control
-// takes the name of the label now beside it.
+// After a change of the control that can alter which label names which control (a control
+// moved, shown, hidden or renamed by its program, a label's text): the window's names again.
 void RenameAfterChange(RectControl& c, RectControl::Prop p);
 
-// Focus: a window that opens gives it to its first control (a box to its default button);
+// Focus: a window that opens gives it to its first control (a box to its default button), a
+// window shown again to the control that had it before (`hadFocus`, taken before the show);
 // a window left without it gives it back to the control that had it.
-void FocusOnOpen(Window& w);
+void FocusOnOpen(Window& w, const std::shared_ptr<Control>& hadFocus);
 void RememberFocus(NativeWindow& nw, NativeControl* now);
 void RestoreFocus(Window& w);
 

@@ -155,6 +155,10 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
         gtk_widget_set_sensitive(nc->outer, c.Enabled());
         if (c.Enabled() && c.ParentWindow()) RestoreFocus(*c.ParentWindow());
         break;
+    case RectControl::Prop::AccessibleName:
+        RenameByProgram(c);
+        RenameAfterChange(c, p);
+        break;
     case RectControl::Prop::Font:
     case RectControl::Prop::TextColor:
         ApplyCss(*nc);

@@ -33,7 +33,7 @@ void Focus(RectControl& c) {
 
 } // namespace
 
-void FocusOnOpen(Window& w) {
+void FocusOnOpen(Window& w, const std::shared_ptr<Control>& hadFocus) {
     NativeWindow* nw = NW(w);
     if (!nw) return;
     const bool firstShow = !nw->opened;
@@ -45,7 +45,17 @@ void FocusOnOpen(Window& w) {
     }
     for (const auto& control : w.Controls())
         if (RectControl* c = control->AsRect(); c && c->focusPending) return;
-    if (!firstShow && !IsModal(w) && gtk_window_get_focus(GTK_WINDOW(nw->window))) return;
+    if (!firstShow && !IsModal(w)) {
+        // Shown again. The toolkit's show gives the focus to the first control when the
+        // window had none (its control was disabled or hidden meanwhile): the control that had
+        // it takes it back once it can.
+        RectControl* had = hadFocus ? hadFocus->AsRect() : nullptr;
+        if (had && had->ParentWindow() == &w && nw->lastFocus.lock() != hadFocus && CanTakeFocus(*had)) {
+            Focus(*had);
+            return;
+        }
+        if (gtk_window_get_focus(GTK_WINDOW(nw->window))) return;
+    }
     RectControl* target = IsModal(w) ? DefaultButton(w) : nullptr;
     if (!target) target = FirstInTabOrder(w);
     if (target) Focus(*target);

@@ -83,6 +83,11 @@ gboolean OnFirstDraw(GtkWidget* widget, cairo_t*, gpointer) {
 // The top-level window that had the keyboard focus last (cleared when it goes).
 GtkWidget* gLastFocused = nullptr;
 
+// The window active again gives the focus back to the control that had it, where the window
+// has none. The framework's own ways of leaving a window without it are all mended earlier: a
+// control that lost it (disabled or hidden) takes it back when it is enabled or shown, and a
+// window shown again gives it back on its show, before any activation. This keeps the rule
+// for a window activated while its focus is empty for any other reason.
 gboolean OnFocusIn(GtkWidget* widget, GdkEvent*, gpointer data) {
     gLastFocused = widget;
     Guarded([data] { RestoreFocus(*static_cast<NativeWindow*>(data)->owner); });
@@ -205,8 +210,9 @@ void AttachToOpener(Window& w, NativeWindow& nw) {
 
 void ShowNative(Window& w, NativeWindow& nw) {
     AttachToOpener(w, nw);
+    const std::shared_ptr<Control> hadFocus = nw.lastFocus.lock();
     gtk_widget_show(nw.window);
-    FocusOnOpen(w);
+    FocusOnOpen(w, hadFocus);
 }
 
 } // namespace

@@ -93,6 +93,9 @@ void TGrid::GetSelection() {
 
 void TGrid::OpenEditField(int64_t column, int64_t row) {
     fw::TextField& field = *fEditField;
+    // The text of the cell left behind goes unselected: a screen reader, still on the editor,
+    // would take its replacement for the user deleting a selection.
+    field.SetSelLength(0);
     field.SetText(ReadValue(column, row));
     field.SetTextColor(fCellTextColor(column, row));
     field.SetFont(fCellTextFont(column, row), static_cast<double>(fCellTextSize(column, row)),

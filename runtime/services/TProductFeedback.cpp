@@ -11,11 +11,15 @@
 #include "runtime/services/ReplyLimits.h"
 #include "runtime/services/WebPageUrl.h"
 
+#include <algorithm>
+
 namespace {
 
 const fw::Text kTitle("Product Feedback");
 const fw::Text kSent("Feedback Sent to Vendor");
 const fw::Text kFailed("Feedback Submission Failed");
+// What a screen reader calls the editor over a value whose field has no name.
+const fw::Text kValue("Value");
 constexpr int64_t kPostTimeoutSeconds = 20;
 
 // Grid set-up: two columns, the names 200 pixels wide and the values 360.
@@ -58,27 +62,46 @@ void TProductFeedback::CreateControls0() {
         "OKBtn",
         {.rect = fw::RectControl::Design::At(510, 360, 70, 30, 0), .caption = "OK", .isDefault = true})
         .Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
-    Add<fw::PushButton>("CancelBtn",
-                        {.rect = fw::RectControl::Design::At(428, 360, 70, 30, 1), .caption = "Cancel"})
+    // Shift+Tab from OK, the first stop, goes round to the last value.
+    OKBtn().KeyDown = [this](fw::RectControl&, const fw::Text& key) {
+        return key.Asc() == fw::Key::Tab && fw::ShiftKeyDown() && EnterValues(fValueRows);
+    };
+    // Escape closes the form as Cancel does: nothing is posted.
+    Add<fw::PushButton>(
+        "CancelBtn",
+        {.rect = fw::RectControl::Design::At(428, 360, 70, 30, 1), .caption = "Cancel", .isCancel = true})
         .Action = [this](fw::PushButton& b) { CancelBtn_Action(b); };
     // The grid takes no focus itself: its cell editor does.
-    Add<ZuGrid>("MyZuGrid", {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false})
-        .AccessibleName = "Fields";
+    auto& grid = Add<ZuGrid>("MyZuGrid",
+                             {.rect = fw::RectControl::Design::At(20, 20, 560, 99, 2), .acceptFocus = false});
+    grid.AccessibleName = "Fields";
+    // A click on a field's name selects a cell with no editor, which would leave the form
+    // without the keyboard: the editor opens over that field's value instead.
+    grid.CellClick = grid.CellDoubleClick = [this](ZuGrid&, int64_t, int64_t row) {
+        if (!MyEditField().Visible()) EnterValues(std::max<int64_t>(1, row));
+    };
     fw::TextArea::Design text;
     text.rect = fw::RectControl::Design::At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
     text.scrollbarHorizontal = false;
     // Return types a line break in the free text; elsewhere it presses OK.
     // No label names the grid or the free text: a screen reader says what they hold.
-    Add<fw::TextArea>("FeedbackEdit", text).AccessibleName = "Feedback";
+    auto& feedback = Add<fw::TextArea>("FeedbackEdit", text);
+    feedback.AccessibleName = "Feedback";
+    // Tab from the free text goes on to the first value.
+    feedback.KeyDown = [this](fw::RectControl&, const fw::Text& key) {
+        return key.Asc() == fw::Key::Tab && !fw::ShiftKeyDown() && EnterValues(1);
+    };
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
     editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, 4);
     editor.rect.visible = false;
-    // The grid puts this editor over a cell; a screen reader calls it the value it edits.
+    // The grid puts this editor over a cell; a screen reader calls it by the field whose
+    // value it edits, named as it takes the keyboard, so that it is said with the value.
     auto& field = Add<fw::TextField>("MyEditField", editor);
-    field.AccessibleName = "Value";
+    field.AccessibleName = kValue;
     field.KeyDown = [this](fw::RectControl&, const fw::Text& key) { return MyEditField_KeyDown(key); };
+    field.GotFocus = [this](fw::RectControl&) { NameEditor(); };
 }
 
 void TProductFeedback::OKBtn_Action(fw::PushButton&) {
@@ -91,15 +114,63 @@ void TProductFeedback::CancelBtn_Action(fw::PushButton&) {
     Hide();
 }
 
+// The values take one Tab stop each: Tab and Return go down them and on to OK after the last,
+// Shift+Tab goes up them and back to the free text before the first. The editor is the
+// keyboard's only way to the values, so it never leaves the grid: whenever the keyboard
+// leaves the values it stays open over the one it was on.
 bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
-    const int top = MyEditField().Top();
-    const bool used = MyZuGrid().KeyDown(key);
-    // The editor is the keyboard's only way to the values, so it never leaves the grid: Up
-    // from the first value keeps it there. Tab from the last wraps it round to the first, and
-    // the keyboard leaves the grid for OK, as Tab leaves any other control.
-    if (used && !MyEditField().Visible()) MyZuGrid().SetSelectionColumnRow(2, 1);
-    if (used && key.Asc() == fw::Key::Tab && MyEditField().Top() <= top) OKBtn().SetFocus();
-    return used;
+    ZuGrid& grid = MyZuGrid();
+    const uint32_t code = key.Asc();
+    const int64_t row = grid.SelectedRow();
+    if (code == fw::Key::Tab && fw::ShiftKeyDown()) {
+        if (row > 1) return EnterValues(row - 1);
+        LeaveValues(FeedbackEdit());
+        return true;
+    }
+    // Down on the last value keeps the editor there, as Up on the first does; the grid
+    // would wrap it round to the first value.
+    if (code == fw::Key::Down && row >= fValueRows) return true;
+    if (code == fw::Key::Tab && row >= fValueRows) {
+        LeaveValues(OKBtn());
+        return true;
+    }
+    // Escape with nothing typed closes the form, as Cancel; with a value typed it only
+    // takes the typing back.
+    if (code == fw::Key::Escape && MyEditField().GetText() == grid.CellValue(2, row)) return false;
+    if (!grid.KeyDown(key)) return false;
+    if (code == fw::Key::Return || code == fw::Key::Enter) {
+        // The grid stored the value and closed the editor.
+        if (row >= 1 && row < fValueRows) return EnterValues(row + 1);
+        LeaveValues(OKBtn());
+        return true;
+    }
+    // Up from the first value leaves no cell selected, Escape no editor: it opens again.
+    if (!MyEditField().Visible()) EnterValues(std::max<int64_t>(1, grid.SelectedRow()));
+    return true;
+}
+
+bool TProductFeedback::EnterValues(int64_t row) {
+    if (row < 1 || row > fValueRows) return false;
+    ZuGrid& grid = MyZuGrid();
+    if (grid.SelectedColumn() != 2 || grid.SelectedRow() != row)
+        grid.SetSelectionColumnRow(2, row);
+    else if (!MyEditField().Visible())
+        grid.ShowSelection();
+    MyEditField().SetFocus();
+    return true;
+}
+
+void TProductFeedback::LeaveValues(fw::RectControl& to) {
+    ZuGrid& grid = MyZuGrid();
+    grid.SaveSelection();
+    grid.ShowSelection();
+    to.SetFocus();
+}
+
+void TProductFeedback::NameEditor() {
+    const int64_t row = MyZuGrid().SelectedRow();
+    const fw::Text name = row >= 1 && row <= fValueRows ? MyZuGrid().CellValue(1, row) : fw::Text();
+    MyEditField().SetAccessibleName(name.Trim().IsEmpty() ? kValue : name);
 }
 
 void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
@@ -119,6 +190,7 @@ void TProductFeedback::Load(const fw::Text& settings, const fw::Text& sn) {
     if (action.EqualsIgnoreCase(fw::Text("None"))) return;
 
     const int64_t rows = fieldNames.IsEmpty() ? 0 : fieldNames.CountFields(fw::Text(","));
+    fValueRows = rows;
     if (rows >= 1) SetUpGrid(fieldNames, rows);
     LayOut(rows);
     // The grid takes no focus itself: the editor over the first value puts the values in the

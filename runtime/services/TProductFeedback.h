@@ -18,7 +18,8 @@ class TProductFeedback : public fw::Window {
     // A new form with its window settings and controls made.
     static std::shared_ptr<TProductFeedback> Create();
 
-    fw::Text fBtnName; // "OKBtn" or "CancelBtn": the button that ended the modal show
+    fw::Text fBtnName;      // "OKBtn" or "CancelBtn": the button that ended the modal show
+    int64_t fValueRows = 0; // the grid's rows, one a field
 
     void Layout() override;
     void CreateControls() override;
@@ -32,7 +33,8 @@ class TProductFeedback : public fw::Window {
 
     virtual void OKBtn_Action(fw::PushButton& button);
     virtual void CancelBtn_Action(fw::PushButton& button);
-    // The grid's cell editor passes its keys to the grid; true: the grid used the key.
+    // The grid's cell editor passes its keys to the grid, after the keys that move the
+    // keyboard between the values and the rest of the form; true: the key was used.
     virtual bool MyEditField_KeyDown(const fw::Text& key);
 
     // settings: action, URL, e-mail and field names joined by ";". Returns once the form
@@ -43,6 +45,13 @@ class TProductFeedback : public fw::Window {
     fw::Text FieldValues(int64_t rows);
 
   private:
+    // Opens the editor over the row's value and gives it the keyboard; false for no such row.
+    bool EnterValues(int64_t row);
+    // Stores the value being edited and gives the keyboard to the control; the editor stays
+    // open over the value, where Tab and Shift+Tab come back to it.
+    void LeaveValues(fw::RectControl& to);
+    // Names the editor after the field of the row it edits.
+    void NameEditor();
     void SetUpGrid(const fw::Text& fieldNames, int64_t rows);
     // Sizes the grid to the rows and stacks the text area, the buttons and the window's
     // bottom edge below it.

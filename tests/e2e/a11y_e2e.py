@@ -92,9 +92,9 @@ def box_window(pid, main_wid):
     return wait_until(look, PATIENCE / 4)
 
 
-def check_box_answers_return(app, pid, main_wid, what, button):
+def check_box_answers_return(app, pid, main_wid, what, button, key="Return"):
     """A box is on screen with the focus on its default button: Return presses it and closes
-    the box."""
+    the box (or key does: Escape closes a box with a single button as that button does)."""
     boxes = wait_until(lambda: alert_boxes(app) or None)
     check(boxes is not None and len(boxes) == 1, "%s: one box appears" % what)
     box = boxes[0]
@@ -107,8 +107,8 @@ def check_box_answers_return(app, pid, main_wid, what, button):
     check(focus is not None and focus.name == button,
           "%s: the focus is on %r (got %r)" % (what, button, focus and focus.name))
     check(focus.getState().contains(pyatspi.STATE_IS_DEFAULT), "%s: the focused button is the default" % what)
-    press_keys(wid, "Return")
-    check(wait_until(lambda: not alert_boxes(app)) is not None, "%s: Return closes the box" % what)
+    press_keys(wid, key)
+    check(wait_until(lambda: not alert_boxes(app)) is not None, "%s: %s closes the box" % (what, key))
     # The window under it gets the keyboard back, as a window manager gives it.
     xdotool("windowfocus", "--sync", main_wid)
 
@@ -150,7 +150,8 @@ def check_tool(tool, sandbox, menus):
     about = wait_until(lambda: find(tool.app, role="dialog", name="About " + program, showing=True, timeout=1))
     check(about is not None, "%s: the About box opens from the keyboard" % program)
     audit(about, "%s's About box" % program, idents | identifiers(about))
-    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "%s's About box" % program, "OK")
+    # OK is the About box's only way out: Escape presses it.
+    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "%s's About box" % program, "OK", "Escape")
 
     tool.control("BuildBtn").queryComponent().grabFocus()
     wait_focus(tool.frame, "BuildBtn", "%s: Build given the focus" % program)

@@ -4,8 +4,9 @@ and "Help on This Field" for the field that has the focus, Alt and each menu's l
 focus back on the field after its help, and on Build after "Build Completed"."""
 import os
 
+import pyatspi
 from a11y_e2e import audit, check_box_answers_return, check_tool, identifiers, menu_item, shortcut, wait_focus
-from suite_e2e import check, press_keys, wait_until
+from suite_e2e import check, find_all, press_keys, wait_until
 from test_galdeck import make_project, set_category
 from tools_e2e import tool_test
 
@@ -20,8 +21,26 @@ def check_field_help(tool):
     check(boxes is not None and "executable" in boxes[0][0].lower(),
           "F1 shows the executable field's help (got %r)" % (boxes and boxes[0][0]))
     audit(boxes[0][2], "the help box", identifiers(tool.app))
-    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "the help box", "OK")
+    # A box with one button answers Escape with it.
+    check_box_answers_return(tool.app, tool.proc.pid, tool.wid, "the help box", "OK", "Escape")
     wait_focus(tool.frame, "ExecutableEdit", "after the help")
+
+
+def check_category_named_by_its_label(tool):
+    """The editable combo box and its entry are named by the label "Category:", never by the
+    choice, and the label and both are related both ways."""
+    set_category(tool, "Utility")
+    combo = tool.control("CategoryEdit")
+    entry = next((n for n in find_all(combo, "text")), None)
+    for node, what in ((combo, "the category combo box"), (entry, "its entry")):
+        check(node.name == "Category:", "%s is named by its label (got %r)" % (what, node.name))
+        labels = [t for r in node.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                  for t in (r.getTarget(i) for i in range(r.getNTargets()))]
+        check([t.name for t in labels] == ["Category:"], "%s is labelled by \"Category:\" (got %r)"
+              % (what, [t.name for t in labels]))
+        targets = [t for r in labels[0].getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
+                   for t in (r.getTarget(i) for i in range(r.getNTargets()))]
+        check(any(t == node for t in targets), "the label says it names %s" % what)
 
 
 def check_build_keeps_focus(tool, sandbox):
@@ -43,6 +62,7 @@ def main():
         tool = sandbox.start()
         check_tool(tool, sandbox, [("f", "File"), ("e", "Edit"), ("r", "Record"), ("h", "Help")])
         check_field_help(tool)
+        check_category_named_by_its_label(tool)
         check_build_keeps_focus(tool, sandbox)
 
 

@@ -1,12 +1,13 @@
 """TernvaleRT as a screen reader meets it: its control window, the feedback form and the box
 that says how the feedback went, each control named and no internal name read out; the form
 opens with the focus on its default button, OK, and its values, free text and buttons are
-filled and pressed by keyboard alone, Tab leaving each of them."""
+filled and pressed by keyboard alone: Tab and Shift+Tab exact reverses, Return and Down going
+on through the values, each value's editor named by its field, Escape closing the form."""
 import socket
 
 from a11y_e2e import audit, identifiers, wait_focus
-from suite_e2e import check, find, find_app, press_keys, text_of, wait_until, xdotool
-from test_runtime_feedback import (TITLE, ResidentRuntime, dismiss_message, open_form, posted, press_ok,
+from suite_e2e import PATIENCE, check, find, find_app, press_keys, text_of, wait_until, xdotool
+from test_runtime_feedback import (TITLE, ResidentRuntime, click_at, dismiss_message, open_form, posted, press_ok,
                                    start_receiver)
 
 
@@ -18,38 +19,78 @@ def closed_port_url():
     return url
 
 
+def editor_on(form, editor, name, text, what):
+    """The keyboard is on the values' editor, named by the field it edits and holding its value."""
+    wait_focus(form, "MyEditField", what)
+    check(wait_until(lambda: editor.name == name and text_of(editor) == text, PATIENCE / 4) is not None,
+          "%s: the editor is %r holding %r (got %r holding %r)" % (what, name, text, editor.name, text_of(editor)))
+
+
 def fill_form_by_keyboard(rt, app, receiver):
-    """Tab goes OK, Cancel, the free text (where it types no tab), each value in turn, and from
-    the last value back to OK; what was typed is posted."""
-    wid = open_form(rt, "FEEDBACK;T;Report;%s;;Topic,Version;" % receiver.url, 2)
+    """Shift+Tab from OK walks back through the values, last first, to the free text, Cancel and
+    OK again: the exact reverse of Tab. Each value's editor is named by its field. Return stores a
+    value and goes on to the next (from the last, to OK), Down goes on too, and what was typed is
+    posted."""
+    wid = open_form(rt, "FEEDBACK;T;Report;%s;;Name,Version,Build;" % receiver.url, 3)
     form = find(app, name=TITLE, showing=True)
     xdotool("windowfocus", "--sync", wid)
     wait_focus(form, "OKBtn", "the feedback form opened")
     editor = find(form, ident="MyEditField")
-    steps = (("CancelBtn", None), ("FeedbackEdit", "Fine"), ("MyEditField", "Login"), ("MyEditField", "2.1"),
-             ("OKBtn", None))
-    for ident, typed in steps:
+    for name in ("Build", "Version", "Name"):
+        press_keys(wid, "shift+Tab")
+        editor_on(form, editor, name, "", "Shift+Tab back to %s" % name)
+    for ident in ("FeedbackEdit", "CancelBtn", "OKBtn"):
+        press_keys(wid, "shift+Tab")
+        wait_focus(form, ident, "Shift+Tab back from the values")
+    for ident in ("CancelBtn", "FeedbackEdit"):
         press_keys(wid, "Tab")
-        wait_focus(form, ident, "Tab on (typed so far: %r)" % [t for _, t in steps])
-        if typed:
-            xdotool("type", typed)
-            target = editor if ident == "MyEditField" else find(form, ident=ident)
-            check(wait_until(lambda: text_of(target) == typed) is not None,
-                  "%s holds %r (got %r)" % (ident, typed, text_of(target)))
-    # Up from the first value keeps the editor there: it is the keyboard's only way to the values.
-    press_keys(wid, "Tab", "Tab", "Tab", "Up", "Up")
-    wait_focus(form, "MyEditField", "Tab round to the first value, then Up")
-    check(wait_until(lambda: text_of(editor) == "Login") is not None, "the editor stays on the first value")
+        wait_focus(form, ident, "Tab from OK")
+    xdotool("type", "Fine")
     press_keys(wid, "Tab")
-    check(wait_until(lambda: text_of(editor) == "2.1") is not None, "Tab goes on to the second value")
+    editor_on(form, editor, "Name", "", "Tab from the free text")
+    xdotool("type", "Bob")
+    press_keys(wid, "Return")
+    editor_on(form, editor, "Version", "", "Return on the first value")
+    xdotool("type", "1.2")
+    press_keys(wid, "Down")
+    editor_on(form, editor, "Build", "", "Down on the second value")
+    xdotool("type", "7")
+    press_keys(wid, "Return")
+    wait_focus(form, "OKBtn", "Return on the last value")
+    press_keys(wid, "shift+Tab")
+    editor_on(form, editor, "Build", "7", "Shift+Tab from OK after Return")
+    press_keys(wid, "shift+Tab")
+    editor_on(form, editor, "Version", "1.2", "Shift+Tab to the value typed before")
+    press_keys(wid, "Tab")
+    editor_on(form, editor, "Build", "7", "Tab again")
     press_keys(wid, "Tab")
     wait_focus(form, "OKBtn", "Tab from the last value")
     press_keys(wid, "Return")
     dismiss_message("Feedback Sent to Vendor")
     check(rt.reply() == "SUCCESS", "the keyboard's form is answered")
     body = [b for _, _, _, b in posted(receiver)]
-    check(len(body) == 1 and "fieldvalues=Topic%21Login%7CVersion%212.1&feedback=Fine&" in body[0],
-          "the values and text typed are posted (got %r)" % body)
+    check(len(body) == 1 and "fieldvalues=Name%21Bob%7CVersion%211.2%7CBuild%217&feedback=Fine&" in body[0],
+          "each value is posted as typed (got %r)" % body)
+
+    # Down on the last value keeps the editor there, a click on a field's name gives the keyboard
+    # to its value, and Escape closes the form as Cancel: nothing is posted, the request answered.
+    wid = open_form(rt, "FEEDBACK;T;Report;%s;;Name,Version;" % receiver.url, 2)
+    form = find(app, name=TITLE, showing=True)
+    xdotool("windowfocus", "--sync", wid)
+    wait_focus(form, "OKBtn", "the second form opened")
+    press_keys(wid, "shift+Tab")
+    editor = find(form, ident="MyEditField")
+    editor_on(form, editor, "Version", "", "Shift+Tab to the last value")
+    xdotool("type", "9")
+    press_keys(wid, "Down")
+    editor_on(form, editor, "Version", "9", "Down on the last value")
+    press_keys(wid, "Tab")
+    wait_focus(form, "OKBtn", "Tab from the last value")
+    click_at(wid, 20 + 100, 20 + 12)
+    editor_on(form, editor, "Name", "", "a click on the first field's name")
+    press_keys(wid, "Escape")
+    check(rt.reply() == "SUCCESS", "Escape closes the form and the request is answered")
+    check(posted(receiver) == [], "Escape posts nothing")
 
 
 def main():

@@ -22,11 +22,14 @@ using controltest::ControlTest;
 
 class Accessibility : public ControlTest {
   protected:
-    // The lines the helper script prints for the control with that accessible id.
-    std::vector<std::string> TreeOf(const std::string& ident) {
-        const std::string script = SourcePath("tests/gui/a11y_popup_rows.py");
-        const std::string out = RunAndRead("/usr/bin/python3 '" + script + "' '" + window->Title().ToUTF8() +
-                                           "' '" + ident + "'");
+    // The lines the helper script prints for the controls with those accessible ids.
+    std::vector<std::string> TreeOf(const std::string& ident) { return TreeOf(std::vector{ident}); }
+    std::vector<std::string> TreeOf(const std::vector<std::string>& idents) {
+        std::string command = "/usr/bin/python3 '" + SourcePath("tests/gui/a11y_popup_rows.py") + "' '" +
+                              window->Title().ToUTF8() + "'";
+        for (const std::string& ident : idents)
+            command += " '" + ident + "'";
+        const std::string out = RunAndRead(command);
         std::vector<std::string> lines;
         size_t start = 0;
         for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -114,6 +117,56 @@ TEST_F(Accessibility, FieldNamedByTheLabelThatNamesItNow) {
         step.change();
         Pump(50);
         EXPECT_EQ(TreeOf("Field"), step.tree) << step.what;
+    }
+}
+
+// Which label names which control follows every change of the layout: a field shown or moved
+// between a label and its field takes the label's name and relations from that field, which
+// is named by nothing then; a name the program gives stands.
+TEST_F(Accessibility, ALabelNamesItsNeighbourAfterEveryChange) {
+    if (std::system("/usr/bin/python3 -c 'import pyatspi' 2>/dev/null") != 0) GTEST_SKIP() << "no pyatspi";
+    auto& w = MakeWindow("Label neighbours");
+    auto& label = w.Add<fw::Label>(
+        "Caption", {.rect = {.left = 10, .top = 11, .width = 60, .height = 20}, .text = "Name:"});
+    auto& middle = w.Add<fw::TextField>(
+        "Middle", {.rect = {.left = 80, .top = 10, .width = 60, .height = 22, .visible = false}});
+    auto& field = w.Add<fw::TextField>("Field", {.rect = fw::RectControl::Design::At(150, 10, 200, 22, 0)});
+    ShowAndWait();
+    using Lines = std::vector<std::string>;
+    const Lines ids{"Caption", "Middle", "Field"};
+    // The label's lines, then the middle field's, then the field's.
+    // The label's lines, then the middle field's, then the field's: a field whose name is the
+    // label's is labelled by it, and the label is for it.
+    const auto tree = [](const std::string& caption, const std::string& middleName,
+                         const std::string& fieldName) {
+        Lines lines{"= Caption", "label", caption};
+        for (auto [id, name] : {std::pair{"Middle", middleName}, std::pair{"Field", fieldName}})
+            if (name == caption) lines.push_back(std::string("label for ") + id);
+        for (auto [id, name] : {std::pair{"Middle", middleName}, std::pair{"Field", fieldName}}) {
+            lines.insert(lines.end(), {std::string("= ") + id, "text", name});
+            if (name == caption) lines.push_back("labelled by " + caption);
+        }
+        return lines;
+    };
+    EXPECT_EQ(TreeOf(ids), tree("Name:", "", "Name:")) << "a hidden field stands nowhere";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Lines tree;
+    } steps[] = {
+        {"a field shown between", [&] { middle.SetVisible(true); }, tree("Name:", "Name:", "")},
+        {"the field between moved away", [&] { middle.SetTop(200); }, tree("Name:", "", "Name:")},
+        {"moved back between", [&] { middle.SetTop(10); }, tree("Name:", "Name:", "")},
+        {"the label's neighbour hidden", [&] { middle.SetVisible(false); }, tree("Name:", "", "Name:")},
+        {"then shown", [&] { middle.SetVisible(true); }, tree("Name:", "Name:", "")},
+        {"the label renamed", [&] { label.SetText("Title:"); }, tree("Title:", "Title:", "")},
+        {"the field given a name by its program", [&] { field.SetAccessibleName("Search"); },
+         tree("Title:", "Title:", "Search")},
+        {"and the field between hidden", [&] { middle.SetVisible(false); }, tree("Title:", "", "Search")},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(TreeOf(ids), step.tree) << step.what;
     }
 }
 

@@ -52,7 +52,9 @@ class ControlTest : public ::testing::Test {
     }
 
     // Runs a shell command on another thread while the loop runs; returns its exit status.
-    static int Drive(const std::string& command) {
+    // Then the loop runs `afterMs` more for the last events (none for a caller that waits for
+    // the state it expects).
+    static int Drive(const std::string& command, int afterMs = 150) {
         std::atomic<bool> finished{false};
         std::atomic<int> status{-1};
         std::thread driver([&] {
@@ -63,7 +65,7 @@ class ControlTest : public ::testing::Test {
         while (!finished && std::chrono::steady_clock::now() < deadline)
             Pump(20);
         driver.join();
-        Pump(150); // the last events reach the window
+        if (afterMs > 0) Pump(afterMs); // the last events reach the window
         return status;
     }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Prints what the accessibility tree shows of a control: its role, its name, "labelled by"
-and the name of each label that names it, and the names of the menu items below it, one a
-line.
+and the name of each label that names it, "label for" and the accessible id of each control
+it names, and the names of the menu items below it, one a line.
 
-Usage: a11y_popup_rows.py <window title> <control's accessible id>; exit code 1 when the
-control is not found within 15 seconds."""
+Usage: a11y_popup_rows.py <window title> <control's accessible id>...; with more than one id,
+each control's lines follow a line "= <id>". Exit code 1 when a control is not found within
+15 seconds."""
 import os
 import sys
 import time
@@ -23,24 +24,35 @@ def find(title, ident):
     return None
 
 
+def show(node):
+    print(node.getRoleName())
+    print(node.name)
+    for relation in node.getRelationSet():
+        kind = relation.getRelationType()
+        for i in range(relation.getNTargets()):
+            if kind == pyatspi.RELATION_LABELLED_BY:
+                print("labelled by " + relation.getTarget(i).name)
+            elif kind == pyatspi.RELATION_LABEL_FOR:
+                print("label for " + relation.getTarget(i).accessibleId)
+    for item in descendants(node):
+        if item.getRoleName() == "menu item":
+            print(item.name)
+
+
 def main():
-    title, ident = sys.argv[1], sys.argv[2]
-    deadline = time.time() + 15
-    while time.time() < deadline:
+    title, idents = sys.argv[1], sys.argv[2:]
+    for ident in idents:
+        deadline = time.time() + 15
         node = find(title, ident)
-        if node is not None:
-            print(node.getRoleName())
-            print(node.name)
-            for relation in node.getRelationSet():
-                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-                    for i in range(relation.getNTargets()):
-                        print("labelled by " + relation.getTarget(i).name)
-            for item in descendants(node):
-                if item.getRoleName() == "menu item":
-                    print(item.name)
-            return 0
-        time.sleep(0.2)
-    return 1
+        while node is None and time.time() < deadline:
+            time.sleep(0.2)
+            node = find(title, ident)
+        if node is None:
+            return 1
+        if len(idents) > 1:
+            print("= " + ident)
+        show(node)
+    return 0
 
 
 if __name__ == "__main__":

@@ -40,9 +40,11 @@ fw::Label::Design CentredLabel(fw::RectControl::Design rect, const fw::Text& tex
 } // namespace
 
 void AboutDlg::_CreateControls0() {
+    // OK is the box's only way out, so Escape presses it as Return does.
     Add<fw::PushButton>("OKBtn", {.rect = {.left = 242, .top = 291, .width = 69, .height = 20, .size = 12},
                                   .caption = "OK",
-                                  .isDefault = true})
+                                  .isDefault = true,
+                                  .isCancel = true})
         .Action = [this](fw::PushButton& b) { OKBtn_Action(b); };
     Add<fw::Label>(
         "AppNameLabel",
