@@ -135,19 +135,26 @@ def killed_writers():
 
         changed = 0
         previous = b"o"
+        killed = set()
         for trial in range(100):
             proc = subprocess.Popen([writer, target, str(size)])
             time.sleep(random.uniform(0.0, 0.15))
             proc.kill()
             proc.wait()
+            killed.add(proc.pid)
             letter = whole()
             if not letter:
                 fail("trial %d: the file is whole, old or new" % trial)
             # A writer killed in the instant between naming its file and the rename leaves the
-            # named file; the next writer removes it. Anything else is a leak.
+            # named file; a later writer that gets as far as its look for leftovers removes it.
+            # On a busy machine the next writer may itself be killed before that look, so the
+            # named files of several killed writers can stand side by side for a while.
+            # Anything not named by one of them is a leak.
             leftovers = [name for name in os.listdir(folder) if name != "Control.data"]
-            if len(leftovers) > 1 or any(not name.startswith(".tmp-%d-" % proc.pid) for name in leftovers):
-                fail("trial %d: at most the killed writer's own named file is left (found %r)" % (trial, leftovers))
+            strays = [name for name in leftovers
+                      if not any(name.startswith(".tmp-%d-" % pid) for pid in killed)]
+            if strays:
+                fail("trial %d: only killed writers' own named files are left (found %r)" % (trial, strays))
             changed += letter != previous
             previous = letter
         print("ok: 100 writers killed mid-way left whole files and no stray temporary file (%d replaced it)" % changed)

@@ -7,6 +7,7 @@
 #include "tests/toolparts/FakeOpener.h"
 #include "tools/common/ToolGlobals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -120,15 +121,17 @@ TEST_F(AboutDlgTest, FeedbackAndTheLinkOpenTheVendorsPagesAndTheBoxStays) {
     ASSERT_TRUE(box_->URLStatic()->MouseDown);
     EXPECT_FALSE(box_->URLStatic()->MouseDown(*box_->URLStatic(), 5, 5)) << "the press is not claimed";
 
-    const std::vector<std::string> opened = opener.Opened(3);
-    ASSERT_EQ(opened.size(), 3u);
+    // The openers run detached, so they may write down their addresses in any order.
+    std::vector<std::string> opened = opener.Opened(3);
+    std::sort(opened.begin(), opened.end());
     // Each address arrives as one argument, the blank of the version included.
-    EXPECT_EQ(opened[0],
-              "http://127.0.0.1:9/feedback.php?product=Sarnfold%20MacOSX&version=2.0&os=Mac%20Intel"
-              "&user=&company=");
-    EXPECT_EQ(opened[1], "http://127.0.0.1:9/feedback.php?product=My%20Tool%20MacOSX&version=2.0 beta"
-                         "&os=Mac%20Intel&user=&company=");
-    EXPECT_EQ(opened[2], "http://127.0.0.1:9");
+    const std::vector<std::string> expected{
+        "http://127.0.0.1:9",
+        "http://127.0.0.1:9/feedback.php?product=My%20Tool%20MacOSX&version=2.0 "
+        "beta&os=Mac%20Intel&user=&company=",
+        "http://127.0.0.1:9/"
+        "feedback.php?product=Sarnfold%20MacOSX&version=2.0&os=Mac%20Intel&user=&company="};
+    EXPECT_EQ(opened, expected);
     EXPECT_TRUE(box_->Visible());
 }
 
