@@ -2,7 +2,9 @@
 # when an executable that carries the C++ library (see CarriedCppLibrary.cmake) defines an unwinder
 # function itself, or names any library but the C library and the loader for the loader to map at
 # start; it removes the executable then, so that the next build links it again.
-function(reject what)
+# reject(<part>...): removes the executable and fails with its name and the parts put together.
+function(reject)
+  string(CONCAT what ${ARGN})
   file(REMOVE ${FILE})
   message(FATAL_ERROR "${FILE} ${what}")
 endfunction()

@@ -82,6 +82,11 @@ bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& saved
     return true;
 }
 
+bool CarrierClipboard::AnsweredOnClipboard(const fw::Text& text) {
+    return CarrierAnswer::HasEnvelope(text, TicketChannel::kRequest) ||
+           CarrierAnswer::HasEnvelope(text, kToHex) || CarrierAnswer::HasEnvelope(text, kFromHex);
+}
+
 bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
     if (!CarrierAnswer::HasEnvelope(working, TicketChannel::kRequest)) return false;
     // The request is carried from here: taking it out of its envelope is part of answering it.

@@ -3,9 +3,11 @@
 #include "framework/core/FileOps.h"
 #include "kit/KitDebugLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 
 void ReportProblem(const fw::Text& line) noexcept {
@@ -30,11 +32,13 @@ void ReportProblem(const char* first, const char* second) noexcept {
 }
 
 void ReportProblemOnce(const std::string& line) noexcept {
-    static std::string lastSaid;
+    constexpr size_t kRemembered = 8;
+    static std::deque<std::string> recentlySaid;
     try {
         ViewConst::DebugConsole(fw::Text(line));
-        if (line == lastSaid) return;
-        lastSaid = line;
+        if (std::find(recentlySaid.begin(), recentlySaid.end(), line) != recentlySaid.end()) return;
+        if (recentlySaid.size() == kRemembered) recentlySaid.pop_front();
+        recentlySaid.push_back(line);
     } catch (const std::exception&) {
     }
     std::fprintf(stderr, "TernvaleRT: %s\n", line.c_str());

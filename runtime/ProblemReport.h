@@ -9,8 +9,8 @@
 
 void ReportProblem(const fw::Text& line) noexcept;
 // A problem met again at every scan while its cause lasts (a refused file, a request left where
-// it is): the line in the debug log every time, on standard error when it differs from the last
-// line said this way.
+// it is): the line in the debug log every time, on standard error when it is none of the last
+// few lines said this way, so that two problems met at every scan are not said at every scan.
 void ReportProblemOnce(const std::string& line) noexcept;
 // The same for a line in two parts (a message and a reason), put together here.
 void ReportProblem(const char* first, const char* second) noexcept;

@@ -32,12 +32,13 @@ void OnSelectionGet(GtkWidget*, GtkSelectionData* sel, guint info, guint, gpoint
                            reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
 }
 
-GdkWindow* OwningWindow();
+bool WidgetOwns();
 
-// Another program took the clipboard: what was served is forgotten, unless this program took it
-// back since (a late report). The toolkit's own handler runs after this one.
+// Another owner took the clipboard (another program, or a text field of this one copying through
+// the toolkit): what was served is forgotten, unless the hidden widget took it back since (a late
+// report). The toolkit's own handler runs after this one.
 gboolean OnSelectionClear(GtkWidget*, GdkEventSelection* event, gpointer) {
-    if (event->selection == GDK_SELECTION_CLIPBOARD && !OwningWindow()) {
+    if (event->selection == GDK_SELECTION_CLIPBOARD && !WidgetOwns()) {
         delete gOwned;
         gOwned = nullptr;
     }
@@ -151,9 +152,16 @@ GdkWindow* OwningWindow() {
     return owner && gdk_window_get_window_type(owner) != GDK_WINDOW_FOREIGN ? owner : nullptr;
 }
 
+// True while the hidden widget that serves gOwned owns the clipboard: a copy made through the
+// toolkit by a text field of this program is owned by another window of it.
+bool WidgetOwns() {
+    GdkWindow* owner = OwningWindow();
+    return owner && owner == gtk_widget_get_window(OwnerWidget());
+}
+
 // The content this program serves, while it still owns the clipboard.
 const Served* Owned() {
-    return gOwned && OwningWindow() ? gOwned : nullptr;
+    return gOwned && WidgetOwns() ? gOwned : nullptr;
 }
 
 } // namespace

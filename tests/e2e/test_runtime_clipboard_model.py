@@ -357,11 +357,16 @@ def run_sequence(steps):
         wrong = end and run_end(rt, end[0])
         return (len(steps) - 1, wrong) if wrong else None
     finally:
-        if rt.alive():
-            write(rt.control, "REQUEST:QUIT")
-            rt.wait()
-        LAST_RUN["stderr"] = getattr(rt, "stderr", "")
-        rt.cleanup()
+        end_run(rt)
+
+
+def end_run(rt):
+    """Ends a run's runtime (QUIT while it lives), keeping what it said for a failure's report."""
+    if rt.alive():
+        write(rt.control, "REQUEST:QUIT")
+        rt.wait()
+    LAST_RUN["stderr"] = getattr(rt, "stderr", "")
+    rt.cleanup()
 
 
 def shrink(steps):
@@ -503,11 +508,7 @@ def run_instant(seed):
             delay = max(0.0, delay * rng.uniform(1.05, 1.3) if early else delay * rng.uniform(0.75, 0.95))
         return None
     finally:
-        if rt.alive():
-            write(rt.control, "REQUEST:QUIT")
-            rt.wait()
-        LAST_RUN["stderr"] = getattr(rt, "stderr", "")
-        rt.cleanup()
+        end_run(rt)
 
 
 def run_model():

@@ -152,10 +152,12 @@ def finds_its_libs_after_its_file_goes(server):
             rt.cleanup()
 
 
-def broken_maths_library_is_said():
+def broken_maths_library_is_said(server):
     """A maths library without its functions first on the library path: the display backend, which
     names it, cannot be loaded when a clipboard request is to be answered, and that is said once on
-    standard error, however many scans try; the runtime serves its control file and ends on QUIT."""
+    standard error, however many scans try. With no way to place its reply, the clipboard's request
+    is left with its owner, said once, and never carried out; the runtime serves its control file
+    and ends on QUIT."""
     rt = Runtime()
     try:
         folder = os.path.join(rt.root, "broken")
@@ -168,7 +170,9 @@ def broken_maths_library_is_said():
         write(rt.control, "REQUEST:RUNUNTILQUIT")
         rt.start(env={"LD_LIBRARY_PATH": folder})
         check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
-        owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;no display backend to answer it"})
+        server.state.take()
+        request = "REQUEST:HTTPGET;%s/email_read.php;5" % server.base
+        owner = PieceOwner({"UTF8_STRING": request.encode()})
         try:
             check(wait_for(lambda: len([w for _, w in owner.log if w == "UTF8_STRING"]) >= 2),
                   "the runtime reads the clipboard request at its scans")
@@ -176,11 +180,15 @@ def broken_maths_library_is_said():
             owner.close()
         check(ask(rt, "ECHO;scanned") == "scanned" and ask(rt, "ECHO;again") == "again",
               "with a broken maths library, the control file is answered at every scan")
+        check(not server.state.take(), "the clipboard's request, which no reply could reach, is not carried out")
         write(rt.control, "REQUEST:QUIT")
         check(rt.wait() == 0, "QUIT ends the runtime")
         lines = [line for line in rt.stderr.splitlines() if "libfwgtk.so could not be loaded: " in line]
         check(len(lines) == 1 and lines[0].startswith("TernvaleRT: ") and "undefined symbol" in lines[0],
               "the display backend that cannot be loaded is said once, with the reason (got %r)" % rt.stderr)
+        left = [line for line in rt.stderr.splitlines() if "content is left with its owner: " in line]
+        check(len(left) == 1 and "no display backend" in left[0],
+              "the clipboard's request left with its owner is said once (got %r)" % rt.stderr)
     finally:
         rt.cleanup()
 
@@ -195,7 +203,7 @@ def main():
         modules_work_with_one_core(server)
         finds_its_libs_folder(server)
         finds_its_libs_after_its_file_goes(server)
-        broken_maths_library_is_said()
+        broken_maths_library_is_said(server)
     finally:
         server.close()
     print("ok", flush=True)

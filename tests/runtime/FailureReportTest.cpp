@@ -2,6 +2,7 @@
 // reported once, "<keyword>: <what>", on standard error and in the debug log.
 #include "runtime/Commands.h"
 #include "runtime/KeywordTable.h"
+#include "runtime/ProblemReport.h"
 #include "tests/kit/LocalHttpServer.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/runtime/TextPrinting.h"
@@ -106,3 +107,16 @@ TEST(FailureReport, AFailedTransferNamesTheKeywordTheMaskedAddressAndTheReason) 
 }
 
 } // namespace
+
+// Problems met at every scan while their causes last: two of them met by turns are each said
+// once on standard error, not at every scan.
+TEST(FailureReport, ProblemsMetAtEveryScanAreSaidOnceEachWhenTheyOverlap) {
+    testing::internal::CaptureStderr();
+    for (int scan = 0; scan < 5; ++scan) {
+        ReportProblemOnce("/tmp/a: the request is left in place: out of memory");
+        ReportProblemOnce("The clipboard's content is left with its owner: out of memory");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "TernvaleRT: /tmp/a: the request is left in place: out of memory\n"
+                    "TernvaleRT: The clipboard's content is left with its owner: out of memory\n");
+}
