@@ -292,7 +292,8 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
             may = may || !node.hasTag || (content && level > 1000) || HoldsRepeatLine(node.value, false);
             texts.push_back(&node.tag);
             for (const auto& [name, value] : node.attributes) {
-                may = may || name.empty() || std::string(" \t\r\n").find(name[0]) != std::string::npos ||
+                may = may || name.empty() || std::string(" \t\r\n").find(name.front()) != std::string::npos ||
+                      std::string(" \t\r\n").find(name.back()) != std::string::npos ||
                       name.find_first_of("=\">") != std::string::npos;
                 texts.push_back(&name);
                 texts.push_back(&value);
@@ -461,10 +462,14 @@ inline std::string Text(Choices& c) {
     return text;
 }
 
-// A short name: mostly plain, sometimes any text.
+// A short name: mostly plain, sometimes any text or a plain name with white space after it.
 inline std::string Name(Choices& c) {
     static const char* const kNames[] = {"a", "b", "Width", "width", "Name", "name", "Count", "Id", "x"};
-    return c.OneIn(12) ? Text(c) : kNames[c.Below(std::size(kNames))];
+    static const char* const kBlanks[] = {" ", "\t", "\r", "\n"};
+    if (c.OneIn(12)) return Text(c);
+    std::string name = kNames[c.Below(std::size(kNames))];
+    if (c.OneIn(30)) name += kBlanks[c.Below(std::size(kBlanks))];
+    return name;
 }
 
 inline std::vector<Step> Generate(Choices& c) {
