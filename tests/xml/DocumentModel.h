@@ -150,7 +150,7 @@ inline std::string AttributeValue(Choices& c) {
 inline std::string ElementText(Choices& c) {
     if (c.OneIn(8)) return std::string(1 + c.Below(2000), 'v');
     return Pick(c, {"x", "  x ", "a b", "v\r", "\r\tx\r", "line\nline", "a&b", "&amp;", ">", "]]>",
-                    "\xC3\xA9", "  ", "\t\r\n", "x\r\n"});
+                    "\xC3\xA9", "  ", "\t\r\n", "x\r\n", "a\rb\nc"});
 }
 
 inline DocElement GenerateElement(Choices& c, int depth) {

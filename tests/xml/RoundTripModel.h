@@ -278,10 +278,18 @@ inline bool HoldsRepeatLine(const std::string& text, bool fromStart) {
 inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& mode, bool deflated) {
     auto is = [&](const char* name) { return fw::Text::FromBytes(mode).EqualsIgnoreCase(name); };
     deflated = deflated && writer.deflates;
-    // An LF inside a name or a value is no line end only in a file whose line ends are CRs, and
-    // deflated (one line, the name table first) not even there.
-    const bool lineFeeds = writer.lines == Lines::LF ||
-                           (writer.lines == Lines::Mode && (deflated || is("Windows") || is("Unix")));
+    // An LF inside a name or a value is no line end only in a file whose line ends are CRs.
+    // Deflated (one line, the name table first) a text whose first line break is an LF or CR LF
+    // would give even such a file LF line ends; one whose first line break is a CR would not.
+    const bool lfFile =
+        writer.lines == Lines::LF || (writer.lines == Lines::Mode && (is("Windows") || is("Unix")));
+    const bool oneLine = deflated && writer.lines == Lines::Mode;
+    auto breaksLines = [&](const std::string& text) {
+        const size_t lineBreak = text.find_first_of("\r\n");
+        if (lineBreak == std::string::npos) return false;
+        return lfFile ? text.find('\n') != std::string::npos
+                      : oneLine && (text[lineBreak] == '\n' || text.compare(lineBreak, 2, "\r\n") == 0);
+    };
     bool may = false;
     ForWritten(top, 1, [&](const Node& node, int64_t level) {
         std::vector<const std::string*> texts{&node.value};
@@ -300,7 +308,7 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
             }
         }
         for (const std::string* text : texts)
-            may = may || (lineFeeds && text->find('\n') != std::string::npos);
+            may = may || breaksLines(*text);
     });
     if (!deflated) return may;
     // Deflated, every node's tag (the empty name for one without) and attribute names go into
@@ -316,7 +324,7 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
         for (const std::string& name : nodeNames) {
             names.insert(name);
             may = may || name.find_first_of(",|") != std::string::npos || HoldsRepeatLine(name, true) ||
-                  (lineFeeds && name.find('\n') != std::string::npos);
+                  breaksLines(name);
         }
         for (const Node& child : node.children)
             if (child.kind != -1) pending.push_back(&child);
@@ -437,6 +445,7 @@ inline std::string Text(Choices& c) {
                                          "\r<REPEAT Count=\"2\">a</REPEAT>",
                                          "line one\nline two",
                                          "line one\r\nline two",
+                                         "line one\rline two\nline three",
                                          "&amp;",
                                          "\xC3\xA9",
                                          "\xFF"};
