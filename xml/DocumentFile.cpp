@@ -74,7 +74,10 @@ bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes) {
 int ReplaceRefusal(const fw::FolderItem& file) {
     const fw::FolderItemPtr folder = file.Parent();
     if (!folder) return EISDIR;
-    if (!folder->IsFolder()) return folder->Exists() ? ENOTDIR : ENOENT;
+    // The folder's own look-up says why it is not there: missing (ENOENT), out of this user's
+    // reach (EACCES from a folder above it), or no folder (ENOTDIR when it is found but is not).
+    errno = 0;
+    if (!folder->IsFolder()) return errno ? errno : ENOTDIR;
     errno = 0;
     if (!folder->IsWriteable()) return errno ? errno : EACCES;
     if (file.IsFolder()) return EISDIR;

@@ -37,9 +37,10 @@ bool ReadFileBytes(const fw::FolderItem& file, std::string& bytes);
 
 // Why this process's user may not replace the file: 0 when it may; else the system's cause,
 // found before anything is written: ENOENT when its folder does not exist, ENOTDIR when that is
-// no folder, EISDIR when a folder stands at the file's place, EACCES (or what the system said)
-// when the folder takes no new files or the file there may not be written, as a file made
-// read-only to keep it. Every writer asks it first and refuses with errno set to the cause.
+// no folder, EACCES when a folder above it may not be searched, EISDIR when a folder stands at the
+// file's place, EACCES (or what the system said) when the folder takes no new files or the file
+// there may not be written, as a file made read-only to keep it. Every writer asks it first and
+// refuses with errno set to the cause.
 int ReplaceRefusal(const fw::FolderItem& file);
 // ReplaceRefusal as a yes or no: false with errno set to the cause.
 bool MayReplace(const fw::FolderItem& file);

@@ -52,11 +52,12 @@ inline bool TagIsElementName(std::string_view tag) {
     return !IsNamed(tag, ascii, "REPEAT");
 }
 
-// An attribute name reads back as itself unless it is empty, begins with white space (skipped),
-// holds "=" (the name ends there), '"' (the value starts there) or ">" (the markup ends there),
-// or is "Name" in any letter case (the tag).
+// An attribute name reads back as itself unless it is empty, begins or ends with white space
+// (skipped before the name and before "="), holds "=" (the name ends there), '"' (the value
+// starts there) or ">" (the markup ends there), or is "Name" in any letter case (the tag).
 inline bool AttributeNameReads(std::string_view name) {
-    if (name.empty() || xmlbytes::IsXmlWhitespace(name.front())) return false;
+    if (name.empty() || xmlbytes::IsXmlWhitespace(name.front()) || xmlbytes::IsXmlWhitespace(name.back()))
+        return false;
     bool ascii = true;
     for (const char c : name) {
         if (c == '=' || c == '"' || c == '>') return false;

@@ -146,7 +146,11 @@ bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, st
     if (open >= rest.size() || (rest[open] != '"' && rest[open] != '\'')) return false;
     const size_t close = rest.find(rest[open], open + 1);
     if (close == std::string_view::npos) return false;
-    name = rest.substr(0, eq);
+    // White space may stand on both sides of "=": the name is what comes before it.
+    size_t nameEnd = eq;
+    while (xmlbytes::IsXmlWhitespace(rest[nameEnd - 1]))
+        --nameEnd;
+    name = rest.substr(0, nameEnd);
     value = rest.substr(open + 1, close - open - 1);
     rest = rest.substr(close + 1);
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Documents read from text, for the round-trip model (tests/xml/RoundTripModel.h): a generated
 // tree laid out as other programs lay out their files (attributes separated by any white space,
-// values in double or single quotes, white space after "=", tabs and line breaks between
+// values in double or single quotes, white space on both sides of "=", tabs and line breaks between
 // elements, comments, a byte-order mark), and the tree the reader must give for it, stated
 // plainly. The model test then writes what was read with every writer in every mode.
 #include "tests/xml/RoundTripModel.h"
@@ -18,9 +18,10 @@ namespace xmlroundtrip {
 
 struct DocAttribute {
     std::string name, value;
-    std::string before;  // white space before the name
-    std::string afterEq; // white space after "="
-    char quote = '"';    // '"' or '\'' (a value holding "'" stands in '"')
+    std::string before;   // white space before the name
+    std::string beforeEq; // white space between the name and "="
+    std::string afterEq;  // white space after "="
+    char quote = '"';     // '"' or '\'' (a value holding "'" stands in '"')
 };
 
 struct DocElement {
@@ -61,7 +62,7 @@ inline std::string Quoted(const DocAttribute& a) {
 inline void Render(const DocElement& e, std::string& out) {
     out += '<' + e.name;
     for (const DocAttribute& a : e.attributes)
-        out += a.before + a.name + '=' + a.afterEq + Quoted(a);
+        out += a.before + a.name + a.beforeEq + '=' + a.afterEq + Quoted(a);
     out += e.beforeClose;
     if (e.content == DocElement::SelfClosed) {
         out += "/>";
@@ -149,7 +150,7 @@ inline std::string AttributeValue(Choices& c) {
 inline std::string ElementText(Choices& c) {
     if (c.OneIn(8)) return std::string(1 + c.Below(2000), 'v');
     return Pick(c, {"x", "  x ", "a b", "v\r", "\r\tx\r", "line\nline", "a&b", "&amp;", ">", "]]>",
-                    "\xC3\xA9", "  ", "\t\r\n", "x\r\n"});
+                    "\xC3\xA9", "  ", "\t\r\n", "x\r\n", "a\rb\nc"});
 }
 
 inline DocElement GenerateElement(Choices& c, int depth) {
@@ -163,6 +164,7 @@ inline DocElement GenerateElement(Choices& c, int depth) {
                                        "reference_name", "x-y", "ns:a", "Count"});
         a.value = a.name == "Count" && !c.OneIn(4) ? std::to_string(c.Below(5)) : AttributeValue(c);
         a.before = Space(c);
+        a.beforeEq = c.OneIn(5) ? Space(c) : "";
         a.afterEq = c.OneIn(5) ? Space(c) : "";
         a.quote = a.value.find('\'') != std::string::npos || c.OneIn(2) ? '"' : '\'';
         e.attributes.push_back(a);

@@ -63,6 +63,8 @@ const TreeCase kTrees[] = {
      true},
     {"attribute name with a value in it",
      [](ZuXML& root) { NewTop(root, "t")->SetAttribute("b c=\"1\"", "v"); }, false},
+    {"attribute name ending in white space", [](ZuXML& root) { NewTop(root, "t")->SetAttribute("b\t", "v"); },
+     false},
     {"attribute name with a quote", [](ZuXML& root) { NewTop(root, "t")->SetAttribute("b\"c", "v"); }, false},
     {"comment ending early",
      [](ZuXML& root) { NewTop(root, "t")->CreateChildNode(0, 3)->SetValue("x --> <evil/>"); }, false},
@@ -71,7 +73,7 @@ const TreeCase kTrees[] = {
          ZuXMLPtr top = NewTop(root, "t");
          ZuXMLPtr odd = top->AddNode();
          odd->SetAttribute("Name", "?t\tk=\"1\"");
-         odd->SetAttribute("b ", "<&\">");
+         odd->SetAttribute("b c", "<&\">");
          top->AddStr("a<b", "v");
          top->CreateChildCDATANodeNameValue("c", "]]>");
      },

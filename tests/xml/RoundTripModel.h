@@ -278,10 +278,18 @@ inline bool HoldsRepeatLine(const std::string& text, bool fromStart) {
 inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& mode, bool deflated) {
     auto is = [&](const char* name) { return fw::Text::FromBytes(mode).EqualsIgnoreCase(name); };
     deflated = deflated && writer.deflates;
-    // An LF inside a name or a value is no line end only in a file whose line ends are CRs, and
-    // deflated (one line, the name table first) not even there.
-    const bool lineFeeds = writer.lines == Lines::LF ||
-                           (writer.lines == Lines::Mode && (deflated || is("Windows") || is("Unix")));
+    // An LF inside a name or a value is no line end only in a file whose line ends are CRs.
+    // Deflated (one line, the name table first) a text whose first line break is an LF or CR LF
+    // would give even such a file LF line ends; one whose first line break is a CR would not.
+    const bool lfFile =
+        writer.lines == Lines::LF || (writer.lines == Lines::Mode && (is("Windows") || is("Unix")));
+    const bool oneLine = deflated && writer.lines == Lines::Mode;
+    auto breaksLines = [&](const std::string& text) {
+        const size_t lineBreak = text.find_first_of("\r\n");
+        if (lineBreak == std::string::npos) return false;
+        return lfFile ? text.find('\n') != std::string::npos
+                      : oneLine && (text[lineBreak] == '\n' || text.compare(lineBreak, 2, "\r\n") == 0);
+    };
     bool may = false;
     ForWritten(top, 1, [&](const Node& node, int64_t level) {
         std::vector<const std::string*> texts{&node.value};
@@ -292,14 +300,15 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
             may = may || !node.hasTag || (content && level > 1000) || HoldsRepeatLine(node.value, false);
             texts.push_back(&node.tag);
             for (const auto& [name, value] : node.attributes) {
-                may = may || name.empty() || std::string(" \t\r\n").find(name[0]) != std::string::npos ||
+                may = may || name.empty() || std::string(" \t\r\n").find(name.front()) != std::string::npos ||
+                      std::string(" \t\r\n").find(name.back()) != std::string::npos ||
                       name.find_first_of("=\">") != std::string::npos;
                 texts.push_back(&name);
                 texts.push_back(&value);
             }
         }
         for (const std::string* text : texts)
-            may = may || (lineFeeds && text->find('\n') != std::string::npos);
+            may = may || breaksLines(*text);
     });
     if (!deflated) return may;
     // Deflated, every node's tag (the empty name for one without) and attribute names go into
@@ -315,7 +324,7 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
         for (const std::string& name : nodeNames) {
             names.insert(name);
             may = may || name.find_first_of(",|") != std::string::npos || HoldsRepeatLine(name, true) ||
-                  (lineFeeds && name.find('\n') != std::string::npos);
+                  breaksLines(name);
         }
         for (const Node& child : node.children)
             if (child.kind != -1) pending.push_back(&child);
@@ -436,6 +445,7 @@ inline std::string Text(Choices& c) {
                                          "\r<REPEAT Count=\"2\">a</REPEAT>",
                                          "line one\nline two",
                                          "line one\r\nline two",
+                                         "line one\rline two\nline three",
                                          "&amp;",
                                          "\xC3\xA9",
                                          "\xFF"};
@@ -461,10 +471,14 @@ inline std::string Text(Choices& c) {
     return text;
 }
 
-// A short name: mostly plain, sometimes any text.
+// A short name: mostly plain, sometimes any text or a plain name with white space after it.
 inline std::string Name(Choices& c) {
     static const char* const kNames[] = {"a", "b", "Width", "width", "Name", "name", "Count", "Id", "x"};
-    return c.OneIn(12) ? Text(c) : kNames[c.Below(std::size(kNames))];
+    static const char* const kBlanks[] = {" ", "\t", "\r", "\n"};
+    if (c.OneIn(12)) return Text(c);
+    std::string name = kNames[c.Below(std::size(kNames))];
+    if (c.OneIn(30)) name += kBlanks[c.Below(std::size(kBlanks))];
+    return name;
 }
 
 inline std::vector<Step> Generate(Choices& c) {

@@ -77,8 +77,10 @@ std::string Refused(const Writer& writer, const std::string& folder, const std::
                     const std::string& old, int cause, const std::string& message,
                     RecordingXmlReporter& shown) {
     const std::string path = folder + "/" + name;
-    const std::set<std::string> before =
-        std::filesystem::is_directory(folder) ? Listing(folder) : std::set<std::string>{};
+    // A folder out of the user's reach is not listed (nor can anything be made in it).
+    std::error_code unreachable;
+    const bool listed = std::filesystem::is_directory(folder, unreachable);
+    const std::set<std::string> before = listed ? Listing(folder) : std::set<std::string>{};
     shown.messages.clear();
     auto doc = Document();
     errno = 0;
@@ -96,7 +98,7 @@ std::string Refused(const Writer& writer, const std::string& folder, const std::
     if (got != expected) fault("messages " + (got.empty() ? std::string("none") : got[0]));
     if (!old.empty() && TempFolder::Read(path) != old) fault("the old file changed");
     if (old.empty() && TempFolder::Exists(path)) fault("a file was made");
-    if (std::filesystem::is_directory(folder)) {
+    if (listed) {
         std::set<std::string> after = Listing(folder);
         after.erase("Previous_" + name);
         if (after != before) fault("the folder's files changed");
@@ -146,6 +148,33 @@ TEST_F(WriteFailures, AReadOnlyFileIsKept) {
     });
     EXPECT_TRUE(child.Succeeded()) << child.status;
     EXPECT_EQ(child.output, "");
+}
+
+// A folder that exists but lies inside one its user may not search: a permission, not a missing
+// folder (the administrator may search any folder, so that part runs as an ordinary user).
+TEST_F(WriteFailures, AFolderOutOfReachIsNoMissingFolder) {
+    const std::string closed = dir / "closed", folder = closed + "/inside";
+    std::filesystem::create_directories(folder);
+    chmod(closed.c_str(), 0700);
+    chmod(folder.c_str(), 0777);
+    chmod(dir.Path().c_str(), 0755);
+    const std::string message =
+        Paragraphs("Write Permission Denied",
+                   "Your user account does not have write access to this location:", folder + "/data.xml");
+    const testsupport::ChildResult child = testsupport::RunInChild([&](int fd) {
+        if (geteuid() == 0 &&
+            (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+            return 2;
+        if (access(folder.c_str(), F_OK) == 0) return 3; // the user reaches it: nothing to show
+        std::string problems;
+        for (const Writer& writer : kWriters)
+            problems += Refused(writer, folder, "data.xml", "", EACCES, message, messages);
+        (void)!write(fd, problems.data(), problems.size());
+        return 0;
+    });
+    EXPECT_TRUE(child.Succeeded()) << child.status;
+    EXPECT_EQ(child.output, "");
+    EXPECT_FALSE(TempFolder::Exists(folder + "/data.xml"));
 }
 
 TEST_F(WriteFailures, AFullDiskKeepsTheOldFile) {
