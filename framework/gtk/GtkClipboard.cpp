@@ -234,14 +234,15 @@ std::optional<std::string> ClipboardText() {
 
 bool SetClipboard(const DisplayBackend::ClipContent& content) {
     auto served = std::make_unique<Served>();
-    if (content.text) {
-        auto text = std::make_shared<const std::string>(*content.text);
+    // Content with nothing in it is placed as an empty text, which leaves nothing else on the
+    // clipboard: under the same time as any other, so it does not replace a newer copy either.
+    if (content.text || content.targets.empty()) {
+        auto text = std::make_shared<const std::string>(content.text.value_or(std::string()));
         for (const char* t : kTextTargets)
             served->byTarget.emplace_back(t, text);
     }
     for (const auto& [target, bytes] : content.targets)
         served->byTarget.emplace_back(target, std::make_shared<const std::string>(bytes));
-    if (served->byTarget.empty()) return ClearClipboard();
     std::vector<GtkTargetEntry> entries;
     for (size_t i = 0; i < served->byTarget.size(); ++i)
         entries.push_back(GtkTargetEntry{const_cast<gchar*>(served->byTarget[i].first.c_str()), 0, guint(i)});
@@ -261,11 +262,9 @@ bool SetClipboard(const DisplayBackend::ClipContent& content) {
     return true;
 }
 
-bool ClearClipboard() {
+void ClearClipboard() {
     // Owning the clipboard with an empty text leaves nothing else on it.
-    DisplayBackend::ClipContent empty;
-    empty.text = std::string();
-    return SetClipboard(empty);
+    SetClipboard(DisplayBackend::ClipContent{});
 }
 
 void ServeClipboardRequests() {

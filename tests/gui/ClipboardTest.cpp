@@ -136,6 +136,42 @@ TEST_F(ClipboardTest, DataPutThereByAnotherProgramIsRead) {
     writer.join();
 }
 
+// Content built from what a look with a time budget read is not placed once another program has
+// copied since: the newer copy stays, whether the content holds a text or nothing at all.
+TEST_F(ClipboardTest, ContentBuiltFromAnOlderCopyLeavesTheNewerOne) {
+    const auto serve = [](const char* text) {
+        return std::thread([text] { fw::RunProgram({"xclip", "-selection", "clipboard", "-i"}, text); });
+    };
+    const auto seen = [](const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (Xclip({"xclip", "-selection", "clipboard", "-o"}) != text &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return Xclip({"xclip", "-selection", "clipboard", "-o"}) == text;
+    };
+    const std::vector<std::pair<const char*, std::function<void(fw::Clipboard&)>>> builds = {
+        {"a text", [](fw::Clipboard& c) { c.SetText("built from the older copy"); }},
+        {"nothing", [](fw::Clipboard& c) { c.SetPicture(nullptr); }},
+    };
+    for (const auto& [what, build] : builds) {
+        std::thread older = serve("older");
+        EXPECT_TRUE(seen("older"));
+        fw::Clipboard look(1 << 20, 2500);
+        EXPECT_EQ(look.GetText(), fw::Text("older")) << what;
+        std::thread newer = serve("newer");
+        EXPECT_TRUE(seen("newer"));
+        build(look);
+        EXPECT_FALSE(look.Close()) << what;
+        EXPECT_EQ(Xclip({"xclip", "-selection", "clipboard", "-o"}), "newer") << what;
+        {
+            fw::Clipboard owner;
+            owner.SetText("taken back"); // ends xclip's service
+        }
+        older.join();
+        newer.join();
+    }
+}
+
 TEST_F(ClipboardTest, ClearLeavesNoText) {
     {
         fw::Clipboard c;
