@@ -47,11 +47,6 @@ fw::Text Reason(int error) {
     return fw::Text(std::strerror(error)) + ".";
 }
 
-// What a failed copy met: the entry's path and the reason.
-fw::Text Problem(const toolparts::TreeCopy& copy) {
-    return fw::Text(copy.Problem());
-}
-
 fw::Text AbsolutePath(const fw::Text& path) {
     fw::FolderItemPtr item = GlobalsZu::MyGetFolderItem(path);
     return item ? item->NativePath() : fw::Text();
@@ -100,12 +95,8 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
     if (source.IsEmpty() || zip.IsEmpty()) return false;
     if (!toolparts::SourceTreeWhole(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed"))
         return false;
-    return RunZip(source, zip);
-}
-
-bool OutputFolderBuild::RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason) {
-    fw::RunningProgram zip = StartZip(source, zipFile);
-    return ZipEnded(zip, reason);
+    fw::RunningProgram zipping = StartZip(source, zip);
+    return ZipEnded(zipping, nullptr);
 }
 
 fw::RunningProgram OutputFolderBuild::StartZip(const fw::Text& source, const fw::Text& zipFile) {
@@ -115,8 +106,8 @@ fw::RunningProgram OutputFolderBuild::StartZip(const fw::Text& source, const fw:
 bool OutputFolderBuild::ZipEnded(fw::RunningProgram& zip, std::string* reason) {
     const fw::ProcessResult result = zip.Wait();
     if (result.started && result.exitCode == 0) return true;
-    const std::string words = Trimmed(result.output);
     if (!reason) return false;
+    const std::string words = Trimmed(result.output);
     if (!result.started)
         *reason = "zip could not be started";
     else if (!words.empty())
@@ -162,7 +153,8 @@ bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) {
                    {"Extensions", "Cannot Copy TernvaleRT Extensions"}};
     for (const auto& f : folders) {
         toolparts::TreeCopy copy(f.failure);
-        if (!copy.CopyAsFolder(runtime + f.folder, libs, f.folder)) return Fail(f.failure, {}, Problem(copy));
+        if (!copy.CopyAsFolder(runtime + f.folder, libs, f.folder))
+            return Fail(f.failure, {}, fw::Text(copy.Problem()));
     }
     return true;
 }
@@ -220,7 +212,8 @@ bool OutputFolderBuild::Run() {
     const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
     if (!app.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(errno));
     toolparts::TreeCopy copy("Cannot Write Output");
-    if (!copy.Copy(TemplateFolder().ToUTF8(), app)) return Fail("Cannot Write Output", {}, Problem(copy));
+    if (!copy.Copy(TemplateFolder().ToUTF8(), app))
+        return Fail("Cannot Write Output", {}, fw::Text(copy.Problem()));
     // The template brings "Skellet Libs".
     const toolparts::OpenFolder libs = app.Existing("Skellet Libs");
     if (!libs.IsOpen()) return Fail("Source Compression Failed", LibsFolder(), Reason(errno));

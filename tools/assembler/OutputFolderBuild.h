@@ -61,10 +61,8 @@ class OutputFolderBuild {
     bool PlaceArchive(const toolparts::OpenFolder& libs) const;
     // Removes the private folder with what is in it, once.
     void DiscardScratch();
-    // zip's own words go to reason when it fails.
-    static bool RunZip(const fw::Text& source, const fw::Text& zipFile, std::string* reason = nullptr);
     static fw::RunningProgram StartZip(const fw::Text& source, const fw::Text& zipFile);
-    // Waits for zip; true when it ended well, otherwise its words go to reason.
+    // Waits for zip; true when it ended well, otherwise its words go to reason (when given).
     static bool ZipEnded(fw::RunningProgram& zip, std::string* reason);
     // Waits for zip to end through the pause, looking every 20 ms; false, with zip still
     // running, when the program quits meanwhile.

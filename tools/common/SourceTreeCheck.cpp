@@ -4,12 +4,12 @@
 #include "tools/common/FolderPlace.h"
 #include "tools/common/ToolMessage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -66,10 +66,10 @@ class TreeWalk {
 
     std::string outputEntry; // the entry that leads into the output folder, once found
 
-    // Walks the folder open at fd (taken over, closed when done), found at path; its id when
-    // already known. The listing is read straight from the descriptor, a block at a time.
-    std::string Folder(int fd, const std::string& path, std::optional<FolderId> id, bool topLevel) {
-        open_.push_back({fd, id});
+    // Walks the folder open at fd (taken over, closed when done), found at path, of that id.
+    // The listing is read straight from the descriptor, a block at a time.
+    std::string Folder(int fd, const std::string& path, const FolderId& id, bool topLevel) {
+        open_.push_back(id);
         std::string problem;
         std::vector<char> block(32 * 1024);
         while (problem.empty()) {
@@ -92,11 +92,6 @@ class TreeWalk {
     }
 
   private:
-    struct Open {
-        int fd;
-        std::optional<FolderId> id;
-    };
-
     std::string IntoOutput(const std::string& path) {
         outputEntry = path;
         return "\"" + path + "\" leads to the output folder";
@@ -108,17 +103,7 @@ class TreeWalk {
     }
 
     // Whether the folder of that id is one of the folders from the source down to here.
-    bool Above(const FolderId& id) {
-        for (Open& open : open_) {
-            if (!open.id) {
-                struct stat st {};
-                if (fstat(open.fd, &st) != 0) continue;
-                open.id = FolderId{st.st_dev, st.st_ino};
-            }
-            if (*open.id == id) return true;
-        }
-        return false;
-    }
+    bool Above(const FolderId& id) const { return std::find(open_.begin(), open_.end(), id) != open_.end(); }
 
     std::string Entry(int folder, const std::string& path, const std::string& name, unsigned char type) {
         // A regular file named in the folder (no link) needs only its read access checked.
@@ -175,7 +160,7 @@ class TreeWalk {
     TopLevelHidden hidden_;
     std::string output_;
     std::optional<FolderId> outputId_;
-    std::vector<Open> open_; // the folders from the source down to the one being read
+    std::vector<FolderId> open_; // the folders from the source down to the one being read
 };
 
 } // namespace
