@@ -135,18 +135,20 @@ void TGrid::SetRangeSelection(int64_t x, int64_t y) {
     ScrollSelectionIntoViewRange();
 }
 
+// A range's last cell out of view comes first along each bar it lies out of view on; a bar
+// counts only the shown lines before it, as for the selected cell.
 void TGrid::ScrollSelectionIntoViewRange() {
     const int64_t h = RowAxis().HeaderSize(), w = ColumnAxis().HeaderSize();
     if (fRangeRow == 0 || fRangeColumn == 0) return;
     bool scrolled = false;
     if (fRowScrollBar && (fRangeBottom <= h || fRangeBottom > CanvasHeight())) {
-        fRowScrollBar->SetValue(static_cast<int>(fRangeRow - 1));
+        fRowScrollBar->SetValue(static_cast<int>(fRowVisible.CountVisible(fRangeRow - 1)));
         fRangeBottom = h + (fRangeBottom - fRangeTop);
         fRangeTop = h;
         scrolled = true;
     }
     if (fColumnScrollBar && (fRangeRight <= w || fRangeRight > CanvasWidth())) {
-        fColumnScrollBar->SetValue(static_cast<int>(fRangeColumn - 1));
+        fColumnScrollBar->SetValue(static_cast<int>(fColumnVisible.CountVisible(fRangeColumn - 1)));
         fRangeRight = w + (fRangeRight - fRangeLeft);
         fRangeLeft = w;
         scrolled = true;

@@ -493,7 +493,7 @@ template <class T> class ColumnTable {
         const Extra* extra = column.extra.get();
         return extra ? Run{extra->RunFirst().back(), T(extra->RunValues().back())} : Run{0, column.first};
     }
-    void StoreRuns(Column& column, std::vector<Run> runs) {
+    static void StoreRuns(Column& column, std::vector<Run> runs) {
         ExtraPtr extra = runs.size() > 1 ? NewRuns(std::span<Run>(runs).subspan(1)) : nullptr;
         column.first = std::move(runs[0].value);
         column.extra = std::move(extra);
@@ -525,36 +525,37 @@ template <class T> class ColumnTable {
             JoinRun(out, std::move(runs[i]));
         return out;
     }
-    // Cells from..last of a column's cells (indexed by stored row) take the runs' values.
-    void FillFromRuns(std::vector<T>& cells, int64_t from, std::span<const Run> runs, int64_t last) const {
+    // Calls f(r, value) for the rows from..last, each with the value of the run holding it.
+    template <class F>
+    static void ForRowsOfRuns(std::span<const Run> runs, int64_t from, int64_t last, F&& f) {
         for (size_t k = 0; k < runs.size(); ++k) {
             const int64_t end = k + 1 < runs.size() ? runs[k + 1].first - 1 : last;
             for (int64_t r = std::max(runs[k].first, from); r <= end; ++r)
-                cells[Stored(r)] = runs[k].value;
+                f(r, runs[k].value);
         }
+    }
+    // Cells from..last of a column's cells (indexed by stored row) take the runs' values.
+    void FillFromRuns(std::vector<T>& cells, int64_t from, std::span<const Run> runs, int64_t last) const {
+        ForRowsOfRuns(runs, from, last, [&](int64_t r, const T& value) { cells[Stored(r)] = value; });
     }
     // A record holding the runs (rows 0..lastRow), cell by cell when they are too many.
     static Column RecordOf(std::vector<Run> runs, int64_t lastRow) {
+        Column column;
         if (runs.size() <= kMaxRuns) {
-            ExtraPtr extra = runs.size() > 1 ? NewRuns(std::span<Run>(runs).subspan(1)) : nullptr;
-            return Column{std::move(runs[0].value), std::move(extra)};
+            StoreRuns(column, std::move(runs));
+            return column;
         }
         std::vector<T> cells(static_cast<size_t>(lastRow + 1));
-        for (size_t k = 0; k < runs.size(); ++k) {
-            const int64_t end = k + 1 < runs.size() ? runs[k + 1].first - 1 : lastRow;
-            for (int64_t r = runs[k].first; r <= end; ++r)
-                cells[static_cast<size_t>(r)] = runs[k].value;
-        }
-        return Column{T(), NewDense(std::move(cells))};
+        ForRowsOfRuns(runs, 0, lastRow,
+                      [&](int64_t r, const T& value) { cells[static_cast<size_t>(r)] = value; });
+        column.extra = NewDense(std::move(cells));
+        return column;
     }
     // A dense column's cells from row `from` on, made ahead, and the room for them.
     void PrepareDenseTail(PendingResize& p, size_t c, int64_t from, const std::vector<Run>& anew) {
         std::vector<T> tail(static_cast<size_t>(std::max<int64_t>(p.lastRow - from + 1, 0)));
-        for (size_t k = 0; k < anew.size(); ++k) {
-            const int64_t end = k + 1 < anew.size() ? anew[k + 1].first - 1 : p.lastRow;
-            for (int64_t r = std::max(anew[k].first, from); r <= end; ++r)
-                tail[static_cast<size_t>(r - from)] = anew[k].value;
-        }
+        ForRowsOfRuns(anew, from, p.lastRow,
+                      [&](int64_t r, const T& value) { tail[static_cast<size_t>(r - from)] = value; });
         std::vector<T>& cells = columns_[c].extra->Cells();
         const size_t size = static_cast<size_t>(p.lastRow + 1);
         if (size > cells.capacity()) cells.reserve(std::max(size, 2 * cells.capacity()));

@@ -127,3 +127,20 @@ TEST_F(GridHostTest, CountsTheGridCannotHoldAreRefusedWithTheGridAsItWas) {
     z.SetRowCount(6);
     EXPECT_EQ(z.RowCount(), 6) << "a count that fits is taken afterwards";
 }
+
+// A range's last cell reaching past the canvas's bottom edge comes first into view; the rows
+// hidden above it take no place on the bar.
+TEST_F(GridHostTest, ARangeCellPastTheEdgeComesFirstIntoViewPastHiddenRows) {
+    TGrid& g = Grid();
+    ZuGrid& z = Control();
+    z.SetRowCount(400);
+    for (int64_t r = 1; r <= 400; ++r)
+        z.SetRowHeight(r, 35);
+    for (int64_t r = 1; r <= 5; ++r)
+        z.SetRowVisible(r, false, false);
+    g.SetRangeSelection(170, 290); // the ninth row shown, row 14, reaches past the edge at 300
+    ASSERT_EQ(g.fRangeRow, 14);
+    int64_t top = 0, left = 0;
+    g.TopRowLeftColumn(top, left);
+    EXPECT_EQ(top, 14);
+}
