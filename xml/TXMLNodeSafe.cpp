@@ -53,6 +53,14 @@ void ReportCause(int error, const fw::Text& path) {
         xmlbytes::ReportError(Paragraphs("Cannot Write File", CauseSentence(error), path));
 }
 
+// ReportCause for a step that failed with error, which errno holds again afterwards (showing the
+// message may change it); false, for the writer to return.
+bool FailWith(int error, const fw::Text& path) {
+    ReportCause(error, path);
+    errno = error;
+    return false;
+}
+
 // Says that the save failed and what became of the old file, which is still at the target
 // whenever it existed (the target is only replaced by a complete new file).
 void ReportNotSaved(const fw::FolderItem& file, bool hadOriginal) {
@@ -127,19 +135,10 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
     errno = 0;
     if (hadOriginal) {
         std::string oldBytes;
-        if (!xmldoc::ReadFileBytes(file, oldBytes) || !xmldoc::ReplaceFile(previousPath, oldBytes)) {
-            const int error = errno;
-            ReportCause(error, path);
-            errno = error;
-            return false;
-        }
+        if (!xmldoc::ReadFileBytes(file, oldBytes) || !xmldoc::ReplaceFile(previousPath, oldBytes))
+            return FailWith(errno, path);
     }
-    if (!xmldoc::ReplaceFile(path, text)) {
-        const int error = errno;
-        ReportCause(error, path);
-        errno = error;
-        return false;
-    }
+    if (!xmldoc::ReplaceFile(path, text)) return FailWith(errno, path);
     if (!keepPrevious) DeleteIfExists(previousPath);
     return true;
 }

@@ -135,7 +135,7 @@ size_t SkipXmlWhitespace(std::string_view s, size_t from) {
 } // namespace
 
 bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
-    rest.remove_prefix(std::min(SkipXmlWhitespace(rest, 0), rest.size()));
+    rest.remove_prefix(SkipXmlWhitespace(rest, 0));
     if (rest.size() < 2) return false;
     const size_t eq = rest.find('=');
     if (eq == std::string_view::npos || eq == 0) return false;
