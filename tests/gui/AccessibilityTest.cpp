@@ -134,7 +134,6 @@ TEST_F(Accessibility, ALabelNamesItsNeighbourAfterEveryChange) {
     ShowAndWait();
     using Lines = std::vector<std::string>;
     const Lines ids{"Caption", "Middle", "Field"};
-    // The label's lines, then the middle field's, then the field's.
     // The label's lines, then the middle field's, then the field's: a field whose name is the
     // label's is labelled by it, and the label is for it.
     const auto tree = [](const std::string& caption, const std::string& middleName,
