@@ -83,11 +83,15 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPl
                         (text.GetEncoding() == fw::Encoding::UTF8 && text.IsValid());
     std::string converted;
     if (!asItIs) converted = text.ToUTF8();
+    std::string failure;
+    options.failure = &failure;
     if (fw::ReplaceFileContents(path, asItIs ? text.Bytes() : converted, options)) return true;
     const int error = errno;
-    const std::string reason = place == ReplyPlace::Requested ? WriteFailureReason(path, error)
-                               : error == ELOOP               ? fw::RefusalText(fw::ReadRefusal::LinkInPath)
-                                                              : std::strerror(error);
+    const std::string reason = place == ReplyPlace::Channel
+                                   ? (error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : failure)
+                               : error == ELOOP && !fw::UntrustedFolderLink(path).empty()
+                                   ? WriteFailureReason(path, error)
+                                   : failure;
     ReportLostReply(path, reason.c_str());
     return false;
 }

@@ -44,15 +44,6 @@ int OpenStart(bool absolute) {
     return open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// A link in this folder may be followed: the folder is not a sticky one that every user
-// may write, or the link is this user's, root's or the folder owner's.
-bool TrustedLink(int folder, const struct stat& link) {
-    struct stat st {};
-    if (fstat(folder, &st) != 0) return false;
-    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
-    return !shared || link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == st.st_uid;
-}
-
 // The link's target, read through its O_PATH descriptor; false with errno on failure.
 bool ReadLink(int link, std::string& target) {
     char buf[PATH_MAX];
@@ -122,6 +113,13 @@ int WalkFolders(const std::string& path, FolderLinks rule, bool* refused, std::s
 }
 
 } // namespace
+
+bool TrustedLink(int folder, const struct stat& link) {
+    struct stat st {};
+    if (fstat(folder, &st) != 0) return false;
+    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == st.st_uid;
+}
 
 int OpenParentFolder(const std::string& path, FolderLinks rule, std::string& name, bool* linkRefused) {
     if (linkRefused) *linkRefused = false;
