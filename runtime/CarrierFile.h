@@ -26,7 +26,7 @@ class CarrierFile {
     static std::optional<Taken> Take(const fw::Text& path);
     // Answers a request taken from the file at path: "RESPONSE:" and the reply replace it ("FAILED"
     // when the reply cannot be made). Gives what was written.
-    static fw::Text Answer(const fw::Text& path, const fw::Text& request);
+    static fw::Text Answer(const fw::Text& path, fw::Text request);
     // Says once on standard error, and in the debug log at every look, that the request in the
     // file stays where it is, and why.
     static void ReportLeftInPlace(const fw::Text& path, const char* reason);
