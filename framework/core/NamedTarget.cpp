@@ -2,7 +2,6 @@
 #include "framework/core/NamedTarget.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -33,18 +32,6 @@ std::string FolderOf(const std::string& path) {
 bool NamesAnOpenObject(int folder, const std::string& target) {
     struct statfs fs {};
     return !target.starts_with('/') && fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
-}
-
-bool ReadLinkAt(int folder, const std::string& name, std::string& target) {
-    char buf[PATH_MAX];
-    const ssize_t n = readlinkat(folder, name.c_str(), buf, sizeof buf);
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) >= sizeof buf) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    target.assign(buf, static_cast<size_t>(n));
-    return true;
 }
 
 // A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,

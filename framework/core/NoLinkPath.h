@@ -18,6 +18,10 @@ enum class FolderLinks {
                  // kept whatever the system's setting)
 };
 
+// The text of the link `name` in the folder (an empty name: the link open at folder itself,
+// O_PATH); false with errno on failure.
+bool ReadLinkAt(int folder, const std::string& name, std::string& target);
+
 // A link in this folder may be followed under FolderLinks::TrustedOnly: the folder is not a
 // sticky one that every user may write, or the link (its lstat) is this user's, root's or
 // the folder owner's.
