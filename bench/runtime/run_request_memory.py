@@ -48,7 +48,7 @@ def file_pair(copy, carrier, size):
     runtime = timed_peak([copy.exe], copy.root)
     with open(path, "rb") as f:
         head = f.read(16)
-    if head != (b"RESPONSE:e" if carrier == "shared" else b"e" * 16):
+    if not head.startswith(b"RESPONSE:e" if carrier == "shared" else b"e" * 16):
         raise SystemExit("the %s control file's request was not answered" % carrier)
     with open(path, "wb") as f:
         f.write(request)
