@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
