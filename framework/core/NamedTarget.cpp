@@ -1,5 +1,6 @@
 // The one rule for what a path named for writing stands for (see NamedTarget.h).
 #include "framework/core/NamedTarget.h"
+#include "framework/core/SigPipeBlocker.h"
 
 #include <cerrno>
 #include <cstring>
@@ -193,6 +194,8 @@ NamedTarget NamedTarget::OpenStream(int folder, const std::string& name, bool fo
 }
 
 bool NamedTarget::WriteInto(int fd, std::string_view bytes, std::chrono::milliseconds stall) {
+    // A reader that leaves between the look and the write is said as EPIPE, not a silent end.
+    const SigPipeBlocker noSigPipe;
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n > 0) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -161,6 +163,24 @@ TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     EXPECT_TRUE(std::filesystem::is_symlink(stdoutLike));
 }
 
+// A pipe whose reader has gone: the write fails with EPIPE, said, and the process lives on.
+TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
+    TempFolder tmp;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    const std::string gone = tmp / "gone";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), gone.c_str()), 0);
+    std::string failure;
+    EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n", {.failure = &failure}));
+    EXPECT_EQ(errno, EPIPE);
+    EXPECT_EQ(failure, std::strerror(EPIPE));
+    close(ends[1]);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
 // A character device is written into and stays the node it was (made here, never the real
 // /dev/null, so that a fault cannot replace the system's own).
 TEST(NamedTarget, ACharacterDeviceIsWrittenIntoNeverReplaced) {
@@ -174,6 +194,14 @@ TEST(NamedTarget, ACharacterDeviceIsWrittenIntoNeverReplaced) {
     EXPECT_TRUE(fw::ReplaceFileContents(tmp / "link", "x"));
     EXPECT_EQ(NodeAt(null), before);
     EXPECT_TRUE(std::filesystem::is_symlink(tmp / "link"));
+
+    // A device that is always full says so.
+    const std::string full = tmp / "full";
+    ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    std::string noSpace;
+    EXPECT_FALSE(fw::ReplaceFileContents(full, "x", {.failure = &noSpace}));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(std::filesystem::is_character_file(full));
 
     const std::string block = tmp / "block";
     ASSERT_EQ(mknod(block.c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
