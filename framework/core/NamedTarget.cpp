@@ -36,9 +36,10 @@ bool NamesAnOpenObject(int folder, const std::string& target) {
 }
 
 // A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,
-// when it is that object and open for writing: written through as the shell writes into
-// /dev/stdout, whoever made the pipe. -1 otherwise.
-int OwnDescriptorCopy(int folder, const std::string& name, const struct stat& object) {
+// when it is open for writing on a regular file, a FIFO or a character device: written
+// through as the shell writes into /dev/stdout (at its offset, appending where it was opened
+// so, whoever made the pipe), never replaced. -1 otherwise.
+int OwnDescriptorCopy(int folder, const std::string& name) {
     struct stat here {};
     struct stat own {};
     if (fstat(folder, &here) != 0 || stat("/proc/self/fd", &own) != 0 || here.st_dev != own.st_dev ||
@@ -53,8 +54,8 @@ int OwnDescriptorCopy(int folder, const std::string& name, const struct stat& ob
     if (name.empty() || flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
     const int copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
     struct stat opened {};
-    if (copy >= 0 && fstat(copy, &opened) == 0 && opened.st_dev == object.st_dev &&
-        opened.st_ino == object.st_ino)
+    if (copy >= 0 && fstat(copy, &opened) == 0 &&
+        (S_ISREG(opened.st_mode) || S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode)))
         return copy;
     if (copy >= 0) close(copy);
     return -1;
@@ -143,6 +144,12 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
         if (links == kMostLinks) return Refuse(ELOOP, "too many links");
         if (rule == FolderLinks::TrustedOnly && !TrustedLink(target.folder_, st))
             return Refuse(ELOOP, kUntrustedLink);
+        if (const int own = OwnDescriptorCopy(target.folder_, name); own >= 0) {
+            NamedTarget stream;
+            stream.kind_ = Kind::Stream;
+            stream.stream_ = own;
+            return stream;
+        }
         std::string named;
         if (!ReadLinkAt(target.folder_, name, named)) return Refuse(errno, "");
         if (NamesAnOpenObject(target.folder_, named)) {
@@ -153,15 +160,8 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
             const int error = errno;
             if (object >= 0) close(object);
             if (!known) return Refuse(error, "");
-            if (S_ISFIFO(at.st_mode) || S_ISCHR(at.st_mode)) {
-                if (const int own = OwnDescriptorCopy(target.folder_, name, at); own >= 0) {
-                    NamedTarget stream;
-                    stream.kind_ = Kind::Stream;
-                    stream.stream_ = own;
-                    return stream;
-                }
+            if (S_ISFIFO(at.st_mode) || S_ISCHR(at.st_mode))
                 return OpenStream(target.folder_, name, true, readerWait);
-            }
             return Refuse(ErrorFor(at.st_mode), RefusalFor(at.st_mode));
         }
         current = named.starts_with('/') ? named : FolderOf(current) + "/" + named;

@@ -6,7 +6,9 @@
 // - a FIFO or a character device: it is written into, never replaced (a FIFO once a reader
 //   is there, waited for a bounded time);
 // - a symbolic link: followed to what it names (links within /proc that name an open pipe
-//   included), and the same rule applied there;
+//   included), and the same rule applied there; a link in /proc/self/fd to this process's
+//   own descriptor open for writing (what /dev/stdout names) is written through, as a shell
+//   does, whether it leads to a pipe, a device or a file (a ">>" keeps what the file held);
 // - a link that names nothing, a socket, a block device or a folder: refused with its
 //   reason, and nothing is made in its place.
 // Internal to the framework core.

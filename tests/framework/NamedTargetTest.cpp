@@ -163,6 +163,25 @@ TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     EXPECT_TRUE(std::filesystem::is_symlink(stdoutLike));
 }
 
+// The process's own output sent to a file (a shell's ">>" or ">"): the reply is written
+// through that descriptor, at its place, and the file is neither replaced nor cut.
+TEST(NamedTarget, OwnOutputIntoAFileIsWrittenThroughItsDescriptor) {
+    TempFolder tmp;
+    const std::string log = tmp / "log";
+    ASSERT_TRUE(fw::ReplaceFileContents(log, "line1\n"));
+    const Node before = NodeAt(log);
+    const int appending = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    const std::string stdoutLike = tmp / "stdout";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(appending)).c_str(), stdoutLike.c_str()), 0);
+    EXPECT_TRUE(fw::ReplaceFileContents(stdoutLike, "x\n"));
+    EXPECT_TRUE(fw::ReplaceFileContents(stdoutLike, "y\n"));
+    EXPECT_EQ(write(appending, "z\n", 2), 2);
+    close(appending);
+    EXPECT_EQ(NodeAt(log), before);
+    EXPECT_EQ(TempFolder::Read(log), "line1\nx\ny\nz\n");
+}
+
 // A pipe whose reader has gone: the write fails with EPIPE, said, and the process lives on.
 TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
     TempFolder tmp;
