@@ -22,6 +22,7 @@ constexpr int kMostLinks = 40;
 constexpr std::chrono::milliseconds kReaderLook{10};
 
 constexpr char kUntrustedLink[] = "another user's link in a shared sticky folder";
+constexpr char kUntrustedNode[] = "another user's FIFO or device in a shared sticky folder";
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -138,8 +139,12 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
             target.kind_ = Kind::File;
             return target;
         }
-        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))
+        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+            // Another user's FIFO in a sticky folder open to all could not be replaced there:
+            // nor is it written into, lest its maker read what was meant for this user.
+            if (!TrustedLink(target.folder_, st)) return Refuse(EACCES, kUntrustedNode);
             return OpenStream(target.folder_, name, false, readerWait);
+        }
         if (!S_ISLNK(st.st_mode)) return Refuse(ErrorFor(st.st_mode), RefusalFor(st.st_mode));
         if (links == kMostLinks) return Refuse(ELOOP, "too many links");
         if (rule == FolderLinks::TrustedOnly && !TrustedLink(target.folder_, st))

@@ -22,9 +22,9 @@ enum class FolderLinks {
 // O_PATH); false with errno on failure.
 bool ReadLinkAt(int folder, const std::string& name, std::string& target);
 
-// A link in this folder may be followed under FolderLinks::TrustedOnly: the folder is not a
-// sticky one that every user may write, or the link (its lstat) is this user's, root's or
-// the folder owner's.
+// A link in this folder may be followed under FolderLinks::TrustedOnly (and a FIFO or a
+// device there written into): the folder is not a sticky one that every user may write, or
+// the entry (its lstat) is this user's, root's or the folder owner's.
 bool TrustedLink(int folder, const struct stat& link);
 
 // The folder that holds the path's last component, opened with O_PATH, and that

@@ -247,6 +247,20 @@ TEST(NamedTarget, TrustedLinksAndTheChannelsRule) {
         EXPECT_EQ(errno, ELOOP);
         EXPECT_EQ(failure, "another user's link in a shared sticky folder");
         EXPECT_EQ(TempFolder::Read(file), "old");
+
+        // Another user's FIFO there is neither replaced nor written into, whatever the rule.
+        const std::string fifo = tmp / "shared/fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+        ASSERT_EQ(lchown(fifo.c_str(), 65534, 65534), 0);
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        EXPECT_FALSE(fw::ReplaceFileContents(fifo, "secret", {.failure = &failure}));
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_EQ(failure, "another user's FIFO or device in a shared sticky folder");
+        char buf[8];
+        EXPECT_LE(read(reader, buf, sizeof buf), 0);
+        close(reader);
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     }
     ASSERT_TRUE(fw::ReplaceFileContents(tmp / "shared/link", "new", {.noLinkInPath = true}));
     EXPECT_EQ(TempFolder::Read(file), "old");
