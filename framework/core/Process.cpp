@@ -1,6 +1,7 @@
 // Programs run with fork and execvp: no shell parses the arguments.
 #include "framework/core/Process.h"
 #include "framework/core/Application.h"
+#include "framework/core/SigPipeBlocker.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -70,34 +71,6 @@ class ArgVector {
   private:
     std::vector<std::string> strings_;
     std::vector<char*> pointers_;
-};
-
-// While alive, a write to a closed pipe gives EPIPE instead of ending the process.
-class SigPipeBlocker {
-  public:
-    SigPipeBlocker() {
-        sigemptyset(&pipeSet_);
-        sigaddset(&pipeSet_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSet_, &old_);
-        wasPending_ = IsPending();
-    }
-    ~SigPipeBlocker() {
-        if (!wasPending_ && IsPending()) {
-            const timespec zero{};
-            while (sigtimedwait(&pipeSet_, nullptr, &zero) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-
-  private:
-    bool IsPending() const {
-        sigset_t pending;
-        sigpending(&pending);
-        return sigismember(&pending, SIGPIPE) == 1;
-    }
-    sigset_t pipeSet_{}, old_{};
-    bool wasPending_ = false;
 };
 
 // In the child: default signal state, then the program. Async-signal-safe calls only.

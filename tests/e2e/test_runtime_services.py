@@ -366,12 +366,17 @@ def check_cloud_download(rt, server):
     os.mkdir(os.path.join(folder, "dir.txt"))
     expect(rt, "CLOUDDOWNLOAD;id;pw;" + os.path.join(folder, "dir.txt"), "FAILED", "a target that is a folder")
     check(os.path.isdir(os.path.join(folder, "dir.txt")), "the folder stays")
-    victim = write_file(os.path.join(rt.root, "victim.txt"), b"keep me")
+    named = write_file(os.path.join(rt.root, "named.txt"), b"keep me")
     link = os.path.join(folder, "link.txt")
-    os.symlink(victim, link)
+    os.symlink(named, link)
     expect(rt, "CLOUDDOWNLOAD;id;pw;" + link, "SUCCESS", "a download onto a link")
-    check(not os.path.islink(link) and read(link, "rb") == b"AB" and read(victim, "rb") == b"keep me",
-          "the link is replaced by the file, never written through")
+    check(os.path.islink(link) and read(named, "rb") == b"AB",
+          "a link the request names is followed: the file it names gets the download, the link stays")
+    dangling = os.path.join(folder, "dangling.txt")
+    os.symlink(os.path.join(rt.root, "nothing here"), dangling)
+    expect(rt, "CLOUDDOWNLOAD;id;pw;" + dangling, "FAILED", "a download onto a link that names nothing")
+    check(os.path.islink(dangling) and not os.path.exists(os.path.join(rt.root, "nothing here")),
+          "a link that names nothing stays as it is, and nothing is made where it points")
     s.download_reply = None
     s.take()
 

@@ -1,0 +1,22 @@
+#pragma once
+// While alive, a write on this thread into a pipe or FIFO whose reader has gone fails with
+// EPIPE instead of ending the process; a SIGPIPE raised meanwhile is taken back. Internal to
+// the framework core.
+#include <signal.h>
+
+namespace fw {
+
+class SigPipeBlocker {
+  public:
+    SigPipeBlocker();
+    ~SigPipeBlocker();
+    SigPipeBlocker(const SigPipeBlocker&) = delete;
+    SigPipeBlocker& operator=(const SigPipeBlocker&) = delete;
+
+  private:
+    bool IsPending() const;
+    sigset_t pipeSet_{}, old_{};
+    bool wasPending_ = false;
+};
+
+} // namespace fw
