@@ -78,10 +78,12 @@ struct Connection {
     int ownershipEvent = 0;
     unsigned long ownerships = 0;
     // The display server's time of the clipboard's last change of ownership, as its last report
-    // said; before any report, a time of the server's taken once the reports were asked for (no
-    // later than the last change before them).
+    // said; before any report, the owner's own time of its take (OwnerTime), or else a time of
+    // the server's taken once the reports were asked for (no later than the last change before
+    // them).
     Time ownershipTime = CurrentTime;
-    Atom stamp = 0; // the property changed on our window to learn the server's time
+    bool ownerTimeAsked = false; // the owner found at connection was asked for its time
+    Atom stamp = 0;              // the property changed on our window to learn the server's time
     // The first bytes at which the caller's look stopped the read under way.
     std::string cutHead;
     // The last text stopped by the caller's look: its target, its first bytes, the ownership it
@@ -526,6 +528,33 @@ bool StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
            !bounds.Wanted(cut.head);
 }
 
+// Before any report of a change came, the only time known of the clipboard's ownership is one
+// taken when the connection was made, later than the owner's take: a copy made since, stamped
+// with a time between the two (a toolkit stamps a copy with its key press), would not make the
+// display server refuse a take with it. So the owner found then is asked once for the time it
+// took the clipboard with (TIMESTAMP, which owners answer by convention). A time that is none
+// (0), or later than the time taken at connection, cannot be the take's: the time taken at
+// connection stays. An owner that gives no answer in time is stalled, as for any request.
+int OwnerTime(Connection& c, const Bounds& bounds) {
+    if (!c.ownershipEvent || c.ownerships != 0 || c.ownerTimeAsked) return FW_CLIP_READ;
+    c.ownerTimeAsked = true;
+    PropertyInfo info;
+    std::string bytes;
+    Bounds asked;
+    asked.maxBytes = sizeof(long);
+    asked.deadline = bounds.deadline;
+    const int status = Ask(c, XInternAtom(c.display, "TIMESTAMP", False), asked, info, bytes);
+    if (status == FW_CLIP_OWNER_STALLED) return status;
+    if (status != FW_CLIP_READ || info.format != 32 || bytes.size() != sizeof(long) || c.ownerships != 0)
+        return FW_CLIP_READ;
+    long value = 0;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    const auto owners = static_cast<uint32_t>(value), connected = static_cast<uint32_t>(c.ownershipTime);
+    // Server times are 32-bit milliseconds that wrap: compared by their difference.
+    if (owners != 0 && static_cast<int32_t>(connected - owners) >= 0) c.ownershipTime = owners;
+    return FW_CLIP_READ;
+}
+
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
 int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
     // An owner that serves one reader at a time answers once the drain is over; the drain
@@ -546,6 +575,7 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         return FW_CLIP_OWNER_STALLED;
     StopDraining(c);
     if (c.readOwner == None) return FW_CLIP_NONE;
+    if (OwnerTime(c, bounds) == FW_CLIP_OWNER_STALLED) return FW_CLIP_OWNER_STALLED;
     if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
     c.cutHead.clear();
     const int64_t askedAt = NowMs();
