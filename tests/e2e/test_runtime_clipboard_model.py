@@ -23,7 +23,7 @@ any child of it are gone, the owner answers another program with its text whole.
     CLIP_MODEL_STAMPED=<n>  command-line runs whose owner copies again with a time of its own:
                           older or the same as its take, between its take and the runtime's
                           connection, or the current time (16 by default)
-    CLIP_MODEL_ONLY=instant|stamped  to try those runs alone
+    CLIP_MODEL_ONLY=instant|stamped|gap  to try those runs (or the case of a copy stamped in the gap) alone
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
 as a case ready for CASES below."""
@@ -558,8 +558,9 @@ def stamped_model(take, restamp):
 
 
 def stamped_round(rt, i, take, restamp, delay):
-    """(what the clipboard holds, whether the runtime dropped its replies) after a command-line
-    run that found a text request whose window copies again `delay` seconds after serving it."""
+    """(what the clipboard holds, whether the copy came before the runtime's take) after a
+    command-line run that found a text request whose window copies again `delay` seconds after
+    serving it."""
     from Xlib import X
     before = server_time()
     retake_time = {"older": before - 1, "own": before, "current": X.CurrentTime}.get(restamp, X.CurrentTime)
@@ -573,16 +574,16 @@ def stamped_round(rt, i, take, restamp, delay):
             while gap <= before:
                 gap = server_time()
             owner.retake_time = gap
-        dropped = drops(rt)
         rt.start()
         if rt.wait() is None:
             return "the runtime did not end", False
-        if not owner.retook.is_set():
+        if not wait_for(owner.retook.is_set, timeout=PATIENCE):  # it may copy after the run ended
             return "the runtime did not read the text request", False
-        dropped = drops(rt) > dropped
+        # Before the take: the runtime never took the clipboard from the owner, or only after the copy.
+        early = owner.lost_at is None or owner.lost_at > owner.retook_at
         if clipboard_owner() != owner.win.id:  # the runtime took it (and gave it up as it ended)
-            return "reply", dropped
-        return ("newer" if clip_get("UTF8_STRING") == NEWER else "neither"), dropped
+            return "reply", early
+        return ("newer" if clip_get("UTF8_STRING") == NEWER else "neither"), early
     finally:
         owner.close()
 
@@ -616,7 +617,8 @@ def run_stamped(seed, rounds, kinds=None):
                 restamp = "gap"  # its own time is not known to the test
             got, early = stamped_round(rt, i, take, restamp, delay)
             expected = stamped_model(take, restamp)
-            print("run %d: taken %s, copied again %s at %.2f ms: %s" % (i, take, restamp, delay * 1000, got),
+            print("run %d: taken %s, copied again %s at %.2f ms: %s%s" % (i, take, restamp, delay * 1000, got,
+                                                                      " (before the take)" if early else ""),
                   flush=True)
             if got not in ("newer", "reply") or (expected and got != expected):
                 return "taken %s, copied again %s %.2f ms after the read was served: the clipboard holds %s, " \
@@ -664,6 +666,9 @@ def run_model():
 if __name__ == "__main__":
     from Xlib import display
     keeper = display.Display()  # the display server resets when its last client leaves
+    if os.environ.get("CLIP_MODEL_ONLY") == "gap":  # to try the issue's case alone
+        run_gap_case()
+        sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "stamped":  # to try the copies with their own time alone
         wrong = run_stamped(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))),
                             int(os.environ.get("CLIP_MODEL_STAMPED", "16")))

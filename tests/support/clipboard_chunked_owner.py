@@ -52,6 +52,7 @@ it took the clipboard with, as toolkits do (0 for the current time). `log` holds
         self.retake_delay = retake_delay
         self.taken_with, self.retake_time, self.stamps = take_time, retake_time, stamps
         self.lost_at = None
+        self.retook_at = None  # when it began to copy again (monotonic time)
         self.retook = threading.Event()
         self.successor = None
         self.atom = self.d.intern_atom
@@ -109,6 +110,7 @@ it took the clipboard with, as toolkits do (0 for the current time). `log` holds
         until = time.perf_counter() + self.retake_delay
         while time.perf_counter() < until:  # a sleep would overshoot a millisecond by far
             pass
+        self.retook_at = time.monotonic()
         if who == "same":
             self._take_anew(targets, self.retake_time)
         else:
