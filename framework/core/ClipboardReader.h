@@ -65,8 +65,9 @@ struct FwClipboardReaderTable {
     // *time is the display server's time of the ownership's start, its last change (0 where the
     // server reports no changes): a program taking the clipboard with that time is refused by the
     // server when anybody took it later. Before the first report, it is the time the owner says
-    // it took the clipboard with (asked once, at the first read), where that can be its take's;
-    // else a server time taken at connection, later than the owner's take.
+    // it took the clipboard with (asked once, when the first list of targets names TIMESTAMP),
+    // where that can be its take's; else a server time taken at connection, later than the
+    // owner's take.
     unsigned long (*ownership)(unsigned long* owner, unsigned long* time);
     // The ownership (as above) under which the last targets or read call asked the owner.
     unsigned long (*read_ownership)(void);

@@ -531,12 +531,17 @@ bool StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
 // Before any report of a change came, the only time known of the clipboard's ownership is one
 // taken when the connection was made, later than the owner's take: a copy made since, stamped
 // with a time between the two (a toolkit stamps a copy with its key press), would not make the
-// display server refuse a take with it. So the owner found then is asked once for the time it
-// took the clipboard with (TIMESTAMP, which owners answer by convention). A time that is none
-// (0), or later than the time taken at connection, cannot be the take's: the time taken at
-// connection stays. An owner that gives no answer in time is stalled, as for any request.
-int OwnerTime(Connection& c, const Bounds& bounds) {
-    if (!c.ownershipEvent || c.ownerships != 0 || c.ownerTimeAsked) return FW_CLIP_READ;
+// display server refuse a take with it. So the owner found then, when it lists TIMESTAMP among
+// its targets, is asked once for the time it took the clipboard with (an owner that does not
+// list it may answer any target with its content, as xclip does). A time that is none (0), or
+// later than the time taken at connection, cannot be the take's: the time taken at connection
+// stays.
+void OwnerTime(Connection& c, const Bounds& bounds, const std::string& names) {
+    if (!c.ownershipEvent || c.ownerships != 0 || c.ownerTimeAsked) return;
+    bool listed = false;
+    for (size_t i = 0; i < names.size() && !listed; i += std::strlen(names.c_str() + i) + 1)
+        listed = std::strcmp(names.c_str() + i, "TIMESTAMP") == 0;
+    if (!listed) return;
     c.ownerTimeAsked = true;
     PropertyInfo info;
     std::string bytes;
@@ -544,15 +549,13 @@ int OwnerTime(Connection& c, const Bounds& bounds) {
     asked.maxBytes = sizeof(long);
     asked.deadline = bounds.deadline;
     const int status = Ask(c, XInternAtom(c.display, "TIMESTAMP", False), asked, info, bytes);
-    if (status == FW_CLIP_OWNER_STALLED) return status;
     if (status != FW_CLIP_READ || info.format != 32 || bytes.size() != sizeof(long) || c.ownerships != 0)
-        return FW_CLIP_READ;
+        return;
     long value = 0;
     std::memcpy(&value, bytes.data(), sizeof value);
     const auto owners = static_cast<uint32_t>(value), connected = static_cast<uint32_t>(c.ownershipTime);
     // Server times are 32-bit milliseconds that wrap: compared by their difference.
     if (owners != 0 && static_cast<int32_t>(connected - owners) >= 0) c.ownershipTime = owners;
-    return FW_CLIP_READ;
 }
 
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
@@ -575,7 +578,6 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         return FW_CLIP_OWNER_STALLED;
     StopDraining(c);
     if (c.readOwner == None) return FW_CLIP_NONE;
-    if (OwnerTime(c, bounds) == FW_CLIP_OWNER_STALLED) return FW_CLIP_OWNER_STALLED;
     if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
     c.cutHead.clear();
     const int64_t askedAt = NowMs();
@@ -648,6 +650,7 @@ int Targets(long waitMs, char** names, size_t* length) {
     const int status = Convert(*c, c->targets, bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
     if (info.format == 32) AtomNames(*c, bytes, out);
+    OwnerTime(*c, bounds, out);
     *names = Copy(out);
     *length = out.size();
     return *names ? FW_CLIP_READ : FW_CLIP_NO_MEMORY;
