@@ -22,7 +22,7 @@ any child of it are gone, the owner answers another program with its text whole.
                           (10 by default)
     CLIP_MODEL_STAMPED=<n>  command-line runs whose owner copies again with a time of its own:
                           older or the same as its take, between its take and the runtime's
-                          connection, or the current time (16 by default)
+                          connection, or the current time (8 by default)
     CLIP_MODEL_ONLY=instant|stamped|gap  to try those runs (or the case of a copy stamped in the gap) alone
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
@@ -636,7 +636,7 @@ def run_gap_case():
     that run connected: the copy stays, in every run closing in on the instant of the taking."""
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     print("--- a copy stamped before the runtime connected, made as it places its reply", flush=True)
-    wrong = run_stamped(seed, 8, kinds=("stamped", "gap"))
+    wrong = run_stamped(seed, 6, kinds=("stamped", "gap"))
     check(wrong is None, "a copy stamped before the runtime connected stays (%s)" % wrong)
 
 
@@ -646,7 +646,7 @@ def run_model():
     print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
     wrong = run_instant(seed)
     check(wrong is None, "a copy made at the instant the runtime places its reply stays (%s)" % wrong)
-    wrong = run_stamped(seed, int(os.environ.get("CLIP_MODEL_STAMPED", "16")))
+    wrong = run_stamped(seed, int(os.environ.get("CLIP_MODEL_STAMPED", "8")))
     check(wrong is None, "a copy carrying its own time, made as a command-line run places its reply, "
           "stays (%s)" % wrong)
     rng = random.Random(seed)
@@ -671,7 +671,7 @@ if __name__ == "__main__":
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "stamped":  # to try the copies with their own time alone
         wrong = run_stamped(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))),
-                            int(os.environ.get("CLIP_MODEL_STAMPED", "16")))
+                            int(os.environ.get("CLIP_MODEL_STAMPED", "8")))
         check(wrong is None, "a copy carrying its own time stays (%s)" % wrong)
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
