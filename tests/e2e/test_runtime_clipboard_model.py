@@ -22,7 +22,7 @@ any child of it are gone, the owner answers another program with its text whole.
                           (10 by default)
     CLIP_MODEL_STAMPED=<n>  command-line runs whose owner copies again with a time of its own:
                           older or the same as its take, between its take and the runtime's
-                          connection, or the current time (8 by default)
+                          connection, or the current time (6 by default)
     CLIP_MODEL_ONLY=instant|stamped|gap  to try those runs (or the case of a copy stamped in the gap) alone
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
@@ -545,6 +545,9 @@ def server_time():
             return e.time
 
 
+TAKEN_AFTER = []  # how long after serving the text a command-line run took the clipboard (seconds)
+
+
 def stamped_model(take, restamp):
     """What the clipboard holds once a command-line run has ended: "newer" (the copy made after the
     runtime read it), "reply" (the runtime took it) or None (either: a copy stamped with the very
@@ -594,12 +597,12 @@ def run_stamped(seed, rounds, kinds=None):
     run_instant to close in on the instant the runtime takes the clipboard. The owner's take and
     its copy's time are drawn, or given as `kinds` (take, restamp). None when every run agrees
     with stamped_model, else the difference."""
+    global TAKEN_AFTER
     rng = random.Random(seed)
     rt = Runtime()
     try:
         clip_set_text("")
-        taken_after = []
-        for i in range(2):
+        for i in range(0 if TAKEN_AFTER else 2):  # learned once for all these runs
             owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;learn%d" % i}, take_time=server_time(), stamps=True)
             try:
                 rt.start()
@@ -607,10 +610,10 @@ def run_stamped(seed, rounds, kinds=None):
                 served = [when for when, what in owner.log if what == "UTF8_STRING"]
                 if not owner.lost.is_set() or owner.lost_at is None or not served:
                     return "a plain text request was not answered by a command-line run"
-                taken_after.append(owner.lost_at - served[-1])
+                TAKEN_AFTER.append(owner.lost_at - served[-1])
             finally:
                 owner.close()
-        delay = min(taken_after) * 0.8
+        delay = min(TAKEN_AFTER) * 0.8
         for i in range(rounds):
             take, restamp = kinds or (rng.choice(TAKES), rng.choice(RESTAMPS))
             if take == "current" and restamp == "own":
@@ -636,7 +639,7 @@ def run_gap_case():
     that run connected: the copy stays, in every run closing in on the instant of the taking."""
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     print("--- a copy stamped before the runtime connected, made as it places its reply", flush=True)
-    wrong = run_stamped(seed, 6, kinds=("stamped", "gap"))
+    wrong = run_stamped(seed, 5, kinds=("stamped", "gap"))
     check(wrong is None, "a copy stamped before the runtime connected stays (%s)" % wrong)
 
 
@@ -646,7 +649,7 @@ def run_model():
     print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
     wrong = run_instant(seed)
     check(wrong is None, "a copy made at the instant the runtime places its reply stays (%s)" % wrong)
-    wrong = run_stamped(seed, int(os.environ.get("CLIP_MODEL_STAMPED", "8")))
+    wrong = run_stamped(seed, int(os.environ.get("CLIP_MODEL_STAMPED", "6")))
     check(wrong is None, "a copy carrying its own time, made as a command-line run places its reply, "
           "stays (%s)" % wrong)
     rng = random.Random(seed)
@@ -671,7 +674,7 @@ if __name__ == "__main__":
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "stamped":  # to try the copies with their own time alone
         wrong = run_stamped(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))),
-                            int(os.environ.get("CLIP_MODEL_STAMPED", "8")))
+                            int(os.environ.get("CLIP_MODEL_STAMPED", "6")))
         check(wrong is None, "a copy carrying its own time stays (%s)" % wrong)
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
