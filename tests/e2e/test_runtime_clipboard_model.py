@@ -23,7 +23,10 @@ any child of it are gone, the owner answers another program with its text whole.
     CLIP_MODEL_STAMPED=<n>  command-line runs whose owner copies again with a time of its own:
                           older or the same as its take, between its take and the runtime's
                           connection, or the current time (6 by default)
-    CLIP_MODEL_ONLY=instant|stamped|gap  to try those runs (or the case of a copy stamped in the gap) alone
+    CLIP_MODEL_ONLY=instant|stamped|gap|memory  to try those runs (or the case of a copy stamped in the
+                          gap) alone
+    CLIP_MODEL_MEMORY=<n> command-line runs under an address-space limit beside an owner serving one
+                          reader at a time (3 by default)
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
 as a case ready for CASES below."""
@@ -643,6 +646,47 @@ def run_gap_case():
     check(wrong is None, "a copy stamped before the runtime connected stays (%s)" % wrong)
 
 
+# ------------------------------------------------------------------ memory running out mid-transfer
+# KB of address space, from where the runtime cannot hold a piece or the room it makes for the scan's
+# bytes to where it reads a request of a few MiB whole.
+MEMORY_KIB = list(range(24000, 31001, 500))
+
+
+def run_memory(seed):
+    """Command-line runs under an address-space limit beside a text request sent in pieces by an
+    owner that serves one reader at a time (as xclip does). The rule: whatever the runtime does with
+    the request (answers it, or gives the transfer up as memory runs out midway), once the runtime and
+    any child of it are gone, an owner that still owns the clipboard serves its next reader whole."""
+    rounds = int(os.environ.get("CLIP_MODEL_MEMORY", "3"))
+    rng = random.Random(seed)
+    for _ in range(rounds):
+        size, kib = rng.choice([PIECE + 1, MIB, 3 * MIB]), rng.choice(MEMORY_KIB)
+        text = b"REQUEST:ECHO;" + b"k" * (size - 13)
+        owner = PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=rng.random() < 0.5, one_reader=True)
+        rt = Runtime()
+        case = "a %d-byte request, ulimit -v %d" % (size, kib)
+        try:
+            command = ["/bin/sh", "-c", 'ulimit -v %d && exec "$0" "$@"' % kib, rt.exe,
+                       os.path.join(rt.root, "reply.txt"), "ECHO;x"]
+            said = subprocess.run(command, env=rt.env(), cwd=rt.root, capture_output=True, timeout=PATIENCE).stderr
+            print("%s: %s" % (case, said.decode("utf-8", "replace").strip()[-160:] or "nothing said"), flush=True)
+            if not wait_for(lambda: not rt.processes(), timeout=PATIENCE):
+                return "%s: a child of the runtime still runs" % case
+            if not owner.owns():
+                continue  # answered: the runtime took the clipboard
+            try:
+                got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                                     capture_output=True, timeout=PATIENCE).stdout
+            except subprocess.TimeoutExpired:
+                return "%s: after the runtime ended, the owner answers nobody" % case
+            if got != text:
+                return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
+        finally:
+            owner.close()
+            rt.cleanup()
+    return None
+
+
 def run_model():
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
@@ -652,6 +696,8 @@ def run_model():
     wrong = run_stamped(seed, int(os.environ.get("CLIP_MODEL_STAMPED", "6")))
     check(wrong is None, "a copy carrying its own time, made as a command-line run places its reply, "
           "stays (%s)" % wrong)
+    wrong = run_memory(seed)
+    check(wrong is None, "an owner serving one reader at a time serves whole after memory ran out (%s)" % wrong)
     rng = random.Random(seed)
     steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
@@ -676,6 +722,10 @@ if __name__ == "__main__":
         wrong = run_stamped(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))),
                             int(os.environ.get("CLIP_MODEL_STAMPED", "6")))
         check(wrong is None, "a copy carrying its own time stays (%s)" % wrong)
+        sys.exit(0)
+    if os.environ.get("CLIP_MODEL_ONLY") == "memory":  # to try the memory limits alone
+        wrong = run_memory(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))
+        check(wrong is None, "an owner serving one reader at a time serves whole after memory ran out (%s)" % wrong)
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
         wrong = run_instant(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))
