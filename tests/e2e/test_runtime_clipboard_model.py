@@ -609,10 +609,13 @@ def run_stamped(seed, rounds, kinds=None):
             owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;learn%d" % i}, take_time=server_time(), stamps=True)
             try:
                 rt.start()
-                rt.wait()
+                code = rt.wait()
+                # The owner's thread hears of the take on its own time, maybe after the run ended.
+                lost = wait_for(owner.lost.is_set, timeout=PATIENCE)
                 served = [when for when, what in owner.log if what == "UTF8_STRING"]
-                if not owner.lost.is_set() or owner.lost_at is None or not served:
-                    return "a plain text request was not answered by a command-line run"
+                if not lost or owner.lost_at is None or not served:
+                    return "a plain text request was not answered by a command-line run (exit %s, %s, %s)" % (
+                        code, "taken" if lost else "not taken", "served" if served else "not served")
                 TAKEN_AFTER.append(owner.lost_at - served[-1])
             finally:
                 owner.close()
