@@ -197,15 +197,20 @@ def settled(rt):
 
 
 def drained(step):
-    """True when the runtime gives the owner's text up (at its first bytes, past the scan's bytes, or
-    past its time) and drains the rest: the pieces it asks for after the text's request are no part
-    of the look's time."""
+    """True when the runtime may give a transfer up once it started and drain the rest: the owner's
+    text at its first bytes, or any content past the scan's bytes or past its time (a flood, a drip, a
+    slow owner). The pieces it asks for after that are no part of the look's time."""
     targets = content(step)
+    if step["flood"] or step["drip"]:
+        return True
+    if sum(len(data) for data in targets.values()) > LIMIT:
+        return True
+    if any(not readable(step, name, data) for name, data in targets.items()):
+        return True
     text = targets.get("UTF8_STRING", b"")
     if TVRI in targets and step.get("lists", True):  # the text is read whole, to be put back
         return False
-    return (step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
-            or not readable(step, "UTF8_STRING", text))
+    return not text.startswith(b"REQUEST:")
 
 
 def looks_within_bounds(owner, step):
