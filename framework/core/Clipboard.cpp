@@ -104,6 +104,12 @@ void Clipboard::Clear() {
     if (auto* d = Display()) d->ClearClipboard();
 }
 
+bool Clipboard::ReadyToPlace() {
+    auto* d = Display();
+    if (d) d->PrepareClipboard();
+    return d != nullptr;
+}
+
 void Clipboard::ServeRequests() {
     if (auto* d = DisplayIfOpen()) d->ServeClipboardRequests();
 }

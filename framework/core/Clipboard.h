@@ -65,6 +65,10 @@ class Clipboard {
     bool Close();
 
     static std::string TargetForType(const std::string& type);
+    // Brings the display up, with what placing content needs, before a request whose reply goes
+    // onto the clipboard is taken: memory running out there then leaves the request where it was.
+    // False when there is no display to place content on.
+    static bool ReadyToPlace();
     // Lets other programs read what this program has put on the clipboard while the main
     // thread waits outside the event loop; no other event is handled. Never opens the display.
     static void ServeRequests();

@@ -7,12 +7,14 @@
 extern "C" {
 // What a read found.
 enum {
-    FW_CLIP_NONE = 0,      // nobody owns the clipboard, or it has nothing for the target
-    FW_CLIP_READ = 1,      // read whole
-    FW_CLIP_TOO_LARGE = 2, // larger than the limit: not read, and the owner was not left waiting
-    // The owner did not answer in time, or a transfer larger than the limit was given up
-    // midway (an owner may then wait for good; a text's transfer is left to drain, as with
-    // FW_CLIP_CUT): ask it nothing more in the same look.
+    FW_CLIP_NONE = 0, // nobody owns the clipboard, or it has nothing for the target
+    FW_CLIP_READ = 1, // read whole
+    // Larger than the limit: not read, and the owner was not left waiting (or found past a limit as
+    // small under the same ownership before, and not asked again).
+    FW_CLIP_TOO_LARGE = 2,
+    // The owner did not answer in time, or a transfer larger than the limit, or too slow, was given
+    // up midway (its transfer is left to drain, as with FW_CLIP_CUT): ask it nothing more in the
+    // same look.
     FW_CLIP_OWNER_STALLED = 3,
     // The caller's look at the first bytes stopped the read: nothing is returned. An owner
     // that sends in pieces is left to drain (see drain): ask it nothing more in the same look.
@@ -42,13 +44,14 @@ struct FwClipboardReaderTable {
     // at the first bytes and may stop the read there. A target that check stopped is not asked
     // for again for a few seconds while the clipboard's ownership is the same (when the display
     // server reports its changes) and check stops at the same first bytes: FW_CLIP_CUT without
-    // asking.
+    // asking. A target given up past max_bytes is not asked for again while the ownership is the
+    // same, by a read whose max_bytes is no larger: FW_CLIP_TOO_LARGE without asking.
     int (*read)(const char* target, size_t max_bytes, long wait_ms, FwClipboardHeadCheck check, void* context,
                 char** data, size_t* length);
     void (*release)(char* block);
     // The display connection's descriptor (-1 when none), and what to call when it is
-    // readable: a transfer given up after its first bytes (FW_CLIP_CUT) is drained there,
-    // its pieces dropped unread, so that its owner is freed. Until the drain ends (or its time
+    // readable: a transfer in pieces given up after it started, whatever the status said, is
+    // drained there, its pieces dropped unread, so that its owner is freed. Until the drain ends (or its time
     // runs out), a read from the same owner leaves it alone (FW_CLIP_OWNER_STALLED).
     int (*connection_fd)(void);
     void (*drain)(void);
@@ -64,7 +67,10 @@ struct FwClipboardReaderTable {
     // reports nothing, the value is the owning window). *owner is the owning window, 0 for none.
     // *time is the display server's time of the ownership's start, its last change (0 where the
     // server reports no changes): a program taking the clipboard with that time is refused by the
-    // server when anybody took it later.
+    // server when anybody took it later. Before the first report, it is the time the owner says
+    // it took the clipboard with (asked once, when the first list of targets names TIMESTAMP),
+    // where that can be its take's; else a server time taken at connection, later than the
+    // owner's take.
     unsigned long (*ownership)(unsigned long* owner, unsigned long* time);
     // The ownership (as above) under which the last targets or read call asked the owner.
     unsigned long (*read_ownership)(void);

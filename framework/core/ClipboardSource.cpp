@@ -62,9 +62,10 @@ long TimeLeft(Look& look) {
 // Set once the event loop watches the reader's connection: only then can a drain be under way.
 guint gWatch = 0;
 
-// A transfer given up after its first bytes is drained from the event loop: the reader
-// asks for its pieces and drops them, so that an owner that serves one reader at a time is
-// freed for the others.
+// A transfer given up after it started is drained from the event loop, whatever made the reader
+// give it up (memory running out included): the reader asks for its pieces and drops them, so that
+// an owner that serves one reader at a time is freed for the others. Called after every read, as
+// one rule: a read that left nothing to drain costs nothing more than the watch.
 void WatchForDraining() {
     if (gWatch) return;
     const int fd = LightReader()->connection_fd();
@@ -125,8 +126,8 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
     const int status = LightReader()->read(target.c_str(), look.maxBytes, left, check ? CallCheck : nullptr,
                                            check ? &context : nullptr, &data, &length);
     NoteRead(look);
+    WatchForDraining();
     if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) look.ownerStalled = true;
-    if (status == FW_CLIP_OWNER_STALLED || status == FW_CLIP_CUT) WatchForDraining();
     if (status != FW_CLIP_READ && status != FW_CLIP_NONE) look.incomplete = true;
     if (status == FW_CLIP_NO_MEMORY) look.ownerStalled = true;
     if (status == FW_CLIP_READ) {
@@ -162,6 +163,7 @@ std::vector<std::string> LightTargets(Look& look) {
     size_t length = 0;
     const int status = LightReader()->targets(left, &names, &length);
     NoteRead(look);
+    WatchForDraining();
     if (status == FW_CLIP_NO_MEMORY) {
         look.incomplete = look.ownerStalled = true;
         throw std::bad_alloc();

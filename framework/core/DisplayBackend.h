@@ -42,6 +42,10 @@ class DisplayBackend {
     };
     // True when the content was placed: this program owns the clipboard afterwards.
     virtual bool SetClipboard(const ClipContent& content) = 0;
+    // Makes ready what placing content needs from the toolkit (the widget that owns the clipboard
+    // for this program, realised), so that memory running out there does so before a request whose
+    // reply is to be placed is taken, not after.
+    virtual void PrepareClipboard() {}
     virtual void ClearClipboard() = 0;
     // True while a window of this program owns the clipboard.
     virtual bool OwnsClipboard() { return false; }

@@ -88,6 +88,7 @@ std::vector<std::string> ClipboardTargets();
 std::optional<std::string> ClipboardData(const std::string& target);
 std::optional<std::string> ClipboardText();
 bool SetClipboard(const DisplayBackend::ClipContent& content);
+void PrepareClipboard();
 void ClearClipboard();
 bool OwnsClipboard();
 void StoreClipboard();

@@ -262,6 +262,11 @@ bool SetClipboard(const DisplayBackend::ClipContent& content) {
     return true;
 }
 
+void PrepareClipboard() {
+    Board();
+    OwnerWidget();
+}
+
 void ClearClipboard() {
     // Owning the clipboard with an empty text leaves nothing else on it.
     SetClipboard(DisplayBackend::ClipContent{});

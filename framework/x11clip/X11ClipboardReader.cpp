@@ -8,7 +8,8 @@
 // it takes here (a 32-bit item is held as a long), whatever its format. A read ends at the
 // deadline its caller gives (or, given none, a second after it started, plus a millisecond for
 // every KiB received), all its pieces included. A caller may also look at the first bytes and
-// stop the read there: the rest of that transfer is then drained, its pieces asked for and
+// stop the read there. Whatever gives a transfer in pieces up once it started (the caller's look,
+// the bound, the pace, memory running out), the rest of it is drained, its pieces asked for and
 // dropped unread (none is held, so no byte bound applies; a time bound does), so that an owner
 // serving one reader at a time is freed. The drain goes on between reads (Drain) and at the
 // start of the next read; while it lasts, a read from the same owner leaves that owner alone
@@ -19,7 +20,9 @@
 // few seconds while the clipboard's ownership is the same (the display server reports every
 // change of it), when the caller's look stops at the same first bytes: an owner taking the
 // clipboard anew is asked at once, and a long text is not sent in full again for every read; an
-// owner that changes its content without taking the clipboard anew is asked again after them.
+// owner that changes its content without taking the clipboard anew is asked again after them. A
+// content given up past the bound of its read is not asked for again while the ownership is the
+// same, by a read bounded as tightly: a huge text is read up to the bound once, not at every scan.
 #include "framework/core/ClipboardReader.h"
 #include <algorithm>
 #include <cstdint>
@@ -78,14 +81,19 @@ struct Connection {
     int ownershipEvent = 0;
     unsigned long ownerships = 0;
     // The display server's time of the clipboard's last change of ownership, as its last report
-    // said; before any report, a time of the server's taken once the reports were asked for (no
-    // later than the last change before them).
+    // said; before any report, the owner's own time of its take (OwnerTime), or else a time of
+    // the server's taken once the reports were asked for (no later than the last change before
+    // them).
     Time ownershipTime = CurrentTime;
-    Atom stamp = 0; // the property changed on our window to learn the server's time
+    bool ownerTimeAsked = false; // the owner found at connection was asked for its time
+    Atom stamp = 0;              // the property changed on our window to learn the server's time
     // The first bytes at which the caller's look stopped the read under way.
     std::string cutHead;
-    // The last text stopped by the caller's look: its target, its first bytes, the ownership it
-    // came under and when it was asked for.
+    // A text past the bound of the read under way was given up (its length judged).
+    bool overBound = false;
+    // The last text stopped by the caller's look, or given up past the bound of its read: its
+    // target, its first bytes (for a stopped text), the ownership it came under, when it was asked
+    // for, and the bound it was found past (0: stopped by the look).
     struct Cut {
         bool valid = false;
         Atom target = None;
@@ -93,6 +101,7 @@ struct Connection {
         unsigned long ownership = 0;
         std::string head;
         int64_t askedAt = 0;
+        size_t pastBound = 0;
     } cut;
 };
 
@@ -261,16 +270,18 @@ bool OverBound(const PropertyInfo& info, size_t held, size_t maxBytes) {
 }
 
 // Reads the property whole, and deletes it when asked; the content is appended to bytes
-// (32-bit items as the client's longs, as Xlib gives them).
+// (32-bit items as the client's longs, as Xlib gives them). Xlib failing to hold the content
+// (BadAlloc) is memory running out, as a failed allocation here is.
 bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     const long units = long((info.bytes + 3) / 4);
-    if (XGetWindowProperty(c.display, c.window, c.property, 0, units, remove ? True : False, AnyPropertyType,
-                           &type, &format, &items, &after, &data) != Success)
-        return false;
+    const int got = XGetWindowProperty(c.display, c.window, c.property, 0, units, remove ? True : False,
+                                       AnyPropertyType, &type, &format, &items, &after, &data);
+    if (got == BadAlloc) throw std::bad_alloc();
+    if (got != Success) return false;
     const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
     if (data) {
         bytes.append(reinterpret_cast<const char*>(data), items * unit);
@@ -352,7 +363,10 @@ constexpr int64_t kCutKeptMs = 10000;
 constexpr int kDrainMs = 10000;
 
 // Leaves the rest of the transfer to Drain: its pieces are asked for and dropped unread, however
-// many there are, until its time runs out.
+// many there are, until its time runs out. Every transfer in pieces given up after it started
+// ends here, whatever the reason (its first bytes, its length, its pace, memory running out): an
+// owner that serves one reader at a time (xclip) would otherwise wait for this reader for good,
+// and answer nobody else.
 int StartDraining(Connection& c) {
     c.draining = true;
     c.drainStarted = NowMs();
@@ -429,34 +443,28 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
                             : c.readStarted + kWaitMs + static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
         if (!WaitForNewValue(c, deadline) || !Peek(c, piece)) {
             bytes.clear();
-            // A text whose next piece did not come in time is drained as one past the bound is:
-            // an owner serving one reader at a time (xclip) slowed by a busy machine would wait for
-            // this reader for good, and answer nobody else.
-            if (bounds.check)
-                StartDraining(c);
-            else
-                NewWindow(c);
+            StartDraining(c); // its next piece did not come in time
             return FW_CLIP_OWNER_STALLED;
         }
         // A value announced and already taken: no piece (an empty one, which ends the
         // transfer, is a property of no length).
         if (piece.type == None) continue;
-        // A text past the bound is not read on; the rest of its transfer is drained, so that an
-        // owner that serves one reader at a time (xclip serving a long text) is freed. Other
-        // targets (a list of targets flooded without end among them) are given up.
+        // Content past the bound is not read on: its length is judged, and the rest of its
+        // transfer drained.
         if (OverBound(piece, bytes.size(), bounds.maxBytes)) {
             bytes.clear();
-            if (bounds.check) {
-                StartDraining(c);
-            } else {
-                NewWindow(c);
-            }
+            c.overBound = true;
+            StartDraining(c);
             return FW_CLIP_OWNER_STALLED;
         }
         // The first piece of a text that is no request is not taken whole.
         if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
         const size_t before = bytes.size();
-        if (!Take(c, piece, bytes, false)) return FW_CLIP_NONE;
+        if (!Take(c, piece, bytes, false)) {
+            bytes.clear();
+            StartDraining(c);
+            return FW_CLIP_OWNER_STALLED;
+        }
         if (piece.bytes) info.format = piece.format;
         if (bytes.size() == before) {
             XDeleteProperty(c.display, c.window, c.property);
@@ -516,14 +524,51 @@ int Ask(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info, st
     }
 }
 
-// True when the caller's look stopped this target under the same ownership a short while ago
-// (kCutKeptMs), and stops at the same first bytes again (the round trip that asked the owner took
-// in every report before it).
-bool StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
+// The status of a read of this target that the last cut answers without asking the owner, or
+// FW_CLIP_READ when the owner is to be asked (the round trip that asked for the owner took in every
+// report before it). A text the caller's look stopped under the same ownership a short while ago
+// (kCutKeptMs) reads as stopped again when the look stops at the same first bytes. Content found
+// past a bound under the same ownership is past any bound as small: its length is judged once in
+// an ownership, so that an owner keeping a huge text is not read up to the bound and drained at
+// every scan.
+int StoppedBefore(const Connection& c, Atom target, const Bounds& bounds) {
     const Connection::Cut& cut = c.cut;
-    return bounds.check && c.ownershipEvent && cut.valid && cut.target == target &&
-           cut.owner == c.readOwner && cut.ownership == c.ownerships && NowMs() - cut.askedAt < kCutKeptMs &&
-           !bounds.Wanted(cut.head);
+    if (!c.ownershipEvent || !cut.valid || cut.target != target || cut.owner != c.readOwner ||
+        cut.ownership != c.ownerships)
+        return FW_CLIP_READ;
+    if (cut.pastBound) return bounds.maxBytes <= cut.pastBound ? FW_CLIP_TOO_LARGE : FW_CLIP_READ;
+    return bounds.check && NowMs() - cut.askedAt < kCutKeptMs && !bounds.Wanted(cut.head) ? FW_CLIP_CUT
+                                                                                          : FW_CLIP_READ;
+}
+
+// Before any report of a change came, the only time known of the clipboard's ownership is one
+// taken when the connection was made, later than the owner's take: a copy made since, stamped
+// with a time between the two (a toolkit stamps a copy with its key press), would not make the
+// display server refuse a take with it. So the owner found then, when it lists TIMESTAMP among
+// its targets, is asked once for the time it took the clipboard with (an owner that does not
+// list it may answer any target with its content, as xclip does). A time that is none (0), or
+// later than the time taken at connection, cannot be the take's: the time taken at connection
+// stays.
+void OwnerTime(Connection& c, const Bounds& bounds, const std::string& names) {
+    if (!c.ownershipEvent || c.ownerships != 0 || c.ownerTimeAsked) return;
+    bool listed = false;
+    for (size_t i = 0; i < names.size() && !listed; i += std::strlen(names.c_str() + i) + 1)
+        listed = std::strcmp(names.c_str() + i, "TIMESTAMP") == 0;
+    if (!listed) return;
+    c.ownerTimeAsked = true;
+    PropertyInfo info;
+    std::string bytes;
+    Bounds asked;
+    asked.maxBytes = sizeof(long);
+    asked.deadline = bounds.deadline;
+    const int status = Ask(c, XInternAtom(c.display, "TIMESTAMP", False), asked, info, bytes);
+    if (status != FW_CLIP_READ || info.format != 32 || bytes.size() != sizeof(long) || c.ownerships != 0)
+        return;
+    long value = 0;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    const auto owners = static_cast<uint32_t>(value), connected = static_cast<uint32_t>(c.ownershipTime);
+    // Server times are 32-bit milliseconds that wrap: compared by their difference.
+    if (owners != 0 && static_cast<int32_t>(connected - owners) >= 0) c.ownershipTime = owners;
 }
 
 // Converts the selection to the target and reads the answer when it holds at most maxBytes.
@@ -546,12 +591,15 @@ int Convert(Connection& c, Atom target, const Bounds& bounds, PropertyInfo& info
         return FW_CLIP_OWNER_STALLED;
     StopDraining(c);
     if (c.readOwner == None) return FW_CLIP_NONE;
-    if (StoppedBefore(c, target, bounds)) return FW_CLIP_CUT;
+    if (const int before = StoppedBefore(c, target, bounds); before != FW_CLIP_READ) return before;
     c.cutHead.clear();
+    c.overBound = false;
     const int64_t askedAt = NowMs();
     const int status = Ask(c, target, bounds, info, bytes);
     if (status == FW_CLIP_CUT && !c.cutHead.empty())
-        c.cut = {true, target, c.readOwner, c.readOwnership, std::move(c.cutHead), askedAt};
+        c.cut = {true, target, c.readOwner, c.readOwnership, std::move(c.cutHead), askedAt, 0};
+    if (c.overBound)
+        c.cut = {true, target, c.readOwner, c.readOwnership, std::string(), askedAt, bounds.maxBytes};
     return status;
 }
 
@@ -618,6 +666,7 @@ int Targets(long waitMs, char** names, size_t* length) {
     const int status = Convert(*c, c->targets, bounds, info, bytes);
     if (status != FW_CLIP_READ) return status;
     if (info.format == 32) AtomNames(*c, bytes, out);
+    OwnerTime(*c, bounds, out);
     *names = Copy(out);
     *length = out.size();
     return *names ? FW_CLIP_READ : FW_CLIP_NO_MEMORY;

@@ -4,11 +4,15 @@ programs do (xclip, and an X client that offers several targets at once)."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
 from suite_e2e import PATIENCE, STAGE, check, fail  # noqa: F401  (re-exported for the tests)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from x11_served import ServedDisplay  # noqa: E402
 
 RAW_PREFIX = "application/x-fw-raw-"
 DEFAULT_SHARED = "/var/ticket"
@@ -197,9 +201,10 @@ class ClipboardOwner:
     target is asked for, before the answer."""
 
     def __init__(self, targets, on_asked=None):
-        from Xlib import X, Xatom, display
+        from Xlib import X, Xatom
         self.X, self.Xatom = X, Xatom
-        self.d = display.Display()
+        self.served = ServedDisplay(self._handle)
+        self.d = self.served.d  # used on the serving thread only, once it runs
         self.targets = {self.d.intern_atom(k): v for k, v in targets.items()}
         self.on_asked = {self.d.intern_atom(k): f for k, f in (on_asked or {}).items()}
         self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
@@ -210,33 +215,31 @@ class ClipboardOwner:
         if self.d.get_selection_owner(self.clipboard) != self.win:
             fail("could not take the clipboard")
         self.lost = threading.Event()
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
+        self.served.start()
 
-    def _serve(self):
+    def _handle(self, e):
+        """One event, on the display's serving thread."""
         from Xlib import X
         from Xlib.protocol import event
-        while not self.lost.is_set():
-            e = self.d.next_event()
-            if e.type == X.SelectionClear:
-                self.lost.set()
-            elif e.type == X.SelectionRequest:
-                if e.target in self.on_asked:
-                    self.on_asked[e.target]()
-                prop = e.property or e.target
-                if e.target == self.targets_atom:
-                    e.requestor.change_property(prop, self.Xatom.ATOM, 32, [self.targets_atom, *self.targets])
-                elif e.target in self.targets:
-                    e.requestor.change_property(prop, e.target, 8, self.targets[e.target])
-                else:
-                    prop = X.NONE
-                reply = event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
-                                              target=e.target, property=prop)
-                e.requestor.send_event(reply, event_mask=0)
-                self.d.flush()
+        if e.type == X.SelectionClear:
+            self.lost.set()
+        elif e.type == X.SelectionRequest:
+            if e.target in self.on_asked:
+                self.on_asked[e.target]()
+            prop = e.property or e.target
+            if e.target == self.targets_atom:
+                e.requestor.change_property(prop, self.Xatom.ATOM, 32, [self.targets_atom, *self.targets])
+            elif e.target in self.targets:
+                e.requestor.change_property(prop, e.target, 8, self.targets[e.target])
+            else:
+                prop = X.NONE
+            reply = event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                          target=e.target, property=prop)
+            e.requestor.send_event(reply, event_mask=0)
+            self.d.flush()
 
     def close(self):
-        self.d.close()
+        self.served.close()
 
 
 def png_1x1():
@@ -268,10 +271,11 @@ class IncrOwner:
     TEXT_TARGETS = ("UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8", "text/plain")
 
     def __init__(self, serves="text", fmt=8, piece=1, delay=0.0, total=None):
-        from Xlib import X, Xatom, display
+        from Xlib import X, Xatom
         self.X, self.Xatom = X, Xatom
         self.fmt, self.piece, self.delay, self.total = fmt, piece, delay, total
-        self.d = display.Display()
+        self.served = ServedDisplay(self._handle)
+        self.d = self.served.d  # used on the serving thread only, once it runs
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.incr = self.d.intern_atom("INCR")
@@ -282,22 +286,15 @@ class IncrOwner:
         self.win.set_selection_owner(self.d.intern_atom("CLIPBOARD"), X.CurrentTime)
         self.d.flush()
         self.transfer = None  # (requestor, property, type, pieces sent)
-        self.closed = threading.Event()
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
+        self.served.start()
 
-    def _serve(self):
-        from Xlib import error
-        try:
-            while not self.closed.is_set():
-                e = self.d.next_event()
-                if e.type == self.X.SelectionRequest:
-                    self._answer(e)
-                elif (e.type == self.X.PropertyNotify and self.transfer and e.state == self.X.PropertyDelete
-                      and e.window == self.transfer[0] and e.atom == self.transfer[1]):
-                    self._next_piece()
-        except (error.ConnectionClosedError, OSError):
-            pass
+    def _handle(self, e):
+        """One event, on the display's serving thread."""
+        if e.type == self.X.SelectionRequest:
+            self._answer(e)
+        elif (e.type == self.X.PropertyNotify and self.transfer and e.state == self.X.PropertyDelete
+              and e.window == self.transfer[0] and e.atom == self.transfer[1]):
+            self._next_piece()
 
     def _answer(self, e):
         from Xlib.protocol import event
@@ -327,5 +324,4 @@ class IncrOwner:
         self.d.flush()
 
     def close(self):
-        self.closed.set()
-        self.d.close()
+        self.served.close()

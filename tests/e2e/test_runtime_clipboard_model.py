@@ -20,6 +20,13 @@ any child of it are gone, the owner answers another program with its text whole.
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
     CLIP_MODEL_INSTANT=<n>  text requests copied over at the instant the runtime places its reply
                           (10 by default)
+    CLIP_MODEL_STAMPED=<n>  command-line runs whose owner copies again with a time of its own:
+                          older or the same as its take, between its take and the runtime's
+                          connection, or the current time (6 by default)
+    CLIP_MODEL_ONLY=instant|stamped|gap|memory  to try those runs (or the case of a copy stamped in the
+                          gap) alone
+    CLIP_MODEL_MEMORY=<n> command-line runs under an address-space limit beside an owner serving one
+                          reader at a time (3 by default)
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
 as a case ready for CASES below."""
@@ -190,15 +197,20 @@ def settled(rt):
 
 
 def drained(step):
-    """True when the runtime gives the owner's text up (at its first bytes, past the scan's bytes, or
-    past its time) and drains the rest: the pieces it asks for after the text's request are no part
-    of the look's time."""
+    """True when the runtime may give a transfer up once it started and drain the rest: the owner's
+    text at its first bytes, or any content past the scan's bytes or past its time (a flood, a drip, a
+    slow owner). The pieces it asks for after that are no part of the look's time."""
     targets = content(step)
+    if step["flood"] or step["drip"]:
+        return True
+    if sum(len(data) for data in targets.values()) > LIMIT:
+        return True
+    if any(not readable(step, name, data) for name, data in targets.items()):
+        return True
     text = targets.get("UTF8_STRING", b"")
     if TVRI in targets and step.get("lists", True):  # the text is read whole, to be put back
         return False
-    return (step["drip"] == "UTF8_STRING" or not text.startswith(b"REQUEST:") or len(text) > LIMIT
-            or not readable(step, "UTF8_STRING", text))
+    return not text.startswith(b"REQUEST:")
 
 
 def looks_within_bounds(owner, step):
@@ -511,12 +523,189 @@ def run_instant(seed):
         end_run(rt)
 
 
+
+# ------------------------------------------------------------------ copies that carry their own time
+STAMP = None  # the main thread's display, window and property for reading the server's time
+# How an owner takes the clipboard: with an explicit server time that it answers TIMESTAMP with
+# ("stamped", as toolkits do), with the current time, answering TIMESTAMP with 0 ("current"), or
+# with an explicit time, answering no TIMESTAMP ("silent").
+TAKES = ["stamped", "stamped", "current", "silent"]
+# The time its copy made after the read carries: older than its own take (the server ignores that
+# copy), its own take's time, a time between its take and the runtime's connection ("gap", the
+# runtime having had no report of the clipboard's ownership yet), or the current time.
+RESTAMPS = ["gap", "gap", "gap", "older", "own", "current"]
+
+
+def server_time():
+    """The display server's time now: the time it stamps a change of a property of ours with."""
+    global STAMP
+    from Xlib import X, Xatom, display
+    if STAMP is None:
+        d = display.Display()
+        w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+        STAMP = (d, w, d.intern_atom("CLIP_MODEL_STAMP"))
+    d, w, atom = STAMP
+    w.change_property(atom, Xatom.STRING, 8, b"", mode=X.PropModeAppend)
+    d.flush()
+    while True:
+        e = d.next_event()
+        if e.type == X.PropertyNotify and e.atom == atom:
+            return e.time
+
+
+TAKEN_AFTER = []  # how long after serving the text a command-line run took the clipboard (seconds)
+
+
+def stamped_model(take, restamp):
+    """What the clipboard holds once a command-line run has ended: "newer" (the copy made after the
+    runtime read it), "reply" (the runtime took it) or None (either: a copy stamped with the very
+    time of the ownership judged is accepted by the server, and an owner that gives no time of its
+    own leaves the runtime only the time it connected at)."""
+    if restamp == "older":
+        return "reply"  # no copy: the server ignores a take older than the clipboard's last change
+    if restamp == "current" or (restamp == "gap" and take == "stamped"):
+        return "newer"
+    return None
+
+
+def stamped_round(rt, i, take, restamp, delay):
+    """(what the clipboard holds, whether the copy came before the runtime's take) after a
+    command-line run that found a text request whose window copies again `delay` seconds after
+    serving it."""
+    from Xlib import X
+    before = server_time()
+    retake_time = {"older": before - 1, "own": before, "current": X.CurrentTime}.get(restamp, X.CurrentTime)
+    owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;stamped%d" % i},
+                       take_time=X.CurrentTime if take == "current" else before, stamps=take != "silent",
+                       retake=("UTF8_STRING", "same", {"UTF8_STRING": NEWER}), retake_delay=delay,
+                       retake_time=retake_time)
+    try:
+        if restamp == "gap":  # later than the take, earlier than the runtime's connection
+            gap = server_time()
+            while gap <= before:
+                gap = server_time()
+            owner.retake_time = gap
+        rt.start()
+        if rt.wait() is None:
+            return "the runtime did not end", False
+        if not wait_for(owner.retook.is_set, timeout=PATIENCE):  # it may copy after the run ended
+            return "the runtime did not read the text request", False
+        # Before the take: the runtime never took the clipboard from the owner, or only after the copy.
+        early = owner.lost_at is None or owner.lost_at > owner.retook_at
+        if clipboard_owner() != owner.win.id:  # the runtime took it (and gave it up as it ended)
+            return "reply", early
+        return ("newer" if clip_get("UTF8_STRING") == NEWER else "neither"), early
+    finally:
+        owner.close()
+
+
+def run_stamped(seed, rounds, kinds=None):
+    """Command-line runs, each finding a text request on a clipboard taken before it connected,
+    whose window copies again with a time of its own once the text was served: timed as in
+    run_instant to close in on the instant the runtime takes the clipboard. The owner's take and
+    its copy's time are drawn, or given as `kinds` (take, restamp). None when every run agrees
+    with stamped_model, else the difference."""
+    global TAKEN_AFTER
+    rng = random.Random(seed)
+    rt = Runtime()
+    try:
+        clip_set_text("")
+        for i in range(0 if TAKEN_AFTER else 2):  # learned once for all these runs
+            owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;learn%d" % i}, take_time=server_time(), stamps=True)
+            try:
+                rt.start()
+                code = rt.wait()
+                # The owner's thread hears of the take on its own time, maybe after the run ended.
+                lost = wait_for(owner.lost.is_set, timeout=PATIENCE)
+                served = [when for when, what in owner.log if what == "UTF8_STRING"]
+                if not lost or owner.lost_at is None or not served:
+                    return "a plain text request was not answered by a command-line run (exit %s, %s, %s)" % (
+                        code, "taken" if lost else "not taken", "served" if served else "not served")
+                TAKEN_AFTER.append(owner.lost_at - served[-1])
+            finally:
+                owner.close()
+        delay = min(TAKEN_AFTER) * 0.8
+        for i in range(rounds):
+            take, restamp = kinds or (rng.choice(TAKES), rng.choice(RESTAMPS))
+            if take == "current" and restamp == "own":
+                restamp = "gap"  # its own time is not known to the test
+            got, early = stamped_round(rt, i, take, restamp, delay)
+            expected = stamped_model(take, restamp)
+            print("run %d: taken %s, copied again %s at %.2f ms: %s%s" % (i, take, restamp, delay * 1000, got,
+                                                                      " (before the take)" if early else ""),
+                  flush=True)
+            if got not in ("newer", "reply") or (expected and got != expected):
+                return "taken %s, copied again %s %.2f ms after the read was served: the clipboard holds %s, " \
+                       "the model %s" % (take, restamp, delay * 1000, got, expected)
+            if restamp != "older":
+                delay = max(0.0, delay * rng.uniform(1.05, 1.3) if early else delay * rng.uniform(0.75, 0.95))
+        return None
+    finally:
+        rt.cleanup()
+
+
+def run_gap_case():
+    """The issue's case: a copy stamped before the runtime connected (a toolkit stamps it with its
+    key press), made as a command-line run places its reply, beside a clipboard taken before
+    that run connected: the copy stays, in every run closing in on the instant of the taking."""
+    seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
+    print("--- a copy stamped before the runtime connected, made as it places its reply", flush=True)
+    wrong = run_stamped(seed, 5, kinds=("stamped", "gap"))
+    check(wrong is None, "a copy stamped before the runtime connected stays (%s)" % wrong)
+
+
+# ------------------------------------------------------------------ memory running out mid-transfer
+# KB of address space, from where the runtime cannot hold a piece or the room it makes for the scan's
+# bytes to where it reads a request of a few MiB whole.
+MEMORY_KIB = list(range(24000, 31001, 500))
+
+
+def run_memory(seed):
+    """Command-line runs under an address-space limit beside a text request sent in pieces by an
+    owner that serves one reader at a time (as xclip does). The rule: whatever the runtime does with
+    the request (answers it, or gives the transfer up as memory runs out midway), once the runtime and
+    any child of it are gone, an owner that still owns the clipboard serves its next reader whole."""
+    rounds = int(os.environ.get("CLIP_MODEL_MEMORY", "3"))
+    rng = random.Random(seed)
+    for _ in range(rounds):
+        size, kib = rng.choice([PIECE + 1, MIB, 3 * MIB]), rng.choice(MEMORY_KIB)
+        text = b"REQUEST:ECHO;" + b"k" * (size - 13)
+        owner = PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=rng.random() < 0.5, one_reader=True)
+        rt = Runtime()
+        case = "a %d-byte request, ulimit -v %d" % (size, kib)
+        try:
+            command = ["/bin/sh", "-c", 'ulimit -v %d && exec "$0" "$@"' % kib, rt.exe,
+                       os.path.join(rt.root, "reply.txt"), "ECHO;x"]
+            said = subprocess.run(command, env=rt.env(), cwd=rt.root, capture_output=True, timeout=PATIENCE).stderr
+            print("%s: %s" % (case, said.decode("utf-8", "replace").strip()[-160:] or "nothing said"), flush=True)
+            if not wait_for(lambda: not rt.processes(), timeout=PATIENCE):
+                return "%s: a child of the runtime still runs" % case
+            if not owner.owns():
+                continue  # answered: the runtime took the clipboard
+            try:
+                got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                                     capture_output=True, timeout=PATIENCE).stdout
+            except subprocess.TimeoutExpired:
+                return "%s: after the runtime ended, the owner answers nobody" % case
+            if got != text:
+                return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
+        finally:
+            owner.close()
+            rt.cleanup()
+    return None
+
+
 def run_model():
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
     print("--- model: seed %d, %d owners (CLIP_MODEL_SEED=%d to repeat)" % (seed, count, seed), flush=True)
     wrong = run_instant(seed)
     check(wrong is None, "a copy made at the instant the runtime places its reply stays (%s)" % wrong)
+    wrong = run_stamped(seed, int(os.environ.get("CLIP_MODEL_STAMPED", "6")))
+    check(wrong is None, "a copy carrying its own time, made as a command-line run places its reply, "
+          "stays (%s)" % wrong)
+    wrong = run_memory(seed)
+    check(wrong is None, "an owner serving one reader at a time serves whole after memory ran out (%s)" % wrong)
     rng = random.Random(seed)
     steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
@@ -534,9 +723,22 @@ def run_model():
 if __name__ == "__main__":
     from Xlib import display
     keeper = display.Display()  # the display server resets when its last client leaves
+    if os.environ.get("CLIP_MODEL_ONLY") == "gap":  # to try the issue's case alone
+        run_gap_case()
+        sys.exit(0)
+    if os.environ.get("CLIP_MODEL_ONLY") == "stamped":  # to try the copies with their own time alone
+        wrong = run_stamped(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))),
+                            int(os.environ.get("CLIP_MODEL_STAMPED", "6")))
+        check(wrong is None, "a copy carrying its own time stays (%s)" % wrong)
+        sys.exit(0)
+    if os.environ.get("CLIP_MODEL_ONLY") == "memory":  # to try the memory limits alone
+        wrong = run_memory(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))
+        check(wrong is None, "an owner serving one reader at a time serves whole after memory ran out (%s)" % wrong)
+        sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
         wrong = run_instant(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))
         check(wrong is None, "a copy made at the instant the runtime places its reply stays (%s)" % wrong)
         sys.exit(0)
     run_cases()
+    run_gap_case()
     run_model()

@@ -5,8 +5,9 @@ asked for, so that a test sees what a reader read and when."""
 import threading
 import time
 
-from Xlib import X, Xatom, display, error
+from Xlib import X, Xatom
 from Xlib.protocol import event
+from x11_served import ServedDisplay
 
 
 class PieceOwner:
@@ -28,13 +29,18 @@ class PieceOwner:
     or another program's window takes it with them (who "other", then `successor`), before the
     reader can ask anything more; `retook` is set then. Given `retake_delay` (seconds), it copies again
 that long after the point instead, to land at a chosen instant of the reader's work after its
-read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` holds (monotonic time, what) for each request ("TARGETS",
+read; `lost_at` is when the clipboard was taken from it (monotonic time). It takes the clipboard
+with the display server's time `take_time` and copies again (the same window) with `retake_time`,
+as a toolkit stamps a copy with its key press; with `stamps` it answers TIMESTAMP with the time
+it took the clipboard with, as toolkits do (0 for the current time). `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
                  quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False,
-                 anew_when_asked=None, retake=None, retake_delay=0.0):
-        self.d = display.Display()
+                 anew_when_asked=None, retake=None, retake_delay=0.0, take_time=X.CurrentTime,
+                 retake_time=X.CurrentTime, stamps=False):
+        self.served = ServedDisplay(self._handle)
+        self.d = self.served.d  # used on the serving thread only, once it runs
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
         self.piece, self.delay, self.announce, self.drip_delay = piece, delay, announce, drip_delay
         self.flood_pieces = flood_pieces
@@ -44,7 +50,9 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
         self.anew_when_asked = anew_when_asked
         self.retake = retake
         self.retake_delay = retake_delay
+        self.taken_with, self.retake_time, self.stamps = take_time, retake_time, stamps
         self.lost_at = None
+        self.retook_at = None  # when it began to copy again (monotonic time)
         self.retook = threading.Event()
         self.successor = None
         self.atom = self.d.intern_atom
@@ -56,6 +64,7 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
             self.name[a] = name
         self.TARGETS, self.INCR, self.CLIPBOARD = self.atom("TARGETS"), self.atom("INCR"), self.atom("CLIPBOARD")
         self.name[self.TARGETS] = "TARGETS"
+        self.TIMESTAMP = self.atom("TIMESTAMP")
         self.flood = {self.atom(n) for n in flood}
         self.drip = {self.atom(n) for n in drip}
         self.wide = {self.atom(n) for n in wide}
@@ -67,21 +76,27 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
         self.lost = threading.Event()
         self.closed = threading.Event()
         self.win = self.d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
-        self.d.flush()
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
+        self.win.set_selection_owner(self.CLIPBOARD, take_time)
+        self.d.get_selection_owner(self.CLIPBOARD)  # a round trip: it owns the clipboard now
+        self.served.start()
 
     def take_anew(self, targets):
         """Takes the clipboard anew with the same window, now offering `targets`, as a program
         that keeps one window for the clipboard does when the user copies again."""
-        self.offer(targets)
-        self.win.set_selection_owner(self.CLIPBOARD, X.CurrentTime)
-        self.d.flush()
+        self.served.call(self._take_anew, targets)
+
+    def _take_anew(self, targets, when=X.CurrentTime):
+        self._offer(targets)
+        self.win.set_selection_owner(self.CLIPBOARD, when)
+        self.d.get_selection_owner(self.CLIPBOARD)  # a round trip: the server took the copy in
+        self.taken_with = when
 
     def offer(self, targets):
         """Offers `targets` from now on, keeping the clipboard without taking it anew, each sent as
         plain content (what floods, drips or comes as 32-bit items is the old content)."""
+        self.served.call(self._offer, targets)
+
+    def _offer(self, targets):
         self.flood, self.drip, self.wide = set(), set(), set()
         for name in targets:
             self.name[self.atom(name)] = name
@@ -95,11 +110,11 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
         until = time.perf_counter() + self.retake_delay
         while time.perf_counter() < until:  # a sleep would overshoot a millisecond by far
             pass
+        self.retook_at = time.monotonic()
         if who == "same":
-            self.take_anew(targets)
+            self._take_anew(targets, self.retake_time)
         else:
-            self.successor = PieceOwner(targets)
-            self.successor.d.get_selection_owner(self.CLIPBOARD)  # a round trip: it owns the clipboard now
+            self.successor = PieceOwner(targets)  # it owns the clipboard once made
         self.retook.set()
 
     def owns(self):
@@ -114,29 +129,21 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
             looks[-1].append((when, what))
         return looks
 
-    def _serve(self):
-        try:
-            while not self.closed.is_set():
-                e = self.d.next_event()
-                if e.type == X.SelectionClear:
-                    self.lost_at = time.monotonic()
-                    self.lost.set()
-                    if self.quit_on_loss:
-                        self.closed.set()
-                        self.d.close()
-                        return
-                elif e.type == X.SelectionRequest:
-                    self._answer(e)
-                elif e.type == X.PropertyNotify and e.state == X.PropertyDelete:
-                    key = (e.window.id, e.atom)
-                    if key in self.transfers:
-                        self.log.append((time.monotonic(), "piece"))
-                        self._next_piece(key)
-        except (error.ConnectionClosedError, OSError):
-            pass
-        except Exception:
-            if not self.closed.is_set():  # a connection closed under a request is no fault
-                raise
+    def _handle(self, e):
+        """One event, on the display's serving thread."""
+        if e.type == X.SelectionClear:
+            self.lost_at = time.monotonic()
+            self.lost.set()
+            if self.quit_on_loss:
+                self.closed.set()
+                self.served.close()
+        elif e.type == X.SelectionRequest:
+            self._answer(e)
+        elif e.type == X.PropertyNotify and e.state == X.PropertyDelete:
+            key = (e.window.id, e.atom)
+            if key in self.transfers:
+                self.log.append((time.monotonic(), "piece"))
+                self._next_piece(key)
 
     def _notify(self, e, prop):
         e.requestor.send_event(event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
@@ -158,17 +165,20 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
             self._start_incr(e, prop, e.target, None, drip="flood", size=4)
         elif e.target in self.drip:
             self._start_incr(e, prop, e.target, None, drip=True, size=0)
+        elif e.target == self.TIMESTAMP and self.stamps:
+            e.requestor.change_property(prop, Xatom.INTEGER, 32, [self.taken_with])
+            self._notify(e, prop)
         elif e.target == self.TARGETS and not self.lists:
             self._notify(e, X.NONE)
         elif e.target == self.TARGETS:
-            listed = [self.TARGETS, *self.targets, *self.drip, *(self.flood - {self.TARGETS})]
+            listed = [self.TARGETS, *([self.TIMESTAMP] if self.stamps else []), *self.targets, *self.drip, *(self.flood - {self.TARGETS})]
             e.requestor.change_property(prop, Xatom.ATOM, 32, listed)
             self._notify(e, prop)
         elif e.target in self.targets:
             data = self.targets[e.target]
             if self.anew_when_asked:  # the reader gets the old content, after the new ownership
                 targets, self.anew_when_asked = self.anew_when_asked, None
-                self.take_anew(targets)
+                self._take_anew(targets)
             if e.target in self.wide:
                 e.requestor.change_property(prop, e.target, 32, list(data))
                 self._notify(e, prop)
@@ -211,9 +221,5 @@ read; `lost_at` is when the clipboard was taken from it (monotonic time). `log` 
     def close(self):
         if self.successor:
             self.successor.close()
-        if not self.closed.is_set():
-            self.closed.set()
-            try:
-                self.d.close()
-            except Exception:
-                pass
+        self.closed.set()
+        self.served.close()
