@@ -100,8 +100,10 @@ void MainWindow::BuildLinuxApp() {
                                 application = records.Value(assembler::kApplication, n),
                                 output = records.Value(assembler::kOutput, n);
                  if (!assembler::CheckFieldData(source, application, output)) return;
-                 assembler::OutputFolderBuild(source, application, output, ViewConst::GetApplicationPath(),
-                                              [this](int milliseconds) { WaitDrawing(milliseconds); })
-                     .Run();
+                 assembler::OutputFolderBuild build(source, application, output,
+                                                    ViewConst::GetApplicationPath(),
+                                                    [this](int milliseconds) { WaitDrawing(milliseconds); });
+                 build.StopWhen([this] { return CloseAsked(); });
+                 build.Run();
              });
 }

@@ -66,6 +66,10 @@ OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
     return *this;
 }
 
+OpenFolder OpenFolder::Duplicate() const {
+    return OpenFolder(fd_ >= 0 ? fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1);
+}
+
 std::string OpenFolder::PathOf(const std::string& name) const {
     return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_) + "/" + name;
 }

@@ -22,6 +22,8 @@ class OpenFolder {
     OpenFolder& operator=(const OpenFolder&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The same folder through a descriptor of its own.
+    OpenFolder Duplicate() const;
     int Descriptor() const { return fd_; }
     // The entry as a path that a program this process starts reaches through this open
     // folder, whatever is at the folder's own path by then.

@@ -212,7 +212,11 @@ bool ToolMainWindow::Event_CancelClose() {
     // A save or a build that waits keeps the window open; quitting closes the window
     // again: the records are written once.
     if (saving_ || building_) {
-        fw::Beep();
+        // A build waiting for zip ends it at its next look, and the window then closes.
+        if (building_ && !saving_)
+            closeAsked_ = true;
+        else
+            fw::Beep();
         return true;
     }
     if (!closed_) {
@@ -240,6 +244,12 @@ void ToolMainWindow::RunBuild(const std::function<void()>& before,
     fw::SetMouseCursor(fw::Cursor::Wait);
     restore.cursor = true;
     underWaitCursor();
+    if (!closeAsked_) return;
+    closeAsked_ = false;
+    // Once the build has unwound, the quit goes on as the user asked for it.
+    fw::RunSoon([] {
+        if (auto* app = fw::Application::Current()) app->QuitFromUser();
+    });
 }
 
 int64_t ToolMainWindow::RowCount() const {

@@ -136,8 +136,11 @@ class ToolMainWindow : public fw::Window,
     }
     // Runs a build's work with "Build" disabled: before is run first, then the rest under
     // the application's wait cursor. The cursor is cleared and "Build" enabled again
-    // afterwards, also when the work raised an error.
+    // afterwards, also when the work raised an error. A quit or close asked while the build
+    // waits (for zip) is carried out once the build has ended.
     void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
+    // Whether a quit or close was asked while the build waits: a build that can stop ends then.
+    bool CloseAsked() const { return closeAsked_; }
     // Waits while the window keeps drawing (no longer than that once the program quits).
     // Until the save or build that waits ends, the controls that would change a record take
     // no input, so that what it saves or builds is the record it was asked for.
@@ -172,7 +175,8 @@ class ToolMainWindow : public fw::Window,
     toolrecords::ProjectRecordSet records_;
     toolrecords::ProjectRecordsFile file_;
     bool closed_ = false;
-    bool saving_ = false;   // a save is under way (it may wait for the options folder's lock)
-    bool building_ = false; // a build is under way (it may wait for the lock or for zip)
+    bool saving_ = false;     // a save is under way (it may wait for the options folder's lock)
+    bool building_ = false;   // a build is under way (it may wait for the lock or for zip)
+    bool closeAsked_ = false; // a quit or close came while the build waited
     std::unique_ptr<toolparts::InputHold> hold_;
 };
