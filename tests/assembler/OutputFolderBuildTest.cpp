@@ -4,6 +4,7 @@
 #include "tools/assembler/OutputFolderBuild.h"
 #include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -52,6 +54,15 @@ std::set<std::string> Listing(const std::string& folder) {
         paths.insert(fs::relative(e.path(), folder).string() + size);
     }
     return paths;
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Whether a temporary entry or a work folder of the build is left in the folder.
@@ -450,7 +461,8 @@ TEST_F(OutputFolderBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
 // most, then it fails).
 std::string WaitingZip(TempFolder& tmp) {
     fs::create_directories(tmp / "bin");
-    const std::string script = tmp.Write("bin/zip", ": > \"$ZIP_STARTED\"\n"
+    const std::string script = tmp.Write("bin/zip", "echo $$ > \"$ZIP_STARTED.pid\"\n"
+                                                    ": > \"$ZIP_STARTED\"\n"
                                                     "i=0\n"
                                                     "while [ ! -e \"$ZIP_GOES_ON\" ]; do\n"
                                                     "  i=$((i + 1)); [ $i -lt 1200 ] || exit 9\n"
@@ -713,5 +725,73 @@ TEST_F(OutputFolderBuildTest, TheArchiveHoldsEveryFileOrTheBuildNamesTheOneMissi
         EXPECT_GT(named.size() - t.source_.size(), 4096u - 2 * 201) << "the first one too deep";
         EXPECT_NE(err.find("zip left \"" + named + "\" out of the archive"), std::string::npos);
         EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << "no archive is left in the output";
+    }
+}
+
+// A build killed (SIGKILL) at each of its steps, on the normal disk and on a ramfs (no user
+// extended attributes), then built again: nothing temporary ever stands in the application
+// folder, the next build removes the dead build's work folder, ships, and leaves the user's
+// own files, in the output and in the application folder, as they were. A killed build's zip
+// ends with it.
+TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
+    const std::string work = ".sarnfold-build-";
+    const auto inWork = [work](Workspace& t, const std::string& below) {
+        const std::string folder = EntryStarting(t.output_, work);
+        return !folder.empty() && fs::exists(folder + "/" + below);
+    };
+    struct Step {
+        const char* what;
+        bool waitingZip;
+        std::function<bool(Workspace&)> seen;
+    };
+    const Step steps[] = {
+        {"the walk", false, [&](Workspace& t) { return !EntryStarting(t.output_, work).empty(); }},
+        {"zip", true, [](Workspace& t) { return fs::exists(t.tmp_ / "started"); }},
+        {"the template copy", false, [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet"); }},
+        {"the runtime copy", false,
+         [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet Libs/TernvaleRT"); }},
+        {"the move into place", false,
+         [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet Libs/Extensions/ext"); }},
+    };
+    for (const bool ramfs : {false, true}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (ramfs ? " on ramfs" : " on the disk"));
+            Workspace t;
+            std::optional<RamfsMount> mount;
+            if (ramfs) mount.emplace(t.output_);
+            if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes))
+                GTEST_SKIP() << "ramfs needs root";
+            // Copies long enough to be caught in, a source to walk, and the user's own files.
+            for (int i = 0; i < 300; ++i)
+                fs::create_directories(t.source_ + "/many/" + std::to_string(i));
+            fs::resize_file(t.tmp_.Write("tool/Skellet/Skellet Libs/big", ""), 16 << 20);
+            fs::resize_file(t.tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big", ""), 16 << 20);
+            ASSERT_TRUE(t.Build());
+            t.tmp_.Write("out -put/mine.txt", "the user's");
+            t.tmp_.Write("out -put/My \"App\" $x/notes.txt", "the user's notes");
+            const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+            if (step.waitingZip) {
+                setenv("PATH", (WaitingZip(t.tmp_) + ":" + oldPath).c_str(), 1);
+                setenv("ZIP_STARTED", (t.tmp_ / "started").c_str(), 1);
+                setenv("ZIP_GOES_ON", (t.tmp_ / "goes-on").c_str(), 1);
+            }
+            KillBuildWhen([&] { t.Build(); }, [&] { return step.seen(t); });
+            setenv("PATH", oldPath.c_str(), 1);
+            if (step.waitingZip) {
+                const pid_t zip = std::stoi(TempFolder::Read(t.tmp_ / "started.pid"));
+                EXPECT_TRUE(ProcessEnds(zip)) << "zip ends with the killed build";
+            }
+            EXPECT_EQ(LeftBehind(t.app_, {".tmp-", ".sarnfold-build-"}), "")
+                << "nothing temporary is shipped";
+            t.presenter_.shown.clear();
+            ASSERT_TRUE(t.Build());
+            EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
+            EXPECT_EQ(LeftBehind(t.output_, {".tmp-", ".sarnfold-build-"}), "");
+            EXPECT_EQ(Entries(t.output_), (std::vector<std::string>{"My \"App\" $x", "mine.txt"}));
+            EXPECT_EQ(TempFolder::Read(t.output_ + "/mine.txt"), "the user's");
+            EXPECT_EQ(TempFolder::Read(t.app_ + "/notes.txt"), "the user's notes");
+            EXPECT_EQ(fs::file_size(t.app_ + "/Skellet Libs/big"), 16u << 20);
+            fs::remove_all(t.output_ + "/My \"App\" $x");
+        }
     }
 }

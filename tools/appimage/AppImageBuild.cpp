@@ -145,7 +145,8 @@ bool AppImageBuild::MakeAppDir() {
         ok = Fail("Error Creating Desktop file.");
     if (!folder.WriteExecutable("AppRun", AppRunText(executable).Bytes()))
         ok = Fail("Error Creating AppRun file.");
-    if (ok && !PlaceAppDir()) ok = Fail("Error Creating AppDir folder.");
+    // An AppDir whose desktop entry or AppRun failed still takes its place, as far as it came.
+    if (!PlaceAppDir() && ok) ok = Fail("Error Creating AppDir folder.");
     return ok;
 }
 
