@@ -85,6 +85,7 @@ bool AppImageBuild::InputsOutsideAppDir(const fw::Text& appDir) {
 bool AppImageBuild::TakeWork() {
     if (work_.IsOpen()) return true;
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
+    output.RemoveLeftoverFolders(); // earlier versions built in marked private folders here
     work_ =
         toolparts::WorkFolder::Take(output, kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8());
     if (work_.IsOpen()) return true;

@@ -216,6 +216,9 @@ bool OutputFolderBuild::Run() {
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    // Earlier versions built in marked private folders here and in the application folder.
+    output.RemoveLeftoverFolders();
+    output.Existing(ApplicationName().ToUTF8()).RemoveLeftoverFolders();
     work_ = toolparts::WorkFolder::Take(output, kWorkPrefix, ApplicationName().ToUTF8());
     const int workError = errno;
     // zip packs the source into the work folder while the source is looked at: an entry
