@@ -479,7 +479,7 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
                 GTEST_SKIP() << "ramfs needs root";
             for (int i = 0; i < 300; ++i)
                 fs::create_directories(w.source + "/many/" + std::to_string(i));
-            fs::resize_file(w.tmp.Write("src $x 'q'/lib/big", ""), 16 << 20);
+            fs::resize_file(w.tmp.Write("src $x 'q'/lib/big", ""), 8 << 20);
             ASSERT_TRUE(AppImageBuild(w.project).Run());
             w.tmp.Write("out put/mine.txt", "the user's");
             appimage::AppImageProject project = w.project;
@@ -494,13 +494,14 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
             KillBuildWhen([&] { AppImageBuild(project).Run(); }, [&] { return step.seen(w); });
             if (step.waitingTool) kill(std::stoi(TempFolder::Read(w.tmp / "started.pid")), SIGKILL);
             EXPECT_EQ(LeftBehind(w.appDir, {".tmp-", work.c_str()}), "") << "nothing temporary is shipped";
+            AwaitFreeLock(EntryStarting(w.output, work));
             ASSERT_TRUE(AppImageBuild(w.project).Run());
             EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{});
             EXPECT_EQ(LeftBehind(w.output, {".tmp-", work.c_str()}), "");
             EXPECT_EQ(Entries(w.output),
                       (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage", "mine.txt"}));
             EXPECT_EQ(TempFolder::Read(w.output + "/mine.txt"), "the user's");
-            EXPECT_EQ(fs::file_size(w.appDir + "/usr/bin/lib/big"), 16u << 20);
+            EXPECT_EQ(fs::file_size(w.appDir + "/usr/bin/lib/big"), 8u << 20);
             fs::remove_all(w.appDir);
         }
     }

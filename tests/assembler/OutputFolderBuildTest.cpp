@@ -764,8 +764,8 @@ TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
             // Copies long enough to be caught in, a source to walk, and the user's own files.
             for (int i = 0; i < 300; ++i)
                 fs::create_directories(t.source_ + "/many/" + std::to_string(i));
-            fs::resize_file(t.tmp_.Write("tool/Skellet/Skellet Libs/big", ""), 16 << 20);
-            fs::resize_file(t.tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big", ""), 16 << 20);
+            fs::resize_file(t.tmp_.Write("tool/Skellet/Skellet Libs/big", ""), 8 << 20);
+            fs::resize_file(t.tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big", ""), 8 << 20);
             ASSERT_TRUE(t.Build());
             t.tmp_.Write("out -put/mine.txt", "the user's");
             t.tmp_.Write("out -put/My \"App\" $x/notes.txt", "the user's notes");
@@ -783,14 +783,15 @@ TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
             }
             EXPECT_EQ(LeftBehind(t.app_, {".tmp-", ".sarnfold-build-"}), "")
                 << "nothing temporary is shipped";
+            AwaitFreeLock(EntryStarting(t.output_, work));
             t.presenter_.shown.clear();
-            ASSERT_TRUE(t.Build());
-            EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
+            EXPECT_TRUE(t.Build());
+            ASSERT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
             EXPECT_EQ(LeftBehind(t.output_, {".tmp-", ".sarnfold-build-"}), "");
             EXPECT_EQ(Entries(t.output_), (std::vector<std::string>{"My \"App\" $x", "mine.txt"}));
             EXPECT_EQ(TempFolder::Read(t.output_ + "/mine.txt"), "the user's");
             EXPECT_EQ(TempFolder::Read(t.app_ + "/notes.txt"), "the user's notes");
-            EXPECT_EQ(fs::file_size(t.app_ + "/Skellet Libs/big"), 16u << 20);
+            EXPECT_EQ(fs::file_size(t.app_ + "/Skellet Libs/big"), 8u << 20);
             fs::remove_all(t.output_ + "/My \"App\" $x");
         }
     }

@@ -4,10 +4,12 @@
 // killed once a state of the build is seen, and a look for anything a build leaves behind.
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -49,6 +51,20 @@ inline bool KillBuildWhen(const std::function<void()>& build, const std::functio
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return WIFSIGNALED(status);
+}
+
+// Waits (ten seconds at most) until the lock of the folder at the path, if there is one, is
+// free: a process the killed build had just started holds it until that process runs its
+// program (which closes the folder) or ends with the build.
+inline void AwaitFreeLock(const std::string& path) {
+    if (path.empty()) return;
+    for (int i = 0; i < 10000; ++i) {
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) close(fd);
+        if (free) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // Whether the process runs (an ended one not yet reaped counts as ended).

@@ -105,6 +105,7 @@ OpenFolder OpenFolder::OwnFolder(const std::string& name) const {
 void OpenFolder::RemoveLeftoverFolders() const {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
     if (!dir) return;
+    rewinddir(dir.get()); // the copy of the descriptor shares its place in the listing: from the start
     std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(dir.get())) {
         struct stat st {};

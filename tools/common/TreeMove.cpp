@@ -19,6 +19,7 @@ bool Stop(const std::string& path, std::string& failed, int error) {
 std::vector<std::string> Names(const OpenFolder& folder) {
     std::vector<std::string> names;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(dup(folder.Descriptor())), closedir);
+    if (dir) rewinddir(dir.get()); // the copy of the descriptor shares its place in the listing
     while (dir) {
         const dirent* entry = readdir(dir.get());
         if (!entry) break;

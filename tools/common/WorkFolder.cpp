@@ -59,6 +59,8 @@ void WorkFolder::RemoveDead(const OpenFolder& output, const std::string& prefix)
     std::unique_ptr<DIR, int (*)(DIR*)> dir(output.IsOpen() ? fdopendir(dup(output.Descriptor())) : nullptr,
                                             closedir);
     if (!dir) return;
+    // The copy of the descriptor shares its place in the listing: from the start.
+    rewinddir(dir.get());
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir.get()))
         if (IsWorkFolderName(entry->d_name, prefix)) names.push_back(entry->d_name);
