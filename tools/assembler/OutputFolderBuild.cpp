@@ -216,11 +216,12 @@ bool OutputFolderBuild::Run() {
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
+    const int outputError = errno;
     // Earlier versions built in marked private folders here and in the application folder.
     output.RemoveLeftoverFolders();
     output.Existing(ApplicationName().ToUTF8()).RemoveLeftoverFolders();
     work_ = toolparts::WorkFolder::Take(output, kWorkPrefix, ApplicationName().ToUTF8());
-    const int workError = errno;
+    const int workError = output.IsOpen() ? errno : outputError;
     // zip packs the source into the work folder while the source is looked at: an entry
     // that leads into the output folder would pack the build's own result, and one zip would
     // leave out or never finish reading makes an archive that is not whole.
