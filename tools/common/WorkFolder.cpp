@@ -117,7 +117,9 @@ WorkFolder& WorkFolder::operator=(WorkFolder&& other) noexcept {
 void WorkFolder::Discard() {
     if (!folder_.IsOpen()) return;
     const int error = errno;
-    parent_.Remove(name_);
+    // Removed by its name only while the name still leads to it: in an output folder others
+    // may write in, another folder may have been put there meanwhile.
+    if (StillAtName(parent_, name_, folder_.Descriptor())) parent_.Remove(name_);
     folder_ = OpenFolder(); // the lock goes with the descriptor, once nothing is left
     parent_ = OpenFolder();
     errno = error;
