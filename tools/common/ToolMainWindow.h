@@ -134,10 +134,13 @@ class ToolMainWindow : public fw::Window,
         }
         return window;
     }
-    // Runs a build's work with "Build" disabled: before is run first, then the rest under
-    // the application's wait cursor. The cursor is cleared and "Build" enabled again
-    // afterwards, also when the work raised an error.
-    void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
+    // Runs a build with "Build" disabled: the shown record is saved first (SaveForBuild: stored,
+    // readied by ReadyForBuild, the options file written), then build runs on the record as
+    // saved, under the application's wait cursor. The cursor is cleared and "Build" enabled
+    // again afterwards, also when the work raised an error.
+    void RunBuild(const std::function<void(int64_t record)>& build);
+    // What the tool does to the record shown before that save (Sarnfold draws its run folder).
+    virtual void ReadyForBuild(int64_t) {}
     // Waits while the window keeps drawing (no longer than that once the program quits).
     // Until the save or build that waits ends, the controls that would change a record take
     // no input, so that what it saves or builds is the record it was asked for.
