@@ -487,6 +487,14 @@ class ModelRun {
         return CheckCopy(s.copy);
     }
 
+    // A save the model cannot judge ends the run there.
+    bool Stops(const Merged& expect) {
+        if (!expect.undecidable) return false;
+        ++tally.undecidable;
+        stopped_ = true;
+        return true;
+    }
+
     std::optional<std::string> Save(int c, ConflictChoice choice) {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& m = models_.at(c);
@@ -494,11 +502,7 @@ class ModelRun {
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
-        if (expect.undecidable) {
-            ++tally.undecidable;
-            stopped_ = true;
-            return std::nullopt;
-        }
+        if (Stops(expect)) return std::nullopt;
         const bool saved = copy.Save(path_);
         if (saved == expect.refused)
             return std::string("the save ") + (saved ? "went through" : "was refused") + "; the model " +
@@ -565,11 +569,7 @@ class ModelRun {
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(model, theirs, ConflictChoice::Refuse, replaces_);
-        if (expect.undecidable) {
-            ++tally.undecidable;
-            stopped_ = true;
-            return std::nullopt;
-        }
+        if (Stops(expect)) return std::nullopt;
         if (expect.refused && choice != ConflictChoice::Refuse)
             expect = ModelSave(model, theirs, choice, replaces_);
         // The window's write: refused on conflicts, then asked, and written with the answer.

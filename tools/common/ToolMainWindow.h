@@ -142,8 +142,9 @@ class ToolMainWindow : public fw::Window,
     // What the tool does to the record shown before that save (Sarnfold draws its run folder).
     virtual void ReadyForBuild(int64_t) {}
     // Waits while the window keeps drawing (no longer than that once the program quits).
-    // Until the save or build that waits ends, the controls that would change a record take
-    // no input, so that what it saves or builds is the record it was asked for.
+    // Until the save or build that waits ends, the window takes no input at all (InputHold), so
+    // that what it saves or builds is the record it was asked for and no box opens to hold the
+    // wait past its bound.
     void WaitDrawing(int milliseconds);
 
   private:
