@@ -59,7 +59,8 @@ class MainWindow : public ToolMainWindow {
 
     fw::MenuItem* FileAboutGaldeck() const { return Entry("FileAboutGaldeck"); }
 
-    // The build of the record shown: checks, save and options file, AppDir, AppImage.
+    // The build of the record shown: save and options file first, then the checks, AppDir
+    // and AppImage of the record as saved.
     void Galdeck();
     bool CheckFieldData();
     // Where the executable picker starts: an absolute executable path as it is, any other
