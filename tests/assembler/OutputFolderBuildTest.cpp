@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
 #include "tools/common/SourceTreeCheck.h"
+#include "tools/common/WorkFolder.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -795,4 +796,16 @@ TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
             fs::remove_all(t.output_ + "/My \"App\" $x");
         }
     }
+}
+
+// Something of the user's at the work folder's name stops the build naming it, and stays.
+TEST_F(OutputFolderBuildTest, SomethingAtTheWorkFolderNameIsNamedAndStays) {
+    const std::string work =
+        output_ + "/" + toolparts::WorkFolder::NameFor(".sarnfold-build-", "My \"App\" $x");
+    tmp_.Write(work.substr(tmp_.Path().size() + 1), "the user's");
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Write Output\n\n" + work + "\n\n" +
+                                                                  toolparts::WorkFolder::kInTheWay});
+    EXPECT_EQ(TempFolder::Read(work), "the user's");
+    EXPECT_EQ(Entries(output_).size(), 1u) << "nothing else is written";
 }

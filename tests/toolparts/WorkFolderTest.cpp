@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -92,6 +93,38 @@ TEST(WorkFolder, IsFreshOwnAndLockedAndGoesWithTheBuild) {
         EXPECT_TRUE(fs::exists(tree / (name + "/f"))) << "a living build's folder stays";
     }
     EXPECT_TRUE(fs::is_empty(tree.Path())) << "each goes with its build";
+}
+
+// Something that is no work folder of this user's at the name (a link, a file, a folder others
+// may read, another user's folder) stops the build with EEXIST, not as a living build's, and stays.
+TEST(WorkFolder, WhatElseStandsAtTheNameIsToldApartFromALivingBuild) {
+    const std::string name = WorkFolder::NameFor(kPrefix, "MyApp");
+    EXPECT_TRUE(WorkFolder::IsWorkFolderName(name, kPrefix)) << name;
+    const struct {
+        const char* what;
+        std::function<void(TempTree&)> make;
+    } cases[] = {
+        {"a link", [&](TempTree& t) { fs::create_directory_symlink(t.Path(), t / name); }},
+        {"a file", [&](TempTree& t) { t.Write(name, "the user's"); }},
+        {"a folder others may read", [&](TempTree& t) { MakeFolder(t, name, 0755); }},
+        {"another user's folder",
+         [&](TempTree& t) {
+             MakeFolder(t, name, 0700);
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown((t / name).c_str(), 65534, 65534), 0);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "another user's folder" && geteuid() != 0) continue;
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        c.make(tree);
+        const WorkFolder work = WorkFolder::Take(OpenFolder::AtPath(tree.Path()), kPrefix, "MyApp");
+        EXPECT_FALSE(work.IsOpen());
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(tree / name)));
+    }
 }
 
 } // namespace

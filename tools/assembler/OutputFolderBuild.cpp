@@ -236,6 +236,11 @@ bool OutputFolderBuild::Run() {
         work_.Discard();
         return toolparts::RefuseSource("Source Compression Failed", problem, entry);
     }
+    if (!work_.IsOpen() && workError == EEXIST)
+        return Fail("Cannot Write Output",
+                    outputPath + "/" +
+                        fw::Text(toolparts::WorkFolder::NameFor(kWorkPrefix, ApplicationName().ToUTF8())),
+                    toolparts::WorkFolder::kInTheWay);
     if (!work_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), WorkFailure(workError));
     // The program quitting, or the window closing, meanwhile ends zip and removes the work folder.
     if (!AwaitZip(zip)) {

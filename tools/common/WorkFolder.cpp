@@ -18,14 +18,6 @@ namespace {
 constexpr size_t kHashDigits = 16;
 constexpr int kAttempts = 4;
 
-std::string NameFor(const std::string& prefix, const std::string& made) {
-    Fnv1a hash;
-    hash.Add(made);
-    char digits[kHashDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash.Value()));
-    return prefix + digits;
-}
-
 // The lock of the folder open at fd, taken without waiting; EWOULDBLOCK while a build holds it.
 bool TakeLock(int fd) {
     int result;
@@ -45,7 +37,23 @@ bool StillAtName(const OpenFolder& parent, const std::string& name, int fd) {
            held.st_uid == geteuid() && (held.st_mode & 07777) == 0700;
 }
 
+// Whether the entry at the name is a real folder of this user's with mode 0700: a work folder
+// that the look for dead ones left (so a living build's), or one just made by another build.
+bool LooksLiving(const OpenFolder& parent, const std::string& name) {
+    struct stat st {};
+    return fstatat(parent.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == geteuid() && (st.st_mode & 07777) == 0700;
+}
+
 } // namespace
+
+std::string WorkFolder::NameFor(const std::string& prefix, const std::string& made) {
+    Fnv1a hash;
+    hash.Add(made);
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash.Value()));
+    return prefix + digits;
+}
 
 bool WorkFolder::IsWorkFolderName(const std::string& name, const std::string& prefix) {
     if (name.size() != prefix.size() + kHashDigits || name.compare(0, prefix.size(), prefix) != 0)
@@ -82,8 +90,8 @@ WorkFolder WorkFolder::Take(const OpenFolder& output, const std::string& prefix,
     const std::string name = NameFor(prefix, made);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (mkdirat(output.Descriptor(), name.c_str(), 0700) != 0) {
-            // What is left at the name belongs to a living build (or is no work folder).
-            if (errno == EEXIST) errno = EBUSY;
+            // What is left at the name belongs to a living build, or is no work folder.
+            if (errno == EEXIST && LooksLiving(output, name)) errno = EBUSY;
             return work;
         }
         OpenFolder fresh = output.Existing(name);

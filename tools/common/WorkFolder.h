@@ -21,7 +21,8 @@ class WorkFolder {
     WorkFolder() = default;
     // Removes the dead builds' work folders of the prefix in the output folder, then makes
     // and locks the one for `made` (the name of what the build makes). Not open when it
-    // cannot be made, with errno (EBUSY while another living build makes the same thing).
+    // cannot be made, with errno: EBUSY while another living build makes the same thing,
+    // EEXIST when something that is no work folder of this user's stands at its name.
     static WorkFolder Take(const OpenFolder& output, const std::string& prefix, const std::string& made);
     // Removes the folder with what it holds, and only then lets its lock go.
     ~WorkFolder();
@@ -35,6 +36,11 @@ class WorkFolder {
     // Removes it now (once).
     void Discard();
 
+    // Why a build cannot start when something else stands at its work folder's name.
+    static constexpr char kInTheWay[] =
+        "This name is kept for the build's work folder, and what stands there is not one: move it away.";
+    // The name of the work folder for `made`.
+    static std::string NameFor(const std::string& prefix, const std::string& made);
     // Whether the name is of the form the prefix's work folders have.
     static bool IsWorkFolderName(const std::string& name, const std::string& prefix);
 
