@@ -25,15 +25,6 @@ int RunShell(const std::string& command) {
     return std::system(command.c_str());
 }
 
-// The names in the folder, sorted.
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class AppImageBuildTest : public ::testing::Test, public AppImageWorkspace {
   protected:
     bool Build() { return AppImageBuild(project).Run(); }

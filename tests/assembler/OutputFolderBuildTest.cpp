@@ -57,15 +57,6 @@ std::set<std::string> Listing(const std::string& folder) {
     return paths;
 }
 
-// The names in the folder, sorted.
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Whether a temporary entry or a work folder of the build is left in the folder.
 bool HasLeftover(const std::string& folder) {
     std::error_code none;

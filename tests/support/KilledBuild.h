@@ -1,7 +1,9 @@
 #pragma once
 // What the tests of builds killed with SIGKILL share: a ramfs mounted for a test (a file
 // system that keeps no user extended attributes), a build run in a child process that is
-// killed once a state of the build is seen, and a look for anything a build leaves behind.
+// killed once a state of the build is seen, and looks for anything a build leaves behind
+// (the names a folder holds among them).
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // A ramfs mounted at the folder while the object lives (root only; `mounted` says whether it
 // is there and keeps no user extended attribute).
@@ -101,4 +104,13 @@ inline std::string EntryStarting(const std::string& folder, const std::string& p
     for (const auto& e : std::filesystem::directory_iterator(folder, none))
         if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path().string();
     return std::string();
+}
+
+// The names in the folder, sorted.
+inline std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
