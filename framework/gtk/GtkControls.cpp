@@ -208,7 +208,8 @@ namespace {
 
 void OnSelectionNotify(GObject* object, GParamSpec*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (ChangeNotTaken(*nc)) return;
+    // A selection is no change to the control's value: it is followed while input is held too.
+    if (nc->updating) return;
     auto report = reinterpret_cast<void (*)(NativeControl&, int, int)>(
         g_object_get_data(object, "fw-selection-report"));
     int start = 0, end = 0;
