@@ -272,25 +272,6 @@ void MainWindow::ShowSharedValues() {
     AppImageToolEdit()->SetText(fAppImageTool);
 }
 
-appimage::AppImageProject MainWindow::ShownProject() const {
-    appimage::AppImageProject p;
-    p.source = SourceFolderEdit()->GetText();
-    p.executable = ExecutableEdit()->GetText();
-    p.output = OutputFolderEdit()->GetText();
-    p.applicationName = ApplicationNameEdit()->GetText();
-    p.category = CategoryEdit()->GetText();
-    p.applicationIcon = ApplicationIconEdit()->GetText();
-    p.appImageName = AppImageNameEdit()->GetText();
-    p.buildSteps = static_cast<int64_t>(fw::Val(FieldFromControl(appimage::kBuildSteps)));
-    p.codeSign = CodeSignCheckBox()->Value();
-    p.appImageTool = AppImageToolEdit()->GetText();
-    return p;
-}
-
-bool MainWindow::CheckFieldData() {
-    return appimage::CheckFieldData(ShownProject());
-}
-
 void MainWindow::Galdeck() {
     bool built = false;
     RunBuild([this, &built](int64_t record) {

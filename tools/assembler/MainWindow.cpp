@@ -74,11 +74,6 @@ void MainWindow::ShowField(size_t field, const fw::Text& value) {
     if (fw::TextField* edit = PathField(field)) edit->SetText(value);
 }
 
-bool MainWindow::CheckFieldData() {
-    return assembler::CheckFieldData(SourceFolderEdit()->GetText(), ApplicationEdit()->GetText(),
-                                     OutputFolderEdit()->GetText());
-}
-
 bool MainWindow::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile) {
     return assembler::OutputFolderBuild::ZipFolderToFile(sourceFolder, zipFile);
 }

@@ -25,7 +25,6 @@ class MainWindow : public ToolMainWindow {
     // output folder of the record as saved.
     void BuildLinuxApp();
     static bool ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile);
-    bool CheckFieldData();
 
     // Record controls: the three path fields.
     fw::Text FieldFromControl(size_t field) const override;
