@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,9 +216,14 @@ RunningProgram::RunningProgram(const std::vector<Text>& argv) {
     ArgVector args(argv);
     Pipe out, error;
     if (!args.Valid() || !out.Open() || !error.Open()) return;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) return;
     if (pid == 0) {
+        // The program goes with its caller: a caller that ends, killed or not, ends it too
+        // (a caller that ended before this line is caught by the parent check).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
         const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (devNull >= 0) MoveTo(devNull, STDIN_FILENO);
         MoveTo(out.write.Get(), STDOUT_FILENO);

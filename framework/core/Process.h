@@ -23,7 +23,8 @@ bool StartDetached(const std::vector<Text>& argv);
 
 // A program started with no input, so that the caller can work while it runs. Its standard
 // output and error are collected when it is waited for. A program neither waited for nor
-// ended by the time the object goes is ended (SIGKILL) and waited for then.
+// ended by the time the object goes is ended (SIGKILL) and waited for then; one whose caller
+// ends (a signal, a crash) is ended with it.
 class RunningProgram {
   public:
     RunningProgram() = default;

@@ -77,6 +77,14 @@ void Window::ApplyFlags() {
     Changed(Prop::Flags);
 }
 
+void Window::HoldInput() {
+    if (++inputHolds_ == 1) Changed(Prop::Input);
+}
+
+void Window::ReleaseInput() {
+    if (inputHolds_ > 0 && --inputHolds_ == 0) Changed(Prop::Input);
+}
+
 void Window::SetVisible(bool v) {
     if (closed_) return;
     visible_ = v;

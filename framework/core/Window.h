@@ -16,7 +16,7 @@ class PushButton;
 class Window : public std::enable_shared_from_this<Window> {
   public:
     enum class Kind { Document, MovableModal, Modal, Floating, Plain };
-    enum class Prop { Title, Geometry, Visible, Flags, MenuBar };
+    enum class Prop { Title, Geometry, Visible, Flags, MenuBar, Input };
 
     // A window's design settings, applied in one step (typically by Layout).
     struct Design {
@@ -72,6 +72,13 @@ class Window : public std::enable_shared_from_this<Window> {
     void Hide() { SetVisible(false); }
     // Shows the window and runs a nested event loop until it is hidden or closed.
     void ShowModal();
+    // While input is held the window takes none at all: no control, menu item, key or click
+    // reaches it, whatever it is, while it keeps drawing (the program's own calls still act,
+    // and asking the program to quit still asks). Holds nest: the window takes input again
+    // when the last ends, the keyboard focus back on the control that had it.
+    void HoldInput();
+    void ReleaseInput();
+    bool InputHeld() const { return inputHolds_ > 0; }
     // Closes as the close box does: CancelClose may keep it; then Close and the window goes.
     bool Close();
     bool IsClosed() const { return closed_; }
@@ -125,6 +132,7 @@ class Window : public std::enable_shared_from_this<Window> {
     bool closed_ = false;
     bool built_ = false;
     unsigned realizeSource_ = 0;
+    int inputHolds_ = 0;
     std::vector<std::shared_ptr<Control>> controls_;
     MenuBarPtr menuBar_;
 };

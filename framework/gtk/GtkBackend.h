@@ -82,6 +82,9 @@ void RestoreFocus(Window& w);
 // Menus.
 void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar);
 void RefreshMenuSensitivity(NativeWindow& nw);
+// Asking the program to quit is not input to a window: a window whose input is held still
+// chooses its menu bar's quit item by that item's shortcut. True when the key was it.
+bool ChooseQuitByShortcut(NativeWindow& nw, const GdkEventKey& event);
 
 // Clipboard.
 std::vector<std::string> ClipboardTargets();

@@ -180,6 +180,17 @@ void UpdateControl(RectControl& c, RectControl::Prop p) {
     }
 }
 
+bool ChangeNotTaken(NativeControl& nc) {
+    if (nc.updating) return true;
+    const Window* w = nc.owner->ParentWindow();
+    if (!w || !w->InputHeld()) return false;
+    nc.updating = true;
+    for (auto p : {RectControl::Prop::Value, RectControl::Prop::Content})
+        nc.adapter->Push(nc, p);
+    nc.updating = false;
+    return true;
+}
+
 void DestroyControl(RectControl& c) {
     NativeControl* nc = NC(c);
     if (!nc) return;
@@ -197,6 +208,7 @@ namespace {
 
 void OnSelectionNotify(GObject* object, GParamSpec*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
+    // A selection is no change to the control's value: it is followed while input is held too.
     if (nc->updating) return;
     auto report = reinterpret_cast<void (*)(NativeControl&, int, int)>(
         g_object_get_data(object, "fw-selection-report"));

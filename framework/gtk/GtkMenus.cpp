@@ -142,6 +142,9 @@ struct ActivateData {
 
 void OnActivate(GtkMenuItem*, gpointer data) {
     auto* d = static_cast<ActivateData*>(data);
+    // A window whose input is held takes no menu item, however it is reached (a click, a
+    // shortcut, a screen reader's action on an item of a menu that is not its own widget).
+    if (d->nw->owner->InputHeld()) return;
     auto item = d->item;
     GtkWidget* focus = FocusedEditable(d->nw->window);
     Guarded([&] {
@@ -257,7 +260,27 @@ void RefreshShell(GtkWidget* shell, GtkWidget* focus) {
     g_list_free(children);
 }
 
+// The quit item among the items, when the key is its shortcut.
+MenuItemPtr QuitItemFor(const MenuItemPtr& parent, const GdkEventKey& event) {
+    for (const MenuItemPtr& item : parent->Children()) {
+        if (MenuItemPtr found = QuitItemFor(item, event)) return found;
+        guint key = 0;
+        GdkModifierType mods{};
+        if (item->Role != MenuItem::Standard::Quit || !ParseShortcut(item->Shortcut, key, mods)) continue;
+        const guint state = event.state & gtk_accelerator_get_default_mod_mask();
+        if (gdk_keyval_to_lower(event.keyval) == key && state == guint(mods)) return item;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool ChooseQuitByShortcut(NativeWindow& nw, const GdkEventKey& event) {
+    const MenuItemPtr item = nw.bar ? QuitItemFor(nw.bar, event) : nullptr;
+    if (!item) return false;
+    Guarded([&] { item->Choose(); });
+    return true;
+}
 
 void BuildMenuBar(NativeWindow& nw, const MenuBarPtr& bar) {
     UseOwnMenuItemAction();

@@ -36,6 +36,12 @@ bool FocusedPushButton(GtkWidget* window) {
 // focused push button, which Return presses itself.
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
+    // A window whose input is held takes no key: no control, shortcut, mnemonic or default
+    // button sees it (only the program's quit shortcut still asks to quit).
+    if (nw->owner->InputHeld()) {
+        ChooseQuitByShortcut(*nw, *event);
+        return TRUE;
+    }
     NativeControl* nc = OwnerOf(gtk_window_get_focus(GTK_WINDOW(widget)));
     if (nc) {
         const Text key = KeyText(event->keyval, gdk_keyval_to_unicode(event->keyval));
@@ -62,7 +68,7 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
 
 gboolean OnContentPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
-    if (event->type != GDK_BUTTON_PRESS) return FALSE;
+    if (event->type != GDK_BUTTON_PRESS || nw->owner->InputHeld()) return FALSE;
     bool claimed = false;
     Guarded([&] { claimed = nw->owner->Event_MouseDown(int(event->x), int(event->y)); });
     return claimed;
@@ -260,6 +266,7 @@ void RealizeWindow(Window& w) {
         if (auto* rc = c->AsRect())
             if (!rc->Visible() && rc->native) gtk_widget_hide(NC(*rc)->outer);
     RefreshMenuSensitivity(*nw);
+    gtk_widget_set_sensitive(nw->box, !w.InputHeld());
     if (w.Visible()) {
         ShowNative(w, *nw);
         ApplyCursor(nw->window);
@@ -310,6 +317,12 @@ void UpdateWindow(Window& w, Window::Prop p) {
         break;
     case Window::Prop::Flags:
         ApplyFlags(w, *nw);
+        break;
+    case Window::Prop::Input:
+        // Everything inside the frame, the menu bar and every control, takes input or none;
+        // taking it again, the control that had the focus has it back.
+        gtk_widget_set_sensitive(nw->box, !w.InputHeld());
+        if (!w.InputHeld()) RestoreFocus(w);
         break;
     case Window::Prop::MenuBar:
         if (nw->menubar) {

@@ -4,13 +4,16 @@
 #include "tools/appimage/AppImageBuild.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
+#include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -20,15 +23,6 @@ using appimage::AppImageBuild;
 
 int RunShell(const std::string& command) {
     return std::system(command.c_str());
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class AppImageBuildTest : public ::testing::Test, public AppImageWorkspace {
@@ -438,6 +432,70 @@ TEST_F(AppImageBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
     fs::create_symlink(tmp / "icons", source + "/outlink");
     EXPECT_TRUE(Build()) << "a link that leads elsewhere is copied";
     EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/outlink/app.icon.png"), "not really a png");
+}
+
+} // namespace
+
+namespace {
+
+// A build killed (SIGKILL) at each of its steps, on the normal disk and on a ramfs (no user
+// extended attributes), then built again: nothing temporary ever stands in the AppDir, the
+// next build removes the dead build's work folder and ships, and the user's own file in the
+// output folder stays as it was.
+TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
+    const std::string work = ".galdeck-build-";
+    const auto inWork = [work](AppImageWorkspace& w, const std::string& below) {
+        const std::string folder = EntryStarting(w.output, work);
+        return !folder.empty() && fs::exists(folder + "/" + below);
+    };
+    struct Step {
+        const char* what;
+        bool waitingTool;
+        std::function<bool(AppImageWorkspace&)> seen;
+    };
+    const Step steps[] = {
+        {"the walk", false, [](AppImageWorkspace&) { return true; }},
+        {"the copy", false, [&](AppImageWorkspace& w) { return inWork(w, "My-App.AppDir/usr/bin/lib"); }},
+        {"appimagetool", true, [](AppImageWorkspace& w) { return fs::exists(w.tmp / "started"); }},
+        {"the rename", false, [&](AppImageWorkspace& w) { return inWork(w, "My-App.AppImage"); }},
+    };
+    for (const bool ramfs : {false, true}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (ramfs ? " on ramfs" : " on the disk"));
+            AppImageWorkspace w;
+            RecordingModalPresenter presenter;
+            std::optional<RamfsMount> mount;
+            if (ramfs) mount.emplace(w.output);
+            if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes))
+                GTEST_SKIP() << "ramfs needs root";
+            for (int i = 0; i < 300; ++i)
+                fs::create_directories(w.source + "/many/" + std::to_string(i));
+            fs::resize_file(w.tmp.Write("src $x 'q'/lib/big", ""), 8 << 20);
+            ASSERT_TRUE(AppImageBuild(w.project).Run());
+            w.tmp.Write("out put/mine.txt", "the user's");
+            appimage::AppImageProject project = w.project;
+            if (step.waitingTool) {
+                project.appImageTool = w.tmp.Write(
+                    "waiting-tool", "#!/bin/sh\necho $$ > '" + w.tmp / "started.pid" + "'\n: > '" +
+                                        w.tmp / "started" +
+                                        "'\ni=0\nwhile [ $i -lt 1200 ]; do i=$((i + 1)); sleep 0.05; done\n" +
+                                        "exec '" + w.project.appImageTool.ToUTF8() + "' \"$@\"\n");
+                chmod(project.appImageTool.ToUTF8().c_str(), 0755);
+            }
+            KillBuildWhen([&] { AppImageBuild(project).Run(); }, [&] { return step.seen(w); });
+            if (step.waitingTool) kill(std::stoi(TempFolder::Read(w.tmp / "started.pid")), SIGKILL);
+            EXPECT_EQ(LeftBehind(w.appDir, {".tmp-", work.c_str()}), "") << "nothing temporary is shipped";
+            AwaitFreeLock(EntryStarting(w.output, work));
+            ASSERT_TRUE(AppImageBuild(w.project).Run());
+            EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{});
+            EXPECT_EQ(LeftBehind(w.output, {".tmp-", work.c_str()}), "");
+            EXPECT_EQ(Entries(w.output),
+                      (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage", "mine.txt"}));
+            EXPECT_EQ(TempFolder::Read(w.output + "/mine.txt"), "the user's");
+            EXPECT_EQ(fs::file_size(w.appDir + "/usr/bin/lib/big"), 8u << 20);
+            fs::remove_all(w.appDir);
+        }
+    }
 }
 
 } // namespace

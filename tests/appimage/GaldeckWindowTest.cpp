@@ -143,15 +143,17 @@ TEST_F(GaldeckWindowTest, AnOddBuildStepsNumberShowsFullBuildAndSavesZero) {
         written.find('"', at + head.size()));
 }
 
-TEST_F(GaldeckWindowTest, ABuildThatFailsItsCheckChangesNothing) {
+// A build saves first, then checks the record as saved: a refused record is in the file, and
+// nothing is built.
+TEST_F(GaldeckWindowTest, ABuildSavesBeforeItsChecks) {
     Open();
     RecordingModalPresenter presenter;
     window->OutputFolderEdit()->SetText("/out");
     window->BuildBtn()->Push();
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].message, fw::Text("Source Folder Path Empty"));
-    EXPECT_FALSE(fs::exists(OptionsPath()));
-    EXPECT_EQ(window->Records().Value(appimage::kOutput, 1), fw::Text());
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/out</Output>"), std::string::npos);
+    EXPECT_EQ(window->Records().Value(appimage::kOutput, 1), fw::Text("/out"));
     EXPECT_TRUE(window->BuildBtn()->Enabled());
 }
 

@@ -4,16 +4,21 @@
 #include "tools/assembler/OutputFolderBuild.h"
 #include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
 #include "tools/common/SourceTreeCheck.h"
+#include "tools/common/WorkFolder.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -52,11 +57,13 @@ std::set<std::string> Listing(const std::string& folder) {
     return paths;
 }
 
-// Whether a temporary entry of the build is left in the folder.
+// Whether a temporary entry or a work folder of the build is left in the folder.
 bool HasLeftover(const std::string& folder) {
     std::error_code none;
-    for (const auto& e : fs::directory_iterator(folder, none))
-        if (e.path().filename().string().rfind(".tmp-", 0) == 0) return true;
+    for (const auto& e : fs::directory_iterator(folder, none)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".tmp-", 0) == 0 || name.rfind(".sarnfold-build-", 0) == 0) return true;
+    }
     return false;
 }
 
@@ -446,7 +453,8 @@ TEST_F(OutputFolderBuildTest, ASourceLinkIntoTheOutputIsRefusedEveryBuild) {
 // most, then it fails).
 std::string WaitingZip(TempFolder& tmp) {
     fs::create_directories(tmp / "bin");
-    const std::string script = tmp.Write("bin/zip", ": > \"$ZIP_STARTED\"\n"
+    const std::string script = tmp.Write("bin/zip", "echo $$ > \"$ZIP_STARTED.pid\"\n"
+                                                    ": > \"$ZIP_STARTED\"\n"
                                                     "i=0\n"
                                                     "while [ ! -e \"$ZIP_GOES_ON\" ]; do\n"
                                                     "  i=$((i + 1)); [ $i -lt 1200 ] || exit 9\n"
@@ -504,8 +512,9 @@ TEST_F(OutputFolderBuildTest, AZipEndedByASignalIsNamedSo) {
     EXPECT_EQ(Listing(output_), std::set<std::string>{});
 }
 
-// A folder of the output replaced by a link while zip runs: the build writes nothing
-// through the link and reports no success.
+// A folder of the output replaced by a link while zip runs: the build, which puts the
+// application folder together in its work folder, does not move it in through the link, and
+// reports no success.
 TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
     ASSERT_TRUE(Build());
     const std::string elsewhere = tmp_ / "elsewhere", started = tmp_ / "started", goesOn = tmp_ / "goes-on";
@@ -529,8 +538,11 @@ TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
     EXPECT_FALSE(built);
     const std::vector<std::string> shown = ShownMessages(presenter_);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(Parts(shown[0]).first, "Cannot Copy TernvaleRT Libs");
+    EXPECT_EQ(Parts(shown[0]), std::pair(std::string("Cannot Write Output"),
+                                         app_ + "/Skellet Libs/TernvaleRT Libs\n\nNot a directory."));
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
+    EXPECT_TRUE(fs::is_symlink(app_ + "/Skellet Libs/TernvaleRT Libs")) << "the link stays as it is";
+    EXPECT_FALSE(HasLeftover(output_));
 }
 
 // While zip runs the build waits through its pause, which a window gives as a turn of its
@@ -547,42 +559,244 @@ TEST_F(OutputFolderBuildTest, TheWaitForZipKeepsTheLoopRunning) {
         fw::RunLater(milliseconds, [done] { *done = true; });
         fw::RunLoopUntil([done] { return *done; });
     };
+    enum class Then { GoOn, Quit, Stop };
     const struct {
         const char* what;
-        bool quit;
-    } cases[] = {{"zip let go on", false}, {"the program quits", true}};
+        Then then;
+    } cases[] = {
+        {"zip let go on", Then::GoOn}, {"the program quits", Then::Quit}, {"a stop asked", Then::Stop}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool quit = c.then != Then::GoOn;
         fs::remove(started), fs::remove(goesOn), fs::remove_all(output_), fs::create_directories(output_);
         presenter_.shown.clear();
         fw::ResetQuitRequest();
         const auto start = std::chrono::steady_clock::now();
         auto answered = std::make_shared<double>(-1);
         auto zipWasRunning = std::make_shared<bool>(false);
-        fw::RunLater(100, [=, this] {
-            *answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto stopAsked = std::make_shared<bool>(false);
+        // Once zip has started (looked at every 20 ms, ten seconds at most), the case acts.
+        auto act = std::make_shared<std::function<void(int)>>();
+        *act = [=, this](int looks) {
+            if (*answered < 0)
+                *answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!fs::exists(started) && looks < 500)
+                return fw::RunLater(20, [act, looks] {
+                    if (*act) (*act)(looks + 1);
+                });
             *zipWasRunning = fs::exists(started) && !fs::exists(goesOn);
-            if (c.quit)
+            if (c.then == Then::Quit)
                 fw::RequestQuit(0);
+            else if (c.then == Then::Stop)
+                *stopAsked = true;
             else
                 tmp_.Write("goes-on", "");
-        });
-        const bool built =
-            OutputFolderBuild(source_, "/apps/My \"App\" $x", output_, tmp_ / "tool/", turnOfTheLoop).Run();
+        };
+        fw::RunLater(100, [act] { (*act)(0); });
+        OutputFolderBuild build(source_, "/apps/My \"App\" $x", output_, tmp_ / "tool/", turnOfTheLoop);
+        build.StopWhen([stopAsked] { return *stopAsked; });
+        const bool built = build.Run();
+        *act = nullptr;
         fw::ResetQuitRequest();
         EXPECT_GE(*answered, 0) << "the loop ran while zip ran";
         EXPECT_LT(*answered, 2.0);
         EXPECT_TRUE(*zipWasRunning);
-        EXPECT_EQ(built, !c.quit);
+        EXPECT_EQ(built, !quit);
         EXPECT_EQ(ShownMessages(presenter_),
-                  c.quit ? std::vector<std::string>{} : std::vector<std::string>{"Success"});
+                  quit ? std::vector<std::string>{} : std::vector<std::string>{"Success"});
+        EXPECT_EQ(fs::directory_iterator(output_) == fs::directory_iterator(), quit)
+            << "a stopped build leaves nothing in the output folder";
         EXPECT_FALSE(HasLeftover(output_));
         if (fs::exists(app_)) {
             EXPECT_FALSE(HasLeftover(app_));
         }
-        EXPECT_EQ(fs::exists(app_ + "/Skellet Libs/SkelletData2"), !c.quit);
+        EXPECT_EQ(fs::exists(app_ + "/Skellet Libs/SkelletData2"), !quit);
     }
     setenv("PATH", oldPath.c_str(), 1);
 }
 
 } // namespace
+
+namespace {
+
+// Makes the path's folders one at a time, relative to the one above, so that a path longer
+// than the system takes in one call can be made; writes the file at its end.
+void MakeDeep(const std::string& from, const std::vector<std::string>& folders, const std::string& file) {
+    int fd = open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string& name : folders) {
+        mkdirat(fd, name.c_str(), 0755);
+        const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    const int out = openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_EQ(write(out, "deep", 4), 4);
+    close(out);
+    close(fd);
+}
+
+// Every file of the folder, relative to it, with its content (top-level hidden ones left out).
+std::map<std::string, std::string> Contents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string path = fs::relative(e.path(), folder).string();
+        if (path[0] == '.') continue;
+        files[path] = e.is_regular_file() ? TempFolder::Read(e.path().string()) : "<folder>";
+    }
+    return files;
+}
+
+} // namespace
+
+// Hostile sources: the archive holds every folder and file with its content, or the build
+// fails with the first entry it lacks (or cannot take) named, and leaves nothing in the output.
+TEST_F(OutputFolderBuildTest, TheArchiveHoldsEveryFileOrTheBuildNamesTheOneMissing) {
+    const std::string a200(200, 'a');
+    struct Case {
+        const char* what;
+        std::function<void(Workspace&)> make;
+        std::function<std::string(Workspace&)> missing; // empty for a build that succeeds
+    };
+    const auto whole = [](Workspace&) { return std::string(); };
+    const Case cases[] = {
+        {"a file named - holding text",
+         [](Workspace& t) { t.tmp_.Write("src 'a' $b -c é/-", "not standard input"); }, whole},
+        {"names zip reads as options",
+         [](Workspace& t) {
+             for (const char* name : {"-x", "-@", "--", "-r", "-TT=touch pwned", "-i", "--help", "-sub"})
+                 t.tmp_.Write(std::string("src 'a' $b -c é/") + name, name);
+             fs::create_directories(t.source_ + "/-d/-");
+             t.tmp_.Write("src 'a' $b -c é/-d/-/-", "deep dash");
+         },
+         whole},
+        {"an empty file and an empty folder",
+         [](Workspace& t) {
+             t.tmp_.Write("src 'a' $b -c é/empty", "");
+             fs::create_directories(t.source_ + "/sub/empty-folder");
+         },
+         whole},
+        {"deeper than the longest path",
+         [a200](Workspace& t) { MakeDeep(t.source_, std::vector<std::string>(22, a200), "f"); },
+         [a200](Workspace& t) {
+             // The deepest file: zip leaves out the folders whose paths pass the longest path.
+             std::string path = t.source_;
+             for (int depth = 0; depth < 22; ++depth)
+                 path += "/" + a200;
+             return path + "/f";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace t;
+        c.make(t);
+        testing::internal::CaptureStderr();
+        const bool built = t.Build();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string missing = c.missing(t);
+        EXPECT_FALSE(fs::exists(t.tmp_ / "src 'a' $b -c é/pwned")) << "no name ran as an option";
+        if (missing.empty()) {
+            ASSERT_TRUE(built) << err;
+            const std::string extracted = t.tmp_ / "unzipped";
+            ASSERT_EQ(
+                std::system(
+                    ("unzip -q '" + t.app_ + "/Skellet Libs/SkelletData2' -d '" + extracted + "'").c_str()),
+                0);
+            EXPECT_EQ(Contents(extracted), Contents(t.source_));
+            continue;
+        }
+        EXPECT_FALSE(built);
+        const std::vector<std::string> shown = ShownMessages(t.presenter_);
+        ASSERT_EQ(shown.size(), 1u);
+        const auto [failure, detail] = Parts(shown[0]);
+        EXPECT_EQ(failure, "Source Compression Failed");
+        EXPECT_TRUE(detail.rfind(t.source_ + "/" + a200, 0) == 0 &&
+                    detail.find("\n\nzip left it out of the archive.") != std::string::npos)
+            << detail.substr(0, 300);
+        const std::string named = detail.substr(0, detail.find("\n\n"));
+        EXPECT_EQ(missing.rfind(named + "/", 0), 0u) << "a folder on the way to the deepest file is named";
+        EXPECT_GT(named.size() - t.source_.size(), 4096u - 2 * 201) << "the first one too deep";
+        EXPECT_NE(err.find("zip left \"" + named + "\" out of the archive"), std::string::npos);
+        EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << "no archive is left in the output";
+    }
+}
+
+// A build killed (SIGKILL) at each of its steps, on the normal disk and on a ramfs (no user
+// extended attributes), then built again: nothing temporary ever stands in the application
+// folder, the next build removes the dead build's work folder, ships, and leaves the user's
+// own files, in the output and in the application folder, as they were. A killed build's zip
+// ends with it.
+TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
+    const std::string work = ".sarnfold-build-";
+    const auto inWork = [work](Workspace& t, const std::string& below) {
+        const std::string folder = EntryStarting(t.output_, work);
+        return !folder.empty() && fs::exists(folder + "/" + below);
+    };
+    struct Step {
+        const char* what;
+        bool waitingZip;
+        std::function<bool(Workspace&)> seen;
+    };
+    const Step steps[] = {
+        {"the walk", false, [&](Workspace& t) { return !EntryStarting(t.output_, work).empty(); }},
+        {"zip", true, [](Workspace& t) { return fs::exists(t.tmp_ / "started"); }},
+        {"the template copy", false, [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet"); }},
+        {"the runtime copy", false,
+         [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet Libs/TernvaleRT"); }},
+        {"the move into place", false,
+         [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet Libs/Extensions/ext"); }},
+    };
+    for (const bool ramfs : {false, true}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (ramfs ? " on ramfs" : " on the disk"));
+            Workspace t;
+            std::optional<RamfsMount> mount;
+            if (ramfs) mount.emplace(t.output_);
+            if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes))
+                GTEST_SKIP() << "ramfs needs root";
+            // Copies long enough to be caught in, a source to walk, and the user's own files.
+            for (int i = 0; i < 300; ++i)
+                fs::create_directories(t.source_ + "/many/" + std::to_string(i));
+            fs::resize_file(t.tmp_.Write("tool/Skellet/Skellet Libs/big", ""), 8 << 20);
+            fs::resize_file(t.tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big", ""), 8 << 20);
+            ASSERT_TRUE(t.Build());
+            t.tmp_.Write("out -put/mine.txt", "the user's");
+            t.tmp_.Write("out -put/My \"App\" $x/notes.txt", "the user's notes");
+            const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+            if (step.waitingZip) {
+                setenv("PATH", (WaitingZip(t.tmp_) + ":" + oldPath).c_str(), 1);
+                setenv("ZIP_STARTED", (t.tmp_ / "started").c_str(), 1);
+                setenv("ZIP_GOES_ON", (t.tmp_ / "goes-on").c_str(), 1);
+            }
+            KillBuildWhen([&] { t.Build(); }, [&] { return step.seen(t); });
+            setenv("PATH", oldPath.c_str(), 1);
+            if (step.waitingZip) {
+                const pid_t zip = std::stoi(TempFolder::Read(t.tmp_ / "started.pid"));
+                EXPECT_TRUE(ProcessEnds(zip)) << "zip ends with the killed build";
+            }
+            EXPECT_EQ(LeftBehind(t.app_, {".tmp-", ".sarnfold-build-"}), "")
+                << "nothing temporary is shipped";
+            AwaitFreeLock(EntryStarting(t.output_, work));
+            t.presenter_.shown.clear();
+            EXPECT_TRUE(t.Build());
+            ASSERT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
+            EXPECT_EQ(LeftBehind(t.output_, {".tmp-", ".sarnfold-build-"}), "");
+            EXPECT_EQ(Entries(t.output_), (std::vector<std::string>{"My \"App\" $x", "mine.txt"}));
+            EXPECT_EQ(TempFolder::Read(t.output_ + "/mine.txt"), "the user's");
+            EXPECT_EQ(TempFolder::Read(t.app_ + "/notes.txt"), "the user's notes");
+            EXPECT_EQ(fs::file_size(t.app_ + "/Skellet Libs/big"), 8u << 20);
+            fs::remove_all(t.output_ + "/My \"App\" $x");
+        }
+    }
+}
+
+// Something of the user's at the work folder's name stops the build naming it, and stays.
+TEST_F(OutputFolderBuildTest, SomethingAtTheWorkFolderNameIsNamedAndStays) {
+    const std::string work =
+        output_ + "/" + toolparts::WorkFolder::NameFor(".sarnfold-build-", "My \"App\" $x");
+    tmp_.Write(work.substr(tmp_.Path().size() + 1), "the user's");
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Write Output\n\n" + work + "\n\n" +
+                                                                  toolparts::WorkFolder::kInTheWay});
+    EXPECT_EQ(TempFolder::Read(work), "the user's");
+    EXPECT_EQ(Entries(output_).size(), 1u) << "nothing else is written";
+}

@@ -88,18 +88,21 @@ TEST_F(SarnfoldWindowTest, MakesItsControlsInOrder) {
     EXPECT_TRUE(window->DownRecordBtn()->Enabled());
 }
 
-TEST_F(SarnfoldWindowTest, AFailedCheckSavesNothing) {
+// A build saves first, then checks the record as saved: a refused record is in the file.
+TEST_F(SarnfoldWindowTest, ABuildSavesBeforeItsChecks) {
     window->OutputFolderEdit()->SetText("/out");
     window->BuildBtn()->Push();
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].message, fw::Text("Source Folder Path Empty"));
-    EXPECT_EQ(RunFolder(), fw::Text());
-    EXPECT_EQ(window->Records().Value(assembler::kOutput, 1), fw::Text());
-    EXPECT_FALSE(fs::exists(OptionsPath()));
+    EXPECT_EQ(window->Records().Value(assembler::kOutput, 1), fw::Text("/out"));
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/out</Output>"), std::string::npos);
     EXPECT_TRUE(window->BuildBtn()->Enabled());
 }
 
-TEST_F(SarnfoldWindowTest, ABuildDrawsARunFolderOnceAndWritesTheOptionsFileThen) {
+// Every build saves: the run folder is drawn once, an Output changed in the window is written
+// before the build, and a hand edit of the file made while the window is open is taken in and
+// is what the build checks and builds.
+TEST_F(SarnfoldWindowTest, EveryBuildSavesAndBuildsTheRecordAsSaved) {
     Fill();
     window->BuildBtn()->Push();
     ASSERT_EQ(presenter.shown.size(), 1u);
@@ -110,10 +113,25 @@ TEST_F(SarnfoldWindowTest, ABuildDrawsARunFolderOnceAndWritesTheOptionsFileThen)
               std::string::npos);
     EXPECT_TRUE(window->BuildBtn()->Enabled());
 
-    fs::remove(OptionsPath());
+    fs::create_directories(tmp / "out2");
+    window->OutputFolderEdit()->SetText(tmp / "out2");
     window->BuildBtn()->Push();
-    EXPECT_EQ(RunFolder(), drawn);
-    EXPECT_FALSE(fs::exists(OptionsPath())) << "a kept run folder writes no options file";
+    EXPECT_EQ(RunFolder(), drawn) << "the run folder is drawn once";
+    EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>" + (tmp / "out2") + "</Output>"),
+              std::string::npos)
+        << "an Output changed in the window is saved by the build";
+
+    // A hand edit: the source now names a folder that does not exist.
+    std::string text = TempFolder::Read(OptionsPath());
+    const std::string from = "<Source>" + (tmp / "src") + "</Source>";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "<Source>" + (tmp / "gone") + "</Source>");
+    tmp.Write("config/Brackwell/Sarnfold.ini", text);
+    presenter.shown.clear();
+    window->BuildBtn()->Push();
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].message, fw::Text("Source Folder Missing")) << "the hand edit is built";
+    EXPECT_EQ(window->SourceFolderEdit()->GetText(), fw::Text(tmp / "gone")) << "and shown";
 }
 
 TEST_F(SarnfoldWindowTest, ClosingSavesTheShownRecord) {
@@ -307,10 +325,10 @@ TEST_F(SarnfoldWindowTest, AHeldLockNeverFreezesTheWindowAndLosesNothing) {
               std::string::npos);
 }
 
-// While a build waits for the options folder's lock, the controls that would change a
-// record take no input (the buttons only beep): a user who switches records whenever the
-// record popup takes input switches nothing, and the build draws its run folder in the record
-// it was pressed on. Once the build ends, every control takes input again.
+// While a build waits for the options folder's lock, the window takes no input at all: a user
+// who switches records whenever the window takes input switches nothing, and the build draws
+// its run folder in the record it was pressed on. Once the build ends, the window takes input
+// again.
 TEST_F(SarnfoldWindowTest, TheRecordBuiltIsTheOnePressedOn) {
     fw::ResetQuitRequest();
     window->RecordPopup()->SetListIndex(1);
@@ -322,19 +340,11 @@ TEST_F(SarnfoldWindowTest, TheRecordBuiltIsTheOnePressedOn) {
     file.SetLockWait(file.LockPause(), 500);
     const int held = open(fs::path(OptionsPath()).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    std::vector<fw::RectControl*> recordControls{window->RecordPopup(),     window->RecordEdit(),
-                                                 window->DefaultCheckBox(), window->SourceFolderEdit(),
-                                                 window->ApplicationEdit(), window->OutputFolderEdit(),
-                                                 window->DownRecordBtn()};
-    ASSERT_TRUE(window->DownRecordBtn()->Enabled()); // the first record can move down
     auto looked = std::make_shared<bool>(false);
     fw::RunLater(100, [&, looked] {
         *looked = true;
-        for (fw::RectControl* control : recordControls)
-            EXPECT_FALSE(control->Enabled())
-                << control->Name().ToUTF8() << " takes input while the build waits";
-        EXPECT_TRUE(window->SaveDatabaseBtn()->Enabled()) << "the buttons stay, and beep";
-        if (window->RecordPopup()->Enabled()) window->RecordPopup()->SetListIndex(1);
+        EXPECT_TRUE(window->InputHeld()) << "the window takes input while the build waits";
+        if (!window->InputHeld()) window->RecordPopup()->SetListIndex(1);
     });
     presenter.shown.clear();
     window->BuildBtn()->Push();
@@ -345,8 +355,7 @@ TEST_F(SarnfoldWindowTest, TheRecordBuiltIsTheOnePressedOn) {
     EXPECT_TRUE(window->Records().Value(assembler::kRunFolder, 2).IsEmpty());
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_EQ(presenter.shown.back().message, fw::Text("Skellet Folder Missing"));
-    for (fw::RectControl* control : recordControls)
-        EXPECT_TRUE(control->Enabled()) << control->Name().ToUTF8();
+    EXPECT_FALSE(window->InputHeld());
 }
 
 } // namespace

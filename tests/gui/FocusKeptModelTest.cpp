@@ -7,7 +7,8 @@
 // only button where it has no cancel button), and the window behind it has its focus back
 // when it is active again, also after the program changed its controls while the box was up.
 // A window hidden and shown again gives the focus back to the control that had it, or else to
-// the first in Tab order that can take it.
+// the first in Tab order that can take it. A window whose input is held takes no Tab and no
+// click, and once it takes input again the control focused last has the focus if it can take it.
 // Random steps (each on any control, the same step twice weighted up) with a check after
 // each; a fresh seed each run, printed. SUITE_MODEL_STEPS sets a longer run, SUITE_MODEL_SEED
 // repeats a seed. On a difference the shortest failing sequence is printed as a ready test case.
@@ -33,16 +34,16 @@ namespace {
 
 using controltest::ControlTest;
 
-enum class Act { Focus, Disable, Enable, Hide, Show, Tab, ShiftTab, Click, Box, Reshow };
-const char* kActNames[] = {"Focus", "Disable",  "Enable", "Hide", "Show",
-                           "Tab",   "ShiftTab", "Click",  "Box",  "Reshow"};
+enum class Act { Focus, Disable, Enable, Hide, Show, Tab, ShiftTab, Click, Box, Reshow, Hold };
+const char* kActNames[] = {"Focus",    "Disable", "Enable", "Hide",   "Show", "Tab",
+                           "ShiftTab", "Click",   "Box",    "Reshow", "Hold"};
 
 // The boxes: Cancel and OK (OK the default, first in Tab order Cancel), OK alone, and the
 // plain message box.
 enum class BoxKind { TwoButtons, OneButton, Message };
 enum class Answer { Return, Escape, Space };
 // What the program does to the window behind the box while the box is up, or to the window
-// while it is hidden.
+// while it is hidden or its input held.
 enum class Meanwhile { Nothing, Disable, Enable, DisableEnable };
 
 struct Step {
@@ -100,6 +101,9 @@ struct Model {
             break;
         case Act::Reshow:
             Reshow(s);
+            break;
+        case Act::Hold: // the user's Tab and click are taken by nothing
+            ChangeMeanwhile(s);
             break;
         default:
             Change(s.act, s.control);
@@ -264,6 +268,15 @@ class FocusKept : public ControlTest {
             // The window behind is active again, as a window manager makes it.
             User(ToWindow());
             break;
+        case Act::Hold:
+            window->HoldInput();
+            Pump(10);
+            TypeIntoWindow("Tab");
+            User("mousemove " + std::to_string(kLeft + c.Left() + c.Width() / 2) + " " +
+                 std::to_string(kTop + c.Top() + c.Height() / 2) + " click 1");
+            Meanwhile(s);
+            window->ReleaseInput();
+            break;
         case Act::Reshow:
             window->Hide();
             Pump(10);
@@ -412,12 +425,12 @@ class FocusKept : public ControlTest {
         std::ostringstream o;
         o << "{";
         for (const Step& s : steps) {
-            if (s.act == Act::Reshow)
-                o << "{.act = Act::Reshow, .control = " << s.control;
+            const bool meanwhileOnly = s.act == Act::Reshow || s.act == Act::Hold;
+            if (meanwhileOnly)
+                o << "{.act = Act::" << kActNames[static_cast<int>(s.act)] << ", .control = " << s.control;
             else
                 o << "{Act::" << kActNames[static_cast<int>(s.act)] << ", " << s.control;
-            if (s.act == Act::Reshow)
-                o << ", .meanwhile = Meanwhile::" << meanwhile[static_cast<int>(s.meanwhile)];
+            if (meanwhileOnly) o << ", .meanwhile = Meanwhile::" << meanwhile[static_cast<int>(s.meanwhile)];
             if (s.act == Act::Box)
                 o << ", BoxKind::" << boxes[static_cast<int>(s.box)] << ", " << s.tabs
                   << ", Answer::" << answers[static_cast<int>(s.answer)]
@@ -459,6 +472,10 @@ TEST_F(FocusKept, TableOfSequences) {
         {{Act::Focus, 1},
          {Act::Disable, 1},
          {.act = Act::Reshow, .control = 0, .meanwhile = Meanwhile::Disable}},
+        // A held window takes no Tab or click; the control focused last has the focus again,
+        // also when the program disabled and enabled it meanwhile.
+        {{Act::Focus, 2}, {.act = Act::Hold, .control = 0, .meanwhile = Meanwhile::Nothing}},
+        {{Act::Focus, 1}, {.act = Act::Hold, .control = 1, .meanwhile = Meanwhile::DisableEnable}},
         // An Escape that closes a box leaves no key down: the next box's Escape answers it.
         {{Act::Box, 0, BoxKind::TwoButtons, 0, Answer::Escape, Meanwhile::Enable},
          {Act::Box, 0, BoxKind::OneButton, 1, Answer::Escape, Meanwhile::Nothing}},
@@ -502,6 +519,7 @@ Step Draw(std::mt19937& random, const std::vector<Step>& steps, const Model& now
     // Clicks on the popup would open its list: the field, the button and the check box.
     if (pick < 12) return {Act::Click, static_cast<int>(random() % 3)};
     if (pick < 14) return {.act = Act::Reshow, .control = control, .meanwhile = meanwhile(control)};
+    if (pick < 15) return {.act = Act::Hold, .control = control, .meanwhile = meanwhile(control)};
     // Boxes: two buttons and one button two times in five each, the message box once; one Tab
     // (to the other button) one time in two; Escape one answer in two, Return and Space one in
     // four each.

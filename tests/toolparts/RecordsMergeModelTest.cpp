@@ -1,7 +1,8 @@
 // Model-based random test of the records merge: three copies of a tool make random edits
 // (a field, a rename, a move up or down, clear and reuse, the default record, the shared
 // value, names a build must refuse), save in random order, save while another program holds
-// the folder's lock, build (a save, then the record shown is what is built) or close unsaved
+// the folder's lock, build (the tools' own start of a build: the run folder drawn, the save,
+// then the record built must be the record shown as saved) or close unsaved
 // and open again, while the file is also edited by hand (a field, two records swapped, a
 // record deleted, an identity taken out or copied onto another record, a comment, a 201st
 // record, the default record's number, also one that names no row). A plain model of records
@@ -13,6 +14,8 @@
 // default). On a difference the shortest failing sequence is printed as a ready test case.
 #include "tests/toolparts/TempTree.h"
 #include "tests/toolparts/ToolCopy.h"
+#include "tools/assembler/BuildRecord.h"
+#include "tools/common/BuildStart.h"
 #include "tools/common/FileNameExt.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +133,8 @@ int nextKey = 1;
 // another program's lock, builds of a record whose name they refuse, saves that merged a
 // default number naming no row.
 struct Tally {
-    int saves = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0, locked = 0, refusedBuilds = 0,
-        noRowDefaults = 0, undecidable = 0;
+    int saves = 0, builds = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0, locked = 0,
+        refusedBuilds = 0, noRowDefaults = 0, undecidable = 0;
 } tally;
 
 // A name a build refuses: not one file name (empty, holding "/", "." or "..").
@@ -484,6 +487,14 @@ class ModelRun {
         return CheckCopy(s.copy);
     }
 
+    // A save the model cannot judge ends the run there.
+    bool Stops(const Merged& expect) {
+        if (!expect.undecidable) return false;
+        ++tally.undecidable;
+        stopped_ = true;
+        return true;
+    }
+
     std::optional<std::string> Save(int c, ConflictChoice choice) {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& m = models_.at(c);
@@ -491,11 +502,7 @@ class ModelRun {
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
-        if (expect.undecidable) {
-            ++tally.undecidable;
-            stopped_ = true;
-            return std::nullopt;
-        }
+        if (Stops(expect)) return std::nullopt;
         const bool saved = copy.Save(path_);
         if (saved == expect.refused)
             return std::string("the save ") + (saved ? "went through" : "was refused") + "; the model " +
@@ -550,21 +557,51 @@ class ModelRun {
         return CheckCopy(c);
     }
 
-    // A build saves first (the other copies' edits may come in), then builds the record shown
-    // as the window shows it: that is the model's record, and a name a build refuses in it is
-    // refused whichever copy wrote it.
+    // A build runs the tools' own start of a build: SaveForBuild with Sarnfold's run folder,
+    // whose write is this copy's save with the choice the user gives when asked. What the
+    // tool's build then takes from its record (assembler::SavedRecord) must be the model's
+    // record shown after that save, whoever changed it (another copy, a hand edit), and a name
+    // a build refuses in it is refused whichever copy wrote it.
     std::optional<std::string> Build(int c, ConflictChoice choice) {
-        if (auto bad = Save(c, choice)) return bad;
-        if (stopped_) return std::nullopt;
-        const ToolCopy& copy = *copies_.at(c);
+        ToolCopy& copy = *copies_.at(c);
+        CopyModel& model = models_.at(c);
+        // The model says what the save before the build must do, whether or not it is made.
+        const std::string before = TempTree::Read(path_);
+        const Version theirs = View();
+        Merged expect = ModelSave(model, theirs, ConflictChoice::Refuse, replaces_);
+        if (Stops(expect)) return std::nullopt;
+        if (expect.refused && choice != ConflictChoice::Refuse)
+            expect = ModelSave(model, theirs, choice, replaces_);
+        // The window's write: refused on conflicts, then asked, and written with the answer.
+        const int64_t n = toolparts::SaveForBuild(
+            *copy.records, [&copy](int64_t record) { assembler::GiveRunFolder(*copy.records, record); },
+            [&] {
+                return copy.file->WriteTo(path_) ||
+                       (!copy.file->Conflicts().empty() && choice != ConflictChoice::Refuse &&
+                        copy.file->WriteTo(path_, choice));
+            });
+        ++tally.builds;
+        if (expect.refused) {
+            if (TempTree::Read(path_) != before)
+                return std::string("a build whose save was refused wrote the file");
+        } else {
+            model = expect.after;
+            file_ = model.now;
+            Written();
+            if (auto bad = CheckFile()) return "after the build's save, " + *bad;
+        }
+        if (auto bad = CheckCopy(c)) return "after the build's save, " + *bad;
         const CopyModel& m = models_.at(c);
+        if (n != m.shown + 1)
+            return "the build builds row " + std::to_string(n) + ", expected " + std::to_string(m.shown + 1);
         const Rec& shown = m.now.rows[m.shown];
-        for (size_t f = 0; f < kFields; ++f)
-            if (copy.controls.FieldFromControl(kToolField[f]).ToUTF8() != shown.f[f])
-                return "the build reads field " + std::to_string(f) + " as \"" +
-                       copy.controls.FieldFromControl(kToolField[f]).ToUTF8() + "\", expected \"" +
-                       shown.f[f] + "\"";
-        const bool refused = !toolparts::IsOneFileName(copy.controls.FieldFromControl(kApplication));
+        const assembler::BuildRecord built = assembler::SavedRecord(*copy.records, n);
+        const std::array<fw::Text, 3> fields{built.source, built.application, built.output};
+        for (size_t f = 0; f < fields.size(); ++f)
+            if (fields[f].ToUTF8() != shown.f[f])
+                return "the build takes field " + std::to_string(f) + " as \"" + fields[f].ToUTF8() +
+                       "\", expected \"" + shown.f[f] + "\"";
+        const bool refused = !toolparts::IsOneFileName(built.application);
         if (refused != BuildRefuses(shown.f[1]))
             return std::string("the build ") + (refused ? "refuses" : "takes") + " the name \"" + shown.f[1] +
                    "\"";
@@ -822,11 +859,12 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
         ++runs;
     } while (std::chrono::steady_clock::now() < end);
     std::printf(
-        "records model: %d runs agreed; %d saves, %d refused naming %d conflicts, %d took theirs, %d kept "
+        "records model: %d runs agreed; %d saves, %d builds, %d refused naming %d conflicts, %d took theirs, "
+        "%d kept "
         "mine, %d over 200 records, %d met a held lock, %d merged a default naming no row, %d builds refused "
         "a name; %d runs stopped at a save the file cannot decide\n",
-        runs, tally.saves, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over, tally.locked,
-        tally.noRowDefaults, tally.refusedBuilds, tally.undecidable);
+        runs, tally.saves, tally.builds, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over,
+        tally.locked, tally.noRowDefaults, tally.refusedBuilds, tally.undecidable);
 }
 
 // Sequences the model test once failed on, kept as plain cases.

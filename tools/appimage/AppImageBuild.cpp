@@ -29,6 +29,8 @@ namespace {
 // appimagetool runs with ARCH=x86_64 in its environment; the shell passes its own
 // positional parameters on unparsed.
 constexpr char kToolScript[] = "ARCH=x86_64 exec \"$0\" \"$@\"";
+// The work folders' names: this, then sixteen hexadecimal digits.
+constexpr char kWorkPrefix[] = ".galdeck-build-";
 
 // The path as an absolute one, so that no argument begins with "-".
 fw::Text Absolute(const fw::Text& path) {
@@ -56,8 +58,9 @@ bool AppImageBuild::Fail(const fw::Text& message) {
 bool AppImageBuild::Run() {
     const bool appDir = p_.buildSteps == kFullBuild || p_.buildSteps == kAppDirOnly;
     const bool appImage = p_.buildSteps == kFullBuild || p_.buildSteps == kAppImageOnly;
-    if (appDir && !MakeAppDir()) return false;
-    return !appImage || MakeAppImage();
+    const bool built = (!appDir || MakeAppDir()) && (!appImage || MakeAppImage());
+    work_.Discard();
+    return built;
 }
 
 // The build's inputs that the old AppDir holds: deleting it would delete them with it. A
@@ -78,15 +81,42 @@ bool AppImageBuild::InputsOutsideAppDir(const fw::Text& appDir) {
     return true;
 }
 
-// A fresh AppDir, opened as it is made, and its usr folder. The old one is removed
+// The work folder, taken once per build (after the checks, so a refused build writes nothing).
+bool AppImageBuild::TakeWork() {
+    if (work_.IsOpen()) return true;
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
+    output.RemoveLeftoverFolders(); // earlier versions built in marked private folders here
+    work_ =
+        toolparts::WorkFolder::Take(output, kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8());
+    if (work_.IsOpen()) return true;
+    const int error = errno;
+    // Something else at the work folder's name is named, so that the user can move it away.
+    const fw::Text path = error == EEXIST
+                              ? Absolute(p_.output) + "/" +
+                                    fw::Text(toolparts::WorkFolder::NameFor(
+                                        kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8()))
+                              : AppImagePath();
+    return Fail(fw::Text("Cannot Write AppImage") + ViewConst::gLineBreak + ViewConst::gLineBreak + path +
+                ViewConst::gLineBreak + ViewConst::gLineBreak +
+                (error == EBUSY ? fw::Text("Another build of this AppImage is writing in its output folder.")
+                 : error == EEXIST ? fw::Text(toolparts::WorkFolder::kInTheWay)
+                                   : fw::Text(std::strerror(error))));
+}
+
+// A fresh AppDir in the work folder, opened as it is made, with its usr folder.
+toolparts::OpenFolder AppImageBuild::MakeFolders() const {
+    const std::string name = ViewConst::ExtractFileName(AppDirPath()).ToUTF8();
+    toolparts::OpenFolder appDir = work_.Folder().NewFolder(name);
+    return appDir.NewFolder("usr").IsOpen() ? std::move(appDir) : toolparts::OpenFolder();
+}
+
+// The AppDir made in the work folder takes the old one's place. The old one is removed
 // without following a link inside it (a link at its place goes as a link); one that cannot
 // be removed is never merged with the new one.
-toolparts::OpenFolder AppImageBuild::MakeFolders() const {
+bool AppImageBuild::PlaceAppDir() const {
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
     const std::string name = ViewConst::ExtractFileName(AppDirPath()).ToUTF8();
-    if (!output.IsOpen() || !output.Remove(name)) return toolparts::OpenFolder();
-    toolparts::OpenFolder appDir = output.NewFolder(name);
-    return appDir.NewFolder("usr").IsOpen() ? std::move(appDir) : toolparts::OpenFolder();
+    return output.IsOpen() && output.Remove(name) && work_.Folder().MoveInto(name, output, name);
 }
 
 bool AppImageBuild::MakeAppDir() {
@@ -105,12 +135,16 @@ bool AppImageBuild::MakeAppDir() {
     if (!toolparts::SourceTreeReady(p_.source, toolparts::TopLevelHidden::Walked, binFailure,
                                     Absolute(p_.output)))
         return false;
-    // Every folder of the AppDir is opened once, without following links, and every file
-    // written through it: a link swapped in meanwhile is never followed.
+    // The AppDir is made in the build's work folder and takes the old one's place once whole.
+    // Every folder of it is opened once, without following links, and every file written
+    // through it: a link swapped in meanwhile is never followed.
+    if (!TakeWork()) return false;
     const toolparts::OpenFolder folder = MakeFolders();
     if (!folder.IsOpen()) return Fail("Error Creating AppDir folder.");
     toolparts::TreeCopy copier(binFailure);
-    copier.PassOver(appDir.ToUTF8()); // an AppDir inside the source is not copied into itself
+    // An AppDir, or the work folder, inside the source is not copied into itself.
+    copier.PassOver(appDir.ToUTF8());
+    copier.PassOver(work_.Folder().PathOf("."));
     if (!copier.CopyAsFolder(p_.source.ToUTF8(), folder.Existing("usr"), "bin")) return Fail(binFailure);
     const fw::Text iconName = ViewConst::ExtractFileName(p_.applicationIcon);
     if (!folder.CopyFileIn(iconName.ToUTF8(), p_.applicationIcon.ToUTF8())) return Fail("Cannot copy icon.");
@@ -120,21 +154,22 @@ bool AppImageBuild::MakeAppDir() {
         ok = Fail("Error Creating Desktop file.");
     if (!folder.WriteExecutable("AppRun", AppRunText(executable).Bytes()))
         ok = Fail("Error Creating AppRun file.");
+    // An AppDir whose desktop entry or AppRun failed still takes its place, as far as it came.
+    if (!PlaceAppDir() && ok) ok = Fail("Error Creating AppDir folder.");
     return ok;
 }
 
-// appimagetool writes the AppImage into a fresh folder of the output folder that only this
-// user can write in, reached through the folder held open; the AppImage is then renamed into
-// place, which replaces a link at its name instead of writing through it.
+// appimagetool writes the AppImage into the build's work folder, reached through the folder
+// held open; the AppImage is then renamed into place, which replaces a link at its name
+// instead of writing through it.
 bool AppImageBuild::MakeAppImage() {
     const fw::Text appDir = AppDirPath();
     if (!ViewConst::DirectoryExists(appDir))
         return Fail(fw::Text("AppDir Folder Missing") + ViewConst::gLineBreak + ViewConst::gLineBreak +
                     appDir);
+    if (!TakeWork()) return false;
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
-    std::string privateName;
-    const toolparts::OpenFolder own = output.PrivateFolder(privateName);
-    if (!own.IsOpen()) return CannotPlaceAppImage(errno);
+    const toolparts::OpenFolder& own = work_.Folder();
     const std::string name = ViewConst::ExtractFileName(AppImagePath()).ToUTF8();
     std::vector<fw::Text> argv{"/bin/sh", "-c", kToolScript, Absolute(p_.appImageTool), Absolute(appDir)};
     if (p_.codeSign) argv.push_back("--sign");
@@ -148,7 +183,7 @@ bool AppImageBuild::MakeAppImage() {
     } else if (!PlaceAppImage(own, name, output)) {
         ok = CannotPlaceAppImage(errno);
     }
-    output.Remove(privateName);
+    work_.Discard();
     return ok;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The values of one Galdeck record that a build reads, as the window shows them.
+// The values of one Galdeck record that a build reads, as the record set holds them once the
+// record is saved.
 #include "framework/core/Text.h"
+#include "tools/common/ProjectRecordSet.h"
 
 #include <cstdint>
 
@@ -12,5 +14,9 @@ struct AppImageProject {
     bool codeSign = false;
     fw::Text appImageTool;
 };
+
+// Record n of the set, with the appimagetool path that all records share.
+AppImageProject SavedProject(const toolrecords::ProjectRecordSet& records, int64_t n,
+                             const fw::Text& appImageTool);
 
 } // namespace appimage

@@ -272,38 +272,13 @@ void MainWindow::ShowSharedValues() {
     AppImageToolEdit()->SetText(fAppImageTool);
 }
 
-appimage::AppImageProject MainWindow::ShownProject() const {
-    appimage::AppImageProject p;
-    p.source = SourceFolderEdit()->GetText();
-    p.executable = ExecutableEdit()->GetText();
-    p.output = OutputFolderEdit()->GetText();
-    p.applicationName = ApplicationNameEdit()->GetText();
-    p.category = CategoryEdit()->GetText();
-    p.applicationIcon = ApplicationIconEdit()->GetText();
-    p.appImageName = AppImageNameEdit()->GetText();
-    p.buildSteps = static_cast<int64_t>(fw::Val(FieldFromControl(appimage::kBuildSteps)));
-    p.codeSign = CodeSignCheckBox()->Value();
-    p.appImageTool = AppImageToolEdit()->GetText();
-    return p;
-}
-
-bool MainWindow::CheckFieldData() {
-    return appimage::CheckFieldData(ShownProject());
-}
-
 void MainWindow::Galdeck() {
-    if (!CheckFieldData()) return;
     bool built = false;
-    RunBuild(
-        [this] {
-            SaveRecord();
-            WriteOptions();
-        },
-        [this, &built] {
-            // The save may have taken in another copy's edits, or a hand edit of the file:
-            // the record built is checked again as it now stands, before anything is written.
-            const appimage::AppImageProject project = ShownProject();
-            built = appimage::CheckFieldData(project) && appimage::AppImageBuild(project).Run();
-        });
+    RunBuild([this, &built](int64_t record) {
+        // The save may have taken in another copy's edits, or a hand edit of the file: the
+        // record built, and checked before anything is written, is the one saved.
+        const appimage::AppImageProject project = appimage::SavedProject(Records(), record, fAppImageTool);
+        built = appimage::CheckFieldData(project) && appimage::AppImageBuild(project).Run();
+    });
     if (built) ViewConst::ToolMessage("Build Completed");
 }

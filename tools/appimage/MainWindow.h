@@ -59,14 +59,12 @@ class MainWindow : public ToolMainWindow {
 
     fw::MenuItem* FileAboutGaldeck() const { return Entry("FileAboutGaldeck"); }
 
-    // The build of the record shown: checks, save and options file, AppDir, AppImage.
+    // The build of the record shown: save and options file first, then the checks, AppDir
+    // and AppImage of the record as saved.
     void Galdeck();
-    bool CheckFieldData();
     // Where the executable picker starts: an absolute executable path as it is, any other
     // text inside the source folder.
     static fw::Text ExecutablePickerStart(const fw::Text& sourceFolder, const fw::Text& executable);
-    // The fields as the window shows them.
-    appimage::AppImageProject ShownProject() const;
 
     // Record controls: the seven texts, the build steps and the code-sign box, and the
     // appimagetool path that all records share.

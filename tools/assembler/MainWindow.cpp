@@ -4,6 +4,7 @@
 #include "kit/KitFolders.h"
 #include "kit/KitPaths.h"
 #include "tools/assembler/AssemblerFields.h"
+#include "tools/assembler/BuildRecord.h"
 #include "tools/assembler/FieldCheck.h"
 #include "tools/assembler/OutputFolderBuild.h"
 #include "tools/common/ControlDesigns.h"
@@ -73,35 +74,24 @@ void MainWindow::ShowField(size_t field, const fw::Text& value) {
     if (fw::TextField* edit = PathField(field)) edit->SetText(value);
 }
 
-bool MainWindow::CheckFieldData() {
-    return assembler::CheckFieldData(SourceFolderEdit()->GetText(), ApplicationEdit()->GetText(),
-                                     OutputFolderEdit()->GetText());
-}
-
 bool MainWindow::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile) {
     return assembler::OutputFolderBuild::ZipFolderToFile(sourceFolder, zipFile);
 }
 
+void MainWindow::ReadyForBuild(int64_t record) {
+    assembler::GiveRunFolder(Records(), record);
+}
+
 void MainWindow::BuildLinuxApp() {
-    if (!CheckFieldData()) return;
-    RunBuild([this] { SaveRecord(); },
-             [this] {
-                 toolrecords::ProjectRecordSet& records = Records();
-                 int64_t n = records.fLastRecord;
-                 const fw::Text runFolder = records.Value(assembler::kRunFolder, n);
-                 if (runFolder.IsEmpty() || runFolder.Left(1) != fw::Text(".")) {
-                     records.SetValue(assembler::kRunFolder, n, records.DrawRunFolder());
-                     WriteOptions();
-                     n = records.fLastRecord; // a save that took in another copy's moves may move it
-                 }
-                 // The save may have taken in another copy's edits, or a hand edit of the
-                 // file: the record built is checked again as it now stands.
-                 const fw::Text source = records.Value(assembler::kSource, n),
-                                application = records.Value(assembler::kApplication, n),
-                                output = records.Value(assembler::kOutput, n);
-                 if (!assembler::CheckFieldData(source, application, output)) return;
-                 assembler::OutputFolderBuild(source, application, output, ViewConst::GetApplicationPath(),
-                                              [this](int milliseconds) { WaitDrawing(milliseconds); })
-                     .Run();
-             });
+    RunBuild([this](int64_t record) {
+        // The save may have taken in another copy's edits, or a hand edit of the file: the
+        // record built, and checked, is the one saved.
+        const assembler::BuildRecord saved = assembler::SavedRecord(Records(), record);
+        if (!assembler::CheckFieldData(saved.source, saved.application, saved.output)) return;
+        assembler::OutputFolderBuild build(saved.source, saved.application, saved.output,
+                                           ViewConst::GetApplicationPath(),
+                                           [this](int milliseconds) { WaitDrawing(milliseconds); });
+        build.StopWhen([this] { return CloseAsked(); });
+        build.Run();
+    });
 }

@@ -21,10 +21,10 @@ class MainWindow : public ToolMainWindow {
 
     fw::MenuItem* FileAboutSarnfold() const { return Entry("FileAboutSarnfold"); }
 
-    // The build of the record shown: checks, save, run folder, output folder.
+    // The build of the record shown: run folder and save first, then the checks and the
+    // output folder of the record as saved.
     void BuildLinuxApp();
     static bool ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile);
-    bool CheckFieldData();
 
     // Record controls: the three path fields.
     fw::Text FieldFromControl(size_t field) const override;
@@ -34,6 +34,8 @@ class MainWindow : public ToolMainWindow {
     // "Application:" with its field and chooser.
     tooldesign::ToolControlHooks ToolControls() override;
     void BindToolHandlers() override;
+    // A record without a run folder gets one before the save that starts its build.
+    void ReadyForBuild(int64_t record) override;
 
   private:
     fw::TextField* PathField(size_t field) const;

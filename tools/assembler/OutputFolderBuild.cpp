@@ -6,32 +6,40 @@
 #include "kit/KitFolders.h"
 #include "kit/KitPaths.h"
 #include "tools/assembler/LinkedTarget.h"
+#include "tools/assembler/ZipEntryNames.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/SourceTreeCheck.h"
 #include "tools/common/ToolMessage.h"
 #include "tools/common/TreeCopy.h"
+#include "tools/common/TreeMove.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
+#include <vector>
 
 namespace assembler {
 namespace {
 
-// The shell only changes folder and expands "*"; both paths arrive as its positional
-// parameters, so nothing in them is parsed. "--" keeps entries that begin with "-" from
-// being read as options. Links are followed and their targets' content stored; the tree is
-// checked first for entries zip would leave out or never finish reading.
-constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- *";
+// The shell only changes folder and expands "./*"; both paths arrive as its positional
+// parameters, so nothing in them is parsed. Each entry reaches zip as "./<name>", so none is
+// read as an option or, for "-", as standard input; zip stores it as "<name>". Links are
+// followed and their targets' content stored; the tree is checked for entries zip would
+// leave out or never finish reading, and the archive for every entry of the tree.
+constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- ./*";
 
 // The archive's name in "Skellet Libs", and the name zip writes it under (zip adds ".zip").
 constexpr char kArchive[] = "SkelletData2";
 constexpr char kZipped[] = "SkelletData2.zip";
+// The work folders' names: this, then sixteen hexadecimal digits.
+constexpr char kWorkPrefix[] = ".sarnfold-build-";
 // How often the build looks whether zip has ended.
 constexpr int kZipLookMilliseconds = 20;
 
@@ -45,6 +53,27 @@ std::string Trimmed(const std::string& text) {
 // The system's words for an error number.
 fw::Text Reason(int error) {
     return fw::Text(std::strerror(error)) + ".";
+}
+
+// The first of the entries (paths below the source, a folder's ending in "/") that the archive
+// does not name, without its final "/"; empty when it names them all, nothing when it cannot
+// be read.
+std::optional<std::string> MissingFromArchive(const std::string& archive,
+                                              const std::vector<std::string>& entries) {
+    const int fd = open(archive.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const std::optional<std::vector<std::string>> names = fd >= 0 ? ZipEntryNames(fd) : std::nullopt;
+    if (fd >= 0) close(fd);
+    if (!names) return std::nullopt;
+    const std::unordered_set<std::string> stored(names->begin(), names->end());
+    for (const std::string& entry : entries)
+        if (!stored.count(entry)) return entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
+    return std::string();
+}
+
+// Why the work folder could not be made.
+fw::Text WorkFailure(int error) {
+    return error == EBUSY ? fw::Text("Another build of this application is writing in its output folder.")
+                          : Reason(error);
 }
 
 fw::Text AbsolutePath(const fw::Text& path) {
@@ -64,10 +93,6 @@ OutputFolderBuild::OutputFolderBuild(fw::Text source, fw::Text application, fw::
         };
 }
 
-OutputFolderBuild::~OutputFolderBuild() {
-    DiscardScratch();
-}
-
 fw::Text OutputFolderBuild::ApplicationName() const {
     // A trailing "/" names the same application, not the folder that holds it.
     fw::Text path = application_;
@@ -82,7 +107,7 @@ fw::Text OutputFolderBuild::ApplicationFolder() const {
 }
 
 bool OutputFolderBuild::Fail(const char* message, const fw::Text& path, const fw::Text& cause) {
-    DiscardScratch();
+    work_.Discard();
     fw::Text text(message);
     if (!path.IsEmpty()) text += fw::Text("\n\n") + path;
     if (!cause.IsEmpty()) text += fw::Text("\n\n") + cause;
@@ -93,10 +118,24 @@ bool OutputFolderBuild::Fail(const char* message, const fw::Text& path, const fw
 bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::Text& zipFile) {
     const fw::Text source = AbsolutePath(sourceFolder), zip = AbsolutePath(zipFile);
     if (source.IsEmpty() || zip.IsEmpty()) return false;
-    if (!toolparts::SourceTreeWhole(source, toolparts::TopLevelHidden::LeftOut, "Source Compression Failed"))
+    std::vector<std::string> entries;
+    const std::string problem = toolparts::SourceTreeProblem(
+        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, {}, nullptr, &entries);
+    if (!problem.empty()) {
+        toolparts::ReportProblem("Source Compression Failed", problem);
         return false;
+    }
     fw::RunningProgram zipping = StartZip(source, zip);
-    return ZipEnded(zipping, nullptr);
+    if (!ZipEnded(zipping, nullptr)) return false;
+    // zip adds ".zip" to a name that has no extension.
+    const std::string written =
+        access(zip.ToUTF8().c_str(), F_OK) == 0 ? zip.ToUTF8() : zip.ToUTF8() + ".zip";
+    const std::optional<std::string> missing = MissingFromArchive(written, entries);
+    if (missing && missing->empty()) return true;
+    toolparts::ReportProblem("Source Compression Failed", missing ? "zip left \"" + source.ToUTF8() + "/" +
+                                                                        *missing + "\" out of the archive"
+                                                                  : "zip wrote no archive that can be read");
+    return false;
 }
 
 fw::RunningProgram OutputFolderBuild::StartZip(const fw::Text& source, const fw::Text& zipFile) {
@@ -122,7 +161,7 @@ bool OutputFolderBuild::ZipEnded(fw::RunningProgram& zip, std::string* reason) {
 
 bool OutputFolderBuild::AwaitZip(fw::RunningProgram& zip) const {
     while (!zip.Ended()) {
-        if (fw::QuitRequested()) return false;
+        if (fw::QuitRequested() || (stopAsked_ && stopAsked_())) return false;
         pause_(kZipLookMilliseconds);
     }
     return true;
@@ -139,6 +178,16 @@ bool OutputFolderBuild::LinkInOutput() const {
         return true;
     }
     return false;
+}
+
+bool OutputFolderBuild::ArchiveHoldsAll(const fw::Text& source, const std::vector<std::string>& entries) {
+    const std::optional<std::string> missing = MissingFromArchive(work_.Folder().PathOf(kZipped), entries);
+    if (!missing)
+        return Fail("Source Compression Failed", fw::Text(source_), "zip wrote no archive that can be read.");
+    if (missing->empty()) return true;
+    const std::string path = source.ToUTF8() + "/" + *missing;
+    toolparts::ReportProblem("Source Compression Failed", "zip left \"" + path + "\" out of the archive");
+    return Fail("Source Compression Failed", fw::Text(path), "zip left it out of the archive.");
 }
 
 bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) {
@@ -159,19 +208,6 @@ bool OutputFolderBuild::CopyRuntime(const toolparts::OpenFolder& libs) {
     return true;
 }
 
-void OutputFolderBuild::DiscardScratch() {
-    if (!scratch_.IsOpen()) return;
-    scratch_ = toolparts::OpenFolder();
-    scratchParent_.Remove(scratchName_);
-}
-
-bool OutputFolderBuild::PlaceArchive(const toolparts::OpenFolder& libs) const {
-    // A folder at the name is never replaced: the move fails with EISDIR. An application
-    // folder on another file system than the output folder takes a copy.
-    if (scratch_.MoveInto(kZipped, libs, kArchive)) return true;
-    return errno == EXDEV && libs.CopyFileIn(kArchive, scratch_.PathOf(kZipped));
-}
-
 bool OutputFolderBuild::Run() {
     if (!ViewConst::DirectoryExists(TemplateFolder())) return Fail("Skellet Folder Missing");
     // Without a name the application folder would be the output folder or its parent.
@@ -180,36 +216,44 @@ bool OutputFolderBuild::Run() {
     // Each folder the build writes in is opened once, without following links, and every
     // file is written through it: a link swapped in meanwhile is never followed.
     const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
-    // The private folder goes in the application folder when there is one (an output folder
-    // this user cannot write in may hold one they can), otherwise in the output folder.
-    scratchParent_ = output.Existing(ApplicationName().ToUTF8());
-    if (!scratchParent_.IsOpen()) scratchParent_ = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
-    scratch_ = scratchParent_.PrivateFolder(scratchName_);
-    const int scratchError = errno;
-    // zip packs the source into the private folder while the source is looked at: an entry
+    const int outputError = errno;
+    // Earlier versions built in marked private folders here and in the application folder.
+    output.RemoveLeftoverFolders();
+    output.Existing(ApplicationName().ToUTF8()).RemoveLeftoverFolders();
+    work_ = toolparts::WorkFolder::Take(output, kWorkPrefix, ApplicationName().ToUTF8());
+    const int workError = output.IsOpen() ? errno : outputError;
+    // zip packs the source into the work folder while the source is looked at: an entry
     // that leads into the output folder would pack the build's own result, and one zip would
     // leave out or never finish reading makes an archive that is not whole.
     fw::RunningProgram zip;
-    if (scratch_.IsOpen()) zip = StartZip(source, fw::Text(scratch_.PathOf(kZipped)));
+    if (work_.IsOpen()) zip = StartZip(source, fw::Text(work_.Folder().PathOf(kZipped)));
     std::string entry;
+    std::vector<std::string> entries;
     const std::string problem = toolparts::SourceTreeProblem(
-        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, outputPath.ToUTF8(), &entry);
+        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, outputPath.ToUTF8(), &entry, &entries);
     if (!problem.empty()) {
         zip.Kill();
-        DiscardScratch();
+        work_.Discard();
         return toolparts::RefuseSource("Source Compression Failed", problem, entry);
     }
-    if (!scratch_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(scratchError));
-    // The program quitting meanwhile ends zip and removes the private folder.
+    if (!work_.IsOpen() && workError == EEXIST)
+        return Fail("Cannot Write Output",
+                    outputPath + "/" +
+                        fw::Text(toolparts::WorkFolder::NameFor(kWorkPrefix, ApplicationName().ToUTF8())),
+                    toolparts::WorkFolder::kInTheWay);
+    if (!work_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), WorkFailure(workError));
+    // The program quitting, or the window closing, meanwhile ends zip and removes the work folder.
     if (!AwaitZip(zip)) {
         zip.Kill();
-        DiscardScratch();
+        work_.Discard();
         return false;
     }
     std::string reason;
     if (!ZipEnded(zip, &reason))
         return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
-    const toolparts::OpenFolder app = output.Folder(ApplicationName().ToUTF8());
+    if (!ArchiveHoldsAll(source, entries)) return false;
+    // The application folder is put together in the work folder and moved into place whole.
+    const toolparts::OpenFolder app = work_.Folder().NewFolder(ApplicationName().ToUTF8());
     if (!app.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), Reason(errno));
     toolparts::TreeCopy copy("Cannot Write Output");
     if (!copy.Copy(TemplateFolder().ToUTF8(), app))
@@ -217,9 +261,13 @@ bool OutputFolderBuild::Run() {
     // The template brings "Skellet Libs".
     const toolparts::OpenFolder libs = app.Existing("Skellet Libs");
     if (!libs.IsOpen()) return Fail("Source Compression Failed", LibsFolder(), Reason(errno));
-    if (!PlaceArchive(libs)) return Fail("Cannot Write Output", ArchivePath(), Reason(errno));
-    DiscardScratch();
+    if (!work_.Folder().MoveInto(kZipped, libs, kArchive))
+        return Fail("Cannot Write Output", ArchivePath(), Reason(errno));
     if (!CopyRuntime(libs)) return false;
+    std::string failed;
+    if (!toolparts::MoveTree(work_.Folder(), output, ApplicationName().ToUTF8(), failed))
+        return Fail("Cannot Write Output", output_ + "/" + fw::Text(failed), Reason(errno));
+    work_.Discard();
     ViewConst::ToolMessage("Success");
     return true;
 }

@@ -4,10 +4,16 @@
 
 namespace toolparts {
 
+Overlap FolderOverlap(const fw::Text& output, const fw::Text& source) {
+    if (source.IsEmpty() || output.IsEmpty()) return Overlap::None;
+    // "/." makes each a followed path: a folder given through a link is its target.
+    if (FileIdentity::IsWithin(output + "/.", source + "/.")) return Overlap::OutputInSource;
+    if (FileIdentity::IsWithin(source + "/.", output + "/.")) return Overlap::SourceInOutput;
+    return Overlap::None;
+}
+
 bool OutputInsideSource(const fw::Text& output, const fw::Text& source) {
-    if (source.IsEmpty() || output.IsEmpty()) return false;
-    // "/." makes the source a followed path: a source given through a link is its target.
-    return FileIdentity::IsWithin(output, source + "/.");
+    return FolderOverlap(output, source) == Overlap::OutputInSource;
 }
 
 } // namespace toolparts

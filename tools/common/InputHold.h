@@ -1,14 +1,11 @@
 #pragma once
 // While a tool's window waits for something outside it (another program's lock on the
-// options folder, zip) its loop keeps running, so it keeps drawing: the controls that would
-// change a record (the record popup, its name, the default box, the moves, the fields and
-// their choices) take no input meanwhile. A hold disables each such control that is enabled
-// and enables it again when it ends. Push buttons stay as they are (while the window waits
-// they only beep), and labels take no input.
+// options folder, zip) its loop keeps running, so it keeps drawing: the window takes no input
+// at all meanwhile, whatever the control (fields, choices, buttons, the "Select" buttons,
+// labels that act on a click, the menus and their shortcuts), so that nothing changes the
+// record a save or build is making and no box opens to hold the wait past its bound. The hold
+// is the window's own (fw::Window::HoldInput): it lasts as long as this object.
 #include "framework/core/Window.h"
-
-#include <memory>
-#include <vector>
 
 namespace toolparts {
 
@@ -20,7 +17,7 @@ class InputHold {
     InputHold& operator=(const InputHold&) = delete;
 
   private:
-    std::vector<std::weak_ptr<fw::RectControl>> held_;
+    fw::Window& window_;
 };
 
 } // namespace toolparts

@@ -66,6 +66,10 @@ OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
     return *this;
 }
 
+OpenFolder OpenFolder::Duplicate() const {
+    return OpenFolder(fd_ >= 0 ? fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1);
+}
+
 std::string OpenFolder::PathOf(const std::string& name) const {
     return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_) + "/" + name;
 }
@@ -101,6 +105,7 @@ OpenFolder OpenFolder::OwnFolder(const std::string& name) const {
 void OpenFolder::RemoveLeftoverFolders() const {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
     if (!dir) return;
+    rewinddir(dir.get()); // the copy of the descriptor shares its place in the listing: from the start
     std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(dir.get())) {
         struct stat st {};

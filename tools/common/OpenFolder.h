@@ -22,6 +22,8 @@ class OpenFolder {
     OpenFolder& operator=(const OpenFolder&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The same folder through a descriptor of its own.
+    OpenFolder Duplicate() const;
     int Descriptor() const { return fd_; }
     // The entry as a path that a program this process starts reaches through this open
     // folder, whatever is at the folder's own path by then.
@@ -43,6 +45,9 @@ class OpenFolder {
     // open. Such folders left by a build that ended while its tool wrote (its exact name,
     // this user's, its own mark, its lock free) are removed first; nothing else is.
     OpenFolder PrivateFolder(std::string& name) const;
+    // Removes the folders here that PrivateFolder's rule proves left by a build that ended
+    // (those of earlier versions of the tools, which built in such folders).
+    void RemoveLeftoverFolders() const;
 
     // Writes the bytes to a temporary file beside the name (a short name of its own, so any
     // legal name can be written) and renames it over the name; the file gets the permission
@@ -67,7 +72,6 @@ class OpenFolder {
     explicit OpenFolder(int fd) : fd_(fd) {}
     enum class Make { Never, WhenMissing, Always };
     OpenFolder OpenChild(const std::string& name, Make make) const;
-    void RemoveLeftoverFolders() const;
     // The permission bits a written file ends with: exactly `mode`, or (when `executable`)
     // those it was made with and execute for everyone.
     struct Bits {

@@ -59,7 +59,9 @@ struct Dirent64 {
 
 class TreeWalk {
   public:
-    TreeWalk(TopLevelHidden hidden, const std::string& output) : hidden_(hidden), output_(output) {
+    TreeWalk(TopLevelHidden hidden, const std::string& output, size_t rootLength,
+             std::vector<std::string>* entries)
+        : hidden_(hidden), output_(output), rootLength_(rootLength), entries_(entries) {
         struct stat st {};
         if (!output.empty() && stat(output.c_str(), &st) == 0) outputId_ = FolderId{st.st_dev, st.st_ino};
     }
@@ -92,6 +94,12 @@ class TreeWalk {
     }
 
   private:
+    // A folder or file met, by its path below the source (a folder's with a final "/").
+    void Met(const std::string& path, bool folder) {
+        if (!entries_ || path.size() <= rootLength_ + 1) return;
+        entries_->push_back(path.substr(rootLength_ + 1) + (folder ? "/" : ""));
+    }
+
     std::string IntoOutput(const std::string& path) {
         outputEntry = path;
         return "\"" + path + "\" leads to the output folder";
@@ -109,6 +117,7 @@ class TreeWalk {
         // A regular file named in the folder (no link) needs only its read access checked.
         if (type == DT_REG) {
             if (faccessat(folder, name.c_str(), R_OK, AT_EACCESS) != 0) return Unreadable(path, errno);
+            Met(path, false);
             return "";
         }
         if (type == DT_DIR) return RealFolder(folder, path, name);
@@ -131,6 +140,7 @@ class TreeWalk {
             close(fd);
             return refused;
         }
+        Met(path, true);
         return Folder(fd, path, FolderId{st.st_dev, st.st_ino}, false);
     }
 
@@ -148,31 +158,35 @@ class TreeWalk {
             if (Above(id)) return "the folder link \"" + path + "\" leads back to a folder that holds it";
             const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) return Unreadable(path, errno);
+            Met(path, true);
             return Folder(fd, path, id, false);
         }
         if (!S_ISREG(st.st_mode)) return NoContent(path, st.st_mode);
         const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return Unreadable(path, errno);
         close(fd);
+        Met(path, false);
         return "";
     }
 
     TopLevelHidden hidden_;
     std::string output_;
     std::optional<FolderId> outputId_;
+    size_t rootLength_;
+    std::vector<std::string>* entries_;
     std::vector<FolderId> open_; // the folders from the source down to the one being read
 };
 
 } // namespace
 
 std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden, const std::string& output,
-                              std::string* outputEntry) {
+                              std::string* outputEntry, std::vector<std::string>* entries) {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) return Unreadable(folder, errno);
     if (!S_ISDIR(st.st_mode)) return "\"" + folder + "\" is not a folder";
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Unreadable(folder, errno);
-    TreeWalk walk(hidden, output);
+    TreeWalk walk(hidden, output, folder.size(), entries);
     std::string problem = walk.Folder(fd, folder, FolderId{st.st_dev, st.st_ino}, true);
     if (outputEntry) *outputEntry = walk.outputEntry;
     return problem;

@@ -8,6 +8,7 @@
 #include "framework/core/Text.h"
 
 #include <string>
+#include <vector>
 
 namespace toolparts {
 
@@ -19,9 +20,12 @@ enum class TopLevelHidden { Walked, LeftOut };
 // readable folder or regular file and no folder link loops; otherwise a line that names
 // the first entry that is not. Given the build's output folder, an entry that leads to it
 // or into it (the build would pack what it writes, or an earlier build's result) is such an
-// entry too, and its path goes to outputEntry.
+// entry too, and its path goes to outputEntry. Given `entries`, every folder and file the walk
+// meets goes there as its path below the folder, a folder's ending in "/" (as an archive
+// names them).
 std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden,
-                              const std::string& output = std::string(), std::string* outputEntry = nullptr);
+                              const std::string& output = std::string(), std::string* outputEntry = nullptr,
+                              std::vector<std::string>* entries = nullptr);
 
 // Writes "<failure>: <problem>" on standard error, a final "." of the failure left off.
 void ReportProblem(const std::string& failure, const std::string& problem);

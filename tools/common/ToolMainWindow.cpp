@@ -5,6 +5,7 @@
 #include "framework/core/Picture.h"
 #include "framework/core/System.h"
 #include "kit/MainMenuBar.h"
+#include "tools/common/BuildStart.h"
 #include "tools/common/InputHold.h"
 #include "tools/common/SaveFailure.h"
 #include "tools/common/ToolHandlers.h"
@@ -212,7 +213,11 @@ bool ToolMainWindow::Event_CancelClose() {
     // A save or a build that waits keeps the window open; quitting closes the window
     // again: the records are written once.
     if (saving_ || building_) {
-        fw::Beep();
+        // A build waiting for zip ends it at its next look, and the window then closes.
+        if (building_ && !saving_)
+            closeAsked_ = true;
+        else
+            fw::Beep();
         return true;
     }
     if (!closed_) {
@@ -224,8 +229,7 @@ bool ToolMainWindow::Event_CancelClose() {
     return false;
 }
 
-void ToolMainWindow::RunBuild(const std::function<void()>& before,
-                              const std::function<void()>& underWaitCursor) {
+void ToolMainWindow::RunBuild(const std::function<void(int64_t record)>& build) {
     struct Restore {
         ToolMainWindow& window;
         bool cursor = false;
@@ -236,10 +240,17 @@ void ToolMainWindow::RunBuild(const std::function<void()>& before,
     } restore{*this};
     const Busy building(*this, building_);
     BuildBtn()->SetEnabled(false);
-    before();
+    const int64_t record = toolparts::SaveForBuild(
+        records_, [this](int64_t n) { ReadyForBuild(n); }, [this] { return WriteOptions(); });
     fw::SetMouseCursor(fw::Cursor::Wait);
     restore.cursor = true;
-    underWaitCursor();
+    build(record);
+    if (!closeAsked_) return;
+    closeAsked_ = false;
+    // Once the build has unwound, the quit goes on as the user asked for it.
+    fw::RunSoon([] {
+        if (auto* app = fw::Application::Current()) app->QuitFromUser();
+    });
 }
 
 int64_t ToolMainWindow::RowCount() const {

@@ -134,13 +134,20 @@ class ToolMainWindow : public fw::Window,
         }
         return window;
     }
-    // Runs a build's work with "Build" disabled: before is run first, then the rest under
-    // the application's wait cursor. The cursor is cleared and "Build" enabled again
-    // afterwards, also when the work raised an error.
-    void RunBuild(const std::function<void()>& before, const std::function<void()>& underWaitCursor);
+    // Runs a build with "Build" disabled: the shown record is saved first (SaveForBuild: stored,
+    // readied by ReadyForBuild, the options file written), then build runs on the record as
+    // saved, under the application's wait cursor. The cursor is cleared and "Build" enabled
+    // again afterwards, also when the work raised an error. A quit or close asked while the
+    // build waits (for zip) is carried out once the build has ended.
+    void RunBuild(const std::function<void(int64_t record)>& build);
+    // What the tool does to the record shown before that save (Sarnfold draws its run folder).
+    virtual void ReadyForBuild(int64_t) {}
+    // Whether a quit or close was asked while the build waits: a build that can stop ends then.
+    bool CloseAsked() const { return closeAsked_; }
     // Waits while the window keeps drawing (no longer than that once the program quits).
-    // Until the save or build that waits ends, the controls that would change a record take
-    // no input, so that what it saves or builds is the record it was asked for.
+    // Until the save or build that waits ends, the window takes no input at all (InputHold), so
+    // that what it saves or builds is the record it was asked for and no box opens to hold the
+    // wait past its bound.
     void WaitDrawing(int milliseconds);
 
   private:
@@ -172,7 +179,8 @@ class ToolMainWindow : public fw::Window,
     toolrecords::ProjectRecordSet records_;
     toolrecords::ProjectRecordsFile file_;
     bool closed_ = false;
-    bool saving_ = false;   // a save is under way (it may wait for the options folder's lock)
-    bool building_ = false; // a build is under way (it may wait for the lock or for zip)
+    bool saving_ = false;     // a save is under way (it may wait for the options folder's lock)
+    bool building_ = false;   // a build is under way (it may wait for the lock or for zip)
+    bool closeAsked_ = false; // a quit or close came while the build waited
     std::unique_ptr<toolparts::InputHold> hold_;
 };

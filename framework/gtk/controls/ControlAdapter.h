@@ -49,6 +49,11 @@ constexpr const char* kFitCombo = " button, entry { min-height: 0; padding-top: 
 float XAlign(RectControl::Align a);
 std::string ColorCss(const Color& c);
 std::string EntryText(GtkWidget* entry);
+// True when a change the widget reports must not reach its control: the framework is pushing
+// a value itself, or the control's window holds its input, however the change came (an
+// assistive tool setting a field's text or a popup's row acts on insensitive widgets too).
+// In that second case the widget shows the control's own value again.
+bool ChangeNotTaken(NativeControl& nc);
 // Connects an editable's selection changes to a callback with (start, length).
 void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(NativeControl&, int, int));
 void PushSelection(GtkWidget* editable, int start, int length);
@@ -62,6 +67,7 @@ void PushRows(GtkComboBoxText* combo, const PopupMenu& menu);
 // A "clicked" handler that presses the button control B (one with Push()) as the user would.
 template <class B> void PressOnClick(GtkButton*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
+    if (ChangeNotTaken(*nc)) return;
     B* b = static_cast<B*>(nc->owner);
     std::shared_ptr<Control> keep = b->weak_from_this().lock();
     Guarded([b] { b->Push(); });

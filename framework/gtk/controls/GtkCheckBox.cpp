@@ -12,7 +12,7 @@ CheckBox& Of(NativeControl& nc) {
 
 void OnToggled(GtkToggleButton* button, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (nc->updating) return;
+    if (ChangeNotTaken(*nc)) return;
     const bool on = gtk_toggle_button_get_active(button);
     std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
     Guarded([&] { Of(*nc).NativeToggled(on); });

@@ -14,7 +14,7 @@ ComboBox& Of(NativeControl& nc) {
 // Runs for the combo's and for the entry's change signals; the second of a pair finds
 // nothing new.
 void Sync(NativeControl* nc) {
-    if (nc->updating) return;
+    if (ChangeNotTaken(*nc)) return;
     const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(nc->outer));
     const std::string text = EntryText(nc->inner);
     std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();

@@ -14,7 +14,7 @@ PopupMenu& Of(NativeControl& nc) {
 
 void OnChanged(GtkComboBox* combo, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (nc->updating) return;
+    if (ChangeNotTaken(*nc)) return;
     const int index = gtk_combo_box_get_active(combo);
     std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
     Guarded([&] { Of(*nc).NativeChosen(index); });

@@ -14,7 +14,7 @@ RadioButton& Of(NativeControl& nc) {
 
 void OnToggled(GtkToggleButton* button, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (nc->updating || !gtk_toggle_button_get_active(button)) return;
+    if (ChangeNotTaken(*nc) || !gtk_toggle_button_get_active(button)) return;
     std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
     Guarded([&] { Of(*nc).NativeChosen(); });
 }

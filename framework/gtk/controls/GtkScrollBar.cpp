@@ -19,7 +19,7 @@ GtkAdjustment* Adjustment(NativeControl& nc) {
 
 void OnValueChanged(GtkAdjustment* adjustment, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (nc->updating) return;
+    if (ChangeNotTaken(*nc)) return;
     const int value = static_cast<int>(std::lround(gtk_adjustment_get_value(adjustment)));
     std::shared_ptr<Control> keep = nc->owner->weak_from_this().lock();
     Guarded([&] { Of(*nc).NativeValue(value); });

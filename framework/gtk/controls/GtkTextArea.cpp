@@ -90,7 +90,7 @@ void SetBufferText(NativeControl& nc, const std::string& text, bool wraps) {
 
 void OnChanged(GtkTextBuffer*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (nc->updating) return;
+    if (ChangeNotTaken(*nc)) return;
     std::string t = BufferText(*nc);
     Guarded([&] { Of(*nc).UserChangedText(Text(t)); });
 }

@@ -13,7 +13,7 @@ TextField& Of(NativeControl& nc) {
 
 void OnChanged(GtkEditable*, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
-    if (nc->updating) return;
+    if (ChangeNotTaken(*nc)) return;
     std::string t = EntryText(nc->inner);
     Guarded([&] { Of(*nc).UserChangedText(Text(t)); });
 }
