@@ -8,6 +8,9 @@ struct TXMLNode::ParseState {
     int64_t length = 0;
     // See TXMLNode::RefusedAt.
     int64_t refusedAt = -1;
+    // See TXMLNode::ReadProblem.
+    std::string problem;
+    bool problemShown = false;
 };
 
 struct TXMLNode::Parts {

@@ -101,7 +101,7 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a>t<!\xC3\xA9", "a=\"t\""},
         {"<a>\x8E<!\xC3\xA9x</a>", "a=\"\xC2\xA9x\""},
         {"<a><b/><!-\xC3\xA9-->", "a(b [3])"},
-        {"<a><b/><!--x\xE2\x82\xAC>", "a(b [3]=\"x\")"},
+        {"<a><b/><!--x\xE2\x82\xAC>", "a(b)"},
         {"<a><b/><!--\xC3\xA9\xE2\x82\xAC-->", "a(b [3]=\"\xC3\xA9\xE2\x82\xAC\")"},
     };
     for (const auto& [text, shape] : cases)

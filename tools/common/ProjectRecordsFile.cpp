@@ -76,7 +76,11 @@ bool ParseFile(std::string bytes, ZuXML& document, bool& cut) {
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
     xmldoc::SkipProlog(bytes);
-    if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) return true;
+    if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) {
+        // Part of the file left out (an attribute not read, a comment) is lost with the next write.
+        cut = !document.ReadProblem().IsEmpty();
+        return true;
+    }
     const int64_t refusedAt = document.RefusedAt();
     if (refusedAt < 0) return false;
     cut = true;
@@ -127,7 +131,7 @@ fw::Text ProjectRecordsFile::NotReadWholeNotice() const {
     if (unreadablePath_.IsEmpty()) return fw::Text();
     return fw::Text("The records file could not be read whole: it holds more records than the ") +
            fw::Str(ProjectRecordSet::kRecordCount) +
-           " this tool keeps, or its reading stopped part way. The records read are shown; before the "
+           " this tool keeps, or part of it could not be read. The records read are shown; before the "
            "file is next written, it is kept as it is beside it, as \"" +
            ViewConst::ExtractFileName(UnreadableCopyPath(unreadablePath_)) + "\" (or a numbered copy)." +
            "\n\n" + unreadablePath_;
@@ -185,7 +189,7 @@ bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
             fw::Text("The records were saved. The file they replaced could not be read whole: it held "
                      "more records than the ") +
             fw::Str(ProjectRecordSet::kRecordCount) +
-            " this tool keeps, or its reading stopped part way. The records past those kept are "
+            " this tool keeps, or part of it could not be read. What was not read is "
             "not in the saved file; that file is kept as it was, as\n\n" +
             keptCopy;
     return true;
