@@ -40,8 +40,8 @@ struct Document {
     DocElement top;
 };
 
-// A value between its quotes: "&", "<" and ">" as entity references, and the quote itself when
-// it is a double quote.
+// A value between its quotes: "&" and "<" as entity references, and the quote itself when it is
+// a double quote; ">" stands as it is, as other programs write it.
 inline std::string Quoted(const DocAttribute& a) {
     std::string out(1, a.quote);
     for (const char c : a.value) {
@@ -49,8 +49,6 @@ inline std::string Quoted(const DocAttribute& a) {
             out += "&amp;";
         else if (c == '<')
             out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
         else if (c == '"' && a.quote == '"')
             out += "&quot;";
         else
@@ -143,7 +141,8 @@ inline std::string AttributeValue(Choices& c) {
     if (c.OneIn(6)) return std::string(1 + c.Below(3), static_cast<char>(c.Below(128)));
     return Pick(c,
                 {"x", "A B", "Ghotuo", "a\tb", "line\rtwo", "line\ntwo", "line\r\ntwo", "v\r", "\r", " x ",
-                 "&", "<>", "\"quoted\"", "it's", "x, \"y\"", "&apos;", "&amp;", "\xC3\xA9t\xC3\xA9", "-3"});
+                 "&", "<>", "\"quoted\"", "it's", "x, \"y\"", "&apos;", "&amp;", "\xC3\xA9t\xC3\xA9", "-3",
+                 "x > 1", "$nodes[position()>1]", "/>", ">", "a>'b", "\">\"", "1\r>\n2"});
 }
 
 // An element's text: no "<", white space kept around it, or white space only.
@@ -179,7 +178,9 @@ inline DocElement GenerateElement(Choices& c, int depth) {
         const uint64_t children = 1 + c.Below(4);
         for (uint64_t i = 0; i <= children; ++i) {
             e.gaps.push_back(c.OneIn(3)
-                                 ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r"})
+                                 ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
+                                            "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->",
+                                            "<!-- -> -->", "<!-- - -> -->", "<!-->-->"})
                                  : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
             if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
         }

@@ -294,7 +294,9 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
     ForWritten(top, 1, [&](const Node& node, int64_t level) {
         std::vector<const std::string*> texts{&node.value};
         if (node.kind == 3) {
-            may = may || node.value.find('>') != std::string::npos;
+            // "--" would end the comment early or break it; a last "-" would read "--->".
+            may = may || node.value.find("--") != std::string::npos ||
+                  (!node.value.empty() && node.value.back() == '-');
         } else {
             const bool content = node.kind == 4 || !node.value.empty() || !node.children.empty();
             may = may || !node.hasTag || (content && level > 1000) || HoldsRepeatLine(node.value, false);
@@ -387,6 +389,48 @@ inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
         }
     }
     GlobalsZu::gXmlDeflate = false;
+    return {};
+}
+
+// Every writer but the string writer into targets the system refuses, with the tree that make
+// gives a fresh root: a file made read-only in a folder its user may write (the caller runs as
+// an ordinary user, since the administrator may write any file), and a file in a folder that
+// does not exist. Each write fails with errno at the cause (EACCES, ENOENT), the read-only file
+// keeps its bytes and the folders gain no file. The empty text when all agree.
+// gone is a folder that was removed.
+inline std::string CheckRefusedTargets(const std::function<void(ZuXML&)>& make, const TempFolder& dir,
+                                       const TempFolder& gone) {
+    const std::string readOnly = dir / "doc";
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    dir.Write("doc", "old bytes");
+    std::filesystem::permissions(readOnly, std::filesystem::perms(0444));
+    const std::set<std::string> before = listing();
+    for (const Writer& writer : Writers()) {
+        if (writer.name == std::string("WriteToString")) continue;
+        for (const char* mode : kModes) {
+            if (!writer.usesMode && mode != kModes[0]) break;
+            for (const auto& [into, cause] : {std::pair{&dir, EACCES}, std::pair{&gone, ENOENT}}) {
+                std::ostringstream where;
+                where << writer.name << " mode " << mode << " into " << (*into / "doc") << ": ";
+                ZuXML root;
+                root.Init();
+                make(root);
+                errno = 0;
+                const bool done = writer.write(root, *into, mode);
+                const int error = errno;
+                if (done) return where.str() + "written";
+                if (error != cause) return where.str() + "errno " + std::to_string(error);
+                if (TempFolder::Read(readOnly) != "old bytes") return where.str() + "the read-only file changed";
+                if (listing() != before) return where.str() + "the folder's files changed";
+                if (std::filesystem::exists(gone.Path())) return where.str() + "the missing folder was made";
+            }
+        }
+    }
     return {};
 }
 
