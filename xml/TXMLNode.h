@@ -105,6 +105,8 @@ class TXMLNode {
     // ReadProblemShown tells that it was already shown to the user as the read went.
     fw::Text ReadProblem() const;
     bool ReadProblemShown() const;
+    // True when the last read left out comments inside elements and nothing else.
+    bool ReadLeftOutOnlyComments() const;
 
     // --- The node ---------------------------------------------------------------------------
     // Kind set, attributes, children and value dropped.

@@ -148,6 +148,7 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
                         XmlParser::LossWords(parser.LeftOut()) + " (the first at byte " +
                         std::to_string(parser.LeftOutAt() + 1) + ").";
         state.problemShown = parser.LeftOut() == XmlParser::Loss::TooManyAttributes;
+        state.onlyComments = parser.LeftOutOnlyComments();
     }
     return top ? FromRecord(std::move(tree), *top) : nullptr;
 }
@@ -155,6 +156,11 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
 fw::Text TXMLNode::ReadProblem() const {
     const Parts* parts = OwnParts();
     return parts && parts->parse ? fw::Text::FromBytes(parts->parse->problem) : fw::Text();
+}
+
+bool TXMLNode::ReadLeftOutOnlyComments() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse && !parts->parse->problem.empty() && parts->parse->onlyComments;
 }
 
 bool TXMLNode::ReadProblemShown() const {

@@ -11,6 +11,8 @@ struct TXMLNode::ParseState {
     // See TXMLNode::ReadProblem.
     std::string problem;
     bool problemShown = false;
+    // Every part the read left out was a comment inside an element.
+    bool onlyComments = false;
 };
 
 struct TXMLNode::Parts {

@@ -65,6 +65,8 @@ class XmlParser {
     // Loss::None when the read took the whole document.
     Loss LeftOut() const { return loss_; }
     size_t LeftOutAt() const { return lossAt_; }
+    // True when every part left out was a comment inside an element (or none was).
+    bool LeftOutOnlyComments() const { return onlyComments_; }
 
     // Token reader: skips white space and comments that do not end the text.
     Token Next(size_t& pos);
@@ -98,6 +100,7 @@ class XmlParser {
     void Refuse(size_t start, size_t& pos, Refusal why);
     // Notes a part left out at the offset (the first one is kept).
     void Lose(Loss loss, size_t at) {
+        onlyComments_ = onlyComments_ && loss == Loss::Comment;
         if (loss_ == Loss::None) {
             loss_ = loss;
             lossAt_ = at;
@@ -112,6 +115,7 @@ class XmlParser {
     Refusal refusedWhy_ = Refusal::None;
     Loss loss_ = Loss::None;
     size_t lossAt_ = std::string_view::npos;
+    bool onlyComments_ = true;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
     bool exactNames_ = false;

@@ -34,7 +34,8 @@
 // The cdata runs come after the rows above, in the same process: run alone, a fresh process
 // whose large blocks go back to the system after each read, they would mostly time the first
 // touch of pugixml's fresh pages rather than either reader.
-// Run without arguments ("--visit": the parse+visit rows alone). "--cold <task> ours|pugixml <file>" is the fresh process's own part.
+// Run without arguments ("--visit": the parse+visit rows alone). "--cold <task> ours|pugixml <file>" is the
+// fresh process's own part.
 #include "bench/common/PairedRuns.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"

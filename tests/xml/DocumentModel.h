@@ -139,10 +139,15 @@ inline std::string Space(Choices& c) {
 inline std::string AttributeValue(Choices& c) {
     if (c.OneIn(4)) return "";
     if (c.OneIn(6)) return std::string(1 + c.Below(3), static_cast<char>(c.Below(128)));
-    return Pick(c,
-                {"x", "A B", "Ghotuo", "a\tb", "line\rtwo", "line\ntwo", "line\r\ntwo", "v\r", "\r", " x ",
-                 "&", "<>", "\"quoted\"", "it's", "x, \"y\"", "&apos;", "&amp;", "\xC3\xA9t\xC3\xA9", "-3",
-                 "x > 1", "$nodes[position()>1]", "/>", ">", "a>'b", "\">\"", "1\r>\n2"});
+    return Pick(c, {"x",           "A B",       "Ghotuo",
+                    "a\tb",        "line\rtwo", "line\ntwo",
+                    "line\r\ntwo", "v\r",       "\r",
+                    " x ",         "&",         "<>",
+                    "\"quoted\"",  "it's",      "x, \"y\"",
+                    "&apos;",      "&amp;",     "\xC3\xA9t\xC3\xA9",
+                    "-3",          "x > 1",     "$nodes[position()>1]",
+                    "/>",          ">",         "a>'b",
+                    "\">\"",       "1\r>\n2"});
 }
 
 // An element's text: no "<", white space kept around it, or white space only.
@@ -177,11 +182,10 @@ inline DocElement GenerateElement(Choices& c, int depth) {
     if (e.content == DocElement::Children) {
         const uint64_t children = 1 + c.Below(4);
         for (uint64_t i = 0; i <= children; ++i) {
-            e.gaps.push_back(c.OneIn(3)
-                                 ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
-                                            "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->",
-                                            "<!-- -> -->", "<!-- - -> -->", "<!-->-->"})
-                                 : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
+            e.gaps.push_back(c.OneIn(3) ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
+                                                   "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->",
+                                                   "<!-- -> -->", "<!-- - -> -->", "<!-->-->"})
+                                        : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
             if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
         }
     }

@@ -425,7 +425,8 @@ inline std::string CheckRefusedTargets(const std::function<void(ZuXML&)>& make, 
                 const int error = errno;
                 if (done) return where.str() + "written";
                 if (error != cause) return where.str() + "errno " + std::to_string(error);
-                if (TempFolder::Read(readOnly) != "old bytes") return where.str() + "the read-only file changed";
+                if (TempFolder::Read(readOnly) != "old bytes")
+                    return where.str() + "the read-only file changed";
                 if (listing() != before) return where.str() + "the folder's files changed";
                 if (std::filesystem::exists(gone.Path())) return where.str() + "the missing folder was made";
             }

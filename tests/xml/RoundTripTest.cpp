@@ -319,8 +319,9 @@ TEST_F(RoundTrip, RandomTreesIntoRefusedTargetsLeaveThemAsTheyWere) {
             }
         }
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-        const std::string said = problem.empty() ? "" : "seed " + std::to_string(seed - 1) + " (found after " +
-                                                            std::to_string(taken.count()) + " s): " + problem;
+        const std::string said = problem.empty() ? ""
+                                                 : "seed " + std::to_string(seed - 1) + " (found after " +
+                                                       std::to_string(taken.count()) + " s): " + problem;
         std::cout << "cases run: " << seed - first << "\n" << std::flush;
         (void)!write(fd, said.data(), said.size());
         return 0;
