@@ -1,6 +1,7 @@
 // A ">" inside a quoted value and inside a comment, and what a read leaves out: each text reads
 // as the reference parser (bench/xml's) reads it, and whatever part the reader leaves out is
 // said, once per file read, through the reporter.
+#include "tests/xml/TreeShape.h"
 #include "tests/xml/XmlTestSupport.h"
 
 #include <sys/stat.h>
@@ -8,32 +9,6 @@
 using namespace xmltest;
 
 namespace {
-
-std::shared_ptr<ZuXML> Parse(const std::string& text) {
-    auto root = NewDocument();
-    root->ReadFromString(fw::Text::FromBytes(text));
-    return root;
-}
-
-// tag{attr=value,...}="value"(children), comments as [3].
-std::string Shape(const TXMLNode& node) {
-    std::string s = node.GetAttribute("Name").Bytes();
-    if (node.fNodeType != 1) s += "[" + std::to_string(node.fNodeType) + "]";
-    if (node.AttributeCount() > 1) {
-        s += "{";
-        for (int64_t i = 2; i <= node.AttributeCount(); ++i)
-            s += (i > 2 ? "," : "") + node.AttributeName(i).Bytes() + "=" + node.AttributeValue(i).Bytes();
-        s += "}";
-    }
-    if (!node.GetValue().IsEmpty()) s += "=\"" + node.GetValue().Bytes() + "\"";
-    if (node.HasChildList()) {
-        s += "(";
-        for (int64_t i = 1; i <= node.ChildCount(); ++i)
-            s += (i > 1 ? " " : "") + Shape(*node.ChildAt(i));
-        s += ")";
-    }
-    return s;
-}
 
 struct Case {
     const char* text;
