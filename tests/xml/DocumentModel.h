@@ -6,6 +6,7 @@
 // plainly. The model test then writes what was read with every writer in every mode.
 #include "tests/xml/RoundTripModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,10 @@ struct DocElement {
 struct Document {
     std::string prolog; // before the top element: a byte-order mark, white space, comments
     DocElement top;
+    // A comment that ends the text in place of the top element's closing tag, as in a file cut
+    // short after it (top elements with children only).
+    bool hasTail = false;
+    std::string tail;
 };
 
 // A value between its quotes: "&" and "<" as entity references, and the quote itself when it is
@@ -82,6 +87,8 @@ inline void Render(const DocElement& e, std::string& out) {
 inline std::string Render(const Document& doc) {
     std::string out = doc.prolog;
     Render(doc.top, out);
+    if (doc.hasTail) out.resize(out.size() - doc.top.name.size() - 3); // the closing tag
+    if (doc.hasTail) out += "<!--" + doc.tail + "-->";
     return out;
 }
 
@@ -121,6 +128,45 @@ inline Node ExpectedRead(const DocElement& e) {
     for (const DocElement& child : e.children)
         n.children.push_back(ExpectedRead(child));
     return n;
+}
+
+// A comment is kept only where it ends the text, and then only when the writers can write it
+// again: it holds no "--" and does not end with "-".
+inline bool TailKept(const Document& doc) {
+    return doc.hasTail && doc.tail.find("--") == std::string::npos &&
+           (doc.tail.empty() || doc.tail.back() != '-');
+}
+
+inline Node ExpectedRead(const Document& doc) {
+    Node n = ExpectedRead(doc.top);
+    if (TailKept(doc)) {
+        Node comment;
+        comment.kind = 3;
+        comment.value = doc.tail;
+        n.children.push_back(comment);
+    }
+    return n;
+}
+
+// True when the read leaves part of the document out, which it must say: a comment inside an
+// element (one that does not end the text, or one that does but is not kept), or an element's
+// attributes past the 25 kept (names compared ignoring letter case, "name" not counted).
+inline bool LeavesOut(const DocElement& e) {
+    std::vector<std::string> names;
+    for (const DocAttribute& a : e.attributes) {
+        const std::string lower = LowerAscii(a.name);
+        if (lower != "name" && std::find(names.begin(), names.end(), lower) == names.end())
+            names.push_back(lower);
+    }
+    if (names.size() > 25) return true;
+    for (const std::string& gap : e.gaps)
+        if (gap.find("<!--") != std::string::npos) return true;
+    return std::any_of(e.children.begin(), e.children.end(),
+                       [](const DocElement& c) { return LeavesOut(c); });
+}
+
+inline bool LeavesOut(const Document& doc) {
+    return LeavesOut(doc.top) || (doc.hasTail && !TailKept(doc));
 }
 
 // --- Generating documents ----------------------------------------------------------------------
@@ -197,6 +243,10 @@ inline Document GenerateDocument(Choices& c) {
     doc.prolog =
         Pick(c, {"", "", "\n", "<!-- first -->\n", "\xEF\xBB\xBF", " \t\r\n", "\xEF\xBB\xBF<!---->\r\n"});
     doc.top = GenerateElement(c, 1);
+    if (doc.top.content == DocElement::Children && c.OneIn(4)) {
+        doc.hasTail = true;
+        doc.tail = Pick(c, {"c", " a > b ", "", "a--b", "x-", "-", "--", "->", "- ->", "<magic/>"});
+    }
     return doc;
 }
 
@@ -210,8 +260,10 @@ inline std::string CheckDocument(const Document& doc) {
     read.Init();
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
-    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc.top)))
-        return "the text read other than the model says";
+    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    if (read.ReadProblem().IsEmpty() == LeavesOut(doc))
+        return LeavesOut(doc) ? "a part left out was not said"
+                              : "a whole read said a part was left out: " + read.ReadProblem().Bytes();
     return CheckText(text);
 }
 
@@ -221,6 +273,10 @@ inline std::string CheckDocument(const Document& doc) {
 // attribute, its content, or half of a text or value; without its prolog.
 inline std::vector<Document> OneStepSmaller(const Document& doc) {
     std::vector<Document> smaller;
+    if (doc.hasTail) {
+        smaller.push_back(doc);
+        smaller.back().hasTail = false;
+    }
     if (!doc.prolog.empty()) {
         smaller.push_back(doc);
         smaller.back().prolog.clear();
