@@ -271,6 +271,29 @@ TEST_F(ProjectRecordsFileTest, AGreaterThanInAValueKeepsTheNameAndALeftOutPartIs
     }
 }
 
+// What the reader skips and the tool never wrote loses nothing of the records: a declaration, a
+// document type whose internal subset holds ">", comments before and after the top element, a
+// comment and a processing instruction holding "-->" and ">" there, CR LF, a byte-order mark.
+// Such a file is read whole: no notice, and no copy kept by the next save.
+TEST_F(ProjectRecordsFileTest, WhatTheReaderSkipsBesideTheTopElementIsNoPartLeftOut) {
+    const std::string body = "<Sarnfold>\r\n<Records>\r\n<Record RecordName=\"a > b\" RecordId=\"1\">"
+                             "<Source>/s1</Source></Record>\r\n</Records>\r\n</Sarnfold>\r\n";
+    for (const std::string& text :
+         {"<?xml version=\"1.0\"?>\r\n" + body,
+          "\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body,
+          "<!-- kept > by hand --><?pi a > b ?>\r\n" + body + "<!-- after -- > -->",
+          "<?xml version=\"1.0\"?><!-- a --> <!-- b -->" + body + "<?pi x ?>"}) {
+        SCOPED_TRACE(text);
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        EXPECT_EQ(controls_->RowText(0), fw::Text("a > b"));
+        EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/s1"));
+        EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
+        Written();
+        EXPECT_FALSE(TempTree::Exists(path_ + ".unreadable"));
+    }
+}
+
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
     records_->SetValue(kSource, 1, "/kept");
     file_->ReadFrom(path_);
