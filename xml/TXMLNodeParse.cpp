@@ -139,6 +139,7 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
     state.refusedAt = refusedAt == std::string_view::npos ? -1 : static_cast<int64_t>(refusedAt);
     state.problem.clear();
     state.problemShown = false;
+    state.onlyComments = false;
     if (refusedAt != std::string_view::npos) {
         state.problem = std::string("The document could not be read: ") +
                         XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +

@@ -62,6 +62,20 @@ TEST_F(LeftOut, QuotedValuesAndCommentsReadAsTheReferenceReadsThem) {
     EXPECT_TRUE(messages.messages.empty()) << "a text reader shows nothing";
 }
 
+// What a read left out is the last read's: a document read again after one that left out only
+// comments tells its own problem.
+TEST_F(LeftOut, TheProblemIsTheLastReadsOwn) {
+    auto root = NewDocument();
+    root->ReadFromString(fw::Text::FromBytes("<r><!-- c --><x/></r>"));
+    EXPECT_TRUE(root->ReadLeftOutOnlyComments());
+    root->ReadFromString(fw::Text::FromBytes("<r><x a\"b=\"1\"/></r>"));
+    EXPECT_NE(root->ReadProblem().Bytes().find("could not be read"), std::string::npos);
+    EXPECT_FALSE(root->ReadLeftOutOnlyComments());
+    root->ReadFromString(fw::Text::FromBytes("<r><x/></r>"));
+    EXPECT_EQ(root->ReadProblem(), fw::Text());
+    EXPECT_FALSE(root->ReadLeftOutOnlyComments());
+}
+
 // A file reader says what it left out, once, however many parts it left out; a whole read says
 // nothing. A refused read says why.
 TEST_F(LeftOut, FileReadersSayItOnce) {
