@@ -159,8 +159,9 @@ inline bool LeavesOut(const DocElement& e) {
             names.push_back(lower);
     }
     if (names.size() > 25) return true;
-    for (const std::string& gap : e.gaps)
-        if (gap.find("<!--") != std::string::npos) return true;
+    if (e.content == DocElement::Children)
+        for (const std::string& gap : e.gaps)
+            if (gap.find("<!--") != std::string::npos) return true;
     return std::any_of(e.children.begin(), e.children.end(),
                        [](const DocElement& c) { return LeavesOut(c); });
 }

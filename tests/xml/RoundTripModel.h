@@ -7,9 +7,10 @@
 // names off and on, and the writer's own reader reads it back. A write that succeeds (true,
 // write error flag clear) must read back as the model says; a refused write must leave the old
 // file as it was. The model is the tree as the public operations show it, node by node, with
-// the differences the library's form states: comments are dropped, an element with a child
-// list comes back without its value, a value of white space only comes back empty, and a value
-// held as CDATA (or holding "<", "&" or "]]>") comes back as character data.
+// the differences the library's form states: comments are dropped (and the read says a part was
+// left out), an element with a child list comes back without its value, a value of white space
+// only comes back empty, and a value held as CDATA (or holding "<", "&" or "]]>") comes back as
+// character data.
 #include "tests/support/TempFolder.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
@@ -339,6 +340,14 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
 // Runs every writer on the tree that make gives a fresh root (made anew for each write); the
 // empty text when all agree with the model, else what went wrong first. A write the model does
 // not let the writer refuse must succeed.
+// True when a comment is written inside an element: the reader leaves it out, and says so.
+inline bool WritesComment(const Node& top) {
+    bool comment = false;
+    ForWritten(top, 1,
+               [&](const Node& node, int64_t level) { comment = comment || (node.kind == 3 && level > 1); });
+    return comment;
+}
+
 inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
     ZuXML original;
     original.Init();
@@ -385,6 +394,10 @@ inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
                 if (!element) return where.str() + "a document without a top element was written";
                 if (!read || back.ChildCount() != 1) return where.str() + "written but nothing read back";
                 if (!(Snapshot(*back.ChildAt(1)) == expected)) return where.str() + "read back different";
+                const fw::Text problem = back.ReadProblem();
+                if (problem.IsEmpty() == WritesComment(written))
+                    return where.str() + (problem.IsEmpty() ? "the comments left out were not said"
+                                                            : "a whole read said: " + problem.Bytes());
             }
         }
     }
