@@ -62,9 +62,7 @@ class TextFieldAdapter : public ControlAdapter {
 
     const char* FitCss() const override { return kFitEntry; }
 
-    void Focus(NativeControl& nc) const override {
-        FocusEntry(nc.inner, true);
-    }
+    void Focus(NativeControl& nc) const override { FocusEntry(nc.inner, true); }
 };
 
 const TextFieldAdapter kAdapter;
