@@ -151,14 +151,17 @@ struct Box {
         window->SetPosition(600, 100);
         window->Build();
         window->Hide();
+        // Cancel made first: the box opens on the default button, not on the first one made.
+        fw::PushButton* cancel = nullptr;
+        if (withCancel)
+            cancel = &window->Add<fw::PushButton>("Cancel",
+                                                  {.rect = fw::RectControl::Design::At(20, 50, 90, 30, 0),
+                                                   .caption = "Cancel",
+                                                   .isCancel = true});
         buttons.push_back(&window->Add<fw::PushButton>(
             "OK",
             {.rect = fw::RectControl::Design::At(180, 50, 90, 30, 1), .caption = "OK", .isDefault = true}));
-        if (withCancel)
-            buttons.push_back(&window->Add<fw::PushButton>(
-                "Cancel", {.rect = fw::RectControl::Design::At(20, 50, 90, 30, 0),
-                           .caption = "Cancel",
-                           .isCancel = true}));
+        if (cancel) buttons.push_back(cancel);
         for (size_t i = 0; i < buttons.size(); ++i)
             buttons[i]->Action = [this, i](fw::PushButton&) {
                 pressed = static_cast<int>(i);

@@ -15,6 +15,8 @@
 #include "framework/core/controls/TextField.h"
 #include "tests/gui/ControlTestSupport.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -210,6 +212,60 @@ TEST_F(KeyboardFocus, TheLastControlGivenTheFocusBeforeTheWindowShowsHasIt) {
         EXPECT_TRUE(last.HasFocus()) << "given last: " << last.Name().ToUTF8();
         w.Close();
     }
+}
+
+// A window that comes back (shown again, or active again after another window had the
+// keyboard) gives the focus back without giving it again: the field keeps the caret where the
+// user left it, and a screen reader hears no second arrival. The control the program chose
+// before the window first showed takes the focus back too after it lost it while hidden.
+TEST_F(KeyboardFocus, AWindowComingBackKeepsTheCaretAndTheControlItHad) {
+    auto& w = MakeWindow("Comes back");
+    auto& first =
+        w.Add<fw::TextField>("First", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}});
+    auto& field =
+        w.Add<fw::TextField>("Field", {.rect = {.left = 10, .top = 50, .width = 150, .height = 30}});
+    field.SetText("caret here");
+    field.SetFocus(); // chosen before the window shows
+    ShowAndWait();
+    Drive(FocusWindow());
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i)
+            Pump(20);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return field.HasFocus(); }));
+    field.SetSelStart(3);
+    field.SetSelLength(0);
+    auto caretKept = [&] { return field.HasFocus() && field.SelStart() == 3 && field.SelLength() == 0; };
+
+    w.Hide();
+    Pump(20);
+    w.Show();
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor(caretKept)) << "shown again: focus " << field.HasFocus() << ", selection "
+                                    << field.SelStart() << "+" << field.SelLength();
+
+    auto other = std::make_shared<fw::Window>();
+    other->ApplyDesign({.width = 200, .height = 100, .title = "Another window"});
+    other->SetPosition(500, 100);
+    other->Build();
+    other->Add<fw::TextField>("Elsewhere", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}});
+    other->Show();
+    Drive("xdotool search --sync --onlyvisible --name '^Another window$' windowfocus --sync");
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor(caretKept)) << "active again: focus " << field.HasFocus() << ", selection "
+                                    << field.SelStart() << "+" << field.SelLength();
+    other->Close();
+
+    // The chosen control disabled, then enabled while the window is hidden: shown again, it has
+    // the focus back, not the first control.
+    field.SetEnabled(false);
+    w.Hide();
+    Pump(20);
+    field.SetEnabled(true);
+    w.Show();
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor([&] { return field.HasFocus(); })) << "first control focused: " << first.HasFocus();
 }
 
 TEST_F(KeyboardFocus, ModifierAndMouseButtonStateAtAnyMoment) {
