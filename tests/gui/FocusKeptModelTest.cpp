@@ -462,6 +462,14 @@ TEST_F(FocusKept, TableOfSequences) {
         {{Act::Focus, 1},
          {Act::Disable, 1},
          {.act = Act::Reshow, .control = 0, .meanwhile = Meanwhile::Disable}},
+        // The focused control hidden, the window shown again: the first control that can take
+        // the focus has it, never the hidden one (a field and a button).
+        {{Act::Focus, 0},
+         {Act::Hide, 0},
+         {.act = Act::Reshow, .control = 0, .meanwhile = Meanwhile::Nothing}},
+        {{Act::Focus, 1},
+         {Act::Hide, 1},
+         {.act = Act::Reshow, .control = 1, .meanwhile = Meanwhile::Nothing}},
         // An Escape that closes a box leaves no key down: the next box's Escape answers it.
         {{Act::Box, 0, BoxKind::TwoButtons, 0, Answer::Escape, Meanwhile::Enable},
          {Act::Box, 0, BoxKind::OneButton, 1, Answer::Escape, Meanwhile::Nothing}},

@@ -257,8 +257,15 @@ TEST_F(KeyboardFocus, AWindowComingBackKeepsTheCaretAndTheControlItHad) {
                                     << field.SelStart() << "+" << field.SelLength();
     other->Close();
 
-    // The chosen control disabled, then enabled while the window is hidden: shown again, it has
-    // the focus back, not the first control.
+    // The program gives the field the focus while the window is hidden, and the window shows
+    // with it; then the field is disabled, and enabled while the window is hidden: shown again,
+    // it has the focus back, not the first control.
+    w.Hide();
+    Pump(20);
+    field.SetFocus();
+    w.Show();
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor([&] { return field.HasFocus(); })) << "chosen while hidden";
     field.SetEnabled(false);
     w.Hide();
     Pump(20);

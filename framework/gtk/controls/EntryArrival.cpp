@@ -27,6 +27,8 @@ gboolean OnFocusMove(GtkWidget* entry, GtkDirectionType, gpointer) {
 } // namespace
 
 void FocusEntry(GtkWidget* entry, bool selectAll) {
+    // As the toolkit's own grab: a disabled entry takes no focus.
+    if (!gtk_widget_is_sensitive(entry)) return;
     if (selectAll) gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
     gtk_entry_grab_focus_without_selecting(GTK_ENTRY(entry));
 }
