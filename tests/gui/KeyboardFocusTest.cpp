@@ -275,6 +275,47 @@ TEST_F(KeyboardFocus, AWindowComingBackKeepsTheCaretAndTheControlItHad) {
     EXPECT_TRUE(waitFor([&] { return field.HasFocus(); })) << "first control focused: " << first.HasFocus();
 }
 
+// A field reached by Tab or Shift+Tab has its text selected as the toolkit selects it: an
+// editable field's whole text, also after the user selected part of it before leaving; a
+// read-only field's none. A click into a field selects nothing: the caret goes where it clicked.
+TEST_F(KeyboardFocus, AFieldReachedByKeysIsSelectedAsTheToolkitSelectsIt) {
+    auto& w = MakeWindow("Arrival selection");
+    auto& before = w.Add<fw::TextField>(
+        "Before", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}, .text = "before"});
+    auto& field = w.Add<fw::TextField>(
+        "Field", {.rect = {.left = 10, .top = 50, .width = 150, .height = 30}, .text = "hello world"});
+    auto& fixed = w.Add<fw::TextField>("Fixed", {.rect = {.left = 10, .top = 90, .width = 150, .height = 30},
+                                                 .text = "fixed text",
+                                                 .readOnly = true});
+    ShowAndWait();
+    auto selection = [](fw::TextField& f) {
+        return std::to_string(f.HasFocus()) + ":" + std::to_string(f.SelStart()) + "+" +
+               std::to_string(f.SelLength());
+    };
+    before.SetFocus();
+    Pump(100);
+    ASSERT_EQ(Drive(Keys("Tab")), 0);
+    EXPECT_EQ(selection(field), "1:0+11") << "Tab";
+    ASSERT_EQ(Drive(Keys("Tab")), 0);
+    EXPECT_EQ(selection(fixed).substr(0, 2), "1:") << "Tab to the read-only field";
+    EXPECT_EQ(fixed.SelLength(), 0) << "a read-only field is not selected on arrival";
+    ASSERT_EQ(Drive(Keys("shift+Tab")), 0);
+    EXPECT_EQ(selection(field), "1:0+11") << "Shift+Tab";
+
+    field.SetSelStart(2);
+    field.SetSelLength(3); // the user's own selection, then away and back by keys
+    ASSERT_EQ(Drive(Keys("shift+Tab Tab")), 0);
+    EXPECT_EQ(selection(field), "1:0+11") << "back by Tab after a selection of the user's";
+
+    field.SetSelStart(2);
+    field.SetSelLength(3);
+    ASSERT_EQ(Drive(Keys("shift+Tab")), 0);
+    ASSERT_TRUE(before.HasFocus());
+    ASSERT_EQ(Drive(ClickAt(140, 65)), 0);
+    EXPECT_TRUE(field.HasFocus());
+    EXPECT_EQ(field.SelLength(), 0) << "a click selects nothing: " << selection(field);
+}
+
 TEST_F(KeyboardFocus, ModifierAndMouseButtonStateAtAnyMoment) {
     MakeWindow("State");
     ShowAndWait();

@@ -55,7 +55,8 @@ void PushSelection(GtkWidget* editable, int start, int length);
 // Gives an entry the focus, its whole text selected first where selectAll is true, so that no
 // selection event follows the focus events of its arrival.
 void FocusEntry(GtkWidget* entry, bool selectAll);
-// The same, selected as the toolkit's select-on-focus setting asks.
+// The same, selected as the toolkit would: an editable entry as its select-on-focus setting
+// asks, a read-only one never.
 void FocusEntryAsTheToolkit(GtkWidget* entry);
 // Makes the keyboard's focus moves (Tab, Shift+Tab, a window's first focus) bring the entry
 // the focus that way too.

@@ -9,7 +9,10 @@
 namespace fw::gtkb {
 namespace {
 
+// As the toolkit's own keyboard grab: a read-only entry is never selected on arrival, an
+// editable one as the select-on-focus setting asks.
 bool SelectsOnFocus(GtkWidget* entry) {
+    if (!gtk_editable_get_editable(GTK_EDITABLE(entry))) return false;
     gboolean select = FALSE;
     g_object_get(gtk_widget_get_settings(entry), "gtk-entry-select-on-focus", &select, nullptr);
     return select;
