@@ -12,15 +12,25 @@
 namespace fw::gtkb {
 namespace {
 
-// The accessible objects that carry the control's name: its inner widget, and the combo box
-// around an editable combo box's entry, which a screen reader meets first and would
-// otherwise name after its current choice.
+// The accessible objects that carry the control's name: the widget that takes its focus.
 std::vector<AtkObject*> NamedObjects(NativeControl& nc) {
     std::vector<AtkObject*> objects;
     if (AtkObject* acc = gtk_widget_get_accessible(nc.inner)) objects.push_back(acc);
-    if (nc.outer != nc.inner && GTK_IS_COMBO_BOX(nc.outer))
-        if (AtkObject* acc = gtk_widget_get_accessible(nc.outer)) objects.push_back(acc);
     return objects;
+}
+
+// An editable combo box is two accessible objects, the box and the entry inside it that takes
+// the focus. A screen reader arriving at the entry says the box around it too, so only the
+// entry carries the name: the box has an empty name of its own (the toolkit would otherwise name
+// it after its current choice) and is labelled by its entry.
+void LabelBoxByEntry(NativeControl& nc) {
+    if (nc.outer == nc.inner || !GTK_IS_COMBO_BOX(nc.outer)) return;
+    AtkObject* box = gtk_widget_get_accessible(nc.outer);
+    AtkObject* entry = gtk_widget_get_accessible(nc.inner);
+    if (!box || !entry) return;
+    atk_object_set_name(box, "");
+    atk_object_add_relationship(box, ATK_RELATION_LABELLED_BY, entry);
+    atk_object_add_relationship(entry, ATK_RELATION_LABEL_FOR, box);
 }
 
 void SetNameIfChanged(AtkObject* acc, const std::string& name) {
@@ -44,6 +54,7 @@ void DescribeControl(GtkWidget* widget, RectControl& c) {
     if (!acc) return;
     atk_object_set_accessible_id(acc, c.Name().ToUTF8().c_str());
     if (!c.HelpTag.IsEmpty()) atk_object_set_description(acc, c.HelpTag.ToUTF8().c_str());
+    if (NativeControl* nc = NC(c)) LabelBoxByEntry(*nc);
     RenameByProgram(c);
 }
 

@@ -26,21 +26,26 @@ def check_field_help(tool):
     wait_focus(tool.frame, "ExecutableEdit", "after the help")
 
 
+def related(node, kind):
+    return [t for r in node.getRelationSet() if r.getRelationType() == kind
+            for t in (r.getTarget(i) for i in range(r.getNTargets()))]
+
+
 def check_category_named_by_its_label(tool):
-    """The editable combo box and its entry are named by the label "Category:", never by the
-    choice, and the label and both are related both ways."""
+    """The editable combo box's entry, which takes the focus, is named by the label "Category:"
+    (never by the choice) and related to it both ways; the box around it is not named again (a
+    screen reader arriving at the entry would say the name twice) and is labelled by its entry."""
     set_category(tool, "Utility")
-    combo = tool.control("CategoryEdit")
-    entry = next((n for n in find_all(combo, "text")), None)
-    for node, what in ((combo, "the category combo box"), (entry, "its entry")):
-        check(node.name == "Category:", "%s is named by its label (got %r)" % (what, node.name))
-        labels = [t for r in node.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
-                  for t in (r.getTarget(i) for i in range(r.getNTargets()))]
-        check([t.name for t in labels] == ["Category:"], "%s is labelled by \"Category:\" (got %r)"
-              % (what, [t.name for t in labels]))
-        targets = [t for r in labels[0].getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
-                   for t in (r.getTarget(i) for i in range(r.getNTargets()))]
-        check(any(t == node for t in targets), "the label says it names %s" % what)
+    combo = tool.control("CategoryEdit").parent
+    entry = tool.control("CategoryEdit")
+    check(combo.getRoleName() == "combo box", "the category field is the entry of a combo box")
+    check(entry.name == "Category:", "the entry is named by its label (got %r)" % entry.name)
+    labels = related(entry, pyatspi.RELATION_LABELLED_BY)
+    check([t.name for t in labels] == ["Category:"], "the entry is labelled by \"Category:\" (got %r)"
+          % [t.name for t in labels])
+    check(any(t == entry for t in related(labels[0], pyatspi.RELATION_LABEL_FOR)), "the label says it names the entry")
+    check(combo.name == "", "the combo box has no name of its own (got %r)" % combo.name)
+    check(related(combo, pyatspi.RELATION_LABELLED_BY) == [entry], "the combo box is labelled by its entry")
 
 
 def check_build_keeps_focus(tool, sandbox):

@@ -155,14 +155,17 @@ struct Box {
         window->SetPosition(600, 100);
         window->Build();
         window->Hide();
+        // Cancel made first: the box opens on the default button, not on the first one made.
+        fw::PushButton* cancel = nullptr;
+        if (withCancel)
+            cancel = &window->Add<fw::PushButton>("Cancel",
+                                                  {.rect = fw::RectControl::Design::At(20, 50, 90, 30, 0),
+                                                   .caption = "Cancel",
+                                                   .isCancel = true});
         buttons.push_back(&window->Add<fw::PushButton>(
             "OK",
             {.rect = fw::RectControl::Design::At(180, 50, 90, 30, 1), .caption = "OK", .isDefault = true}));
-        if (withCancel)
-            buttons.push_back(&window->Add<fw::PushButton>(
-                "Cancel", {.rect = fw::RectControl::Design::At(20, 50, 90, 30, 0),
-                           .caption = "Cancel",
-                           .isCancel = true}));
+        if (cancel) buttons.push_back(cancel);
         for (size_t i = 0; i < buttons.size(); ++i)
             buttons[i]->Action = [this, i](fw::PushButton&) {
                 pressed = static_cast<int>(i);
@@ -476,6 +479,14 @@ TEST_F(FocusKept, TableOfSequences) {
         // also when the program disabled and enabled it meanwhile.
         {{Act::Focus, 2}, {.act = Act::Hold, .control = 0, .meanwhile = Meanwhile::Nothing}},
         {{Act::Focus, 1}, {.act = Act::Hold, .control = 1, .meanwhile = Meanwhile::DisableEnable}},
+        // The focused control hidden, the window shown again: the first control that can take
+        // the focus has it, never the hidden one (a field and a button).
+        {{Act::Focus, 0},
+         {Act::Hide, 0},
+         {.act = Act::Reshow, .control = 0, .meanwhile = Meanwhile::Nothing}},
+        {{Act::Focus, 1},
+         {Act::Hide, 1},
+         {.act = Act::Reshow, .control = 1, .meanwhile = Meanwhile::Nothing}},
         // An Escape that closes a box leaves no key down: the next box's Escape answers it.
         {{Act::Box, 0, BoxKind::TwoButtons, 0, Answer::Escape, Meanwhile::Enable},
          {Act::Box, 0, BoxKind::OneButton, 1, Answer::Escape, Meanwhile::Nothing}},

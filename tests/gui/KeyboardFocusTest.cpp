@@ -15,6 +15,8 @@
 #include "framework/core/controls/TextField.h"
 #include "tests/gui/ControlTestSupport.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -210,6 +212,108 @@ TEST_F(KeyboardFocus, TheLastControlGivenTheFocusBeforeTheWindowShowsHasIt) {
         EXPECT_TRUE(last.HasFocus()) << "given last: " << last.Name().ToUTF8();
         w.Close();
     }
+}
+
+// A window that comes back (shown again, or active again after another window had the
+// keyboard) gives the focus back without giving it again: the field keeps the caret where the
+// user left it, and a screen reader hears no second arrival. The control the program chose
+// before the window first showed takes the focus back too after it lost it while hidden.
+TEST_F(KeyboardFocus, AWindowComingBackKeepsTheCaretAndTheControlItHad) {
+    auto& w = MakeWindow("Comes back");
+    auto& first =
+        w.Add<fw::TextField>("First", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}});
+    auto& field =
+        w.Add<fw::TextField>("Field", {.rect = {.left = 10, .top = 50, .width = 150, .height = 30}});
+    field.SetText("caret here");
+    field.SetFocus(); // chosen before the window shows
+    ShowAndWait();
+    Drive(FocusWindow());
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i)
+            Pump(20);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return field.HasFocus(); }));
+    field.SetSelStart(3);
+    field.SetSelLength(0);
+    auto caretKept = [&] { return field.HasFocus() && field.SelStart() == 3 && field.SelLength() == 0; };
+
+    w.Hide();
+    Pump(20);
+    w.Show();
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor(caretKept)) << "shown again: focus " << field.HasFocus() << ", selection "
+                                    << field.SelStart() << "+" << field.SelLength();
+
+    auto other = std::make_shared<fw::Window>();
+    other->ApplyDesign({.width = 200, .height = 100, .title = "Another window"});
+    other->SetPosition(500, 100);
+    other->Build();
+    other->Add<fw::TextField>("Elsewhere", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}});
+    other->Show();
+    Drive("xdotool search --sync --onlyvisible --name '^Another window$' windowfocus --sync");
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor(caretKept)) << "active again: focus " << field.HasFocus() << ", selection "
+                                    << field.SelStart() << "+" << field.SelLength();
+    other->Close();
+
+    // The program gives the field the focus while the window is hidden, and the window shows
+    // with it; then the field is disabled, and enabled while the window is hidden: shown again,
+    // it has the focus back, not the first control.
+    w.Hide();
+    Pump(20);
+    field.SetFocus();
+    w.Show();
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor([&] { return field.HasFocus(); })) << "chosen while hidden";
+    field.SetEnabled(false);
+    w.Hide();
+    Pump(20);
+    field.SetEnabled(true);
+    w.Show();
+    Drive(FocusWindow());
+    EXPECT_TRUE(waitFor([&] { return field.HasFocus(); })) << "first control focused: " << first.HasFocus();
+}
+
+// A field reached by Tab or Shift+Tab has its text selected as the toolkit selects it: an
+// editable field's whole text, also after the user selected part of it before leaving; a
+// read-only field's none. A click into a field selects nothing: the caret goes where it clicked.
+TEST_F(KeyboardFocus, AFieldReachedByKeysIsSelectedAsTheToolkitSelectsIt) {
+    auto& w = MakeWindow("Arrival selection");
+    auto& before = w.Add<fw::TextField>(
+        "Before", {.rect = {.left = 10, .top = 10, .width = 150, .height = 30}, .text = "before"});
+    auto& field = w.Add<fw::TextField>(
+        "Field", {.rect = {.left = 10, .top = 50, .width = 150, .height = 30}, .text = "hello world"});
+    auto& fixed = w.Add<fw::TextField>("Fixed", {.rect = {.left = 10, .top = 90, .width = 150, .height = 30},
+                                                 .text = "fixed text",
+                                                 .readOnly = true});
+    ShowAndWait();
+    auto selection = [](fw::TextField& f) {
+        return std::to_string(f.HasFocus()) + ":" + std::to_string(f.SelStart()) + "+" +
+               std::to_string(f.SelLength());
+    };
+    before.SetFocus();
+    Pump(100);
+    ASSERT_EQ(Drive(Keys("Tab")), 0);
+    EXPECT_EQ(selection(field), "1:0+11") << "Tab";
+    ASSERT_EQ(Drive(Keys("Tab")), 0);
+    EXPECT_EQ(selection(fixed).substr(0, 2), "1:") << "Tab to the read-only field";
+    EXPECT_EQ(fixed.SelLength(), 0) << "a read-only field is not selected on arrival";
+    ASSERT_EQ(Drive(Keys("shift+Tab")), 0);
+    EXPECT_EQ(selection(field), "1:0+11") << "Shift+Tab";
+
+    field.SetSelStart(2);
+    field.SetSelLength(3); // the user's own selection, then away and back by keys
+    ASSERT_EQ(Drive(Keys("shift+Tab Tab")), 0);
+    EXPECT_EQ(selection(field), "1:0+11") << "back by Tab after a selection of the user's";
+
+    field.SetSelStart(2);
+    field.SetSelLength(3);
+    ASSERT_EQ(Drive(Keys("shift+Tab")), 0);
+    ASSERT_TRUE(before.HasFocus());
+    ASSERT_EQ(Drive(ClickAt(140, 65)), 0);
+    EXPECT_TRUE(field.HasFocus());
+    EXPECT_EQ(field.SelLength(), 0) << "a click selects nothing: " << selection(field);
 }
 
 TEST_F(KeyboardFocus, ModifierAndMouseButtonStateAtAnyMoment) {

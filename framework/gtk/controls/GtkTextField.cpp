@@ -28,6 +28,7 @@ class TextFieldAdapter : public ControlAdapter {
         nc.outer = nc.inner = gtk_entry_new();
         g_signal_connect(nc.inner, "changed", G_CALLBACK(OnChanged), &nc);
         WatchSelection(nc.inner, nc, ReportSelection);
+        SelectBeforeArrival(nc.inner);
     }
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {
@@ -61,10 +62,7 @@ class TextFieldAdapter : public ControlAdapter {
 
     const char* FitCss() const override { return kFitEntry; }
 
-    void Focus(NativeControl& nc) const override {
-        gtk_widget_grab_focus(nc.inner);
-        gtk_editable_select_region(GTK_EDITABLE(nc.inner), 0, -1);
-    }
+    void Focus(NativeControl& nc) const override { FocusEntry(nc.inner, true); }
 };
 
 const TextFieldAdapter kAdapter;
