@@ -46,7 +46,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(100);
+        const int64_t kind = pick(104);
         Step s{Act::Click};
         if (kind < 7)
             s = {Act::ColumnCount, count(kMostColumns)};
@@ -92,9 +92,16 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             s = {Act::Choose, pick(3)};
         else if (kind < 93)
             s = {pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)};
-        else if (kind < 99)
+        else if (kind < 103) {
             s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, size()};
-        else
+            // Half the time a cell of the line just sized is selected next, by program or by
+            // a press.
+            if (pick(2)) {
+                steps.push_back(s);
+                const bool rows = s.act == Act::RowHeight;
+                s = {pick(3) ? Act::SelectByHost : Act::Click, rows ? column() : s.a, rows ? s.a : row()};
+            }
+        } else
             s = {Act::TabRight, 0, 0, pick(2)};
         steps.push_back(s);
     }
@@ -104,7 +111,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
 } // namespace
 
 TEST(GridHostModel, RandomSequencesAgreeWithTheModel) {
-    const std::string failure = FirstFailure("grid host model", kLarge, Generate, 200);
+    const std::string failure = FirstFailure("grid host model", kLarge, Generate, 400);
     EXPECT_TRUE(failure.empty()) << failure;
 }
 
