@@ -91,15 +91,20 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
         else if (kind < 90)
             s = {Act::Choose, pick(3)};
         else if (kind < 93)
-            s = {pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)};
+            s = pick(2) ? Step{pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)}
+                        : Step{Act::ScrollBy, pick(2), pick(2) ? -1 : 1 - pick(3)};
         else if (kind < 103) {
             s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, size()};
             // Half the time a cell of the line just sized is selected next, by program or by
-            // a press.
+            // a press, and then half the time its bar moves back a line.
             if (pick(2)) {
                 steps.push_back(s);
                 const bool rows = s.act == Act::RowHeight;
                 s = {pick(3) ? Act::SelectByHost : Act::Click, rows ? column() : s.a, rows ? s.a : row()};
+                if (pick(2)) {
+                    steps.push_back(s);
+                    s = {Act::ScrollBy, rows, -1};
+                }
             }
         } else
             s = {Act::TabRight, 0, 0, pick(2)};

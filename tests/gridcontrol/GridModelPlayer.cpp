@@ -25,7 +25,8 @@ const char* const kActNames[] = {
     "ShowColumn",    "RowCount",    "ColumnCount",  "DeleteRow",     "DeleteColumn",  "SortRows",
     "SortColumns",   "SetValue",    "RangePut",     "SelectByHost",  "SwitchRows",    "SelectByPoint",
     "SwitchColumns", "SetType",     "CellProperty", "ColumnDefault", "ApplyDefaults", "DeleteRows",
-    "DeleteColumns", "ColumnWidth", "RowHeight",    "ScrollRows",    "ScrollColumns", "TabRight"};
+    "DeleteColumns", "ColumnWidth", "RowHeight",    "ScrollRows",    "ScrollColumns", "TabRight",
+    "ScrollBy"};
 
 const char* const kChoiceLists[] = {"", "red,green,blue", "one,two,three", "A,B,C"};
 const uint32_t kColors[] = {0x000000, 0xFF0000, 0x0000C8};
@@ -225,6 +226,11 @@ class Player {
         case Act::ScrollColumns:
             model_.MoveBar(false, s.a);
             return host_->ColumnBar().SetValue(static_cast<int>(s.a));
+        case Act::ScrollBy: {
+            fw::ScrollBar& bar = s.a ? host_->RowBar() : host_->ColumnBar();
+            model_.MoveBar(s.a != 0, (s.a ? model_.rowBar : model_.columnBar).value + s.b);
+            return bar.SetValue(bar.Value() + static_cast<int>(s.b));
+        }
         case Act::TabRight:
             model_.tabRight = s.c != 0;
             return Z().SetTabRight(s.c != 0);

@@ -43,6 +43,7 @@ enum class Act {
     ScrollRows,    // a: the row bar's new value (the user drags it)
     ScrollColumns, // a: the column bar's new value
     TabRight,      // c: on
+    ScrollBy,      // a: 1 the row bar, 0 the column bar; b: lines to move it by (the bar's arrows)
 };
 
 // The properties a cell and a column default are given by CellProperty and ColumnDefault.
