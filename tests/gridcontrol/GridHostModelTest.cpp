@@ -96,10 +96,13 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
         else if (kind < 103) {
             s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, size()};
             // Half the time a cell of the line just sized is selected next, by program or by
-            // a press, and then half the time its bar moves back a line.
+            // a press, and then half the time its bar moves back a line. A quarter of those
+            // times the line before is first made as large as the view, so that the bar moved
+            // back puts the line's first edge on the view's far edge.
             if (pick(2)) {
                 steps.push_back(s);
                 const bool rows = s.act == Act::RowHeight;
+                if (pick(4) == 0) steps.push_back({s.act, s.a - 1, 0, 0, 4});
                 s = {pick(3) ? Act::SelectByHost : Act::Click, rows ? column() : s.a, rows ? s.a : row()};
                 if (pick(2)) {
                     steps.push_back(s);
@@ -145,6 +148,18 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
         {{Act::RowHeight, 3, 0, 0, 6}, {Act::SelectByHost, 1, 3}},
         {{Act::RowHeight, 3, 0, 0, 7}, {Act::SelectByHost, 1, 3}},
         {{Act::ColumnWidth, 2, 0, 0, 6}, {Act::SelectByHost, 2, 1}},
+        // Its first edge on the far edge of the view is not shown (the line before as large
+        // as the view, or 15 rows of 20 pixels before it); 20 pixels before, it is.
+        {{Act::RowHeight, 1, 0, 0, 4},
+         {Act::RowHeight, 2, 0, 0, 7},
+         {Act::SelectByHost, 1, 2},
+         {Act::ScrollBy, 1, -1}},
+        {{Act::ColumnWidth, 1, 0, 0, 4},
+         {Act::ColumnWidth, 2, 0, 0, 7},
+         {Act::SelectByHost, 2, 1},
+         {Act::ScrollBy, 0, -1}},
+        {{Act::RowHeight, 16, 0, 0, 7}, {Act::SelectByHost, 1, 16}, {Act::ScrollBy, 1, -15}},
+        {{Act::RowHeight, 16, 0, 0, 7}, {Act::SelectByHost, 1, 16}, {Act::ScrollBy, 1, -14}},
     };
     const std::string failures = KnownFailures(kLarge, cases);
     EXPECT_TRUE(failures.empty()) << failures;
