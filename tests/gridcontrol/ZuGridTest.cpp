@@ -202,3 +202,45 @@ TEST_F(GridHostTest, ACellLargerThanTheViewStaysSelectedWithItsTopLeftShown) {
             EXPECT_EQ(z.SelectedRow(), 0);
         }
 }
+
+// With the header row (20 pixels) and column (80) shown, the view is the room below and
+// right of them (280 by 520): a cell larger than it, though smaller than the canvas, stays
+// selected with its line first and its popup within the room, and stays with the bar moved
+// back a line; a cell exactly the room's size is dropped there, as it no longer lies
+// wholly in view.
+TEST_F(GridHostTest, WithHeadersShownTheViewIsTheRoomBelowAndRightOfThem) {
+    const struct {
+        bool row;
+        int64_t size;
+        bool keptOneLineBack;
+    } cases[] = {{true, 290, true}, {true, 280, false}, {false, 530, true}, {false, 520, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.row ? "row " : "column ") + std::to_string(k.size));
+        NewHost();
+        ZuGrid& z = Control();
+        z.SetColumnCount(6);
+        z.SetRowCount(9);
+        z.SetDefaultColumnType(3, 2);
+        z.SetDefaultColumnChoices(3, "a,b");
+        z.SetDefaults(1, 1);
+        z.SetFixedHeaderRow(true);
+        z.SetFixedHeaderColumn(true);
+        if (k.row)
+            z.SetRowHeight(3, k.size);
+        else
+            z.SetColumnWidth(3, k.size);
+        fw::ScrollBar& bar = k.row ? host->RowBar() : host->ColumnBar();
+        z.SetSelectionColumnRow(3, 3);
+        EXPECT_EQ(z.SelectedColumn(), 3);
+        EXPECT_EQ(z.SelectedRow(), 3);
+        EXPECT_EQ(bar.Value(), 2);
+        const fw::PopupMenu& popup = host->Popup();
+        EXPECT_TRUE(popup.Visible());
+        EXPECT_GE(popup.Left(), GridHostWindow::kGridLeft + 80);
+        EXPECT_GE(popup.Top(), GridHostWindow::kGridTop + 20);
+        EXPECT_LE(popup.Left() + popup.Width(), GridHostWindow::kGridLeft + GridHostWindow::kGridWidth);
+        EXPECT_LE(popup.Top() + popup.Height(), GridHostWindow::kGridTop + GridHostWindow::kGridHeight);
+        bar.SetValue(1);
+        EXPECT_EQ(z.SelectedRow(), k.keptOneLineBack ? 3 : 0);
+    }
+}
