@@ -160,6 +160,20 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
          {Act::ScrollBy, 0, -1}},
         {{Act::RowHeight, 16, 0, 0, 7}, {Act::SelectByHost, 1, 16}, {Act::ScrollBy, 1, -15}},
         {{Act::RowHeight, 16, 0, 0, 7}, {Act::SelectByHost, 1, 16}, {Act::ScrollBy, 1, -14}},
+        // Scrolled back until 5 pixels of it show (13 rows of 20 and one of 35 before it):
+        // its edit field, popup and combo box start at that sliver.
+        {{Act::RowHeight, 1, 0, 0, 1},
+         {Act::RowHeight, 15, 0, 0, 7},
+         {Act::SelectByHost, 2, 15},
+         {Act::ScrollRows, 0}},
+        {{Act::RowHeight, 1, 0, 0, 1},
+         {Act::RowHeight, 15, 0, 0, 7},
+         {Act::SelectByHost, 3, 15},
+         {Act::ScrollRows, 0}},
+        {{Act::RowHeight, 1, 0, 0, 1},
+         {Act::RowHeight, 15, 0, 0, 7},
+         {Act::SelectByHost, 4, 15},
+         {Act::ScrollRows, 0}},
     };
     const std::string failures = KnownFailures(kLarge, cases);
     EXPECT_TRUE(failures.empty()) << failures;

@@ -542,13 +542,15 @@ class Player {
             return "the editor belongs to " + std::to_string(real.column) + "," + std::to_string(real.row) +
                    ", model " + std::to_string(e->column) + "," + std::to_string(e->row);
         // It stands over its cell (the part shown of one larger than the canvas), which lies
-        // wholly on the canvas; over a cell of no size along an axis, its near edge lies
+        // wholly on the canvas; along an axis where that is narrower than the host's edit
+        // field is tall (a sliver of a large cell, a cell of no size), its near edge lies
         // within a few pixels of the cell's.
         const int64_t left = shown->Left() - GridHostWindow::kGridLeft,
                       top = shown->Top() - GridHostWindow::kGridTop;
         const int64_t x = left + shown->Width() / 2, y = top + shown->Height() / 2;
-        auto off = [](int64_t middle, int64_t near, int64_t low, int64_t high) {
-            return low < high ? middle <= low || middle >= high : near < low || near > low + 3;
+        auto off = [least = host_->EditField().Height()](int64_t middle, int64_t near, int64_t low,
+                                                         int64_t high) {
+            return high - low >= least ? middle <= low || middle >= high : near < low || near > low + 3;
         };
         if (off(x, left, e->left, e->right) || off(y, top, e->top, e->bottom))
             return "the editor stands at " + std::to_string(x) + "," + std::to_string(y) + ", off its cell";
