@@ -33,7 +33,7 @@ const uint32_t kColors[] = {0x000000, 0xFF0000, 0x0000C8};
 const int64_t kJustifies[] = {1, -1, -2};
 const int64_t kLimits[] = {0, 5, 255};
 // Line sizes a step gives: the usual ones, none, and from the canvas's own size (600 by 300)
-// on: exactly it, one more, the tall row and wide column, and far more.
+// on: exactly it, one more, a row of 400 and a column of 2,000, and far more.
 const int64_t kWidths[] = {80, 40, 130, 0, 600, 601, 2000, 9000};
 const int64_t kHeights[] = {20, 35, 20, 0, 300, 301, 400, 5000};
 
