@@ -36,6 +36,15 @@ void FillRows(fw::PopupMenu& menu, const fw::Text& choices, const fw::Text& valu
     }
 }
 
+// The part of a cell's span (low to high) that an editor is laid over: a span larger than
+// the room between the header and the canvas's far edge is cut to the part of it shown, so
+// the editor stands where the user sees the cell.
+void CutToShownPart(int64_t& low, int64_t& high, int64_t header, int64_t canvasSize) {
+    if (high - low <= canvasSize - header) return;
+    low = std::clamp(low, header, std::max(header, canvasSize));
+    high = std::clamp(high, low, std::max(low, canvasSize));
+}
+
 } // namespace
 
 void TGrid::SetSelection(int64_t x, int64_t y) {
@@ -133,8 +142,12 @@ void TGrid::ShowSelection() {
     // A cell in a hidden row or column has no place on screen for an editor.
     if (!fColumnVisible(c) || !fRowVisible(r)) return;
     if (!fCanvas) throw fw::NilObjectException();
-    const int64_t top = fCanvas->Top() + fSelectionTop, left = fCanvas->Left() + fSelectionLeft;
-    const int64_t w = fSelectionRight - fSelectionLeft, h = fSelectionBottom - fSelectionTop;
+    int64_t cellTop = fSelectionTop, cellBottom = fSelectionBottom, cellLeft = fSelectionLeft,
+            cellRight = fSelectionRight;
+    CutToShownPart(cellTop, cellBottom, RowAxis().HeaderSize(), CanvasHeight());
+    CutToShownPart(cellLeft, cellRight, ColumnAxis().HeaderSize(), CanvasWidth());
+    const int64_t top = fCanvas->Top() + cellTop, left = fCanvas->Left() + cellLeft;
+    const int64_t w = cellRight - cellLeft, h = cellBottom - cellTop;
     const int64_t type = fCellType(c, r);
     if (type == grid::CellType::EditField && fEditField) {
         const int64_t fieldHeight = fEditField->Height();

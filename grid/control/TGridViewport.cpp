@@ -37,11 +37,23 @@ static bool BeforeView(const grid::VisibleLine& shown, int64_t first, int64_t se
     return shown.CountVisible(selected) <= shown.CountVisible(std::max<int64_t>(first, 1) - 1);
 }
 
-// Whether a cell's span along one axis lies in view: not before the view, and wholly
-// between the header and the canvas's far edge. A line of no size in view counts as in
-// view. One rule for keeping the selection and for scrolling it into view.
-static bool SpanInView(bool before, int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
+// Whether a cell's span along one axis lies wholly between the header and the canvas's far
+// edge, and not before the view. A line of no size there counts. A cell's line is brought
+// first when its span lies otherwise.
+static bool SpanWhollyInView(bool before, int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
     return !before && header <= low && high <= canvasSize;
+}
+
+// Whether a selected cell's span along one axis stays in view: wholly in view, or, for a
+// span larger than the room between the header and the far edge, its first edge shown or
+// the room covered by it. A cell that cannot fit is still in view where it is brought
+// first. A view of no room shows nothing.
+static bool SpanInView(bool before, int64_t low, int64_t high, int64_t header, int64_t canvasSize) {
+    if (SpanWhollyInView(before, low, high, header, canvasSize)) return true;
+    const bool larger = header < canvasSize && high - low > canvasSize - header;
+    const bool firstEdgeShown = header <= low && low < canvasSize;
+    const bool covers = low <= header && canvasSize <= high;
+    return !before && larger && (firstEdgeShown || covers);
 }
 
 void TGrid::DeselectIfOutOfView() {
@@ -54,12 +66,14 @@ void TGrid::DeselectIfOutOfView() {
     if (!inside) fSelectedColumn = fSelectedRow = 0;
 }
 
-// Moves a bar so that the selected row (column) comes first when its cell lies out of view
-// along it (the first line shown being `first`): the bar takes the count of shown lines
-// before it. The stored edges move under the header.
+// Moves a bar so that the selected row (column) comes first when its cell does not lie
+// wholly in view along it (the first line shown being `first`): the bar takes the count of
+// shown lines before it, so a cell larger than the view shows its top left. The stored
+// edges move under the header.
 static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine& shown, int64_t first,
                           int64_t selected, int64_t header, int64_t canvasSize, int64_t& low, int64_t& high) {
-    if (!bar || SpanInView(BeforeView(shown, first, selected), low, high, header, canvasSize)) return false;
+    if (!bar || SpanWhollyInView(BeforeView(shown, first, selected), low, high, header, canvasSize))
+        return false;
     g.ShowSelection();
     bar->SetValue(static_cast<int>(shown.CountVisible(selected - 1)));
     const int64_t size = high - low;

@@ -6,7 +6,7 @@
 // cell. A difference is shrunk to the shortest sequence that still fails and printed as a
 // table ready to paste below.
 //
-// GRID_MODEL_SEED picks the seed (printed on every run); GRID_MODEL_SEQUENCES sets how
+// A fresh seed each run, printed (GRID_MODEL_SEED replays one); GRID_MODEL_SEQUENCES sets how
 // many sequences run (a few seconds' worth by default).
 #include "framework/core/Clipboard.h"
 #include "framework/core/Keyboard.h"
@@ -95,7 +95,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
 } // namespace
 
 TEST(GridEditorModel, RandomSequencesAgreeWithTheModel) {
-    const std::string failure = FirstFailure("grid editor model", kSmall, Generate, 48, 300);
+    const std::string failure = FirstFailure("grid editor model", kSmall, Generate, 300);
     EXPECT_TRUE(failure.empty()) << failure;
 }
 

@@ -1,12 +1,13 @@
 // The grid as a host drives it, against its plain model (GridModel), on a grid larger than
-// its canvas: random sequences of sizes, deletions and regrowth, hiding and showing, column
-// defaults and cell properties, sorts and exchanges, selections by program and by point
-// off the view, scrolling, clicks, keys and the editor, with a check after every step of
-// every cell's 17 properties, every column's defaults, width and flags, every row's, the
-// visible counts, both scroll bars, the selection and the editor. A difference is shrunk
-// to the shortest sequence that still fails and printed as a table ready to paste below.
+// its canvas: random sequences of counts, deletions and regrowth, hiding and showing, column
+// defaults and cell properties, sorts and exchanges, rows and columns as large as the
+// canvas and larger, selections by program and by point off the view, scrolling, clicks,
+// keys and the editor, with a check after every step of every cell's 17 properties, every
+// column's defaults, width and flags, every row's, the visible counts, both scroll bars,
+// the selection and the editor. A difference is shrunk to the shortest sequence that still
+// fails and printed as a table ready to paste below.
 //
-// GRID_MODEL_SEED picks the seed (printed on every run); GRID_MODEL_SEQUENCES sets how
+// A fresh seed each run, printed (GRID_MODEL_SEED replays one); GRID_MODEL_SEQUENCES sets how
 // many sequences run (a few seconds' worth by default).
 #include "framework/core/Keyboard.h"
 #include "tests/gridcontrol/GridModelPlayer.h"
@@ -36,13 +37,16 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
     // Counts grow back more often than they shrink, so that lines left past the counts by
     // deletions come into being again.
     auto count = [&](int64_t most) { return pick(3) ? most - 4 + pick(5) : pick(most + 1); };
+    // A line size's index: half the time one of the usual sizes or none, half the time the
+    // canvas's own size, one more, or larger.
+    auto size = [&] { return pick(2) ? pick(4) : 4 + pick(4); };
     std::vector<Step> steps;
     while (steps.size() < 40) {
         if (!steps.empty() && pick(12) == 0) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(96);
+        const int64_t kind = pick(104);
         Step s{Act::Click};
         if (kind < 7)
             s = {Act::ColumnCount, count(kMostColumns)};
@@ -87,10 +91,25 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
         else if (kind < 90)
             s = {Act::Choose, pick(3)};
         else if (kind < 93)
-            s = {pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)};
-        else if (kind < 95)
-            s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, pick(4)};
-        else
+            s = pick(2) ? Step{pick(2) ? Act::ScrollRows : Act::ScrollColumns, edge(kMostRows)}
+                        : Step{Act::ScrollBy, pick(2), pick(2) ? -1 : 1 - pick(3)};
+        else if (kind < 103) {
+            s = {pick(2) ? Act::ColumnWidth : Act::RowHeight, pick(2) ? column() : row(), 0, 0, size()};
+            // Half the time a cell of the line just sized is selected next, by program or by
+            // a press, and then half the time its bar moves back a line. A quarter of those
+            // times the line before is first made as large as the view, so that the bar moved
+            // back puts the line's first edge on the view's far edge.
+            if (pick(2)) {
+                steps.push_back(s);
+                const bool rows = s.act == Act::RowHeight;
+                if (pick(4) == 0) steps.push_back({s.act, s.a - 1, 0, 0, 4});
+                s = {pick(3) ? Act::SelectByHost : Act::Click, rows ? column() : s.a, rows ? s.a : row()};
+                if (pick(2)) {
+                    steps.push_back(s);
+                    s = {Act::ScrollBy, rows, -1};
+                }
+            }
+        } else
             s = {Act::TabRight, 0, 0, pick(2)};
         steps.push_back(s);
     }
@@ -100,7 +119,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
 } // namespace
 
 TEST(GridHostModel, RandomSequencesAgreeWithTheModel) {
-    const std::string failure = FirstFailure("grid host model", kLarge, Generate, 60, 200);
+    const std::string failure = FirstFailure("grid host model", kLarge, Generate, 400);
     EXPECT_TRUE(failure.empty()) << failure;
 }
 
@@ -124,6 +143,37 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
         {{Act::ColumnWidth, 1, 0, 0, 3}, {Act::SelectByHost, 1, 18}},
         {{Act::RowHeight, 1, 0, 0, 3}, {Act::SelectByHost, 9, 1}},
         {{Act::ColumnWidth, 2, 0, 0, 3}, {Act::SelectByHost, 10, 18}, {Act::SelectByHost, 2, 3}},
+        // A cell larger than the view was never in view: selected, it was brought first and
+        // dropped (row 3 of 400 and 5,000 pixels, column 2 of 2,000).
+        {{Act::RowHeight, 3, 0, 0, 6}, {Act::SelectByHost, 1, 3}},
+        {{Act::RowHeight, 3, 0, 0, 7}, {Act::SelectByHost, 1, 3}},
+        {{Act::ColumnWidth, 2, 0, 0, 6}, {Act::SelectByHost, 2, 1}},
+        // Its first edge on the far edge of the view is not shown (the line before as large
+        // as the view, or 15 rows of 20 pixels before it); 20 pixels before, it is.
+        {{Act::RowHeight, 1, 0, 0, 4},
+         {Act::RowHeight, 2, 0, 0, 7},
+         {Act::SelectByHost, 1, 2},
+         {Act::ScrollBy, 1, -1}},
+        {{Act::ColumnWidth, 1, 0, 0, 4},
+         {Act::ColumnWidth, 2, 0, 0, 7},
+         {Act::SelectByHost, 2, 1},
+         {Act::ScrollBy, 0, -1}},
+        {{Act::RowHeight, 16, 0, 0, 7}, {Act::SelectByHost, 1, 16}, {Act::ScrollBy, 1, -15}},
+        {{Act::RowHeight, 16, 0, 0, 7}, {Act::SelectByHost, 1, 16}, {Act::ScrollBy, 1, -14}},
+        // Scrolled back until 5 pixels of it show (13 rows of 20 and one of 35 before it):
+        // its edit field, popup and combo box start at that sliver.
+        {{Act::RowHeight, 1, 0, 0, 1},
+         {Act::RowHeight, 15, 0, 0, 7},
+         {Act::SelectByHost, 2, 15},
+         {Act::ScrollRows, 0}},
+        {{Act::RowHeight, 1, 0, 0, 1},
+         {Act::RowHeight, 15, 0, 0, 7},
+         {Act::SelectByHost, 3, 15},
+         {Act::ScrollRows, 0}},
+        {{Act::RowHeight, 1, 0, 0, 1},
+         {Act::RowHeight, 15, 0, 0, 7},
+         {Act::SelectByHost, 4, 15},
+         {Act::ScrollRows, 0}},
     };
     const std::string failures = KnownFailures(kLarge, cases);
     EXPECT_TRUE(failures.empty()) << failures;

@@ -20,10 +20,27 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // grid was drawn takes it as its default text colour.
 constexpr uint32_t kGridLineColor = 0xC8C8C8;
 
-// A cell lies in view along an axis when it lies wholly on the canvas, a line of no size
-// included.
-bool InView(int64_t low, int64_t high, int64_t size) {
+// Along one axis the view shows the pixels from 0 up to `size` (no header is shown). A cell
+// spanning low..high lies wholly in view when all its pixels are among them, a line of no
+// size included.
+bool WhollyInView(int64_t low, int64_t high, int64_t size) {
     return low >= 0 && high <= size;
+}
+
+// A cell larger than a view that has room lies in view when the view shows its first pixel
+// or every pixel of the view is the cell's.
+bool LargeCellInView(int64_t low, int64_t high, int64_t size) {
+    if (size <= 0 || high - low <= size) return false;
+    const bool firstPixelShown = 0 <= low && low < size;
+    const bool coversTheView = low <= 0 && size <= high;
+    return firstPixelShown || coversTheView;
+}
+
+// The part of a cell larger than the view that the view shows; a smaller cell whole.
+void PartShown(int64_t& low, int64_t& high, int64_t size) {
+    if (high - low <= size) return;
+    low = std::min(std::max<int64_t>(low, 0), std::max<int64_t>(size, 0));
+    high = std::max(low, std::min(high, size));
 }
 
 // A new column's defaults: those of a plain text column.
@@ -122,7 +139,8 @@ bool GridModel::SelectionInView() const {
     Span(false, selectedColumn, left, right);
     Span(true, selectedRow, top, bottom);
     return !BeforeView(false, selectedColumn) && !BeforeView(true, selectedRow) &&
-           InView(left, right, canvasWidth_) && InView(top, bottom, canvasHeight_);
+           (WhollyInView(left, right, canvasWidth_) || LargeCellInView(left, right, canvasWidth_)) &&
+           (WhollyInView(top, bottom, canvasHeight_) || LargeCellInView(top, bottom, canvasHeight_));
 }
 
 void GridModel::Show() {
@@ -135,6 +153,8 @@ void GridModel::Show() {
     e.shownText = e.text = cell.value;
     Span(false, selectedColumn, e.left, e.right);
     Span(true, selectedRow, e.top, e.bottom);
+    PartShown(e.left, e.right, canvasWidth_);
+    PartShown(e.top, e.bottom, canvasHeight_);
     edit_ = e;
 }
 
@@ -177,7 +197,7 @@ void GridModel::DropPartialSelection() {
 }
 
 // The grid commits the editor, lays the selection out again, drops it when its cell is no
-// longer wholly on the canvas, and shows the editor.
+// longer in view, and shows the editor.
 void GridModel::BarChanged() {
     Commit();
     DropPartialSelection();
@@ -189,9 +209,10 @@ void GridModel::MoveBar(bool rowBarMoved, int64_t value) {
     if (SetBar(rowBarMoved, value)) BarChanged();
 }
 
-// On each axis where the selected cell does not lie on the canvas, the editor is shown and
-// the bar moves so that the cell's line comes first (the bar's value is the number of shown
-// lines before it). A change of either bar is answered once, after both have moved.
+// On each axis where the selected cell does not lie wholly on the canvas, the editor is
+// shown and the bar moves so that the cell's line comes first (the bar's value is the
+// number of shown lines before it). A change of either bar is answered once, after both
+// have moved.
 void GridModel::ScrollSelectionIntoView() {
     if (selectedColumn == 0 || selectedRow == 0) return;
     bool changed = false;
@@ -199,7 +220,7 @@ void GridModel::ScrollSelectionIntoView() {
         int64_t low = 0, high = 0;
         const int64_t index = rowAxis ? selectedRow : selectedColumn;
         Span(rowAxis, index, low, high);
-        if (!BeforeView(rowAxis, index) && InView(low, high, rowAxis ? canvasHeight_ : canvasWidth_))
+        if (!BeforeView(rowAxis, index) && WhollyInView(low, high, rowAxis ? canvasHeight_ : canvasWidth_))
             continue;
         Show();
         int64_t before = 0;

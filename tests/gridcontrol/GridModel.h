@@ -43,7 +43,8 @@ struct ModelEdit {
     bool popup = false;
     int shownIndex = -1, index = -1;                  // popup: the row shown at opening, the row now
     std::string shownText, text;                      // text field and combo box
-    int64_t left = 0, top = 0, right = 0, bottom = 0; // the cell on the canvas when it opened
+    int64_t left = 0, top = 0, right = 0, bottom = 0; // the cell on the canvas when it opened,
+                                                      // its part shown when larger
 };
 
 // A cell whose value a commit changed: CellChanged must be raised for it.
@@ -142,8 +143,9 @@ class GridModel {
     // Whether no line is shown from the first shown up to the index: the line lies before
     // the view (scrolled off above or to the left).
     bool BeforeView(bool rowAxis, int64_t index) const;
-    // Whether the selected cell is not before the view and its rectangle lies wholly on
-    // the canvas.
+    // Whether the selected cell is not before the view and, along each axis, it lies
+    // wholly on the canvas, or it is larger than the canvas and its first edge is shown or
+    // it covers the canvas.
     bool SelectionInView() const;
     void ScrollSelectionIntoView();
     // The lines past the count go; new ones come as new lines, their cells with their

@@ -25,13 +25,17 @@ const char* const kActNames[] = {
     "ShowColumn",    "RowCount",    "ColumnCount",  "DeleteRow",     "DeleteColumn",  "SortRows",
     "SortColumns",   "SetValue",    "RangePut",     "SelectByHost",  "SwitchRows",    "SelectByPoint",
     "SwitchColumns", "SetType",     "CellProperty", "ColumnDefault", "ApplyDefaults", "DeleteRows",
-    "DeleteColumns", "ColumnWidth", "RowHeight",    "ScrollRows",    "ScrollColumns", "TabRight"};
+    "DeleteColumns", "ColumnWidth", "RowHeight",    "ScrollRows",    "ScrollColumns", "TabRight",
+    "ScrollBy"};
 
 const char* const kChoiceLists[] = {"", "red,green,blue", "one,two,three", "A,B,C"};
 const uint32_t kColors[] = {0x000000, 0xFF0000, 0x0000C8};
 const int64_t kJustifies[] = {1, -1, -2};
 const int64_t kLimits[] = {0, 5, 255};
-const int64_t kWidths[] = {80, 40, 130, 0}, kHeights[] = {20, 35, 20, 0};
+// Line sizes a step gives: the usual ones, none, and from the canvas's own size (600 by 300)
+// on: exactly it, one more, a row of 400 and a column of 2,000, and far more.
+const int64_t kWidths[] = {80, 40, 130, 0, 600, 601, 2000, 9000};
+const int64_t kHeights[] = {20, 35, 20, 0, 300, 301, 400, 5000};
 
 uint32_t Packed(fw::Color k) {
     return static_cast<uint32_t>(k.red) << 16 | static_cast<uint32_t>(k.green) << 8 | k.blue;
@@ -210,18 +214,23 @@ class Player {
             return Z().SetDefaults(s.a, s.b);
         case Act::ColumnWidth:
             if (!Inside(s.a, 0)) return;
-            model_.columns[s.a].width = kWidths[s.d % 4];
-            return Z().SetColumnWidth(s.a, kWidths[s.d % 4]);
+            model_.columns[s.a].width = kWidths[s.d % 8];
+            return Z().SetColumnWidth(s.a, kWidths[s.d % 8]);
         case Act::RowHeight:
             if (!Inside(0, s.a)) return;
-            model_.rows[s.a].height = kHeights[s.d % 4];
-            return Z().SetRowHeight(s.a, kHeights[s.d % 4]);
+            model_.rows[s.a].height = kHeights[s.d % 8];
+            return Z().SetRowHeight(s.a, kHeights[s.d % 8]);
         case Act::ScrollRows:
             model_.MoveBar(true, s.a);
             return host_->RowBar().SetValue(static_cast<int>(s.a));
         case Act::ScrollColumns:
             model_.MoveBar(false, s.a);
             return host_->ColumnBar().SetValue(static_cast<int>(s.a));
+        case Act::ScrollBy: {
+            fw::ScrollBar& bar = s.a ? host_->RowBar() : host_->ColumnBar();
+            model_.MoveBar(s.a != 0, (s.a ? model_.rowBar : model_.columnBar).value + s.b);
+            return bar.SetValue(bar.Value() + static_cast<int>(s.b));
+        }
         case Act::TabRight:
             model_.tabRight = s.c != 0;
             return Z().SetTabRight(s.c != 0);
@@ -311,9 +320,10 @@ class Player {
         }
     }
 
-    // A press and release (or the host's selection by a point) in the middle of a shown body
-    // cell from the first row and column shown, while that point lies on the canvas; for
-    // (0, 0) a point near the canvas's far corner, on whatever cell lies there.
+    // A press and release (or the host's selection by a point) in the middle of the part on
+    // the canvas of a shown body cell from the first row and column shown, while that point
+    // lies on the canvas; for (0, 0) a point near the canvas's far corner, on whatever cell
+    // lies there.
     void Click(int64_t column, int64_t row, bool press) {
         int64_t x = GridHostWindow::kGridWidth - 5, y = GridHostWindow::kGridHeight - 5;
         if (column != 0 || row != 0) {
@@ -323,8 +333,8 @@ class Player {
             int64_t left = 0, right = 0, top = 0, bottom = 0;
             model_.Span(false, column, left, right);
             model_.Span(true, row, top, bottom);
-            x = (left + right) / 2;
-            y = (top + bottom) / 2;
+            x = (left + std::min<int64_t>(right, GridHostWindow::kGridWidth)) / 2;
+            y = (top + std::min<int64_t>(bottom, GridHostWindow::kGridHeight)) / 2;
             if (x >= GridHostWindow::kGridWidth || y >= GridHostWindow::kGridHeight) return;
         }
         model_.SelectAt(model_.HitAt(false, x), model_.HitAt(true, y));
@@ -531,13 +541,16 @@ class Player {
         if (!real.IsOn(e->column, e->row))
             return "the editor belongs to " + std::to_string(real.column) + "," + std::to_string(real.row) +
                    ", model " + std::to_string(e->column) + "," + std::to_string(e->row);
-        // It stands over its cell, which lies wholly on the canvas; over a cell of no size
-        // along an axis, its near edge lies within a few pixels of the cell's.
+        // It stands over its cell (the part shown of one larger than the canvas), which lies
+        // wholly on the canvas; along an axis where that is narrower than the host's edit
+        // field is tall (a sliver of a large cell, a cell of no size), its near edge lies
+        // within a few pixels of the cell's.
         const int64_t left = shown->Left() - GridHostWindow::kGridLeft,
                       top = shown->Top() - GridHostWindow::kGridTop;
         const int64_t x = left + shown->Width() / 2, y = top + shown->Height() / 2;
-        auto off = [](int64_t middle, int64_t near, int64_t low, int64_t high) {
-            return low < high ? middle <= low || middle >= high : near < low || near > low + 3;
+        auto off = [least = host_->EditField().Height()](int64_t middle, int64_t near, int64_t low,
+                                                         int64_t high) {
+            return high - low >= least ? middle <= low || middle >= high : near < low || near > low + 3;
         };
         if (off(x, left, e->left, e->right) || off(y, top, e->top, e->bottom))
             return "the editor stands at " + std::to_string(x) + "," + std::to_string(y) + ", off its cell";
@@ -593,12 +606,16 @@ uint64_t EnvNumber(const char* name, uint64_t otherwise) {
 
 } // namespace
 
-std::string FirstFailure(const char* name, const Setup& setup, const Generator& generate, uint64_t seed,
+std::string FirstFailure(const char* name, const Setup& setup, const Generator& generate,
                          uint64_t sequences) {
-    seed = EnvNumber("GRID_MODEL_SEED", seed);
+    // A fresh seed each run, so that every run plays sequences not played before.
+    const uint64_t fresh = static_cast<uint64_t>(std::random_device{}()) << 32 | std::random_device{}();
+    const uint64_t seed = EnvNumber("GRID_MODEL_SEED", fresh);
     sequences = EnvNumber("GRID_MODEL_SEQUENCES", sequences);
-    std::printf("%s: seed %llu, %llu sequences\n", name, static_cast<unsigned long long>(seed),
+    std::printf("%s: seed %llu (GRID_MODEL_SEED=%llu replays it), %llu sequences\n", name,
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(sequences));
+    std::fflush(stdout);
     std::mt19937_64 rng(seed);
     for (uint64_t n = 0; n < sequences; ++n) {
         const std::vector<Step> steps = generate(rng);

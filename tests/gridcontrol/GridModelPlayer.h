@@ -43,6 +43,7 @@ enum class Act {
     ScrollRows,    // a: the row bar's new value (the user drags it)
     ScrollColumns, // a: the column bar's new value
     TabRight,      // c: on
+    ScrollBy,      // a: 1 the row bar, 0 the column bar; b: lines to move it by (the bar's arrows)
 };
 
 // The properties a cell and a column default are given by CellProperty and ColumnDefault.
@@ -88,12 +89,12 @@ int64_t PlaySteps(const Setup& setup, const std::vector<Step>& steps, std::strin
 // agree.
 std::string KnownFailures(const Setup& setup, const std::vector<std::vector<Step>>& cases);
 
-// Random sequences from a generator: GRID_MODEL_SEED picks the seed (the default given),
-// GRID_MODEL_SEQUENCES how many sequences run; both are printed. On the first sequence that
+// Random sequences from a generator: from a fresh seed each run, or the one GRID_MODEL_SEED
+// gives; GRID_MODEL_SEQUENCES sets how many run (the count given by default); both are
+// printed. On the first sequence that
 // fails, its shortest failing sequence (steps dropped while it still fails) is returned as
 // a table ready to paste into a test; "" when every sequence agrees with the model.
 using Generator = std::function<std::vector<Step>(std::mt19937_64& rng)>;
-std::string FirstFailure(const char* name, const Setup& setup, const Generator& generate, uint64_t seed,
-                         uint64_t sequences);
+std::string FirstFailure(const char* name, const Setup& setup, const Generator& generate, uint64_t sequences);
 
 } // namespace gridmodel

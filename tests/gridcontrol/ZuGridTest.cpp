@@ -1,5 +1,8 @@
+#include "framework/core/Keyboard.h"
 #include "framework/core/shapes/Group2D.h"
 #include "tests/gridcontrol/GridHostFixture.h"
+
+#include <string>
 
 TEST_F(GridHostTest, PropertySettersRedrawOnlyOnChange) {
     ZuGrid& z = Control();
@@ -143,4 +146,101 @@ TEST_F(GridHostTest, ARangeCellPastTheEdgeComesFirstIntoViewPastHiddenRows) {
     int64_t top = 0, left = 0;
     g.TopRowLeftColumn(top, left);
     EXPECT_EQ(top, 14);
+}
+
+// Row 3 or column 3 of a 600 by 300 grid of edit fields made as large as the view or larger:
+// the cell selected by program or by a key stays selected with its top left shown first
+// (its line first unless it fits where it is), its editor on the canvas; with the bar one
+// line back a cell larger than the view stays while one that fits no longer lies wholly in
+// view and goes, as does every cell once its line is scrolled off.
+TEST_F(GridHostTest, ACellLargerThanTheViewStaysSelectedWithItsTopLeftShown) {
+    const struct {
+        bool row;
+        int64_t size, bar;
+        bool keptOneLineBack;
+    } cases[] = {{true, 160, 0, true},  {true, 300, 2, false}, {true, 301, 2, true},
+                 {true, 400, 2, true},  {true, 5000, 2, true}, {false, 600, 2, false},
+                 {false, 601, 2, true}, {false, 2000, 2, true}};
+    for (const auto& k : cases)
+        for (const int64_t key : {int64_t{0}, int64_t{fw::Key::Tab}, int64_t{fw::Key::Down}}) {
+            SCOPED_TRACE((k.row ? "row " : "column ") + std::to_string(k.size) + ", key " +
+                         std::to_string(key));
+            NewHost();
+            ZuGrid& z = Control();
+            z.SetColumnCount(6);
+            z.SetRowCount(9);
+            for (int64_t c = 1; c <= 6; ++c)
+                z.SetDefaultColumnType(c, 1);
+            z.SetDefaults(1, 1);
+            if (k.row)
+                z.SetRowHeight(3, k.size);
+            else
+                z.SetColumnWidth(3, k.size);
+            fw::ScrollBar& bar = k.row ? host->RowBar() : host->ColumnBar();
+            if (key == 0) {
+                z.SetSelectionColumnRow(3, 3);
+            } else {
+                z.SetSelectionColumnRow(3, 2);
+                ASSERT_TRUE(z.KeyDown(fw::Text::Chr(static_cast<uint32_t>(key))));
+            }
+            EXPECT_EQ(z.SelectedColumn(), 3);
+            EXPECT_EQ(z.SelectedRow(), 3);
+            EXPECT_EQ(bar.Value(), k.bar);
+            const fw::TextField& field = host->EditField();
+            EXPECT_TRUE(field.Visible());
+            EXPECT_GE(field.Left(), GridHostWindow::kGridLeft);
+            EXPECT_GE(field.Top(), GridHostWindow::kGridTop);
+            EXPECT_LE(field.Left() + field.Width(), GridHostWindow::kGridLeft + GridHostWindow::kGridWidth);
+            EXPECT_LE(field.Top() + field.Height(), GridHostWindow::kGridTop + GridHostWindow::kGridHeight);
+            if (key != 0) continue;
+            Grid().SetRangeSelection(40, 10); // a range's last cell at the view's top left keeps it
+            EXPECT_EQ(bar.Value(), k.bar);
+            EXPECT_EQ(z.SelectedRow(), 3);
+            bar.SetValue(1);
+            EXPECT_EQ(z.SelectedRow(), k.keptOneLineBack ? 3 : 0);
+            bar.SetValue(3);
+            EXPECT_EQ(z.SelectedRow(), 0);
+        }
+}
+
+// With the header row (20 pixels) and column (80) shown, the view is the room below and
+// right of them (280 by 520): a cell larger than it, though smaller than the canvas, stays
+// selected with its line first and its popup within the room, and stays with the bar moved
+// back a line; a cell exactly the room's size is dropped there, as it no longer lies
+// wholly in view.
+TEST_F(GridHostTest, WithHeadersShownTheViewIsTheRoomBelowAndRightOfThem) {
+    const struct {
+        bool row;
+        int64_t size;
+        bool keptOneLineBack;
+    } cases[] = {{true, 290, true}, {true, 280, false}, {false, 530, true}, {false, 520, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.row ? "row " : "column ") + std::to_string(k.size));
+        NewHost();
+        ZuGrid& z = Control();
+        z.SetColumnCount(6);
+        z.SetRowCount(9);
+        z.SetDefaultColumnType(3, 2);
+        z.SetDefaultColumnChoices(3, "a,b");
+        z.SetDefaults(1, 1);
+        z.SetFixedHeaderRow(true);
+        z.SetFixedHeaderColumn(true);
+        if (k.row)
+            z.SetRowHeight(3, k.size);
+        else
+            z.SetColumnWidth(3, k.size);
+        fw::ScrollBar& bar = k.row ? host->RowBar() : host->ColumnBar();
+        z.SetSelectionColumnRow(3, 3);
+        EXPECT_EQ(z.SelectedColumn(), 3);
+        EXPECT_EQ(z.SelectedRow(), 3);
+        EXPECT_EQ(bar.Value(), 2);
+        const fw::PopupMenu& popup = host->Popup();
+        EXPECT_TRUE(popup.Visible());
+        EXPECT_GE(popup.Left(), GridHostWindow::kGridLeft + 80);
+        EXPECT_GE(popup.Top(), GridHostWindow::kGridTop + 20);
+        EXPECT_LE(popup.Left() + popup.Width(), GridHostWindow::kGridLeft + GridHostWindow::kGridWidth);
+        EXPECT_LE(popup.Top() + popup.Height(), GridHostWindow::kGridTop + GridHostWindow::kGridHeight);
+        bar.SetValue(1);
+        EXPECT_EQ(z.SelectedRow(), k.keptOneLineBack ? 3 : 0);
+    }
 }
