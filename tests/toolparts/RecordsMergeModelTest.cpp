@@ -569,6 +569,7 @@ class ModelRun {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& model = models_.at(c);
         // The model says what the save before the build must do, whether or not it is made.
+        const bool over = file_.rows.size() > kRows || commented_;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(model, theirs, ConflictChoice::Refuse, replaces_);
@@ -588,8 +589,14 @@ class ModelRun {
             if (TempTree::Read(path_) != before)
                 return std::string("a build whose save was refused wrote the file");
         } else {
+            // Like any save, it keeps aside a file it did not read whole, and says so.
+            const bool noticed = !copy.file->WriteNotice().IsEmpty();
+            if (noticed != over)
+                return std::string("the build's save ") + (noticed ? "said" : "did not say") +
+                       " a copy was kept";
             model = expect.after;
             file_ = model.now;
+            commented_ = false;
             Written();
             if (auto bad = CheckFile()) return "after the build's save, " + *bad;
         }
