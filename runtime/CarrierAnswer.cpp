@@ -3,13 +3,14 @@
 #include "runtime/ProblemReport.h"
 #include "runtime/RuntimeLife.h"
 #include <exception>
+#include <utility>
 
 namespace {
 const char* const kFailed = "FAILED";
 }
 
-void CarrierAnswer::Carry(const fw::Text& request, const Delivery& deliver, Closing closing) {
-    Carry([&request] { return Commands::DoValidation(request); }, deliver, closing);
+void CarrierAnswer::Carry(fw::Text request, const Delivery& deliver, Closing closing) {
+    Carry([&request] { return Commands::DoValidation(std::move(request)); }, deliver, closing);
 }
 
 void CarrierAnswer::Carry(const std::function<fw::Text()>& answer, const Delivery& deliver, Closing closing) {
@@ -56,6 +57,10 @@ bool CarrierAnswer::HasEnvelope(const fw::Text& text, const char* envelope) {
 
 fw::Text CarrierAnswer::AfterEnvelope(const fw::Text& text, const char* envelope) {
     return text.Mid(fw::Text(envelope).Length() + 1);
+}
+
+fw::Text CarrierAnswer::TakeAfterEnvelope(fw::Text& text, const char* envelope) {
+    return std::exchange(text, fw::Text()).Mid(fw::Text(envelope).Length() + 1);
 }
 
 void CarrierAnswer::RequestArrived() {

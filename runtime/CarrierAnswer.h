@@ -14,8 +14,8 @@ class CarrierAnswer {
     enum class Closing { UnlessKeepRunning, Always };
 
     // Carries one request to its reply through Commands::DoValidation (which answers
-    // "FAILED" for a handler that fails).
-    static void Carry(const fw::Text& request, const Delivery& deliver,
+    // "FAILED" for a handler that fails). A request moved in is not copied.
+    static void Carry(fw::Text request, const Delivery& deliver,
                       Closing closing = Closing::UnlessKeepRunning);
     // The same road for a carrier's own conversion in place of the dispatcher. A reply that
     // cannot be made or delivered at all is reported and answered "FAILED".
@@ -28,6 +28,8 @@ class CarrierAnswer {
     static bool HasEnvelope(const fw::Text& text, const char* envelope);
     // The text after the envelope, unchanged.
     static fw::Text AfterEnvelope(const fw::Text& text, const char* envelope);
+    // The same taken out of the text, which is left empty: a long request is not copied.
+    static fw::Text TakeAfterEnvelope(fw::Text& text, const char* envelope);
     // Switches the no-activity timer off: a request arrived.
     static void RequestArrived();
 

@@ -92,7 +92,7 @@ bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
     // The request is carried from here: taking it out of its envelope is part of answering it.
     CarrierAnswer::Carry(
         [&working] {
-            return Commands::DoValidation(CarrierAnswer::AfterEnvelope(working, TicketChannel::kRequest));
+            return Commands::DoValidation(CarrierAnswer::TakeAfterEnvelope(working, TicketChannel::kRequest));
         },
         [&](const fw::Text& reply) {
             working = CarrierAnswer::Enveloped(reply);

@@ -30,7 +30,7 @@ std::optional<CarrierFile::Taken> CarrierFile::Take(const fw::Text& path) {
             taken->text = std::move(*text);
             return taken;
         }
-        taken->text = CarrierAnswer::AfterEnvelope(*text, TicketChannel::kRequest);
+        taken->text = CarrierAnswer::TakeAfterEnvelope(*text, TicketChannel::kRequest);
         text.reset();
         taken->request = true;
         // Nothing that can fail comes after this: the request is answered from here on.
@@ -42,9 +42,9 @@ std::optional<CarrierFile::Taken> CarrierFile::Take(const fw::Text& path) {
     }
 }
 
-fw::Text CarrierFile::Answer(const fw::Text& path, const fw::Text& request) {
+fw::Text CarrierFile::Answer(const fw::Text& path, fw::Text request) {
     fw::Text written;
-    CarrierAnswer::Carry(request, [&path, &written](const fw::Text& reply) {
+    CarrierAnswer::Carry(std::move(request), [&path, &written](const fw::Text& reply) {
         written = CarrierAnswer::Enveloped(reply);
         WriteReply(path, written, ReplyPlace::Channel);
     });
@@ -64,8 +64,8 @@ fw::Text CarrierFile::ReadLocal(const fw::Text& path) {
     options.noFollow = false;
     options.requireRegular = true;
     options.maxBytes = TicketChannel::kMaxBytes;
-    const fw::CarefulRead read = fw::ReadFileCarefully(path, options);
-    if (read.bytes) return AsText(*read.bytes);
+    fw::CarefulRead read = fw::ReadFileCarefully(path, options);
+    if (read.bytes) return AsText(std::move(*read.bytes));
     if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
     return fw::Text();
 }
@@ -83,11 +83,15 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPl
                         (text.GetEncoding() == fw::Encoding::UTF8 && text.IsValid());
     std::string converted;
     if (!asItIs) converted = text.ToUTF8();
+    std::string failure;
+    options.failure = &failure;
     if (fw::ReplaceFileContents(path, asItIs ? text.Bytes() : converted, options)) return true;
     const int error = errno;
-    const std::string reason = place == ReplyPlace::Requested ? WriteFailureReason(path, error)
-                               : error == ELOOP               ? fw::RefusalText(fw::ReadRefusal::LinkInPath)
-                                                              : std::strerror(error);
+    const std::string reason = place == ReplyPlace::Channel
+                                   ? (error == ELOOP ? fw::RefusalText(fw::ReadRefusal::LinkInPath) : failure)
+                               : error == ELOOP && !fw::UntrustedFolderLink(path).empty()
+                                   ? WriteFailureReason(path, error)
+                                   : failure;
     ReportLostReply(path, reason.c_str());
     return false;
 }

@@ -26,7 +26,7 @@ class CarrierFile {
     static std::optional<Taken> Take(const fw::Text& path);
     // Answers a request taken from the file at path: "RESPONSE:" and the reply replace it ("FAILED"
     // when the reply cannot be made). Gives what was written.
-    static fw::Text Answer(const fw::Text& path, const fw::Text& request);
+    static fw::Text Answer(const fw::Text& path, fw::Text request);
     // Says once on standard error, and in the debug log at every look, that the request in the
     // file stays where it is, and why.
     static void ReportLeftInPlace(const fw::Text& path, const char* reason);
@@ -40,8 +40,11 @@ class CarrierFile {
     // line's response file, the local control file), whose folders may be reached through
     // a link unless it is another user's link in a sticky folder open to every user.
     enum class ReplyPlace { Channel, Requested };
-    // Replaces the file with the text (UTF-8) as a new file of mode 0600, renamed into place
-    // (not synced to disk: the peer reads it at once). A reply that cannot be written is
+    // Writes the text (UTF-8) to the path. In the channel the entry is replaced by a new file
+    // of mode 0600 renamed into place; at a requested path, by the rule of every named
+    // target (fw::ReplaceFileContents): a regular file is so replaced, a FIFO or a device
+    // written into, a link followed. Not synced to disk: the peer reads it at once. A reply
+    // that cannot be written is
     // reported, "<path>: <reason>", on standard error and in the debug log; false then.
     static bool WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place);
     // Reports a reply that could not be written.

@@ -73,6 +73,7 @@ void CommandLine::WriteReply(const fw::Text& path, const fw::Text& reply) {
         CarrierFile::ReportLostReply(path, "the response path names no file");
         return;
     }
-    // The file is replaced as a whole: a new file renamed over any earlier one.
+    // A file is replaced as a whole; a FIFO, a device or a link the caller names is written
+    // into as it stands (/dev/stdout included).
     CarrierFile::WriteReply(item->NativePath(), reply, CarrierFile::ReplyPlace::Requested);
 }

@@ -18,10 +18,11 @@ namespace Commands {
 // not fit the keyword, and a keyword that matches none, give "InvalidParameterCount". A
 // handler that throws gives "FAILED" and is reported once, "<keyword>: <what>", on
 // standard error and in the debug log (when that is on). Main thread only; some handlers
-// wait in a nested event loop (web requests, dialogs).
-fw::Text DoValidation(const fw::Text& request);
+// wait in a nested event loop (web requests, dialogs). The request is taken over: a caller
+// that moves it in keeps a long request from being copied.
+fw::Text DoValidation(fw::Text request);
 // The same with another keyword table in place of the channel's.
-fw::Text DoValidation(const fw::Text& request, const std::vector<Keywords::Keyword>& table);
+fw::Text DoValidation(fw::Text request, const std::vector<Keywords::Keyword>& table);
 
 // Opens a file item: a program is started, anything else goes to the desktop's default
 // application. Empty when it was, else why not (nothing at the path, or the launch failed).

@@ -105,6 +105,22 @@ fw::Text ResponseLogLine(const fw::Text& request, const fw::Text& reply) {
     return line;
 }
 
+fw::Text KeywordForLog(const fw::Text& request) {
+    // The masks change the first field only in two ways: the key that a carried key's
+    // "Encrypt" field begins may run on past the field's end (at most 999 characters, never
+    // more than 4 bytes each, after its 11 characters), and an address in the first field
+    // itself. Masking the request cut just after a ";" beyond both gives the same first field.
+    constexpr size_t kKeyReach = (11 + 999) * 4;
+    const std::string& bytes = request.Bytes();
+    const size_t semicolon = bytes.find(';');
+    const fw::Text first(bytes.substr(0, semicolon), request.GetEncoding());
+    if (semicolon != std::string::npos && first.Trim().EqualsIgnoreCase(kDebug)) return first.Upper();
+    if (!first.Left(kMarker.Length()).EqualsIgnoreCase(kMarker))
+        return RequestFields(RequestForLog(first)).Keyword();
+    const size_t cut = bytes.size() <= kKeyReach ? std::string::npos : bytes.find(';', kKeyReach);
+    return RequestFields(RequestForLog(fw::Text(bytes.substr(0, cut), request.GetEncoding()))).Keyword();
+}
+
 fw::Text RequestForLog(const fw::Text& request) {
     LoggedRequest logged(request);
     if (logged.fields[logged.keyword].Left(kMarker.Length()).EqualsIgnoreCase(kMarker)) {

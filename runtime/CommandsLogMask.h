@@ -13,6 +13,9 @@ namespace Commands {
 // of "user:password@host" in any address of the request (SecretFields). Everything else
 // stays as it came.
 fw::Text RequestForLog(const fw::Text& request);
+// The request's keyword as RequestForLog's line shows it (its first field, upper-cased),
+// found from the request's first fields only: a long request is not copied.
+fw::Text KeywordForLog(const fw::Text& request);
 // The reply as the debug log shows it: a mailbox reply keeps only its status word, so that
 // mail contents stay out of the log; other replies have the password of every
 // "scheme://user:password@" in them masked, as the request's line has.

@@ -10,15 +10,19 @@ RequestFields::RequestFields(fw::Text request) : text_(std::move(request)) {
     size_t start = 0;
     for (;;) {
         const size_t semicolon = bytes.find(';', start);
-        fields_.emplace_back(bytes.substr(start, semicolon - start), text_.GetEncoding());
-        if (semicolon == std::string::npos) break;
+        if (semicolon == std::string::npos) {
+            fields_.emplace_back(start, bytes.size() - start);
+            break;
+        }
+        fields_.emplace_back(start, semicolon - start);
         start = semicolon + 1;
     }
 }
 
 fw::Text RequestFields::Field(int64_t n) const {
     if (n < 1 || n > Count()) return fw::Text();
-    return fields_[static_cast<size_t>(n - 1)];
+    const auto& [start, length] = fields_[static_cast<size_t>(n - 1)];
+    return fw::Text(text_.Bytes().substr(start, length), text_.GetEncoding());
 }
 
 int64_t RequestFields::WholeNumberField(int64_t n) const {

@@ -3,6 +3,7 @@
 // The field count is the number of ";" plus one; field 1 is the keyword.
 #include "framework/core/Text.h"
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Commands {
@@ -23,7 +24,9 @@ class RequestFields {
 
   private:
     fw::Text text_;
-    std::vector<fw::Text> fields_;
+    // Where each field lies in the text (byte offset and length): a field is copied only
+    // when it is asked for, so a long request is held once.
+    std::vector<std::pair<size_t, size_t>> fields_;
 };
 
 } // namespace Commands

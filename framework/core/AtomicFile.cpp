@@ -150,12 +150,14 @@ bool NoUnnamedFiles(int error) {
 AtomicFile::AtomicFile(std::string targetPath, FolderLinks folderLinks)
     : target_(std::move(targetPath)), folderLinks_(folderLinks) {}
 
+AtomicFile::AtomicFile(int folder, std::string name) : name_(std::move(name)), folder_(folder) {}
+
 AtomicFile::~AtomicFile() {
     Discard();
 }
 
 bool AtomicFile::Open() {
-    folder_ = OpenParentFolder(target_, folderLinks_, name_);
+    if (folder_ < 0) folder_ = OpenParentFolder(target_, folderLinks_, name_);
     if (folder_ < 0) return false;
     if (name_.empty() || name_ == "." || name_ == "..") {
         errno = EISDIR;

@@ -18,6 +18,8 @@ class AtomicFile {
     // The folders on the target's path are reached through links as the rule allows (ELOOP
     // for a refused link).
     explicit AtomicFile(std::string targetPath, FolderLinks folderLinks = FolderLinks::Follow);
+    // The target `name` in a folder already open (O_PATH), which the file takes over.
+    AtomicFile(int folder, std::string name);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -53,7 +55,7 @@ class AtomicFile {
     bool GiveTemporaryName();
     void Discard();
     std::string target_;
-    FolderLinks folderLinks_;
+    FolderLinks folderLinks_ = FolderLinks::Follow;
     std::string name_; // the target's name in its folder
     std::string temp_; // the temporary name, once the file has one
     int folder_ = -1;  // the target's folder (O_PATH)

@@ -2,14 +2,17 @@
 #include "framework/core/FileOps.h"
 
 #include "framework/core/AtomicFile.h"
+#include "framework/core/NamedTarget.h"
 #include "framework/core/NativePath.h"
 #include "framework/core/NoLinkPath.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -69,48 +72,65 @@ ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
 } // namespace
 
 FileReplacement::FileReplacement(const Text& path, ReplaceOptions options)
-    : mode_(options.mode), durable_(options.durable) {
-    const std::string target = NativePathBytes(path);
+    : target_(NativePathBytes(path)), options_(options), mode_(options.mode) {
     struct stat st {};
-    if (options.keepMode && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (options.keepMode && stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode_ = static_cast<int>(st.st_mode & 07777);
-    const FolderLinks links = options.noLinkInPath       ? FolderLinks::Refuse
-                              : options.trustedLinksOnly ? FolderLinks::TrustedOnly
-                                                         : FolderLinks::Follow;
-    if (!target.empty() && target.find('\0') == std::string::npos)
-        file_ = std::make_unique<AtomicFile>(target, links);
 }
 
-FileReplacement::~FileReplacement() = default;
+FileReplacement::~FileReplacement() {
+    if (stream_ >= 0) close(stream_);
+}
+
+bool FileReplacement::Fail(int error, std::string why) {
+    file_.reset();
+    if (stream_ >= 0) close(stream_);
+    stream_ = -1;
+    if (options_.failure)
+        *options_.failure = why.empty() ? std::string(std::strerror(error)) : std::move(why);
+    errno = error;
+    return false;
+}
 
 bool FileReplacement::Open() {
-    if (!file_) {
-        errno = EINVAL;
-        return false;
+    if (target_.empty() || target_.find('\0') != std::string::npos) return Fail(EINVAL, "");
+    if (options_.noLinkInPath) {
+        file_ = std::make_unique<AtomicFile>(target_, FolderLinks::Refuse);
+    } else {
+        const FolderLinks links = options_.trustedLinksOnly ? FolderLinks::TrustedOnly : FolderLinks::Follow;
+        NamedTarget target = NamedTarget::Resolve(target_, links, options_.readerWait);
+        switch (target.GetKind()) {
+        case NamedTarget::Kind::Refused:
+            return Fail(target.Error(), target.Reason());
+        case NamedTarget::Kind::Stream:
+            stream_ = target.TakeStream();
+            return true;
+        case NamedTarget::Kind::File:
+            const int folder = target.TakeFolder();
+            file_ = std::make_unique<AtomicFile>(folder, target.Name());
+            break;
+        }
     }
     if (file_->Open()) return true;
-    file_.reset();
-    return false;
+    return Fail(errno, "");
 }
 
 bool FileReplacement::Write(std::string_view bytes) {
-    if (!file_) {
-        errno = EBADF;
-        return false;
-    }
-    if (file_->Write(bytes)) return true;
-    file_.reset();
-    return false;
+    if (stream_ >= 0) return NamedTarget::WriteInto(stream_, bytes, options_.readerWait) || Fail(errno, "");
+    if (!file_) return Fail(EBADF, "");
+    return file_->Write(bytes) || Fail(errno, "");
 }
 
 bool FileReplacement::Commit() {
-    if (!file_) {
-        errno = EBADF;
-        return false;
+    if (stream_ >= 0) {
+        const int fd = std::exchange(stream_, -1);
+        return close(fd) == 0 || Fail(errno, "");
     }
-    const bool committed = file_->Commit(mode_, durable_);
+    if (!file_) return Fail(EBADF, "");
+    const bool committed = file_->Commit(mode_, options_.durable);
+    if (!committed) return Fail(errno, "");
     file_.reset();
-    return committed;
+    return true;
 }
 
 bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options) {

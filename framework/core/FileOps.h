@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file helpers shared by every program: atomic replacement and careful reading.
 #include "framework/core/Text.h"
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,17 +22,26 @@ struct ReplaceOptions {
     // sticky folder that every user may write; other links are followed (see
     // UntrustedFolderLink).
     bool trustedLinksOnly = false;
+    // How long a FIFO named as the target waits for its reader, and how long a reader may
+    // take nothing before the write is given up.
+    std::chrono::milliseconds readerWait{10000};
+    // Where given, set to why the target was refused or the write failed, in words.
+    std::string* failure = nullptr;
 };
 
-// Writes bytes to a new unnamed file in the target's folder and renames it over the
-// target (see AtomicFile: a writer that dies leaves no temporary file). The old file stays
-// in place when anything fails. False (with errno kept) on failure; a missing folder
-// writes nothing.
+// Writes bytes to what the path names, by the rule of NamedTarget: a regular file (or none)
+// is replaced by a new unnamed file in its folder renamed over it (see AtomicFile: a writer
+// that dies leaves no temporary file, and the old file stays in place when anything fails);
+// a FIFO or a character device is written into; a link is followed to what it names; a link
+// that names nothing, a socket, a block device or a folder is refused. With noLinkInPath
+// (the shared folder's channel) the named entry itself is always replaced and no link is
+// followed anywhere. False (with errno kept) on failure; a missing folder writes nothing.
 bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options = {});
 
-// The same replacement written piece by piece: Open, any number of Writes, then Commit.
-// Dropped before its Commit, it leaves the target as it was. Each step returns false with
-// errno set on failure; a failed step leaves nothing to commit.
+// The same write piece by piece: Open, any number of Writes, then Commit. Dropped before its
+// Commit, a replacement leaves the target as it was (bytes written into a FIFO or a device
+// stay written). Each step returns false with errno set on failure; a failed step leaves
+// nothing to commit.
 class FileReplacement {
   public:
     FileReplacement(const Text& path, ReplaceOptions options = {});
@@ -44,9 +54,12 @@ class FileReplacement {
     bool Commit();
 
   private:
+    bool Fail(int error, std::string why);
+    std::string target_;
+    ReplaceOptions options_;
     std::unique_ptr<AtomicFile> file_;
+    int stream_ = -1; // a FIFO or a device written into
     int mode_;
-    bool durable_;
 };
 
 // The first link on the path's folders that ReplaceOptions::trustedLinksOnly refuses (the

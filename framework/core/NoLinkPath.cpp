@@ -44,28 +44,6 @@ int OpenStart(bool absolute) {
     return open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// A link in this folder may be followed: the folder is not a sticky one that every user
-// may write, or the link is this user's, root's or the folder owner's.
-bool TrustedLink(int folder, const struct stat& link) {
-    struct stat st {};
-    if (fstat(folder, &st) != 0) return false;
-    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
-    return !shared || link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == st.st_uid;
-}
-
-// The link's target, read through its O_PATH descriptor; false with errno on failure.
-bool ReadLink(int link, std::string& target) {
-    char buf[PATH_MAX];
-    const ssize_t n = readlinkat(link, "", buf, sizeof buf);
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) >= sizeof buf) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    target.assign(buf, static_cast<size_t>(n));
-    return true;
-}
-
 // Walks the path's folders (every component but the last) one entry at a time, each
 // opened as the entry itself; a link is followed only when the rule allows it. Returns
 // the last folder (O_PATH) or -1 with errno; a refused link gives ELOOP, sets *refused and
@@ -96,7 +74,7 @@ int WalkFolders(const std::string& path, FolderLinks rule, bool* refused, std::s
         std::string target;
         const bool link = S_ISLNK(st.st_mode);
         const bool allowed = link && rule == FolderLinks::TrustedOnly && TrustedLink(folder, st);
-        if (!allowed || ++expansions > kMostLinks || !ReadLink(next, target)) {
+        if (!allowed || ++expansions > kMostLinks || !ReadLinkAt(next, "", target)) {
             if (link && !allowed) {
                 if (refused) *refused = true;
                 if (refusedAt) *refusedAt = walked + "/" + part;
@@ -122,6 +100,25 @@ int WalkFolders(const std::string& path, FolderLinks rule, bool* refused, std::s
 }
 
 } // namespace
+
+bool ReadLinkAt(int folder, const std::string& name, std::string& target) {
+    char buf[PATH_MAX];
+    const ssize_t n = readlinkat(folder, name.c_str(), buf, sizeof buf);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) >= sizeof buf) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    target.assign(buf, static_cast<size_t>(n));
+    return true;
+}
+
+bool TrustedLink(int folder, const struct stat& link) {
+    struct stat st {};
+    if (fstat(folder, &st) != 0) return false;
+    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == st.st_uid;
+}
 
 int OpenParentFolder(const std::string& path, FolderLinks rule, std::string& name, bool* linkRefused) {
     if (linkRefused) *linkRefused = false;

@@ -3,6 +3,7 @@
 // opened with O_NOFOLLOW and checked on its descriptor, so that no folder on the way can
 // be swapped for a link between the check and the use. Internal to the framework core.
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace fw {
@@ -16,6 +17,15 @@ enum class FolderLinks {
                  // user's link there fails with ELOOP (the kernel's protected_symlinks rule,
                  // kept whatever the system's setting)
 };
+
+// The text of the link `name` in the folder (an empty name: the link open at folder itself,
+// O_PATH); false with errno on failure.
+bool ReadLinkAt(int folder, const std::string& name, std::string& target);
+
+// A link in this folder may be followed under FolderLinks::TrustedOnly: the folder is not a
+// sticky one that every user may write, or the link (its lstat) is this user's, root's or
+// the folder owner's.
+bool TrustedLink(int folder, const struct stat& link);
 
 // The folder that holds the path's last component, opened with O_PATH, and that
 // component's name (empty when the path ends in "/"). A link refused by the rule fails

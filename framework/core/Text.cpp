@@ -106,9 +106,15 @@ int64_t Text::Length() const {
     return n;
 }
 
-Text Text::Mid(int64_t start) const {
+Text Text::Mid(int64_t start) const& {
     const size_t from = codec::ByteOffsetOfChar(bytes_, enc_, std::max<int64_t>(start, 1) - 1);
     return Text(bytes_.substr(from), enc_);
+}
+
+Text Text::Mid(int64_t start) && {
+    const size_t from = codec::ByteOffsetOfChar(bytes_, enc_, std::max<int64_t>(start, 1) - 1);
+    bytes_.erase(0, from);
+    return Text(std::move(bytes_), enc_);
 }
 
 Text Text::Mid(int64_t start, int64_t count) const {
@@ -205,8 +211,23 @@ Text Text::RTrim() const {
     return Text(bytes_.substr(0, end), enc_);
 }
 
-Text Text::Trim() const {
+Text Text::Trim() const& {
     return LTrim().RTrim();
+}
+
+Text Text::Trim() && {
+    size_t from = bytes_.size();
+    size_t end = 0;
+    codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t at) {
+        if (IsBlank(c.codePoint)) return true;
+        if (from == bytes_.size()) from = at;
+        end = at + c.length;
+        return true;
+    });
+    if (from > end) from = end = 0; // blanks only
+    bytes_.erase(end);
+    bytes_.erase(0, from);
+    return Text(std::move(bytes_), enc_);
 }
 
 namespace {

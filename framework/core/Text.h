@@ -47,7 +47,9 @@ class Text {
 
     // Character operations, positions from 1.
     int64_t Length() const;
-    Text Mid(int64_t start) const;
+    Text Mid(int64_t start) const&;
+    // The same taken from a text that is no longer needed: its bytes are moved, not copied.
+    Text Mid(int64_t start) &&;
     Text Mid(int64_t start, int64_t count) const;
     Text Left(int64_t count) const;
     Text Right(int64_t count) const;
@@ -70,7 +72,8 @@ class Text {
 
     Text Upper() const;
     Text Lower() const;
-    Text Trim() const; // blanks, tabs, CR, LF at both ends
+    Text Trim() const&; // blanks, tabs, CR, LF at both ends
+    Text Trim() &&;     // the same in place: the bytes are moved, not copied
     Text LTrim() const;
     Text RTrim() const;
     // Case-insensitive replacement of the first / every occurrence.

@@ -106,8 +106,8 @@ def reply_that_cannot_be_written():
     rt = Runtime()
     try:
         cases = [(os.path.join(rt.root, "missing", "reply.txt"), "No such file or directory"),
-                 (rt.shared, "Is a directory")]
-        os.mkdir(os.path.join(rt.shared, "keep"))  # a folder that is not empty cannot be replaced
+                 (rt.shared, "it is a folder")]
+        os.mkdir(os.path.join(rt.shared, "keep"))  # a folder is refused, never replaced
         for path, reason in cases:
             code = rt.run([path, "ECHO;lost"])
             check(code == 0, "the exit code stays 0 (got %r)" % code)

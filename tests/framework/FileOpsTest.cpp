@@ -68,16 +68,6 @@ TEST(ReplaceFileContents, FailureLeavesOldFile) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "no-folder"));
 }
 
-TEST(ReplaceFileContents, ReplacesALinkNotItsTarget) {
-    TempFolder tmp;
-    const std::string outside = tmp.Write("outside", "keep");
-    ASSERT_EQ(symlink("outside", (tmp / "link").c_str()), 0);
-    ASSERT_TRUE(fw::ReplaceFileContents(tmp / "link", "new"));
-    EXPECT_EQ(TempFolder::Read(outside), "keep");
-    EXPECT_EQ(TempFolder::Read(tmp / "link"), "new");
-    EXPECT_FALSE(std::filesystem::is_symlink(tmp / "link"));
-}
-
 TEST(ReadFileCarefully, ReadsAndRefuses) {
     TempFolder tmp;
     const std::string file = tmp.Write("file", "12345");

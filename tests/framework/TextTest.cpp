@@ -233,3 +233,21 @@ TEST(TextTrim, BlanksTabsAndLineEnds) {
     EXPECT_EQ(Text(" \n").Trim().Bytes(), "");
     EXPECT_EQ(Text(" a ").ConvertEncoding(Encoding::UTF16).Trim().ToUTF8(), "a");
 }
+
+// The in-place forms give what the copying forms give.
+TEST(Text, TrimAndMidInPlaceMatchTheirCopies) {
+    const fw::Text texts[] = {fw::Text(""),
+                              fw::Text("   "),
+                              fw::Text(" \t a b \r\n"),
+                              fw::Text("abc"),
+                              fw::Text("\xC3\xA9 x \xC3\xA9 "),
+                              fw::Text("\x8E x ", fw::Encoding::MacRoman)};
+    for (const fw::Text& t : texts) {
+        fw::Text copy = t;
+        EXPECT_EQ(std::move(copy).Trim(), t.Trim()) << t.Bytes();
+        for (int64_t start : {-1, 0, 1, 2, 3, 100}) {
+            fw::Text other = t;
+            EXPECT_EQ(std::move(other).Mid(start), t.Mid(start)) << t.Bytes() << " " << start;
+        }
+    }
+}

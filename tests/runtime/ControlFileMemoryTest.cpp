@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(ControlFileMemory, EveryFailedAllocationEndsInAReplyOrARequestLeftWithAMess
         gridtest::FailAllocationAfter(n);
         EXPECT_NO_THROW({
             if (auto taken = CarrierFile::Take(file); taken && taken->request)
-                CarrierFile::Answer(file, taken->text);
+                CarrierFile::Answer(file, std::move(taken->text));
         }) << "allocation "
            << n;
         const bool hit = gridtest::AllocationFailed();

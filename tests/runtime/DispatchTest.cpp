@@ -3,6 +3,7 @@
 #include "kit/KitGlobals.h"
 #include "runtime/Commands.h"
 #include "runtime/CommandsLogMask.h"
+#include "runtime/CommandsRequest.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/runtime/CipherTestKeys.h"
 #include "tests/runtime/TextPrinting.h"
@@ -164,6 +165,35 @@ TEST(DispatchLog, SecretsAreMaskedAndEverythingElseStays) {
     };
     for (const ReplyCase& c : cases)
         EXPECT_EQ(Commands::RequestForLog(fw::Text(c.request)), fw::Text(c.reply)) << c.request;
+}
+
+// The keyword that a failure before deciphering names is the first field of the request's
+// masked line, found without masking (or copying) the whole request.
+TEST(DispatchLog, TheKeywordForTheLogIsTheMaskedLinesFirstField) {
+    const std::string longKey = "Encrypt999" + std::string(999, 'k') + ";after";
+    const std::vector<std::string> requests = {
+        "ECHO;x",
+        "echo;" + std::string(20000, 'b'),
+        "NOSEMICOLON",
+        "  debug ;ECHO;x",
+        "DEBUG",
+        "DEBUG;DEBUG;emailread;h;p;u;secret",
+        "http://user:pw@host/;x",
+        "Encrypt005abcdeXYZ;tail",
+        "Encrypt005ab;deXYZ;tail",      // the key runs past the first ";"
+        "Encrypt010ab;de;fg;hXYZ;tail", // and past several
+        longKey,                        // a key of 999 characters
+        "Encrypt999" + std::string(5000, 'k') + ";" + std::string(5000, 'z') + ";end",
+        "Encrypt005\xC3\xA9\xC3\xA9;\xC3\xA9\xC3\xA9\xC3\xA9XYZ;t", // characters of two bytes
+        "EncryptabcXYZ;x",
+        "DEBUG;Encrypt003abcXYZ;x",
+    };
+    for (const std::string& r : requests) {
+        const fw::Text request(r);
+        EXPECT_EQ(Commands::KeywordForLog(request),
+                  Commands::RequestFields(Commands::RequestForLog(request)).Keyword())
+            << r.substr(0, 40);
+    }
 }
 
 } // namespace

@@ -1,0 +1,216 @@
+// The one rule for what a path named for writing stands for (see NamedTarget.h).
+#include "framework/core/NamedTarget.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace fw {
+namespace {
+
+// As many links as the system itself follows for one path.
+constexpr int kMostLinks = 40;
+// How often a FIFO is looked at again while its reader is awaited.
+constexpr std::chrono::milliseconds kReaderLook{10};
+
+constexpr char kUntrustedLink[] = "another user's link in a shared sticky folder";
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A link in /proc that names an open pipe or socket ("pipe:[1234]") rather than a path.
+bool NamesAnOpenObject(int folder, const std::string& target) {
+    struct statfs fs {};
+    return !target.starts_with('/') && fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,
+// when it is that object and open for writing: written through as the shell writes into
+// /dev/stdout, whoever made the pipe. -1 otherwise.
+int OwnDescriptorCopy(int folder, const std::string& name, const struct stat& object) {
+    struct stat here {};
+    struct stat own {};
+    if (fstat(folder, &here) != 0 || stat("/proc/self/fd", &own) != 0 || here.st_dev != own.st_dev ||
+        here.st_ino != own.st_ino)
+        return -1;
+    int number = 0;
+    for (const char digit : name) {
+        if (digit < '0' || digit > '9' || number > 100000000) return -1;
+        number = number * 10 + (digit - '0');
+    }
+    const int flags = fcntl(number, F_GETFL);
+    if (name.empty() || flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+    const int copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
+    struct stat opened {};
+    if (copy >= 0 && fstat(copy, &opened) == 0 && opened.st_dev == object.st_dev &&
+        opened.st_ino == object.st_ino)
+        return copy;
+    if (copy >= 0) close(copy);
+    return -1;
+}
+
+// What a kind of node that is neither written into nor replaced is refused for.
+const char* RefusalFor(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    if (S_ISBLK(mode)) return "it is a block device";
+    return "it is neither a file, a FIFO nor a character device";
+}
+
+int ErrorFor(mode_t mode) {
+    if (S_ISDIR(mode)) return EISDIR;
+    if (S_ISSOCK(mode)) return ENXIO;
+    return EPERM;
+}
+
+} // namespace
+
+NamedTarget::~NamedTarget() {
+    if (folder_ >= 0) close(folder_);
+    if (stream_ >= 0) close(stream_);
+}
+
+NamedTarget::NamedTarget(NamedTarget&& other) noexcept
+    : kind_(other.kind_), folder_(std::exchange(other.folder_, -1)),
+      stream_(std::exchange(other.stream_, -1)), name_(std::move(other.name_)), error_(other.error_),
+      reason_(std::move(other.reason_)) {}
+
+NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
+    if (this != &other) {
+        NamedTarget gone(std::move(*this));
+        kind_ = other.kind_;
+        folder_ = std::exchange(other.folder_, -1);
+        stream_ = std::exchange(other.stream_, -1);
+        name_ = std::move(other.name_);
+        error_ = other.error_;
+        reason_ = std::move(other.reason_);
+    }
+    return *this;
+}
+
+int NamedTarget::TakeFolder() {
+    return std::exchange(folder_, -1);
+}
+
+int NamedTarget::TakeStream() {
+    return std::exchange(stream_, -1);
+}
+
+NamedTarget NamedTarget::Refuse(int error, std::string reason) {
+    NamedTarget refused;
+    refused.error_ = error;
+    refused.reason_ = reason.empty() ? std::string(std::strerror(error)) : std::move(reason);
+    return refused;
+}
+
+NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
+                                 std::chrono::milliseconds readerWait) {
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return Refuse(EINVAL, "the path is empty or invalid");
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        NamedTarget target;
+        bool linkRefused = false;
+        target.folder_ = OpenParentFolder(current, rule, target.name_, &linkRefused);
+        if (target.folder_ < 0) return Refuse(errno, linkRefused ? kUntrustedLink : "");
+        const std::string& name = target.name_;
+        if (name.empty() || name == "." || name == "..") return Refuse(EISDIR, RefusalFor(S_IFDIR));
+        struct stat st {};
+        if (fstatat(target.folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && links > 0) return Refuse(ENOENT, "the link names nothing");
+            if (errno != ENOENT) return Refuse(errno, "");
+            target.kind_ = Kind::File; // a new file
+            return target;
+        }
+        if (S_ISREG(st.st_mode)) {
+            target.kind_ = Kind::File;
+            return target;
+        }
+        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))
+            return OpenStream(target.folder_, name, false, readerWait);
+        if (!S_ISLNK(st.st_mode)) return Refuse(ErrorFor(st.st_mode), RefusalFor(st.st_mode));
+        if (links == kMostLinks) return Refuse(ELOOP, "too many links");
+        if (rule == FolderLinks::TrustedOnly && !TrustedLink(target.folder_, st))
+            return Refuse(ELOOP, kUntrustedLink);
+        std::string named;
+        if (!ReadLinkAt(target.folder_, name, named)) return Refuse(errno, "");
+        if (NamesAnOpenObject(target.folder_, named)) {
+            // Only the link leads to it: its kind is learnt through the link itself.
+            const int object = openat(target.folder_, name.c_str(), O_PATH | O_CLOEXEC);
+            struct stat at {};
+            const bool known = object >= 0 && fstat(object, &at) == 0;
+            const int error = errno;
+            if (object >= 0) close(object);
+            if (!known) return Refuse(error, "");
+            if (S_ISFIFO(at.st_mode) || S_ISCHR(at.st_mode)) {
+                if (const int own = OwnDescriptorCopy(target.folder_, name, at); own >= 0) {
+                    NamedTarget stream;
+                    stream.kind_ = Kind::Stream;
+                    stream.stream_ = own;
+                    return stream;
+                }
+                return OpenStream(target.folder_, name, true, readerWait);
+            }
+            return Refuse(ErrorFor(at.st_mode), RefusalFor(at.st_mode));
+        }
+        current = named.starts_with('/') ? named : FolderOf(current) + "/" + named;
+    }
+}
+
+NamedTarget NamedTarget::OpenStream(int folder, const std::string& name, bool followLink,
+                                    std::chrono::milliseconds readerWait) {
+    const auto deadline = std::chrono::steady_clock::now() + readerWait;
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    for (;;) {
+        const int fd = openat(folder, name.c_str(), flags);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+            NamedTarget stream;
+            stream.kind_ = Kind::Stream;
+            stream.stream_ = fd;
+            return stream;
+        }
+        if (fd >= 0) {
+            // Swapped for another kind of node between the look and the open.
+            close(fd);
+            return Refuse(EAGAIN, "the target changed while it was opened");
+        }
+        if (errno != ENXIO) return Refuse(errno, "");
+        // A FIFO that nobody reads yet: its reader is awaited for a while.
+        if (std::chrono::steady_clock::now() >= deadline) return Refuse(ENXIO, "nobody reads the FIFO");
+        std::this_thread::sleep_for(kReaderLook);
+    }
+}
+
+bool NamedTarget::WriteInto(int fd, std::string_view bytes, std::chrono::milliseconds stall) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return false;
+        pollfd ready{fd, POLLOUT, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(stall.count()));
+        if (polled == 0) errno = ETIMEDOUT;
+        if (polled <= 0 && errno != EINTR) return false;
+        if (ready.revents & (POLLERR | POLLHUP)) {
+            errno = EPIPE;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace fw

@@ -1,0 +1,207 @@
+// What a write to a named path does to each kind of node the path can name: a regular file is
+// replaced, a FIFO or a character device written into, a link followed, and a link to
+// nothing, a socket, a block device or a folder refused with nothing made in its place.
+#include "framework/core/NamedTarget.h"
+#include "framework/core/FileOps.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Node {
+    mode_t type = 0; // S_IFMT bits of lstat, 0 when nothing is there
+    ino_t inode = 0;
+    std::string link; // a link's text
+    bool operator==(const Node&) const = default;
+};
+
+Node NodeAt(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return {};
+    Node node{st.st_mode & S_IFMT, st.st_ino, {}};
+    if (S_ISLNK(st.st_mode)) node.link = std::filesystem::read_symlink(path).string();
+    return node;
+}
+
+// Reads a FIFO to its end on another thread; the reader opens it at once (blocking until the
+// writer comes).
+std::future<std::string> ReadFifo(const std::string& path) {
+    return std::async(std::launch::async, [path] {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string got;
+        char buf[4096];
+        for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<size_t>(n));
+        if (fd >= 0) close(fd);
+        return got;
+    });
+}
+
+bool MakeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+    path.copy(address.sun_path, path.size());
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+} // namespace
+
+// Each case: the node the path names, what the write must give, and what must stay.
+TEST(NamedTarget, EachKindOfNodeByTheOneRule) {
+    TempFolder tmp;
+    const std::string reply = "the reply";
+    std::filesystem::create_directory(tmp / "elsewhere");
+    std::filesystem::create_directory(tmp / "folder");
+    struct Case {
+        const char* name;
+        std::function<bool()> make;   // makes the node at tmp/<name>
+        const char* written;          // the file that must hold the reply (null: none)
+        bool fifoReader = false;      // a reader waits on tmp/fifo-<name>
+        int error = 0;                // the refusal's errno (0: written)
+        const char* reason = nullptr; // the refusal's words
+    };
+    const std::vector<Case> cases = {
+        {"fresh", [] { return true; }, "fresh"},
+        {"file", [&] { return !tmp.Write("file", "old").empty(); }, "file"},
+        {"link-to-file",
+         [&] {
+             tmp.Write("elsewhere/target", "old");
+             return symlink("elsewhere/target", (tmp / "link-to-file").c_str()) == 0;
+         },
+         "elsewhere/target"},
+        {"chain",
+         [&] {
+             tmp.Write("elsewhere/end", "old");
+             return symlink("end", (tmp / "elsewhere/middle").c_str()) == 0 &&
+                    symlink((tmp / "elsewhere/middle").c_str(), (tmp / "chain").c_str()) == 0;
+         },
+         "elsewhere/end"},
+        {"fifo", [&] { return mkfifo((tmp / "fifo").c_str(), 0600) == 0; }, nullptr, true},
+        {"link-to-fifo",
+         [&] {
+             return mkfifo((tmp / "fifo-link-to-fifo").c_str(), 0600) == 0 &&
+                    symlink("fifo-link-to-fifo", (tmp / "link-to-fifo").c_str()) == 0;
+         },
+         nullptr, true},
+        {"lonely-fifo", [&] { return mkfifo((tmp / "lonely-fifo").c_str(), 0600) == 0; }, nullptr, false,
+         ENXIO, "nobody reads the FIFO"},
+        {"dangling", [&] { return symlink("elsewhere/none", (tmp / "dangling").c_str()) == 0; }, nullptr,
+         false, ENOENT, "the link names nothing"},
+        {"loop", [&] { return symlink("loop", (tmp / "loop").c_str()) == 0; }, nullptr, false, ELOOP,
+         "too many links"},
+        {"socket", [&] { return MakeSocket(tmp / "socket"); }, nullptr, false, ENXIO, "it is a socket"},
+        {"folder", [] { return true; }, nullptr, false, EISDIR, "it is a folder"},
+        {"link-to-folder", [&] { return symlink("folder", (tmp / "link-to-folder").c_str()) == 0; }, nullptr,
+         false, EISDIR, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tmp / c.name;
+        ASSERT_TRUE(c.make());
+        const std::string fifo = std::string(c.name) == "fifo" ? path : tmp / (std::string("fifo-") + c.name);
+        std::future<std::string> reader;
+        if (c.fifoReader) reader = ReadFifo(fifo);
+        const Node before = NodeAt(path);
+        std::string failure;
+        errno = 0;
+        const bool done = fw::ReplaceFileContents(path, reply, {.readerWait = 300ms, .failure = &failure});
+        EXPECT_EQ(done, c.error == 0) << failure;
+        if (c.error) {
+            EXPECT_EQ(errno, c.error);
+            EXPECT_EQ(failure, c.reason);
+        }
+        if (c.written) {
+            EXPECT_EQ(TempFolder::Read(tmp / c.written), reply);
+        }
+        if (c.fifoReader) {
+            ASSERT_EQ(reader.wait_for(10s), std::future_status::ready);
+            EXPECT_EQ(reader.get(), reply);
+        }
+        // Anything but a replaced regular file stands as it was, and nothing was made beside.
+        if (!c.written || std::string(c.written) != c.name) {
+            EXPECT_EQ(NodeAt(path), before);
+        }
+    }
+    EXPECT_FALSE(TempFolder::Exists(tmp / "elsewhere/none"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp / "folder"));
+}
+
+// /dev/stdout is a link to /proc/self/fd/1, itself a link to an open pipe with no name: the
+// reply goes into the pipe.
+TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
+    TempFolder tmp;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const std::string stdoutLike = tmp / "stdout";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), stdoutLike.c_str()), 0);
+    ASSERT_TRUE(fw::ReplaceFileContents(stdoutLike, "x\n"));
+    close(ends[1]);
+    char buf[16];
+    EXPECT_EQ(read(ends[0], buf, sizeof buf), 2);
+    EXPECT_EQ(std::string(buf, 2), "x\n");
+    close(ends[0]);
+    EXPECT_TRUE(std::filesystem::is_symlink(stdoutLike));
+}
+
+// A character device is written into and stays the node it was (made here, never the real
+// /dev/null, so that a fault cannot replace the system's own).
+TEST(NamedTarget, ACharacterDeviceIsWrittenIntoNeverReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "mknod needs root";
+    TempFolder tmp;
+    const std::string null = tmp / "null";
+    ASSERT_EQ(mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(symlink("null", (tmp / "link").c_str()), 0);
+    const Node before = NodeAt(null);
+    EXPECT_TRUE(fw::ReplaceFileContents(null, "x"));
+    EXPECT_TRUE(fw::ReplaceFileContents(tmp / "link", "x"));
+    EXPECT_EQ(NodeAt(null), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "link"));
+
+    const std::string block = tmp / "block";
+    ASSERT_EQ(mknod(block.c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
+    std::string failure;
+    EXPECT_FALSE(fw::ReplaceFileContents(block, "x", {.failure = &failure}));
+    EXPECT_EQ(failure, "it is a block device");
+    EXPECT_TRUE(std::filesystem::is_block_file(block));
+}
+
+// Under the trusted-links rule, another user's link in a sticky folder open to all is not
+// followed at the path's end either; the channel's rule replaces the entry and follows nothing.
+TEST(NamedTarget, TrustedLinksAndTheChannelsRule) {
+    TempFolder tmp;
+    const std::string file = tmp.Write("file", "old");
+    std::filesystem::create_directory(tmp / "shared");
+    chmod((tmp / "shared").c_str(), 01777);
+    const std::string link = tmp / "shared/link";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+        std::string failure;
+        errno = 0;
+        EXPECT_FALSE(fw::ReplaceFileContents(link, "new", {.trustedLinksOnly = true, .failure = &failure}));
+        EXPECT_EQ(errno, ELOOP);
+        EXPECT_EQ(failure, "another user's link in a shared sticky folder");
+        EXPECT_EQ(TempFolder::Read(file), "old");
+    }
+    ASSERT_TRUE(fw::ReplaceFileContents(tmp / "shared/link", "new", {.noLinkInPath = true}));
+    EXPECT_EQ(TempFolder::Read(file), "old");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+}
