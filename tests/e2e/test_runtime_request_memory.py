@@ -15,12 +15,12 @@ BASE_MIB = 24
 
 
 def peak(rt):
-    """Runs the runtime to its end and returns its peak in MiB."""
+    """Runs the runtime to its end and returns (its peak in MiB, what it said on stderr)."""
     measure = os.path.join(rt.root, "peak.txt")
-    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measure, rt.exe], env=rt.env(), cwd=rt.root,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=PATIENCE, check=True)
+    run = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measure, rt.exe], env=rt.env(), cwd=rt.root,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=PATIENCE, check=True)
     with open(measure) as f:
-        return int(f.read().split()[-1]) / 1024.0
+        return int(f.read().split()[-1]) / 1024.0, run.stderr.decode(errors="replace")
 
 
 def peak_answering(rt, carrier, size):
@@ -33,7 +33,7 @@ def peak_answering(rt, carrier, size):
         f.write(envelope + b"ECHO;" + echoed)
     os.chmod(path, 0o600)
     expected = echoed if carrier == "local" else b"RESPONSE:" + echoed
-    return path, expected, peak(rt)
+    return path, expected, peak(rt)[0]
 
 
 def clipboard_peak(rt, size):
@@ -54,7 +54,11 @@ def clipboard_peak(rt, size):
                 break
             check(time.monotonic() < deadline, "xclip took the clipboard")
             time.sleep(0.05)
-        mib = peak(rt)
+        mib, said = peak(rt)
+        # A request answered FAILED (too long, or memory running out) or left with its owner
+        # would peak low as well: the bound means something only for a reply made whole.
+        check("FAILED" not in said and "not answered" not in said and "left with its owner" not in said,
+              "clipboard, %d bytes: answered whole (said: %r)" % (size, said.strip()))
         try:
             owner.wait(timeout=PATIENCE)
             answered = True
