@@ -2,11 +2,25 @@
 #include "framework/core/System.h"
 #include "kit/KitSystemServices.h"
 #include "kit/internal/MacRomanForm.h"
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace ViewConst {
 
 fw::Text ClipboardForm(const fw::Text& text) {
     return fw::Text(kitinternal::MacRomanBytes(text), fw::Encoding::MacRoman);
+}
+
+fw::Text ClipboardForm(fw::Text&& text) {
+    const std::string& bytes = text.Bytes();
+    const bool same =
+        text.GetEncoding() == fw::Encoding::MacRoman || text.GetEncoding() == fw::Encoding::None ||
+        (text.GetEncoding() == fw::Encoding::UTF8 &&
+         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }));
+    if (same) return std::exchange(text, fw::Text()).DefineEncoding(fw::Encoding::MacRoman);
+    const fw::Text taken = std::exchange(text, fw::Text());
+    return ClipboardForm(taken);
 }
 
 void CopyToClipboard(const fw::Text& text, bool beep) {

@@ -20,6 +20,8 @@ fw::Text Intel32or64();
 void CopyToClipboard(const fw::Text& text, bool beep);
 // The text as CopyToClipboard puts it on the clipboard: its MacRoman form.
 fw::Text ClipboardForm(const fw::Text& text);
+// The same from a text no longer needed: bytes that are the same in MacRoman are moved, not copied.
+fw::Text ClipboardForm(fw::Text&& text);
 // Wait on the calling thread, letting other cooperative threads run; no events are handled.
 void Sleep(int64_t seconds);
 void SleepTicks(int64_t ticks);

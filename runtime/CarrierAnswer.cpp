@@ -43,6 +43,11 @@ fw::Text CarrierAnswer::Enveloped(const fw::Text& reply) {
     return fw::Text(TicketChannel::kResponse) + reply;
 }
 
+fw::Text CarrierAnswer::Enveloped(fw::Text&& reply) {
+    const fw::Text taken = std::move(reply);
+    return Enveloped(taken);
+}
+
 void CarrierAnswer::Close(Closing closing) {
     RuntimeLife& life = RuntimeLife::Shared();
     if (closing == Closing::UnlessKeepRunning && life.KeepRunning()) return;

@@ -8,8 +8,9 @@
 
 class CarrierAnswer {
   public:
-    // Puts the reply where the carrier's peer looks for it.
-    using Delivery = std::function<void(const fw::Text& reply)>;
+    // Puts the reply where the carrier's peer looks for it. The reply is handed over: a delivery
+    // may move it on rather than copy it.
+    using Delivery = std::function<void(fw::Text reply)>;
     // How an answer ends the run: unless keep-running is set, or always (the command line).
     enum class Closing { UnlessKeepRunning, Always };
 
@@ -24,6 +25,8 @@ class CarrierAnswer {
 
     // "RESPONSE:" and the reply, as control files and the clipboard carry it back.
     static fw::Text Enveloped(const fw::Text& reply);
+    // The same from a reply no longer needed, which is left empty: it is freed once enveloped.
+    static fw::Text Enveloped(fw::Text&& reply);
     // True when the text begins with the envelope, ignoring letter case.
     static bool HasEnvelope(const fw::Text& text, const char* envelope);
     // The text after the envelope, unchanged.

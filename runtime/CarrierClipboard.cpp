@@ -7,6 +7,7 @@
 #include "runtime/Commands.h"
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 const char* const kReplyType = "TVRO";
@@ -94,9 +95,11 @@ bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
         [&working] {
             return Commands::DoValidation(CarrierAnswer::TakeAfterEnvelope(working, TicketChannel::kRequest));
         },
-        [&](const fw::Text& reply) {
-            working = CarrierAnswer::Enveloped(reply);
-            CopyReply(clipboard, working);
+        [&](fw::Text reply) {
+            // The enveloped reply goes onto the clipboard as it is: the working text keeps no
+            // second copy of a long one (no conversion matches "RESPONSE:" after it).
+            CopyReply(clipboard, CarrierAnswer::Enveloped(std::move(reply)));
+            working = fw::Text();
         });
     return true;
 }
@@ -106,8 +109,8 @@ void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& workin
     if (CarrierAnswer::HasEnvelope(working, kToHex)) {
         CarrierAnswer::Carry(
             [&working] { return ViewConst::UnicodeToHex(CarrierAnswer::AfterEnvelope(working, kToHex)); },
-            [&](const fw::Text& hex) {
-                working = CarrierAnswer::Enveloped(hex);
+            [&](fw::Text hex) {
+                working = CarrierAnswer::Enveloped(std::move(hex));
                 CopyReply(clipboard, working);
             });
     }
@@ -116,8 +119,8 @@ void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& workin
             [&working] {
                 return ViewConst::UnicodeFromHex(CarrierAnswer::AfterEnvelope(working, kFromHex), true);
             },
-            [&](const fw::Text& text) {
-                working = CarrierAnswer::Enveloped(text);
+            [&](fw::Text text) {
+                working = CarrierAnswer::Enveloped(std::move(text));
                 // The decoded text goes on the clipboard as it is, characters outside
                 // MacRoman kept.
                 clipboard.ReplaceText(working);
@@ -125,6 +128,6 @@ void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& workin
     }
 }
 
-void CarrierClipboard::CopyReply(fw::Clipboard& clipboard, const fw::Text& text) {
-    clipboard.ReplaceText(ViewConst::ClipboardForm(text));
+void CarrierClipboard::CopyReply(fw::Clipboard& clipboard, fw::Text text) {
+    clipboard.ReplaceText(ViewConst::ClipboardForm(std::move(text)));
 }

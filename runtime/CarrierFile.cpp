@@ -44,8 +44,8 @@ std::optional<CarrierFile::Taken> CarrierFile::Take(const fw::Text& path) {
 
 fw::Text CarrierFile::Answer(const fw::Text& path, fw::Text request) {
     fw::Text written;
-    CarrierAnswer::Carry(std::move(request), [&path, &written](const fw::Text& reply) {
-        written = CarrierAnswer::Enveloped(reply);
+    CarrierAnswer::Carry(std::move(request), [&path, &written](fw::Text reply) {
+        written = CarrierAnswer::Enveloped(std::move(reply));
         WriteReply(path, written, ReplyPlace::Channel);
     });
     return written;

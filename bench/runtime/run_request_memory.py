@@ -6,7 +6,9 @@ included), on each carrier that can hold one (a command line cannot: an argument
 - the local control file, "REQUESTFILE:" (its reply replaces the file), and the shared control
   file, "REQUEST:": against bench/runtime/ref_request_reply.c, which reads the file whole and
   writes the reply the same way;
-- the clipboard, "REQUEST:" held by xclip: against `xclip -o`, which reads the same text whole.
+- the clipboard, "REQUEST:" held by xclip: against `xclip -o`, which reads the same text whole,
+  and against a tiny (1 KiB) clipboard request's peak in the same turn, which is the display's own
+  cost (the toolkit and the GL libraries it maps on some servers).
 Peaks are the kernel's (/usr/bin/time execs each program directly). Printed: the medians with
 their ranges, the difference to the reference, and the bound 24 MiB + 2 x the request.
 BENCH_RUNS sets the number of pairs (5)."""
@@ -22,6 +24,10 @@ from run_runtime import BUILD, Copy, env, prepare  # noqa: E402
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
 MIB = 1024 * 1024
 ENVELOPES = {"local": b"REQUESTFILE:", "shared": b"REQUEST:", "clipboard": b"REQUEST:"}
+# BENCH_CARRIERS and BENCH_SIZES (MiB) narrow the measure, e.g. "clipboard" and "1 16".
+CARRIERS = os.environ.get("BENCH_CARRIERS", "local shared clipboard").split()
+SIZES = [int(m) for m in os.environ.get("BENCH_SIZES", "1 8 16").split()]
+TINY = 1024
 
 
 def timed_peak(command, cwd):
@@ -101,10 +107,25 @@ def main():
     # BENCH_RUNTIME_STAGE names another staged TernvaleRT folder, to measure an earlier build.
     copy = Copy(os.environ.get("BENCH_RUNTIME_STAGE"))
     try:
-        for carrier in ("local", "shared", "clipboard"):
-            for mib in (1, 8, 16):
-                pairs = [file_pair(copy, carrier, mib * MIB) if carrier != "clipboard"
-                         else clipboard_pair(copy, mib * MIB) for _ in range(RUNS)]
+        for carrier in CARRIERS:
+            for mib in SIZES:
+                pairs = []
+                baselines = []
+                for _ in range(RUNS):
+                    if carrier != "clipboard":
+                        pairs.append(file_pair(copy, carrier, mib * MIB))
+                        continue
+                    # The display's own cost (the toolkit, and the GL libraries it maps on some
+                    # servers): a tiny clipboard request's peak, taken in the same turn.
+                    baselines.append(clipboard_pair(copy, TINY)[0])
+                    pairs.append(clipboard_pair(copy, mib * MIB))
+                baseline = [b for b in baselines if b is not None]
+                if baseline and any(p[0] is not None for p in pairs):
+                    beyond = [p[0] - statistics.median(baseline) for p in pairs if p[0] is not None]
+                    print("%-9s %2d MiB: a tiny request's peak %.1f MiB (%.1f-%.1f); the runtime beyond it %.1f MiB "
+                          "(%.1f-%.1f); bound 24 + 2 x %d = %d MiB"
+                          % (carrier, mib, statistics.median(baseline), min(baseline), max(baseline),
+                             statistics.median(beyond), min(beyond), max(beyond), mib, 24 + 2 * mib), flush=True)
                 pairs = [p for p in pairs if p[0] is not None]
                 if not pairs:
                     print("%-9s %2d MiB: no run answered" % (carrier, mib), flush=True)

@@ -2,6 +2,7 @@
 #include "framework/core/ClipboardSource.h"
 #include "framework/core/DisplayBackend.h"
 #include <cstdio>
+#include <utility>
 
 namespace fw {
 
@@ -79,14 +80,14 @@ void Clipboard::SetPicture(const PicturePtr& picture) {
     if (picture) pending_->picture = picture->ToPNG();
 }
 
-void Clipboard::SetText(const Text& text) {
+void Clipboard::SetText(Text text) {
     pending_ = Pending{};
-    pending_->text = text;
+    pending_->text = std::move(text);
 }
 
-void Clipboard::ReplaceText(const Text& text) {
+void Clipboard::ReplaceText(Text text) {
     if (!pending_) pending_ = Pending{};
-    pending_->text = text;
+    pending_->text = std::move(text);
 }
 
 void Clipboard::AddRawData(const std::string& bytes, const std::string& type) {
@@ -120,15 +121,17 @@ bool Clipboard::Close() {
     pending_.reset();
     auto* d = Display();
     if (!d) return true;
+    // The collected content is moved on, not copied: a long text is held once on its way.
     DisplayBackend::ClipContent content;
-    if (p.text) content.text = p.text->ToUTF8();
-    if (p.picture) content.targets.emplace_back("image/png", *p.picture);
+    if (p.text) content.text = std::move(*p.text).ToUTF8();
+    p.text.reset();
+    if (p.picture) content.targets.emplace_back("image/png", std::move(*p.picture));
     for (auto& [type, bytes] : p.raw)
-        content.targets.emplace_back(TargetForType(type), bytes);
+        content.targets.emplace_back(TargetForType(type), std::move(bytes));
     // A newer copy is not replaced by what was built from an older one: the backend asks last,
     // when all is ready to be placed, and takes the clipboard with the time given.
     content.takeTime = [this] { return clipsource::TakeTime(look_); };
-    if (!d->SetClipboard(content)) return false;
+    if (!d->SetClipboard(std::move(content))) return false;
     clipsource::NoteOwnership(look_);
     return true;
 }

@@ -47,9 +47,9 @@ class Clipboard {
     PicturePtr GetPicture() const;
 
     // Replace the clipboard's whole content with the text.
-    void SetText(const Text& text);
+    void SetText(Text text);
     // Replace the text of the content being set, keeping its other data.
-    void ReplaceText(const Text& text);
+    void ReplaceText(Text text);
     // Add to the content being set.
     void AddRawData(const std::string& bytes, const std::string& type);
     void SetPictureData(const std::string& png);

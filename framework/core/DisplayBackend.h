@@ -41,7 +41,8 @@ class DisplayBackend {
         std::function<std::optional<unsigned long>()> takeTime;
     };
     // True when the content was placed: this program owns the clipboard afterwards.
-    virtual bool SetClipboard(const ClipContent& content) = 0;
+    // The content is taken over, so that a long text is not copied on its way.
+    virtual bool SetClipboard(ClipContent content) = 0;
     // Makes ready what placing content needs from the toolkit (the widget that owns the clipboard
     // for this program, realised), so that memory running out there does so before a request whose
     // reply is to be placed is taken, not after.

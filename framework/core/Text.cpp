@@ -71,7 +71,14 @@ Text Text::ConvertEncoding(Encoding enc) const {
     return Text(std::move(out), enc);
 }
 
-std::string Text::ToUTF8() const {
+std::string Text::ToUTF8() && {
+    std::string scratch;
+    const std::string_view view = Utf8View(scratch);
+    if (view.data() == bytes_.data() && view.size() == bytes_.size()) return std::move(bytes_);
+    return scratch;
+}
+
+std::string Text::ToUTF8() const& {
     if (enc_ != Encoding::UTF16 &&
         std::all_of(bytes_.begin(), bytes_.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
         return bytes_;

@@ -37,7 +37,10 @@ class Text {
     Text ConvertEncoding(Encoding enc) const;
     // The text as UTF-8 bytes (MacRoman and UTF-16 converted; None and invalid UTF-8
     // bytes read as MacRoman).
-    std::string ToUTF8() const;
+    std::string ToUTF8() const&;
+    // The same from a text that is no longer needed: its bytes are moved where they need no
+    // conversion (as for Utf8View), not copied.
+    std::string ToUTF8() &&;
     // ToUTF8's bytes without a copy where they need no conversion: a view of the text's own
     // bytes when they are those already (valid UTF-8, or ASCII under a one-byte tag), else of
     // scratch, which receives ToUTF8. The view lasts as long as the text and scratch do.

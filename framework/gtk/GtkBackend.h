@@ -90,7 +90,7 @@ bool ChooseQuitByShortcut(NativeWindow& nw, const GdkEventKey& event);
 std::vector<std::string> ClipboardTargets();
 std::optional<std::string> ClipboardData(const std::string& target);
 std::optional<std::string> ClipboardText();
-bool SetClipboard(const DisplayBackend::ClipContent& content);
+bool SetClipboard(DisplayBackend::ClipContent content);
 void PrepareClipboard();
 void ClearClipboard();
 bool OwnsClipboard();

@@ -232,17 +232,17 @@ std::optional<std::string> ClipboardText() {
     });
 }
 
-bool SetClipboard(const DisplayBackend::ClipContent& content) {
+bool SetClipboard(DisplayBackend::ClipContent content) {
     auto served = std::make_unique<Served>();
     // Content with nothing in it is placed as an empty text, which leaves nothing else on the
     // clipboard: under the same time as any other, so it does not replace a newer copy either.
     if (content.text || content.targets.empty()) {
-        auto text = std::make_shared<const std::string>(content.text.value_or(std::string()));
+        auto text = std::make_shared<const std::string>(std::move(content.text).value_or(std::string()));
         for (const char* t : kTextTargets)
             served->byTarget.emplace_back(t, text);
     }
-    for (const auto& [target, bytes] : content.targets)
-        served->byTarget.emplace_back(target, std::make_shared<const std::string>(bytes));
+    for (auto& [target, bytes] : content.targets)
+        served->byTarget.emplace_back(target, std::make_shared<const std::string>(std::move(bytes)));
     std::vector<GtkTargetEntry> entries;
     for (size_t i = 0; i < served->byTarget.size(); ++i)
         entries.push_back(GtkTargetEntry{const_cast<gchar*>(served->byTarget[i].first.c_str()), 0, guint(i)});

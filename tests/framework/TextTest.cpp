@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 using fw::Encoding;
 using fw::Text;
@@ -73,6 +74,9 @@ TEST(TextEncoding, Utf8ViewIsToUtf8AndTheOwnBytesWhenTheyAreThat) {
         const std::string_view view = c.text.Utf8View(scratch);
         EXPECT_EQ(view, c.text.ToUTF8()) << c.text.Bytes();
         EXPECT_EQ(view.data() == c.text.Bytes().data(), c.own) << c.text.Bytes();
+        // A text no longer needed gives the same bytes, moved where they are its own.
+        Text taken = c.text;
+        EXPECT_EQ(std::move(taken).ToUTF8(), c.text.ToUTF8()) << c.text.Bytes();
     }
 }
 

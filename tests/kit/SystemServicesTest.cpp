@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -78,4 +80,25 @@ TEST(KitWaits, WaitAtLeastTheGivenTicks) {
     SleepTicks(-5);
     Sleep(0);
     Sleep(-1);
+}
+
+// The clipboard's form of a text no longer needed is the same as of one still held, whatever its
+// tag and characters (the moved form only retags bytes that MacRoman holds as they are).
+TEST(ClipboardForm, MovedTextGivesTheSameForm) {
+    const fw::Text cases[] = {
+        fw::Text("plain"),
+        fw::Text("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"),
+        fw::Text("stray \x8E byte"),
+        fw::Text(std::string("\x8E\x20"), fw::Encoding::MacRoman),
+        fw::Text::FromBytes("raw \xC3\xA9"),
+        fw::Text(std::string("a\0\xE9\0", 4), fw::Encoding::UTF16),
+        fw::Text(""),
+    };
+    for (const auto& text : cases) {
+        const fw::Text held = ViewConst::ClipboardForm(text);
+        fw::Text taken = text;
+        const fw::Text moved = ViewConst::ClipboardForm(std::move(taken));
+        EXPECT_EQ(moved.Bytes(), held.Bytes()) << text.Bytes();
+        EXPECT_EQ(moved.GetEncoding(), held.GetEncoding()) << text.Bytes();
+    }
 }
