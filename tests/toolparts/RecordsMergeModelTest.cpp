@@ -1,8 +1,8 @@
 // Model-based random test of the records merge: three copies of a tool make random edits
 // (a field, a rename, a move up or down, clear and reuse, the default record, the shared
 // value, names a build must refuse), save in random order, save while another program holds
-// the folder's lock, build (the tools' own start of a build: the run folder drawn, the save,
-// then the record built must be the record shown as saved) or close unsaved
+// the folder's lock, build (Sarnfold's own build code: the run folder drawn, the save, then
+// the record the build is given must be the record shown as saved) or close unsaved
 // and open again, while the file is also edited by hand (a field, two records swapped, a
 // record deleted, an identity taken out or copied onto another record, a comment, a 201st
 // record, the default record's number, also one that names no row). A plain model of records
@@ -560,11 +560,12 @@ class ModelRun {
         return CheckCopy(c);
     }
 
-    // A build runs the tools' own start of a build: SaveForBuild with Sarnfold's run folder,
-    // whose write is this copy's save with the choice the user gives when asked. What the
-    // tool's build then takes from its record (assembler::SavedRecord) must be the model's
-    // record shown after that save, whoever changed it (another copy, a hand edit), and a name
-    // a build refuses in it is refused whichever copy wrote it.
+    // A build runs Sarnfold's own build code (assembler::BuildAsSaved, what its window's
+    // BuildLinuxApp runs) started as the window starts it: SaveForBuild with Sarnfold's run
+    // folder, whose write is this copy's save with the choice the user gives when asked. The
+    // one record the build is then given must be the model's record shown after that save,
+    // whoever changed it (another copy, a hand edit), and a name a build refuses in it is
+    // refused whichever copy wrote it.
     std::optional<std::string> Build(int c, ConflictChoice choice) {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& model = models_.at(c);
@@ -576,14 +577,26 @@ class ModelRun {
         if (Stops(expect)) return std::nullopt;
         if (expect.refused && choice != ConflictChoice::Refuse)
             expect = ModelSave(model, theirs, choice, replaces_);
-        // The window's write: refused on conflicts, then asked, and written with the answer.
-        const int64_t n = toolparts::SaveForBuild(
-            *copy.records, [&copy](int64_t record) { assembler::GiveRunFolder(*copy.records, record); },
-            [&] {
-                return copy.file->WriteTo(path_) ||
-                       (!copy.file->Conflicts().empty() && choice != ConflictChoice::Refuse &&
-                        copy.file->WriteTo(path_, choice));
-            });
+        // Sarnfold's build as its window runs it (assembler::BuildAsSaved), started as the
+        // window's RunBuild starts it: SaveForBuild with the window's run folder and its write,
+        // refused on conflicts, then asked, and written with the answer. What the build is given
+        // is recorded here instead of built (the test's paths name no folders).
+        int64_t n = 0;
+        std::vector<assembler::BuildRecord> built;
+        assembler::BuildAsSaved(
+            *copy.records,
+            [&](const assembler::BuildOn& on) {
+                n = toolparts::SaveForBuild(
+                    *copy.records,
+                    [&copy](int64_t record) { assembler::GiveRunFolder(*copy.records, record); },
+                    [&] {
+                        return copy.file->WriteTo(path_) ||
+                               (!copy.file->Conflicts().empty() && choice != ConflictChoice::Refuse &&
+                                copy.file->WriteTo(path_, choice));
+                    });
+                on(n);
+            },
+            [&built](const assembler::BuildRecord& record) { built.push_back(record); });
         ++tally.builds;
         if (expect.refused) {
             if (TempTree::Read(path_) != before)
@@ -605,13 +618,14 @@ class ModelRun {
         if (n != m.shown + 1)
             return "the build builds row " + std::to_string(n) + ", expected " + std::to_string(m.shown + 1);
         const Rec& shown = m.now.rows[m.shown];
-        const assembler::BuildRecord built = assembler::SavedRecord(*copy.records, n);
-        const std::array<fw::Text, 3> fields{built.source, built.application, built.output};
+        if (built.size() != 1)
+            return "the build built " + std::to_string(built.size()) + " records, expected 1";
+        const std::array<fw::Text, 3> fields{built[0].source, built[0].application, built[0].output};
         for (size_t f = 0; f < fields.size(); ++f)
             if (fields[f].ToUTF8() != shown.f[f])
                 return "the build takes field " + std::to_string(f) + " as \"" + fields[f].ToUTF8() +
                        "\", expected \"" + shown.f[f] + "\"";
-        const bool refused = !toolparts::IsOneFileName(built.application);
+        const bool refused = !toolparts::IsOneFileName(built[0].application);
         if (refused != BuildRefuses(shown.f[1]))
             return std::string("the build ") + (refused ? "refuses" : "takes") + " the name \"" + shown.f[1] +
                    "\"";

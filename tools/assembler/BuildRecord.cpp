@@ -14,4 +14,9 @@ void GiveRunFolder(toolrecords::ProjectRecordSet& records, int64_t n) {
         records.SetValue(kRunFolder, n, records.DrawRunFolder());
 }
 
+void BuildAsSaved(toolrecords::ProjectRecordSet& records, const std::function<void(const BuildOn& on)>& start,
+                  const std::function<void(const BuildRecord& saved)>& build) {
+    start([&records, &build](int64_t record) { build(SavedRecord(records, record)); });
+}
+
 } // namespace assembler

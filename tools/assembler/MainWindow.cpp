@@ -83,15 +83,16 @@ void MainWindow::ReadyForBuild(int64_t record) {
 }
 
 void MainWindow::BuildLinuxApp() {
-    RunBuild([this](int64_t record) {
-        // The save may have taken in another copy's edits, or a hand edit of the file: the
-        // record built, and checked, is the one saved.
-        const assembler::BuildRecord saved = assembler::SavedRecord(Records(), record);
-        if (!assembler::CheckFieldData(saved.source, saved.application, saved.output)) return;
-        assembler::OutputFolderBuild build(saved.source, saved.application, saved.output,
-                                           ViewConst::GetApplicationPath(),
-                                           [this](int milliseconds) { WaitDrawing(milliseconds); });
-        build.StopWhen([this] { return CloseAsked(); });
-        build.Run();
-    });
+    // The save may take in another copy's edits, or a hand edit of the file: the record built,
+    // and checked, is the one saved.
+    assembler::BuildAsSaved(
+        Records(), [this](const assembler::BuildOn& on) { RunBuild(on); },
+        [this](const assembler::BuildRecord& saved) {
+            if (!assembler::CheckFieldData(saved.source, saved.application, saved.output)) return;
+            assembler::OutputFolderBuild build(saved.source, saved.application, saved.output,
+                                               ViewConst::GetApplicationPath(),
+                                               [this](int milliseconds) { WaitDrawing(milliseconds); });
+            build.StopWhen([this] { return CloseAsked(); });
+            build.Run();
+        });
 }
