@@ -81,7 +81,7 @@ int ReplaceRefusal(const fw::FolderItem& file) {
     errno = 0;
     if (!folder->IsWriteable()) return errno ? errno : EACCES;
     if (file.IsFolder()) return EISDIR;
-    // A link at the place that leads nowhere is replaced like a missing file.
+    // A link at the place that leads nowhere passes here: the write itself refuses it, saying why.
     errno = 0;
     if (!file.IsWriteable() && errno != ENOENT) return errno ? errno : EACCES;
     return 0;
