@@ -39,6 +39,8 @@ struct ReadResult {
     std::string lineEnd;
     // The text after the document part (resourceForm only).
     std::string resource;
+    // The deflated form's name table did not give back the names of the element read.
+    bool namesRefused = false;
 };
 
 } // namespace xmldoc

@@ -66,9 +66,10 @@ inline bool AttributeNameReads(std::string_view name) {
     return !IsNamed(name, ascii, "Name");
 }
 
-// A comment reads back as itself unless it holds a ">" (the comment ends at the first one).
+// A comment is written as itself unless it holds "--" (a "-->" there would end it, and no XML
+// comment holds the pair) or ends with "-" (its end would read "--->"). A ">" is no end.
 inline bool CommentReads(std::string_view text) {
-    return text.find('>') == std::string_view::npos;
+    return text.find("--") == std::string_view::npos && (text.empty() || text.back() != '-');
 }
 
 // The opening of a line that the file readers expand as a run of equal lines.

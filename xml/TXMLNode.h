@@ -100,6 +100,13 @@ class TXMLNode {
     // of the tag that refused it; -1 when it refused nothing. The text cut there reads as far
     // as the refused one went.
     int64_t RefusedAt() const;
+    // What the last read of this node refused, or left out of the document, in words for a
+    // message ("The document ... : <why>."); empty when it read the whole document.
+    // ReadProblemShown tells that it was already shown to the user as the read went.
+    fw::Text ReadProblem() const;
+    bool ReadProblemShown() const;
+    // True when the last read left out comments inside elements and nothing else.
+    bool ReadLeftOutOnlyComments() const;
 
     // --- The node ---------------------------------------------------------------------------
     // Kind set, attributes, children and value dropped.
@@ -259,9 +266,8 @@ class TXMLNode {
     // The first child, the document's top element; null when there is none.
     ZuXMLPtr TopElement() const { return ChildAt(1); }
     // Parses the parsed text and appends its first top element; false when nothing was appended.
-    bool ParseStoredText();
-    // Appends an element read by a file reader, putting names back when deflation is on.
-    bool AdoptReadElement(const ZuXMLPtr& element);
+    // namesRefused (when given) is set when the deflated form's names did not come back.
+    bool ParseStoredText(bool* namesRefused = nullptr);
     // Reads the file through the stages the steps name and appends its top element; false
     // (the tree as it was) when a stage fails or nothing was added.
     bool ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,

@@ -137,7 +137,36 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
     const XmlRecord* top = parser.TopElement();
     const size_t refusedAt = parser.RefusedAt();
     state.refusedAt = refusedAt == std::string_view::npos ? -1 : static_cast<int64_t>(refusedAt);
+    state.problem.clear();
+    state.problemShown = false;
+    state.onlyComments = false;
+    if (refusedAt != std::string_view::npos) {
+        state.problem = std::string("The document could not be read: ") +
+                        XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +
+                        std::to_string(refusedAt + 1) + ").";
+    } else if (parser.LeftOut() != XmlParser::Loss::None) {
+        state.problem = std::string("The document was not read whole. Left out: ") +
+                        XmlParser::LossWords(parser.LeftOut()) + " (the first at byte " +
+                        std::to_string(parser.LeftOutAt() + 1) + ").";
+        state.problemShown = parser.LeftOut() == XmlParser::Loss::TooManyAttributes;
+        state.onlyComments = parser.LeftOutOnlyComments();
+    }
     return top ? FromRecord(std::move(tree), *top) : nullptr;
+}
+
+fw::Text TXMLNode::ReadProblem() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse ? fw::Text::FromBytes(parts->parse->problem) : fw::Text();
+}
+
+bool TXMLNode::ReadLeftOutOnlyComments() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse && !parts->parse->problem.empty() && parts->parse->onlyComments;
+}
+
+bool TXMLNode::ReadProblemShown() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse && parts->parse->problemShown;
 }
 
 int64_t TXMLNode::RefusedAt() const {
@@ -148,6 +177,7 @@ int64_t TXMLNode::RefusedAt() const {
 bool TXMLNode::ReadNodes(fw::Text text) {
     if (text.LenB() == 0) {
         SetParsedLength(0);
+        Parse().problem.clear();
         return false;
     }
     ParseState& state = Parse();
@@ -156,15 +186,15 @@ bool TXMLNode::ReadNodes(fw::Text text) {
     return top && InsertChildNode(0, std::move(top));
 }
 
-bool TXMLNode::ParseStoredText() {
+bool TXMLNode::ParseStoredText(bool* namesRefused) {
     const Parts* parts = OwnParts();
     if (!parts || !parts->parse || !parts->parse->text || parts->parse->text->IsEmpty()) return false;
     // A deflated text's attribute names are table tags, in which letter case counts.
     ZuXMLPtr top = ParseTopElement(*parts->parse, GlobalsZu::gXmlDeflate);
-    return top && AdoptReadElement(top);
-}
-
-bool TXMLNode::AdoptReadElement(const ZuXMLPtr& element) {
-    if (GlobalsZu::gXmlDeflate && !InflateNames(*element)) return false;
-    return InsertChildNode(0, element);
+    if (!top) return false;
+    if (GlobalsZu::gXmlDeflate && !InflateNames(*top)) {
+        if (namesRefused) *namesRefused = true;
+        return false;
+    }
+    return InsertChildNode(0, top);
 }

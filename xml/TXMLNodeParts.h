@@ -8,6 +8,11 @@ struct TXMLNode::ParseState {
     int64_t length = 0;
     // See TXMLNode::RefusedAt.
     int64_t refusedAt = -1;
+    // See TXMLNode::ReadProblem.
+    std::string problem;
+    bool problemShown = false;
+    // Every part the read left out was a comment inside an element.
+    bool onlyComments = false;
 };
 
 struct TXMLNode::Parts {

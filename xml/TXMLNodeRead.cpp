@@ -79,7 +79,11 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
         xmlbytes::ReplaceByte(text, '\n', '\r');
     }
     fw::Text prepared = fw::Text::FromBytes(std::move(text));
-    if (steps.expandDuplicates && !DuplicatesExpand(prepared)) return false;
+    if (steps.expandDuplicates && !DuplicatesExpand(prepared)) {
+        xmlbytes::ReportError("The document could not be read: with its REPEAT lines expanded it would be "
+                              "larger than 64 MiB, or repeat more than a million lines.");
+        return false;
+    }
     if (steps.inflateNames) InflateNamesStart(prepared);
     if (steps.onlyElement) {
         std::string bytes = prepared.Bytes();
@@ -90,7 +94,19 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
     if (steps.skipProlog)
         if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0)
             prepared = fw::Text::FromBytes(prepared.Bytes().substr(start));
-    if (!steps.inflateNames) return ReadNodes(std::move(prepared));
-    SetParsedText(std::move(prepared));
-    return ParseStoredText();
+    bool read = false;
+    if (!steps.inflateNames) {
+        read = ReadNodes(std::move(prepared));
+    } else {
+        SetParsedText(std::move(prepared));
+        read = ParseStoredText(&result.namesRefused);
+    }
+    // What the parse refused or left out is said once, unless it was said as the read went.
+    if (const fw::Text problem = ReadProblem(); !problem.IsEmpty() && !ReadProblemShown())
+        xmlbytes::ReportError(problem);
+    else if (result.namesRefused)
+        xmlbytes::ReportError("The document could not be read: its table of names does not give every "
+                              "name it uses, or gives an attribute name that would not be written back as "
+                              "itself.");
+    return read;
 }

@@ -15,6 +15,10 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +76,58 @@ void ReportNotSaved(const fw::FolderItem& file, bool hadOriginal) {
         xmlbytes::ReportError("Unable to save to disk.");
 }
 
+// The name of the user who owns the file at the path ("user <number>" when the system has no
+// name for the number); empty when the file cannot be looked at.
+fw::Text OwnerName(const fw::Text& path) {
+    struct stat st {};
+    if (lstat(path.Bytes().c_str(), &st) != 0) return fw::Text();
+    passwd entry{};
+    passwd* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return fw::Text(found->pw_name);
+    return fw::Text("user ") + fw::Text(std::to_string(st.st_uid));
+}
+
+// Why the "Previous_" copy at the path may not be replaced: ReplaceRefusal's causes, and EPERM
+// for another user's file in a folder that only lets each user replace their own (a sticky
+// folder), which the system refuses only when the rename is tried.
+int PreviousRefusal(const fw::FolderItem& previous, const fw::Text& path) {
+    if (const int refusal = xmldoc::ReplaceRefusal(previous)) return refusal;
+    struct stat file {
+    }, folder{};
+    const std::string bytes = path.Bytes();
+    const size_t slash = bytes.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : bytes.substr(0, slash);
+    if (lstat(bytes.c_str(), &file) != 0 || stat(folderPath.c_str(), &folder) != 0) return 0;
+    const uid_t me = geteuid();
+    const bool sticky = (folder.st_mode & S_ISVTX) != 0;
+    return sticky && me != 0 && file.st_uid != me && folder.st_uid != me ? EPERM : 0;
+}
+
+// Says that the "Previous_" copy of the old version stands in the save's way, naming that file
+// and its owner; the target is not touched.
+void ReportPreviousInTheWay(int error, const fw::Text& previousPath) {
+    const fw::Text owner = OwnerName(previousPath);
+    const fw::Text whose = owner.IsEmpty() ? fw::Text() : fw::Text(" (it belongs to ") + owner + ")";
+    if (error == EACCES || error == EPERM)
+        xmlbytes::ReportError(Paragraphs(
+            "Write Permission Denied",
+            fw::Text(
+                "The copy of the old version that a save keeps cannot be replaced: your user account may "
+                "not replace the file in its way") +
+                whose + ":",
+            previousPath));
+    else
+        xmlbytes::ReportError(
+            Paragraphs("Cannot Write File",
+                       fw::Text("The copy of the old version that a save keeps cannot be written") + whose +
+                           ". " + CauseSentence(error),
+                       previousPath));
+}
+
 void DeleteIfExists(const fw::Text& path) {
     if (fw::FolderItemPtr item = fw::FolderItem::FromPath(path); item && item->Exists()) item->Delete();
 }
@@ -111,6 +167,14 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
     const fw::Text previousPath =
         path.LeftB(path.LenB() - file.Name().LenB()) + fw::Text("Previous_") + file.Name();
     const bool hadOriginal = file.Exists();
+    // The old version's copy goes first: a file in its way is found before anything is written.
+    if (hadOriginal)
+        if (fw::FolderItemPtr previous = fw::FolderItem::FromPath(previousPath))
+            if (const int refusal = PreviousRefusal(*previous, previousPath)) {
+                ReportPreviousInTheWay(refusal, previousPath);
+                errno = refusal;
+                return false;
+            }
 
     std::string text;
     const bool hadChildren = HasChildList();
@@ -135,8 +199,16 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
     errno = 0;
     if (hadOriginal) {
         std::string oldBytes;
-        if (!xmldoc::ReadFileBytes(file, oldBytes) || !xmldoc::ReplaceFile(previousPath, oldBytes))
-            return FailWith(errno, path);
+        if (!xmldoc::ReadFileBytes(file, oldBytes)) return FailWith(errno, path);
+        if (!xmldoc::ReplaceFile(previousPath, oldBytes)) {
+            const int error = errno;
+            if (error == EACCES || error == EPERM) {
+                ReportPreviousInTheWay(error, previousPath);
+                errno = error;
+                return false;
+            }
+            return FailWith(error, path);
+        }
     }
     if (!xmldoc::ReplaceFile(path, text)) return FailWith(errno, path);
     if (!keepPrevious) DeleteIfExists(previousPath);

@@ -32,17 +32,56 @@ size_t FindByte(std::string_view s, char c, size_t from) {
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : std::string_view::npos;
 }
 
-// The first "]]>" at or after from, npos when there is none.
-size_t FindSectionEnd(std::string_view s, size_t from) {
+// The first byte of the first c, c, ">" at or after from ("]]>", "-->"), npos when there is none.
+size_t FindClosing(std::string_view s, char c, size_t from) {
     for (size_t hit = FindByte(s, '>', from); hit != std::string_view::npos; hit = FindByte(s, '>', hit + 1))
-        if (hit >= from + 2 && s[hit - 1] == ']' && s[hit - 2] == ']') return hit - 2;
+        if (hit >= from + 2 && s[hit - 1] == c && s[hit - 2] == c) return hit - 2;
     return std::string_view::npos;
+}
+
+// The first a or b at or after from, npos when there is none.
+size_t FindEither(std::string_view s, char a, char b, size_t from) {
+#ifdef __SSE2__
+    const __m128i wantA = _mm_set1_epi8(a), wantB = _mm_set1_epi8(b);
+    for (; from + 16 <= s.size(); from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + from));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; from < s.size(); ++from)
+        if (s[from] == a || s[from] == b) return from;
+    return std::string_view::npos;
+}
+
+// The ">" that ends the tag whose text starts at from: the first one outside quoted values. A
+// value stands in the quote that follows an "=" (white space allowed between, as the attribute
+// reader takes it) and runs to the same quote again, whatever it holds, line breaks and ">"
+// included. A value with no closing quote ends the reading of the tag, which then ends at the
+// first ">" after that quote. npos when the text ends inside the tag.
+[[gnu::always_inline]] inline size_t TagEnd(std::string_view s, size_t from) {
+    for (;;) {
+        const size_t hit = FindEither(s, '>', '=', from);
+        if (hit == std::string_view::npos || s[hit] == '>') return hit;
+        size_t open = hit + 1;
+        while (open < s.size() && xmlbytes::IsXmlWhitespace(s[open]))
+            ++open;
+        if (open < s.size() && (s[open] == '"' || s[open] == '\'')) {
+            const size_t close = FindByte(s, s[open], open + 1);
+            if (close == std::string_view::npos) return FindByte(s, '>', open + 1);
+            from = close + 1;
+        } else {
+            from = open;
+        }
+    }
 }
 
 // The token readers are inlined into the element reader, so its tokens stay in registers.
 [[gnu::always_inline]] inline XmlParser::Token MarkupIn(std::string_view s, size_t& pos);
 
-[[gnu::always_inline]] inline XmlParser::Token NextIn(std::string_view s, size_t& pos) {
+// skipped receives the offset of the first comment skipped, when it is still npos.
+[[gnu::always_inline]] inline XmlParser::Token NextIn(std::string_view s, size_t& pos, size_t& skipped) {
     using enum XmlParser::Kind;
     const size_t len = s.size();
     for (;;) {
@@ -53,7 +92,10 @@ size_t FindSectionEnd(std::string_view s, size_t from) {
         if (s[pos] == '<') {
             XmlParser::Token t = MarkupIn(s, pos);
             // A comment stays a token only when it ends the text.
-            if (t.kind == kComment && pos + 1 < len) continue;
+            if (t.kind == kComment && pos + 1 < len) {
+                if (skipped == std::string_view::npos) skipped = t.start;
+                continue;
+            }
             return t;
         }
         const size_t lt = FindByte(s, '<', pos + 1);
@@ -81,13 +123,28 @@ size_t FindSectionEnd(std::string_view s, size_t from) {
     };
     if (pos < len && s[pos] == '!') {
         ++pos;
-        if (pos < len && s[pos] == '-') {
+        if (pos + 1 < len && s[pos] == '-' && s[pos + 1] == '-') {
+            // A comment runs to the first "-->", whatever it holds; one without it runs to the
+            // end of the text.
+            const size_t body = pos + 2;
+            const size_t end = FindClosing(s, '-', body);
+            t.kind = kComment;
+            if (end == std::string_view::npos) {
+                t.text = s.substr(body);
+                t.cut = true;
+                pos = len;
+            } else {
+                t.text = s.substr(body, end - body);
+                pos = end + 2;
+            }
+        } else if (pos < len && s[pos] == '-') {
+            // "<!-" without a second "-": up to the next ">", as before.
             std::string_view inside = upToGt(pos);
             t.kind = inside.size() >= 3 ? kComment : kOther;
             if (t.kind == kComment) t.text = inside.size() >= 4 ? inside.substr(2, inside.size() - 4) : "";
         } else if (pos < len && s[pos] == '[') {
             ++pos;
-            const size_t close = FindSectionEnd(s, pos);
+            const size_t close = FindClosing(s, ']', pos);
             if (close == std::string_view::npos) {
                 pos = len;
                 t.kind = kOther;
@@ -108,7 +165,13 @@ size_t FindSectionEnd(std::string_view s, size_t from) {
         t.text = upToGt(pos);
     } else {
         t.kind = kOpenTag;
-        t.text = upToGt(pos);
+        const size_t gt = TagEnd(s, pos);
+        if (gt == std::string_view::npos) {
+            pos = len;
+        } else {
+            t.text = s.substr(pos, gt - pos);
+            pos = gt;
+        }
     }
     pos = std::min(pos + 1, len);
     return t;
@@ -117,7 +180,39 @@ size_t FindSectionEnd(std::string_view s, size_t from) {
 } // namespace
 
 XmlParser::Token XmlParser::Next(size_t& pos) {
-    return NextIn(s_, pos);
+    size_t skipped = std::string_view::npos;
+    return NextIn(s_, pos, skipped);
+}
+
+const char* XmlParser::LossWords(Loss loss) {
+    switch (loss) {
+    case Loss::Attribute:
+        return "an attribute whose value is not in quotes or has no closing quote";
+    case Loss::TooManyAttributes:
+        return "attributes past the most an element keeps";
+    case Loss::OpenTag:
+        return "a tag that the document ends inside";
+    case Loss::OpenComment:
+        return "the rest of the document, after a comment that has no closing \"-->\"";
+    case Loss::Comment:
+        return "a comment inside an element";
+    case Loss::MixedText:
+        return "a piece of text beside other text of the same element (only the last piece is kept)";
+    default:
+        return "";
+    }
+}
+
+const char* XmlParser::RefusalWords(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::TooDeep:
+        return "its elements nest more than 1,000 levels deep";
+    case Refusal::AttributeName:
+        return "an attribute name would not be written back as itself (empty, or holding '\"', "
+               "\"=\" or \">\", or \"Name\")";
+    default:
+        return "";
+    }
 }
 
 XmlParser::Token XmlParser::Markup(size_t& pos) {
@@ -216,7 +311,7 @@ class AttributeCollector {
 } // namespace
 
 XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut,
-                                  bool* overflowReported, bool exactNames) {
+                                  bool* overflowReported, bool exactNames, bool* lostAttribute) {
     // Any white space ends the tag, as it separates one attribute from the next.
     const size_t blank = xmlbytes::FindXmlWhitespace(tagText, 0);
     if (blank == std::string_view::npos) {
@@ -238,12 +333,14 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
                                       : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
     }
     XmlRecord* record = attributes.Record(tree);
+    if (lostAttribute && SkipXmlWhitespace(rest, 0) < rest.size()) *lostAttribute = true;
     if (restOut) *restOut = rest;
     return record;
 }
 
-void XmlParser::Refuse(size_t start, size_t& pos) {
+void XmlParser::Refuse(size_t start, size_t& pos, Refusal why) {
     refusedAt_ = start;
+    refusedWhy_ = why;
     pos = s_.size();
 }
 
@@ -253,7 +350,14 @@ bool XmlParser::Closed(const Token& tag) const {
 }
 
 XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_t& pos) {
-    XmlRecord* record = MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_);
+    const bool overflowBefore = overflowReported_;
+    bool lostAttribute = false;
+    XmlRecord* record =
+        MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_, &lostAttribute);
+    if (lostAttribute) [[unlikely]]
+        Lose(Loss::Attribute, start);
+    if (overflowReported_ != overflowBefore) [[unlikely]]
+        Lose(Loss::TooManyAttributes, start);
     // Names are checked on the document's bytes: the bytes the rules look at are ASCII, which
     // reads the same in every encoding the reader converts from. Any tag reads: the writers put
     // one that cannot stand as an element name into a "name" attribute.
@@ -261,7 +365,7 @@ XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_
     for (size_t k = 0; reads && k < record->attributeCount; ++k)
         reads = xmlreadback::AttributeNameReads(record->Attributes()[k].name.View());
     if (reads) return record;
-    Refuse(start, pos);
+    Refuse(start, pos, Refusal::AttributeName);
     return nullptr;
 }
 
@@ -270,7 +374,7 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, const Token& tag, int64_t depth) {
     if (!text.empty() && text.back() == '/')
         return NamedElement(text.substr(0, text.size() - 1), tag.start, pos);
     if (!xmlreadback::NestingReads(depth, true)) {
-        Refuse(tag.start, pos);
+        Refuse(tag.start, pos, Refusal::TooDeep);
         return nullptr;
     }
     XmlRecord* node = NamedElement(text, tag.start, pos);
@@ -278,7 +382,9 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, const Token& tag, int64_t depth) {
 }
 
 XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
-    XmlRecord* node = MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_);
+    bool lostAttribute = false;
+    XmlRecord* node = MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_, &lostAttribute);
+    if (lostAttribute) Lose(Loss::Attribute, pos);
     Content(pos, *node, depth);
     return node;
 }
@@ -329,14 +435,22 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
         node.value = tree.Keep(run);
         run.clear();
     };
+    size_t skipped = std::string_view::npos;
     for (;;) {
-        const Token t = NextIn(s_, pos);
+        const Token t = NextIn(s_, pos, skipped);
+        if (skipped != std::string_view::npos) [[unlikely]] {
+            Lose(Loss::Comment, skipped);
+            skipped = std::string_view::npos;
+        }
         const bool runGoesOn = t.kind == kCData && t.start == cdataEnd;
         if (!runGoesOn) endRun();
         switch (t.kind) {
         case kOpenTag: {
             // A text that ends inside a tag ends the read there.
-            if (!Closed(t)) break;
+            if (!Closed(t)) {
+                Lose(Loss::OpenTag, t.start);
+                break;
+            }
             XmlRecord* child = ReadTag(pos, t, depth + 1);
             if (!child) return false;
             append(child);
@@ -348,11 +462,17 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
                 if (run.empty()) run.assign(tree.Text(node.value, scratch));
                 run.append(tree.Text(Raw(t.text), scratch));
             } else {
+                if (node.value.size != 0) Lose(Loss::MixedText, t.start);
                 node.value = Raw(t.text);
             }
             cdataEnd = pos;
             break;
         case kComment: {
+            // A comment kept must be one the writers can write again.
+            if (t.cut || !xmlreadback::CommentReads(t.text)) {
+                Lose(t.cut ? Loss::OpenComment : Loss::Comment, t.start);
+                break;
+            }
             XmlRecord* comment = tree.NewRecord(3);
             const bool mayCut = StartsInsideCharacter(t.text) || EndsOutsideAscii(t.text);
             comment->value = Raw(mayCut && !tree.NeedsConverting() ? WholeCharacters(t.text) : t.text);
@@ -368,6 +488,7 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
                 // markup or the end are no run, and the value read so far stays.
                 if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) break;
             }
+            if (node.value.size != 0) Lose(Loss::MixedText, t.start);
             node.value = Raw(text);
             break;
         }
@@ -383,7 +504,10 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
 
 XmlRecord* XmlParser::TopElement() {
     size_t pos = xmlbytes::ByteOrderMarkSize(s_);
-    const Token t = NextIn(s_, pos);
+    size_t skipped = std::string_view::npos; // comments before the top element are no loss
+    const Token t = NextIn(s_, pos, skipped);
+    if (t.kind == kComment && t.cut) Lose(Loss::OpenComment, t.start);
+    if (t.kind == kOpenTag && !Closed(t)) Lose(Loss::OpenTag, t.start);
     if (t.kind != kOpenTag || !Closed(t)) return nullptr;
     XmlRecord* top = ReadTag(pos, t, 1);
     return tree_->TooLarge() ? nullptr : top;

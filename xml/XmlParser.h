@@ -2,12 +2,14 @@
 // The forward reader of the XML library. It reads the library's own text form and plain XML of
 // the same kind: elements with attributes in double or single quotes, text, CDATA sections and
 // comments.
-// It reports no syntax errors: it builds what it can and ignores the rest, with two exceptions
-// that refuse the whole read, the rules of xml/ReadBack.h that the writers follow too: an
-// element with content nested deeper than TXMLNode::kMaxDepth, and an attribute name that could
-// not be written back as itself. Any tag reads, whatever a "name" attribute makes it. A text that
-// ends inside a tag ends the read there, without an element for that tag. A leading UTF-8
-// byte-order mark is skipped.
+// It reports no syntax errors: it builds what it can and leaves the rest out, noting the first
+// part left out (LeftOut), with two exceptions that refuse the whole read, the rules of
+// xml/ReadBack.h that the writers follow too: an element with content nested deeper than
+// TXMLNode::kMaxDepth, and an attribute name that could not be written back as itself. Any tag
+// reads, whatever a "name" attribute makes it. A quoted attribute value runs to its closing
+// quote, whatever it holds; a tag ends at the first ">" outside quoted values, a comment at the
+// first "-->". A text that ends inside a tag or a comment ends the read there, without that
+// tag's element. A leading UTF-8 byte-order mark is skipped.
 //
 // It reads the document in place: the records it builds (XmlTree) refer to the document's
 // bytes and copy only what had to be decoded. Positions are 0-based byte offsets here
@@ -24,7 +26,24 @@ class XmlParser {
         int kind = kNone;
         std::string_view text;
         size_t start = 0; // offset of the token's first byte ("<" for markup)
+        // A comment that the text ends inside (it has no "-->").
+        bool cut = false;
     };
+
+    // What a read left out of the document: the first part, by kind.
+    enum class Loss {
+        None,
+        Attribute,         // an attribute whose value has no quotes, or no closing quote
+        TooManyAttributes, // attributes past TXMLNode::kMaxAttributes (reported as it happens)
+        OpenTag,           // the text ends inside a tag
+        OpenComment,       // the text ends inside a comment (it has no "-->")
+        Comment,           // a comment inside an element (kept only when it ends the text)
+        MixedText          // text beside other text of the same element (only the last piece stays)
+    };
+    // The words for a loss or a refusal, for the messages that report them.
+    static const char* LossWords(Loss loss);
+    enum class Refusal { None, TooDeep, AttributeName };
+    static const char* RefusalWords(Refusal refusal);
 
     // A reader of the tree's document that builds into the tree. With exactNames, attribute
     // names compare byte for byte (the deflated form, whose one-character names "a" and "A" are
@@ -41,6 +60,13 @@ class XmlParser {
     XmlRecord* TopElement();
     // The offset of the "<" of the markup that refused the read; npos when nothing did.
     size_t RefusedAt() const { return refusedAt_; }
+    Refusal RefusedWhy() const { return refusedWhy_; }
+    // The first part of the document the read left out, and the offset of its markup or text;
+    // Loss::None when the read took the whole document.
+    Loss LeftOut() const { return loss_; }
+    size_t LeftOutAt() const { return lossAt_; }
+    // True when every part left out was a comment inside an element (or none was).
+    bool LeftOutOnlyComments() const { return onlyComments_; }
 
     // Token reader: skips white space and comments that do not end the text.
     Token Next(size_t& pos);
@@ -52,8 +78,10 @@ class XmlParser {
     // Tag splitter: the element of a tag text (kept with the tree or in its document); rest
     // receives the unread part of the tag text. Attributes beyond TXMLNode::kMaxAttributes are
     // dropped, with one message for as long as overflowReported (when given) stays set.
+    // lostAttribute (when given) is set when an attribute could not be read.
     static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr,
-                                  bool* overflowReported = nullptr, bool exactNames = false);
+                                  bool* overflowReported = nullptr, bool exactNames = false,
+                                  bool* lostAttribute = nullptr);
     // Attribute reader: one name="value" or name='value' from the front of rest (value not yet
     // decoded). White space separates attributes; a value without its quotes ends the reading.
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
@@ -68,14 +96,26 @@ class XmlParser {
     // Reads the content of the element from pos up to its closing tag; false when the read was
     // refused inside it.
     bool Content(size_t& pos, XmlRecord& node, int64_t depth);
-    // Ends the read, refused at the offset.
-    void Refuse(size_t start, size_t& pos);
+    // Ends the read, refused at the offset for the reason.
+    void Refuse(size_t start, size_t& pos, Refusal why);
+    // Notes a part left out at the offset (the first one is kept).
+    void Lose(Loss loss, size_t at) {
+        onlyComments_ = onlyComments_ && loss == Loss::Comment;
+        if (loss_ == Loss::None) {
+            loss_ = loss;
+            lossAt_ = at;
+        }
+    }
     // True when the tag token's ">" is there (a text may end inside a tag).
     bool Closed(const Token& tag) const;
 
     std::string_view s_;
     XmlTree* tree_ = nullptr;
     size_t refusedAt_ = std::string_view::npos;
+    Refusal refusedWhy_ = Refusal::None;
+    Loss loss_ = Loss::None;
+    size_t lossAt_ = std::string_view::npos;
+    bool onlyComments_ = true;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
     bool exactNames_ = false;

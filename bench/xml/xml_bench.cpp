@@ -34,7 +34,8 @@
 // The cdata runs come after the rows above, in the same process: run alone, a fresh process
 // whose large blocks go back to the system after each read, they would mostly time the first
 // touch of pugixml's fresh pages rather than either reader.
-// Run without arguments. "--cold <task> ours|pugixml <file>" is the fresh process's own part.
+// Run without arguments ("--visit": the parse+visit rows alone). "--cold <task> ours|pugixml <file>" is the
+// fresh process's own part.
 #include "bench/common/PairedRuns.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"
@@ -579,7 +580,9 @@ int main(int argc, char** argv) {
         CodeList(15);
         return 0;
     }
-    const int runs = 15, children = 9;
+    // "--visit" runs only the parse+visit rows, warm and cold, with more pairs.
+    const bool visitOnly = argc == 2 && std::strcmp(argv[1], "--visit") == 0;
+    const int runs = visitOnly ? 31 : 15, children = visitOnly ? 21 : 9;
     RecordingXmlReporter quiet;
     constexpr size_t kTarget = 10u << 20;
     const int records = RecordsForSize(kTarget);
@@ -611,6 +614,17 @@ int main(int argc, char** argv) {
             if (visit && VisitPugi(d) == 0) std::abort();
         });
     };
+    if (visitOnly) {
+        const Pairs visit = Paired(
+            runs, [&] { return parseOurs(true); }, [&] { return parsePugi(true); });
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        Runs peakOurs, peakPugi;
+        const Pairs visitCold = Cold(self, "visit", documentPath, records, children, peakOurs, peakPugi);
+        Line("parse+visit warm", visit, text.size());
+        Line("parse+visit cold", visitCold, text.size());
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     size_t written = 0, pugiWritten = 0;
     const Pairs parse = Paired(
         runs, [&] { return parseOurs(false); }, [&] { return parsePugi(false); });

@@ -245,6 +245,55 @@ TEST_F(ProjectRecordsFileTest, ACommentBeforeARefusedRecordIsNoRecord) {
     EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
 }
 
+// A ">" in a hand-edited value is part of the value: the name is read, and the file is whole.
+// A part the reader leaves out (a value without quotes, a comment) is said as a cut is, and the
+// file is kept before the first write.
+TEST_F(ProjectRecordsFileTest, AGreaterThanInAValueKeepsTheNameAndALeftOutPartIsSaid) {
+    ReadText("<Sarnfold><Records><Record RecordName=\"a > b\" RecordId=\"1\"><Source>/s1</Source></Record>"
+             "<Record RecordName='c>d' RecordId=\"2\"/></Records></Sarnfold>");
+    EXPECT_EQ(controls_->RowText(0), fw::Text("a > b"));
+    EXPECT_EQ(controls_->RowText(1), fw::Text("c>d"));
+    EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/s1"));
+    EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
+    EXPECT_NE(Written().find("RecordName=\"a &gt; b\" RecordId=\"1\""), std::string::npos);
+
+    for (const std::string& part : {std::string("<Source x=1>/s1</Source>"), std::string("<!-- > -->")}) {
+        SCOPED_TRACE(part);
+        const std::string text = "<Sarnfold><Records><Record RecordName=\"R1\" RecordId=\"1\">" + part +
+                                 "</Record></Records></Sarnfold>";
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        EXPECT_EQ(controls_->RowText(0), fw::Text("R1"));
+        EXPECT_NE(file_->NotReadWholeNotice().ToUTF8().find("part of it could not be read"),
+                  std::string::npos);
+        Written();
+        EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    }
+}
+
+// What the reader skips and the tool never wrote loses nothing of the records: a declaration, a
+// document type whose internal subset holds ">", comments before and after the top element, a
+// comment and a processing instruction holding "-->" and ">" there, CR LF, a byte-order mark.
+// Such a file is read whole: no notice, and no copy kept by the next save.
+TEST_F(ProjectRecordsFileTest, WhatTheReaderSkipsBesideTheTopElementIsNoPartLeftOut) {
+    const std::string body = "<Sarnfold>\r\n<Records>\r\n<Record RecordName=\"a > b\" RecordId=\"1\">"
+                             "<Source>/s1</Source></Record>\r\n</Records>\r\n</Sarnfold>\r\n";
+    for (const std::string& text :
+         {"<?xml version=\"1.0\"?>\r\n" + body,
+          "\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body,
+          "<!-- kept > by hand --><?pi a > b ?>\r\n" + body + "<!-- after -- > -->",
+          "<?xml version=\"1.0\"?><!-- a --> <!-- b -->" + body + "<?pi x ?>"}) {
+        SCOPED_TRACE(text);
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        EXPECT_EQ(controls_->RowText(0), fw::Text("a > b"));
+        EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/s1"));
+        EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
+        Written();
+        EXPECT_FALSE(TempTree::Exists(path_ + ".unreadable"));
+    }
+}
+
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
     records_->SetValue(kSource, 1, "/kept");
     file_->ReadFrom(path_);

@@ -498,7 +498,9 @@ class ModelRun {
     std::optional<std::string> Save(int c, ConflictChoice choice) {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& m = models_.at(c);
-        const bool over = file_.rows.size() > kRows;
+        // A file not read whole is kept aside by the save that replaces it: one with records past
+        // those kept, or one holding a comment written by hand (the tool writes none back).
+        const bool over = file_.rows.size() > kRows || commented_;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
@@ -508,7 +510,7 @@ class ModelRun {
             return std::string("the save ") + (saved ? "went through" : "was refused") + "; the model " +
                    (saved ? "refuses it" : "saves");
         ++tally.saves;
-        tally.over += over;
+        tally.over += file_.rows.size() > kRows;
         if (!saved) {
             ++tally.refused;
             tally.conflicts += static_cast<int>(expect.conflicts.size());
@@ -535,6 +537,7 @@ class ModelRun {
             return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         m = expect.after;
         file_ = m.now;
+        commented_ = false;
         Written();
         if (auto bad = CheckCopy(c)) return bad;
         return CheckFile();
@@ -707,6 +710,7 @@ class ModelRun {
         }
         case Act::HandComment:
             text.head.insert(text.head.find("<Records>"), "<!-- kept by hand -->\r");
+            commented_ = true;
             break;
         case Act::HandDefault: {
             const auto& [written, read] = kHandDefaults[static_cast<size_t>(s.a) % kHandDefaults.size()];
@@ -791,6 +795,7 @@ class ModelRun {
     std::vector<int> written_; // [row of the file]: the record whose identity it carries, 0 for none
     std::vector<int> phys_;    // [row of the file]: the record written there, as the hand edits move it
     int nextPhys_ = 1;
+    bool commented_ = false;      // the file holds a comment written by hand, until a save replaces it
     std::map<int, int> replaces_; // a new record's key: the key of the record whose place it took
     bool stopped_ = false;        // a save the model cannot judge ended the run
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;

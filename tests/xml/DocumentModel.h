@@ -6,6 +6,7 @@
 // plainly. The model test then writes what was read with every writer in every mode.
 #include "tests/xml/RoundTripModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -38,10 +39,14 @@ struct DocElement {
 struct Document {
     std::string prolog; // before the top element: a byte-order mark, white space, comments
     DocElement top;
+    // A comment that ends the text in place of the top element's closing tag, as in a file cut
+    // short after it (top elements with children only).
+    bool hasTail = false;
+    std::string tail;
 };
 
-// A value between its quotes: "&", "<" and ">" as entity references, and the quote itself when
-// it is a double quote.
+// A value between its quotes: "&" and "<" as entity references, and the quote itself when it is
+// a double quote; ">" stands as it is, as other programs write it.
 inline std::string Quoted(const DocAttribute& a) {
     std::string out(1, a.quote);
     for (const char c : a.value) {
@@ -49,8 +54,6 @@ inline std::string Quoted(const DocAttribute& a) {
             out += "&amp;";
         else if (c == '<')
             out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
         else if (c == '"' && a.quote == '"')
             out += "&quot;";
         else
@@ -84,6 +87,8 @@ inline void Render(const DocElement& e, std::string& out) {
 inline std::string Render(const Document& doc) {
     std::string out = doc.prolog;
     Render(doc.top, out);
+    if (doc.hasTail) out.resize(out.size() - doc.top.name.size() - 3); // the closing tag
+    if (doc.hasTail) out += "<!--" + doc.tail + "-->";
     return out;
 }
 
@@ -125,6 +130,46 @@ inline Node ExpectedRead(const DocElement& e) {
     return n;
 }
 
+// A comment is kept only where it ends the text, and then only when the writers can write it
+// again: it holds no "--" and does not end with "-".
+inline bool TailKept(const Document& doc) {
+    return doc.hasTail && doc.tail.find("--") == std::string::npos &&
+           (doc.tail.empty() || doc.tail.back() != '-');
+}
+
+inline Node ExpectedRead(const Document& doc) {
+    Node n = ExpectedRead(doc.top);
+    if (TailKept(doc)) {
+        Node comment;
+        comment.kind = 3;
+        comment.value = doc.tail;
+        n.children.push_back(comment);
+    }
+    return n;
+}
+
+// True when the read leaves part of the document out, which it must say: a comment inside an
+// element (one that does not end the text, or one that does but is not kept), or an element's
+// attributes past the 25 kept (names compared ignoring letter case, "name" not counted).
+inline bool LeavesOut(const DocElement& e) {
+    std::vector<std::string> names;
+    for (const DocAttribute& a : e.attributes) {
+        const std::string lower = LowerAscii(a.name);
+        if (lower != "name" && std::find(names.begin(), names.end(), lower) == names.end())
+            names.push_back(lower);
+    }
+    if (names.size() > 25) return true;
+    if (e.content == DocElement::Children)
+        for (const std::string& gap : e.gaps)
+            if (gap.find("<!--") != std::string::npos) return true;
+    return std::any_of(e.children.begin(), e.children.end(),
+                       [](const DocElement& c) { return LeavesOut(c); });
+}
+
+inline bool LeavesOut(const Document& doc) {
+    return LeavesOut(doc.top) || (doc.hasTail && !TailKept(doc));
+}
+
 // --- Generating documents ----------------------------------------------------------------------
 
 inline std::string Pick(Choices& c, std::initializer_list<const char*> pool) {
@@ -141,9 +186,15 @@ inline std::string Space(Choices& c) {
 inline std::string AttributeValue(Choices& c) {
     if (c.OneIn(4)) return "";
     if (c.OneIn(6)) return std::string(1 + c.Below(3), static_cast<char>(c.Below(128)));
-    return Pick(c,
-                {"x", "A B", "Ghotuo", "a\tb", "line\rtwo", "line\ntwo", "line\r\ntwo", "v\r", "\r", " x ",
-                 "&", "<>", "\"quoted\"", "it's", "x, \"y\"", "&apos;", "&amp;", "\xC3\xA9t\xC3\xA9", "-3"});
+    return Pick(c, {"x",           "A B",       "Ghotuo",
+                    "a\tb",        "line\rtwo", "line\ntwo",
+                    "line\r\ntwo", "v\r",       "\r",
+                    " x ",         "&",         "<>",
+                    "\"quoted\"",  "it's",      "x, \"y\"",
+                    "&apos;",      "&amp;",     "\xC3\xA9t\xC3\xA9",
+                    "-3",          "x > 1",     "$nodes[position()>1]",
+                    "/>",          ">",         "a>'b",
+                    "\">\"",       "1\r>\n2"});
 }
 
 // An element's text: no "<", white space kept around it, or white space only.
@@ -178,9 +229,10 @@ inline DocElement GenerateElement(Choices& c, int depth) {
     if (e.content == DocElement::Children) {
         const uint64_t children = 1 + c.Below(4);
         for (uint64_t i = 0; i <= children; ++i) {
-            e.gaps.push_back(c.OneIn(3)
-                                 ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r"})
-                                 : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
+            e.gaps.push_back(c.OneIn(3) ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
+                                                   "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->",
+                                                   "<!-- -> -->", "<!-- - -> -->", "<!-->-->"})
+                                        : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
             if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
         }
     }
@@ -192,6 +244,10 @@ inline Document GenerateDocument(Choices& c) {
     doc.prolog =
         Pick(c, {"", "", "\n", "<!-- first -->\n", "\xEF\xBB\xBF", " \t\r\n", "\xEF\xBB\xBF<!---->\r\n"});
     doc.top = GenerateElement(c, 1);
+    if (doc.top.content == DocElement::Children && c.OneIn(4)) {
+        doc.hasTail = true;
+        doc.tail = Pick(c, {"c", " a > b ", "", "a--b", "x-", "-", "--", "->", "- ->", "<magic/>"});
+    }
     return doc;
 }
 
@@ -205,8 +261,10 @@ inline std::string CheckDocument(const Document& doc) {
     read.Init();
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
-    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc.top)))
-        return "the text read other than the model says";
+    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    if (read.ReadProblem().IsEmpty() == LeavesOut(doc))
+        return LeavesOut(doc) ? "a part left out was not said"
+                              : "a whole read said a part was left out: " + read.ReadProblem().Bytes();
     return CheckText(text);
 }
 
@@ -216,6 +274,10 @@ inline std::string CheckDocument(const Document& doc) {
 // attribute, its content, or half of a text or value; without its prolog.
 inline std::vector<Document> OneStepSmaller(const Document& doc) {
     std::vector<Document> smaller;
+    if (doc.hasTail) {
+        smaller.push_back(doc);
+        smaller.back().hasTail = false;
+    }
     if (!doc.prolog.empty()) {
         smaller.push_back(doc);
         smaller.back().prolog.clear();

@@ -1,4 +1,5 @@
 // The parser: what trees texts give.
+#include "tests/xml/TreeShape.h"
 #include "tests/xml/XmlTestSupport.h"
 
 #include <cstring>
@@ -7,32 +8,6 @@
 using namespace xmltest;
 
 namespace {
-
-std::shared_ptr<ZuXML> Parse(const std::string& text) {
-    auto root = NewDocument();
-    root->ReadFromString(fw::Text::FromBytes(text));
-    return root;
-}
-
-// A compact picture of a tree: tag[kind]{attr=value,...}="value"(children).
-std::string Shape(const TXMLNode& node) {
-    std::string s = node.GetAttribute("Name").Bytes();
-    if (node.fNodeType != 1) s += "[" + std::to_string(node.fNodeType) + "]";
-    if (node.AttributeCount() > 1) {
-        s += "{";
-        for (int64_t i = 2; i <= node.AttributeCount(); ++i)
-            s += (i > 2 ? "," : "") + node.AttributeName(i).Bytes() + "=" + node.AttributeValue(i).Bytes();
-        s += "}";
-    }
-    if (!node.GetValue().IsEmpty()) s += "=\"" + node.GetValue().Bytes() + "\"";
-    if (node.HasChildList()) {
-        s += "(";
-        for (int64_t i = 1; i <= node.ChildCount(); ++i)
-            s += (i > 1 ? " " : "") + Shape(*node.ChildAt(i));
-        s += ")";
-    }
-    return s;
-}
 
 std::string ShapeOf(const std::string& text) {
     auto root = Parse(text);
@@ -101,7 +76,7 @@ TEST_F(Parser, TextsAndTheirTrees) {
         {"<a>t<!\xC3\xA9", "a=\"t\""},
         {"<a>\x8E<!\xC3\xA9x</a>", "a=\"\xC2\xA9x\""},
         {"<a><b/><!-\xC3\xA9-->", "a(b [3])"},
-        {"<a><b/><!--x\xE2\x82\xAC>", "a(b [3]=\"x\")"},
+        {"<a><b/><!--x\xE2\x82\xAC>", "a(b)"},
         {"<a><b/><!--\xC3\xA9\xE2\x82\xAC-->", "a(b [3]=\"\xC3\xA9\xE2\x82\xAC\")"},
     };
     for (const auto& [text, shape] : cases)

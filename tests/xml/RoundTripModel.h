@@ -7,9 +7,10 @@
 // names off and on, and the writer's own reader reads it back. A write that succeeds (true,
 // write error flag clear) must read back as the model says; a refused write must leave the old
 // file as it was. The model is the tree as the public operations show it, node by node, with
-// the differences the library's form states: comments are dropped, an element with a child
-// list comes back without its value, a value of white space only comes back empty, and a value
-// held as CDATA (or holding "<", "&" or "]]>") comes back as character data.
+// the differences the library's form states: comments are dropped (and the read says a part was
+// left out), an element with a child list comes back without its value, a value of white space
+// only comes back empty, and a value held as CDATA (or holding "<", "&" or "]]>") comes back as
+// character data.
 #include "tests/support/TempFolder.h"
 #include "xml/XmlGlobals.h"
 #include "xml/ZuXML.h"
@@ -294,7 +295,9 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
     ForWritten(top, 1, [&](const Node& node, int64_t level) {
         std::vector<const std::string*> texts{&node.value};
         if (node.kind == 3) {
-            may = may || node.value.find('>') != std::string::npos;
+            // "--" would end the comment early or break it; a last "-" would read "--->".
+            may = may || node.value.find("--") != std::string::npos ||
+                  (!node.value.empty() && node.value.back() == '-');
         } else {
             const bool content = node.kind == 4 || !node.value.empty() || !node.children.empty();
             may = may || !node.hasTag || (content && level > 1000) || HoldsRepeatLine(node.value, false);
@@ -337,6 +340,14 @@ inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& 
 // Runs every writer on the tree that make gives a fresh root (made anew for each write); the
 // empty text when all agree with the model, else what went wrong first. A write the model does
 // not let the writer refuse must succeed.
+// True when a comment is written inside an element: the reader leaves it out, and says so.
+inline bool WritesComment(const Node& top) {
+    bool comment = false;
+    ForWritten(top, 1,
+               [&](const Node& node, int64_t level) { comment = comment || (node.kind == 3 && level > 1); });
+    return comment;
+}
+
 inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
     ZuXML original;
     original.Init();
@@ -383,10 +394,57 @@ inline std::string CheckWriters(const std::function<void(ZuXML&)>& make) {
                 if (!element) return where.str() + "a document without a top element was written";
                 if (!read || back.ChildCount() != 1) return where.str() + "written but nothing read back";
                 if (!(Snapshot(*back.ChildAt(1)) == expected)) return where.str() + "read back different";
+                const fw::Text problem = back.ReadProblem();
+                if (problem.IsEmpty() == WritesComment(written))
+                    return where.str() + (problem.IsEmpty() ? "the comments left out were not said"
+                                                            : "a whole read said: " + problem.Bytes());
             }
         }
     }
     GlobalsZu::gXmlDeflate = false;
+    return {};
+}
+
+// Every writer but the string writer into targets the system refuses, with the tree that make
+// gives a fresh root: a file made read-only in a folder its user may write (the caller runs as
+// an ordinary user, since the administrator may write any file), and a file in a folder that
+// does not exist. Each write fails with errno at the cause (EACCES, ENOENT), the read-only file
+// keeps its bytes and the folders gain no file. The empty text when all agree.
+// gone is a folder that was removed.
+inline std::string CheckRefusedTargets(const std::function<void(ZuXML&)>& make, const TempFolder& dir,
+                                       const TempFolder& gone) {
+    const std::string readOnly = dir / "doc";
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    dir.Write("doc", "old bytes");
+    std::filesystem::permissions(readOnly, std::filesystem::perms(0444));
+    const std::set<std::string> before = listing();
+    for (const Writer& writer : Writers()) {
+        if (writer.name == std::string("WriteToString")) continue;
+        for (const char* mode : kModes) {
+            if (!writer.usesMode && mode != kModes[0]) break;
+            for (const auto& [into, cause] : {std::pair{&dir, EACCES}, std::pair{&gone, ENOENT}}) {
+                std::ostringstream where;
+                where << writer.name << " mode " << mode << " into " << (*into / "doc") << ": ";
+                ZuXML root;
+                root.Init();
+                make(root);
+                errno = 0;
+                const bool done = writer.write(root, *into, mode);
+                const int error = errno;
+                if (done) return where.str() + "written";
+                if (error != cause) return where.str() + "errno " + std::to_string(error);
+                if (TempFolder::Read(readOnly) != "old bytes")
+                    return where.str() + "the read-only file changed";
+                if (listing() != before) return where.str() + "the folder's files changed";
+                if (std::filesystem::exists(gone.Path())) return where.str() + "the missing folder was made";
+            }
+        }
+    }
     return {};
 }
 

@@ -1,10 +1,13 @@
 // Every writer in every line-end mode against the reader: random trees through the public
 // operations and random documents read from text (the model test, tests/xml/RoundTripModel.h
 // and tests/xml/DocumentModel.h), and the cases it and the reviews found, as tables.
-//   XML_ROUNDTRIP_SEED     the first seed (default 1); each case takes the next one
+//   XML_ROUNDTRIP_SEED     the first seed (default: a fresh one each run, printed); each case
+//                          takes the next one
 //   XML_ROUNDTRIP_SECONDS  how long the random cases run (default 3)
 #include "tests/xml/DocumentModel.h"
 #include "tests/xml/XmlTestSupport.h"
+
+#include "tests/support/ChildProcess.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +33,15 @@ class RandomChoices : public Choices {
 uint64_t Setting(const char* name, uint64_t fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+// The first seed of a run: XML_ROUNDTRIP_SEED replays one; otherwise a fresh one, printed so
+// that a failing run can be replayed.
+uint64_t FirstSeed() {
+    const uint64_t fresh = std::random_device{}() % 1000000000u;
+    const uint64_t seed = Setting("XML_ROUNDTRIP_SEED", fresh);
+    std::cout << "XML_ROUNDTRIP_SEED=" << seed << std::endl;
+    return seed;
 }
 
 // Cases the model test and the reviews found: each must read back as the model says (or be
@@ -249,9 +261,8 @@ TEST_F(RoundTrip, TheDocumentsFoundReadBack) {
 
 // Half the cases build a tree through the node operations, half read a generated document.
 TEST_F(RoundTrip, RandomTreesReadBackAsTheModelSays) {
-    const uint64_t first = Setting("XML_ROUNDTRIP_SEED", 1);
+    const uint64_t first = FirstSeed();
     const auto budget = std::chrono::seconds(Setting("XML_ROUNDTRIP_SECONDS", 3));
-    std::cout << "XML_ROUNDTRIP_SEED=" << first << "\n";
     const auto start = std::chrono::steady_clock::now();
     uint64_t seed = first;
     auto found = [&] {
@@ -277,4 +288,44 @@ TEST_F(RoundTrip, RandomTreesReadBackAsTheModelSays) {
         return;
     }
     std::cout << "cases run: " << seed - first << "\n";
+}
+
+// Random trees and read documents, every writer into a read-only file and into a missing folder:
+// each write is refused with its cause and leaves the targets as they were. A read-only file
+// refuses only an ordinary user, so the cases run as one when the test runs as the administrator.
+TEST_F(RoundTrip, RandomTreesIntoRefusedTargetsLeaveThemAsTheyWere) {
+    const uint64_t first = FirstSeed();
+    const auto budget = std::chrono::seconds(Setting("XML_ROUNDTRIP_SECONDS", 3)) / 2;
+    TempFolder dir, gone;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    std::filesystem::remove(gone.Path());
+    constexpr uid_t kNobody = 65534;
+    const testsupport::ChildResult child = testsupport::RunInChild([&](int fd) {
+        if (geteuid() == 0 &&
+            (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+            return 2;
+        const auto start = std::chrono::steady_clock::now();
+        std::string problem;
+        uint64_t seed = first;
+        for (; problem.empty() && std::chrono::steady_clock::now() - start < budget; ++seed) {
+            RandomChoices choices(seed);
+            if (choices.OneIn(2)) {
+                const std::string text = Render(GenerateDocument(choices));
+                problem = CheckRefusedTargets(
+                    [&](ZuXML& root) { root.ReadFromString(fw::Text::FromBytes(text)); }, dir, gone);
+            } else {
+                const std::vector<Step> steps = Generate(choices);
+                problem = CheckRefusedTargets([&](ZuXML& root) { Build(root, steps); }, dir, gone);
+            }
+        }
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        const std::string said = problem.empty() ? ""
+                                                 : "seed " + std::to_string(seed - 1) + " (found after " +
+                                                       std::to_string(taken.count()) + " s): " + problem;
+        std::cout << "cases run: " << seed - first << "\n" << std::flush;
+        (void)!write(fd, said.data(), said.size());
+        return 0;
+    });
+    EXPECT_TRUE(child.Succeeded()) << child.status;
+    EXPECT_EQ(child.output, "");
 }

@@ -209,3 +209,49 @@ TEST_F(WriteFailures, AFileSizeLimitKeepsTheOldFile) {
     for (const Writer& writer : kWriters)
         EXPECT_EQ(Refused(writer, dir.Path(), "data.xml", "old", EFBIG, message, messages), "");
 }
+
+// Another user's "Previous_" copy in a sticky folder that every user may write: the safe
+// writers name that file and its owner, not the target the user may write, and write nothing;
+// the other writers, which keep no copy, write. Whether the copy is read-only or writable by
+// all, the folder lets only its owner replace it.
+TEST_F(WriteFailures, AnotherUsersPreviousCopyIsNamedWithItsOwner) {
+    const std::string folder = dir / "shared";
+    std::filesystem::create_directory(folder);
+    chmod(dir.Path().c_str(), 0755);
+    chmod(folder.c_str(), 01777);
+    for (const mode_t copyMode : {mode_t(0644), mode_t(0666)}) {
+        dir.Write("shared/o.xml", "old");
+        dir.Write("shared/Previous_o.xml", "theirs");
+        chmod((folder + "/Previous_o.xml").c_str(), copyMode);
+        if (geteuid() == 0) { // the user's own
+            ASSERT_EQ(chown((folder + "/o.xml").c_str(), kNobody, kNobody), 0);
+        }
+        const testsupport::ChildResult child = testsupport::RunInChild([&](int fd) {
+            if (geteuid() != 0) return 3; // the copy must belong to someone else
+            if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0)
+                return 2;
+            std::string problems;
+            for (const Writer& writer : kWriters) {
+                messages.messages.clear();
+                errno = 0;
+                const bool written = writer.write(*Document(), folder + "/o.xml");
+                const int error = errno;
+                if (written != !writer.safe) problems += std::string(writer.name) + ": written or not\n";
+                if (!writer.safe) continue;
+                if (error != EPERM && error != EACCES) problems += std::string(writer.name) + ": errno\n";
+                const std::string shown = messages.messages.empty() ? "" : messages.messages[0].Bytes();
+                if (messages.messages.size() != 1 ||
+                    shown.find(folder + "/Previous_o.xml") == std::string::npos ||
+                    shown.find("belongs to root") == std::string::npos)
+                    problems += std::string(writer.name) + ": said " + shown + "\n";
+            }
+            (void)!write(fd, problems.data(), problems.size());
+            return 0;
+        });
+        if (geteuid() != 0) GTEST_SKIP() << "the copy must belong to another user than the writer";
+        EXPECT_TRUE(child.Succeeded()) << child.status;
+        EXPECT_EQ(child.output, "");
+        EXPECT_EQ(TempFolder::Read(folder + "/Previous_o.xml"), "theirs");
+        std::filesystem::remove(folder + "/o.xml");
+    }
+}

@@ -72,11 +72,18 @@ int64_t RecordStartTags(const std::string& bytes) {
 // The file's top element in the document node: line ends as carriage returns, byte-order
 // mark, declaration and document type skipped. A tag the parser refuses (an element nested
 // too deep, one without a name) ends the read as a file cut off there would: cut is then set.
-bool ParseFile(std::string bytes, ZuXML& document, bool& cut) {
+// Comments left out (and nothing else) set commentsLeft: the records are whole, the comments are
+// lost with the next write.
+bool ParseFile(std::string bytes, ZuXML& document, bool& cut, bool& commentsLeft) {
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
     xmldoc::SkipProlog(bytes);
-    if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) return true;
+    if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) {
+        // Part of the file left out (an attribute not read, a comment) is lost with the next write.
+        commentsLeft = document.ReadLeftOutOnlyComments();
+        cut = !commentsLeft && !document.ReadProblem().IsEmpty();
+        return true;
+    }
     const int64_t refusedAt = document.RefusedAt();
     if (refusedAt < 0) return false;
     cut = true;
@@ -127,7 +134,7 @@ fw::Text ProjectRecordsFile::NotReadWholeNotice() const {
     if (unreadablePath_.IsEmpty()) return fw::Text();
     return fw::Text("The records file could not be read whole: it holds more records than the ") +
            fw::Str(ProjectRecordSet::kRecordCount) +
-           " this tool keeps, or its reading stopped part way. The records read are shown; before the "
+           " this tool keeps, or part of it could not be read. The records read are shown; before the "
            "file is next written, it is kept as it is beside it, as \"" +
            ViewConst::ExtractFileName(UnreadableCopyPath(unreadablePath_)) + "\" (or a numbered copy)." +
            "\n\n" + unreadablePath_;
@@ -185,7 +192,7 @@ bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
             fw::Text("The records were saved. The file they replaced could not be read whole: it held "
                      "more records than the ") +
             fw::Str(ProjectRecordSet::kRecordCount) +
-            " this tool keeps, or its reading stopped part way. The records past those kept are "
+            " this tool keeps, or part of it could not be read. What was not read is "
             "not in the saved file; that file is kept as it was, as\n\n" +
             keptCopy;
     return true;
@@ -239,7 +246,9 @@ bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path, ConflictCho
     ProjectRecordsFile reader(topName_, theirs, rows, theirValues);
     const bool whole = reader.ReadFrom(path);
     unreadablePath_ = whole ? fw::Text() : path;
-    if (!whole && !reader.recordsLeft_) return true; // nothing there to merge: this copy's records go in
+    // A file cut short has nothing to merge: this copy's records go in. One with records past
+    // those kept, or with only comments left out, merges.
+    if (!whole && !reader.recordsLeft_ && !reader.commentsLeft_) return true;
     RecordsMerge merge(baseline_, records_, topValues_, theirs, theirValues);
     if (!(conflictStamp_ == stamp)) choice = ConflictChoice::Refuse;
     if (!merge.Apply(choice)) {
@@ -296,7 +305,8 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     int64_t k = 0;
     bool cut = false;
     recordsLeft_ = false;
-    if (ParseFile(data.Bytes(), *document, cut)) {
+    commentsLeft_ = false;
+    if (ParseFile(data.Bytes(), *document, cut, commentsLeft_)) {
         int64_t index = 0;
         ZuXMLPtr child;
         while (document->IterateChildren(index, child))
@@ -307,7 +317,7 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     // past the 200th would be lost with the next write.
     wholeFile = !cut &&
                 k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes())) &&
-                !recordsLeft_;
+                !recordsLeft_ && !commentsLeft_;
     return k;
 }
 
