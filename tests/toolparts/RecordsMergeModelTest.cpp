@@ -570,7 +570,7 @@ class ModelRun {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& model = models_.at(c);
         // The model says what the save before the build must do, whether or not it is made.
-        const bool over = file_.rows.size() > kRows;
+        const bool over = file_.rows.size() > kRows || commented_;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(model, theirs, ConflictChoice::Refuse, replaces_);
@@ -609,6 +609,7 @@ class ModelRun {
                        " a copy was kept";
             model = expect.after;
             file_ = model.now;
+            commented_ = false;
             Written();
             if (auto bad = CheckFile()) return "after the build's save, " + *bad;
         }
