@@ -55,26 +55,90 @@ size_t FindEither(std::string_view s, char a, char b, size_t from) {
     return std::string_view::npos;
 }
 
-// The ">" that ends the tag whose text starts at from: the first one outside quoted values. A
-// value stands in the quote that follows an "=" (white space allowed between, as the attribute
-// reader takes it) and runs to the same quote again, whatever it holds, line breaks and ">"
-// included. A value with no closing quote ends the reading of the tag, which then ends at the
-// first ">" after that quote. npos when the text ends inside the tag.
-[[gnu::always_inline]] inline size_t TagEnd(std::string_view s, size_t from) {
-    for (;;) {
-        const size_t hit = FindEither(s, '>', '=', from);
-        if (hit == std::string_view::npos || s[hit] == '>') return hit;
-        size_t open = hit + 1;
-        while (open < s.size() && xmlbytes::IsXmlWhitespace(s[open]))
-            ++open;
-        if (open < s.size() && (s[open] == '"' || s[open] == '\'')) {
-            const size_t close = FindByte(s, s[open], open + 1);
-            if (close == std::string_view::npos) return FindByte(s, '>', open + 1);
-            from = close + 1;
-        } else {
-            from = open;
+size_t SkipXmlWhitespace(std::string_view s, size_t from) {
+    while (from < s.size() && xmlbytes::IsXmlWhitespace(s[from]))
+        ++from;
+    return from;
+}
+
+// How the reading of one attribute of a tag ended.
+struct AttributeRead {
+    enum How { Taken, Ended, Stopped };
+    How how;
+    size_t start; // the first byte after the white space before it
+    size_t next;  // Taken: after the closing quote; Ended: the ">" or the text's end; Stopped: the "="
+};
+
+// One attribute of a tag from pos: white space, a name up to "=" (white space before the "="
+// no part of it), white space, and a value in the double or single quote that opens it, up to
+// the same quote again, whatever it holds (">" and line breaks included). Ended when a ">" or
+// the text's end comes before any "=" (what stands before it is no attribute); Stopped when the
+// name is empty, or the value has no quotes or no closing quote: the attributes read no further.
+[[gnu::always_inline]] inline AttributeRead ReadAttribute(std::string_view s, size_t pos,
+                                                          std::string_view& name, std::string_view& value) {
+    pos = SkipXmlWhitespace(s, pos);
+    const size_t eq = FindEither(s, '=', '>', pos);
+    if (eq == std::string_view::npos) return {AttributeRead::Ended, pos, s.size()};
+    if (s[eq] == '>') return {AttributeRead::Ended, pos, eq};
+    if (eq == pos) return {AttributeRead::Stopped, pos, eq};
+    const size_t open = SkipXmlWhitespace(s, eq + 1);
+    if (open >= s.size() || (s[open] != '"' && s[open] != '\'')) return {AttributeRead::Stopped, pos, eq};
+    const size_t close = FindByte(s, s[open], open + 1);
+    if (close == std::string_view::npos) return {AttributeRead::Stopped, pos, eq};
+    size_t nameEnd = eq;
+    while (xmlbytes::IsXmlWhitespace(s[nameEnd - 1]))
+        --nameEnd;
+    name = s.substr(pos, nameEnd - pos);
+    value = s.substr(open + 1, close - open - 1);
+    return {AttributeRead::Taken, pos, close + 1};
+}
+
+// What the reading of a tag found besides its attributes.
+struct TagRead {
+    std::string_view name;
+    size_t end = 0;           // the tag's ">", or the text's end when it has none
+    size_t unread = 0;        // where the attributes stopped reading (the name's start when none follow)
+    bool closed = false;      // a ">" ends the tag
+    bool selfClosing = false; // a "/" stands right before the ">"
+    bool lost = false;        // something other than white space stands where the attributes stopped
+};
+
+// The one reader of a tag, whose text starts at from (after its "<"): the name runs to the first
+// white space or ">"; after white space come attributes (ReadAttribute), each handed to take as
+// it is read; the tag ends at the ">" after the last of them, or, where they stopped reading, at
+// the first ">" after that. A "/" right before the ">" makes the tag self-closing and is no part
+// of its name or attributes. So the tag's end and what is read as its name and attributes come
+// from one pass and cannot disagree.
+template <class Take>
+[[gnu::always_inline]] inline TagRead ReadTagText(std::string_view s, size_t from, Take&& take) {
+    TagRead tag;
+    size_t nameEnd = from;
+    while (nameEnd < s.size() && s[nameEnd] != '>' && !xmlbytes::IsXmlWhitespace(s[nameEnd]))
+        ++nameEnd;
+    tag.end = nameEnd;
+    tag.unread = from;
+    const bool attributes = nameEnd < s.size() && s[nameEnd] != '>';
+    if (attributes) {
+        for (size_t pos = nameEnd;;) {
+            std::string_view name, value;
+            const AttributeRead read = ReadAttribute(s, pos, name, value);
+            if (read.how == AttributeRead::Taken) {
+                take(name, value);
+                pos = read.next;
+                continue;
+            }
+            tag.unread = read.start;
+            tag.end = read.how == AttributeRead::Ended ? read.next
+                                                       : std::min(FindByte(s, '>', read.next), s.size());
+            break;
         }
     }
+    tag.closed = tag.end < s.size();
+    tag.selfClosing = tag.closed && tag.end > from && s[tag.end - 1] == '/';
+    const size_t last = tag.selfClosing ? tag.end - 1 : tag.end; // the end of the name or what is left
+    tag.name = s.substr(from, std::min(nameEnd, last) - from);
+    tag.lost = attributes && SkipXmlWhitespace(s.substr(0, last), std::min(tag.unread, last)) < last;
+    return tag;
 }
 
 // The token readers are inlined into the element reader, so its tokens stay in registers.
@@ -164,16 +228,21 @@ size_t FindEither(std::string_view s, char a, char b, size_t from) {
         t.kind = kCloseTag;
         t.text = upToGt(pos);
     } else {
+        // An opening tag: the tag reader reads it from here (ReadTagText), pos on its "<".
         t.kind = kOpenTag;
-        const size_t gt = TagEnd(s, pos);
-        if (gt == std::string_view::npos) {
-            pos = len;
-        } else {
-            t.text = s.substr(pos, gt - pos);
-            pos = gt;
-        }
+        pos = t.start;
+        return t;
     }
     pos = std::min(pos + 1, len);
+    return t;
+}
+
+// The token of an opening tag, its text read by the tag reader; pos goes past its ">", or to
+// the end when the text ends inside it.
+XmlParser::Token TagToken(std::string_view s, XmlParser::Token t, size_t& pos) {
+    const TagRead tag = ReadTagText(s, t.start + 1, [](std::string_view, std::string_view) {});
+    if (tag.closed) t.text = s.substr(t.start + 1, tag.end - t.start - 1);
+    pos = std::min(tag.end + 1, s.size());
     return t;
 }
 
@@ -181,7 +250,8 @@ size_t FindEither(std::string_view s, char a, char b, size_t from) {
 
 XmlParser::Token XmlParser::Next(size_t& pos) {
     size_t skipped = std::string_view::npos;
-    return NextIn(s_, pos, skipped);
+    const Token t = NextIn(s_, pos, skipped);
+    return t.kind == kOpenTag ? TagToken(s_, t, pos) : t;
 }
 
 const char* XmlParser::LossWords(Loss loss) {
@@ -216,39 +286,16 @@ const char* XmlParser::RefusalWords(Refusal refusal) {
 }
 
 XmlParser::Token XmlParser::Markup(size_t& pos) {
-    return MarkupIn(s_, pos);
+    const Token t = MarkupIn(s_, pos);
+    return t.kind == kOpenTag ? TagToken(s_, t, pos) : t;
 }
-
-namespace {
-
-size_t SkipXmlWhitespace(std::string_view s, size_t from) {
-    while (from < s.size() && xmlbytes::IsXmlWhitespace(s[from]))
-        ++from;
-    return from;
-}
-
-} // namespace
 
 bool XmlParser::NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value) {
-    rest.remove_prefix(SkipXmlWhitespace(rest, 0));
-    if (rest.size() < 2) return false;
-    const size_t eq = rest.find('=');
-    if (eq == std::string_view::npos || eq == 0) return false;
-    // The value stands in the quotes that open it, double or single, after any white space: a
-    // value without them is no value, and the reading stops there rather than take another
-    // attribute's value for it.
-    const size_t open = SkipXmlWhitespace(rest, eq + 1);
-    if (open >= rest.size() || (rest[open] != '"' && rest[open] != '\'')) return false;
-    const size_t close = rest.find(rest[open], open + 1);
-    if (close == std::string_view::npos) return false;
-    // White space may stand on both sides of "=": the name is what comes before it.
-    size_t nameEnd = eq;
-    while (xmlbytes::IsXmlWhitespace(rest[nameEnd - 1]))
-        --nameEnd;
-    name = rest.substr(0, nameEnd);
-    value = rest.substr(open + 1, close - open - 1);
-    rest = rest.substr(close + 1);
-    return true;
+    // A value without its quotes is no value, and the reading stops there rather than take
+    // another attribute's value for it.
+    const AttributeRead read = ReadAttribute(rest, 0, name, value);
+    rest.remove_prefix(read.how == AttributeRead::Taken ? read.next : read.start);
+    return read.how == AttributeRead::Taken;
 }
 
 namespace {
@@ -262,12 +309,13 @@ XmlSpan Raw(std::string_view bytes) {
 // "Name" included) takes the new value; a new name is appended while there is room.
 class AttributeCollector {
   public:
-    AttributeCollector(XmlSpan tag, bool& overflowReported, bool exactNames)
-        : tag_(tag), overflowReported_(&overflowReported), exactNames_(exactNames) {}
+    AttributeCollector(bool& overflowReported, bool exactNames)
+        : overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
     void Set(XmlSpan name, XmlSpan value) {
         if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
             tag_ = value;
+            named_ = true;
             return;
         }
         for (size_t i = 0; i < count_; ++i) {
@@ -278,25 +326,32 @@ class AttributeCollector {
             }
         }
         if (static_cast<int64_t>(count_) + 1 >= TXMLNode::kMaxAttributes) {
-            // One message for the whole read: a document cannot hold the reader in message boxes.
-            if (!*overflowReported_) xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
-            *overflowReported_ = true;
+            overflowed_ = true;
             return;
         }
         new (&Items()[count_++]) XmlRecordAttribute{name, value};
     }
 
-    // The element's record, with its tag and its attributes.
-    XmlRecord* Record(XmlTree& tree) const {
+    // The element's record, with its tag (the tag's name unless a "Name" attribute gave
+    // another) and its attributes. Attributes past the most kept are said here, once the tag
+    // is known to make an element.
+    XmlRecord* Record(XmlTree& tree, XmlSpan name) const {
+        if (overflowed_) [[unlikely]] {
+            // One message for the whole read: a document cannot hold the reader in message boxes.
+            if (!*overflowReported_) xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
+            *overflowReported_ = true;
+        }
         XmlRecord* record = tree.NewRecord(1, count_);
         record->hasTag = true;
-        tree.SetTag(*record, tag_);
+        tree.SetTag(*record, named_ ? tag_ : name);
         std::copy(Items(), Items() + count_, record->Attributes());
         return record;
     }
 
   private:
     XmlSpan tag_;
+    bool named_ = false;
+    bool overflowed_ = false;
     bool* overflowReported_;
     bool exactNames_;
     // The attributes after the tag; only those set are made (most tags have none).
@@ -308,33 +363,27 @@ class AttributeCollector {
     size_t count_ = 0;
 };
 
-} // namespace
-
-XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut,
-                                  bool* overflowReported, bool exactNames, bool* lostAttribute) {
-    // Any white space ends the tag, as it separates one attribute from the next.
-    const size_t blank = xmlbytes::FindXmlWhitespace(tagText, 0);
-    if (blank == std::string_view::npos) {
-        XmlRecord* record = tree.NewRecord(1);
-        record->hasTag = true;
-        tree.SetTag(*record, Raw(tagText));
-        if (restOut) *restOut = tagText;
-        return record;
-    }
-    bool reportedHere = false; // a tag split on its own is a read of its own
-    AttributeCollector attributes(Raw(tagText.substr(0, blank)),
-                                  overflowReported ? *overflowReported : reportedHere, exactNames);
-    std::string_view rest = tagText.substr(blank + 1);
-    std::string_view name, value;
-    while (NextAttribute(rest, name, value)) {
+// Reads the tag whose text starts at from with the tag reader, its attributes into the
+// collector, decoded where they hold references.
+TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from, AttributeCollector& attributes) {
+    return ReadTagText(s, from, [&](std::string_view name, std::string_view value) {
         // Names compare by their UTF-8 reading however they are stored.
         attributes.Set(Raw(name), value.find('&') == std::string_view::npos
                                       ? Raw(value)
                                       : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
-    }
-    XmlRecord* record = attributes.Record(tree);
-    if (lostAttribute && SkipXmlWhitespace(rest, 0) < rest.size()) *lostAttribute = true;
-    if (restOut) *restOut = rest;
+    });
+}
+
+} // namespace
+
+XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* restOut,
+                                  bool* overflowReported, bool exactNames, bool* lostAttribute) {
+    bool reportedHere = false; // a tag split on its own is a read of its own
+    AttributeCollector attributes(overflowReported ? *overflowReported : reportedHere, exactNames);
+    const TagRead tag = ReadTagInto(tree, tagText, 0, attributes);
+    XmlRecord* record = attributes.Record(tree, Raw(tag.name));
+    if (lostAttribute && tag.lost) *lostAttribute = true;
+    if (restOut) *restOut = tagText.substr(tag.unread);
     return record;
 }
 
@@ -344,20 +393,7 @@ void XmlParser::Refuse(size_t start, size_t& pos, Refusal why) {
     pos = s_.size();
 }
 
-bool XmlParser::Closed(const Token& tag) const {
-    const size_t gt = tag.start + 1 + tag.text.size();
-    return gt < s_.size() && s_[gt] == '>';
-}
-
-XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_t& pos) {
-    const bool overflowBefore = overflowReported_;
-    bool lostAttribute = false;
-    XmlRecord* record =
-        MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_, &lostAttribute);
-    if (lostAttribute) [[unlikely]]
-        Lose(Loss::Attribute, start);
-    if (overflowReported_ != overflowBefore) [[unlikely]]
-        Lose(Loss::TooManyAttributes, start);
+XmlRecord* XmlParser::NamedElement(XmlRecord* record, size_t start, size_t& pos) {
     // Names are checked on the document's bytes: the bytes the rules look at are ASCII, which
     // reads the same in every encoding the reader converts from. Any tag reads: the writers put
     // one that cannot stand as an element name into a "name" attribute.
@@ -369,15 +405,28 @@ XmlRecord* XmlParser::NamedElement(std::string_view tagText, size_t start, size_
     return nullptr;
 }
 
-XmlRecord* XmlParser::ReadTag(size_t& pos, const Token& tag, int64_t depth) {
-    const std::string_view text = tag.text;
-    if (!text.empty() && text.back() == '/')
-        return NamedElement(text.substr(0, text.size() - 1), tag.start, pos);
-    if (!xmlreadback::NestingReads(depth, true)) {
-        Refuse(tag.start, pos, Refusal::TooDeep);
+XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
+    AttributeCollector attributes(overflowReported_, exactNames_);
+    const TagRead tag = ReadTagInto(*tree_, s_, start + 1, attributes);
+    if (!tag.closed) [[unlikely]] {
+        // A text that ends inside a tag ends the read there.
+        Lose(Loss::OpenTag, start);
+        pos = s_.size();
         return nullptr;
     }
-    XmlRecord* node = NamedElement(text, tag.start, pos);
+    pos = tag.end + 1;
+    const bool overflowBefore = overflowReported_;
+    XmlRecord* record = attributes.Record(*tree_, Raw(tag.name));
+    if (tag.lost) [[unlikely]]
+        Lose(Loss::Attribute, start);
+    if (overflowReported_ != overflowBefore) [[unlikely]]
+        Lose(Loss::TooManyAttributes, start);
+    if (tag.selfClosing) return NamedElement(record, start, pos);
+    if (!xmlreadback::NestingReads(depth, true)) {
+        Refuse(start, pos, Refusal::TooDeep);
+        return nullptr;
+    }
+    XmlRecord* node = NamedElement(record, start, pos);
     return node && Content(pos, *node, depth) ? node : nullptr;
 }
 
@@ -446,13 +495,11 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
         if (!runGoesOn) endRun();
         switch (t.kind) {
         case kOpenTag: {
-            // A text that ends inside a tag ends the read there.
-            if (!Closed(t)) {
-                Lose(Loss::OpenTag, t.start);
-                break;
+            XmlRecord* child = ReadTag(pos, t.start, depth + 1);
+            if (!child) {
+                if (refusedAt_ != std::string_view::npos) return false;
+                break; // the text ends inside the tag
             }
-            XmlRecord* child = ReadTag(pos, t, depth + 1);
-            if (!child) return false;
             append(child);
             break;
         }
@@ -507,8 +554,7 @@ XmlRecord* XmlParser::TopElement() {
     size_t skipped = std::string_view::npos; // comments before the top element are no loss
     const Token t = NextIn(s_, pos, skipped);
     if (t.kind == kComment && t.cut) Lose(Loss::OpenComment, t.start);
-    if (t.kind == kOpenTag && !Closed(t)) Lose(Loss::OpenTag, t.start);
-    if (t.kind != kOpenTag || !Closed(t)) return nullptr;
-    XmlRecord* top = ReadTag(pos, t, 1);
+    if (t.kind != kOpenTag) return nullptr;
+    XmlRecord* top = ReadTag(pos, t.start, 1);
     return tree_->TooLarge() ? nullptr : top;
 }

@@ -6,8 +6,11 @@
 // part left out (LeftOut), with two exceptions that refuse the whole read, the rules of
 // xml/ReadBack.h that the writers follow too: an element with content nested deeper than
 // TXMLNode::kMaxDepth, and an attribute name that could not be written back as itself. Any tag
-// reads, whatever a "name" attribute makes it. A quoted attribute value runs to its closing
-// quote, whatever it holds; a tag ends at the first ">" outside quoted values, a comment at the
+// reads, whatever a "name" attribute makes it. A tag is read in one pass, its end by the same
+// reader that takes its name and attributes: the name runs to the first white space or ">", and
+// each attribute is a name, "=" and a value in quotes that runs to its closing quote, whatever it
+// holds; the first ">" outside such values ends the tag. Where the attributes stop reading (no
+// name, no quotes, no closing quote) the tag ends at the first ">" after. A comment ends at the
 // first "-->". A text that ends inside a tag or a comment ends the read there, without that
 // tag's element. A leading UTF-8 byte-order mark is skipped.
 //
@@ -75,10 +78,11 @@ class XmlParser {
     // Element reader: the element of the opening-tag text with its content from pos. The tag
     // text lies in the document or is kept with the tree.
     XmlRecord* Element(size_t& pos, std::string_view tagText, int64_t depth);
-    // Tag splitter: the element of a tag text (kept with the tree or in its document); rest
-    // receives the unread part of the tag text. Attributes beyond TXMLNode::kMaxAttributes are
-    // dropped, with one message for as long as overflowReported (when given) stays set.
-    // lostAttribute (when given) is set when an attribute could not be read.
+    // Tag splitter: the element of a tag text (kept with the tree or in its document), read by
+    // the tag reader, the text's end standing for the tag's ">"; rest receives the unread part
+    // of the tag text. Attributes beyond TXMLNode::kMaxAttributes are dropped, with one message
+    // for as long as overflowReported (when given) stays set. lostAttribute (when given) is set
+    // when an attribute could not be read.
     static XmlRecord* MakeElement(XmlTree& tree, std::string_view tagText, std::string_view* rest = nullptr,
                                   bool* overflowReported = nullptr, bool exactNames = false,
                                   bool* lostAttribute = nullptr);
@@ -87,12 +91,14 @@ class XmlParser {
     static bool NextAttribute(std::string_view& rest, std::string_view& name, std::string_view& value);
 
   private:
-    // The element of an opening tag token at the depth: a self-closing tag (text ending in "/")
-    // or an element with content. Null when the tag refuses the read (then pos is at the end).
-    XmlRecord* ReadTag(size_t& pos, const Token& tag, int64_t depth);
-    // The element of a tag text, or null (the read refused at start) when an attribute name
-    // would not be written back as itself.
-    XmlRecord* NamedElement(std::string_view tagText, size_t start, size_t& pos);
+    // The element whose tag starts at start (its "<"), at the depth: a self-closing tag (one
+    // whose ">" follows a "/") or an element with its content; pos goes past it. Null when the
+    // tag refuses the read (RefusedAt says so) or when the text ends inside the tag (noted as
+    // left out); pos is then at the end.
+    XmlRecord* ReadTag(size_t& pos, size_t start, int64_t depth);
+    // The element of a tag whose record was read, or null (the read refused at start) when an
+    // attribute name would not be written back as itself.
+    XmlRecord* NamedElement(XmlRecord* record, size_t start, size_t& pos);
     // Reads the content of the element from pos up to its closing tag; false when the read was
     // refused inside it.
     bool Content(size_t& pos, XmlRecord& node, int64_t depth);
@@ -106,9 +112,6 @@ class XmlParser {
             lossAt_ = at;
         }
     }
-    // True when the tag token's ">" is there (a text may end inside a tag).
-    bool Closed(const Token& tag) const;
-
     std::string_view s_;
     XmlTree* tree_ = nullptr;
     size_t refusedAt_ = std::string_view::npos;

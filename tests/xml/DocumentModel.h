@@ -206,7 +206,12 @@ inline std::string ElementText(Choices& c) {
 
 inline DocElement GenerateElement(Choices& c, int depth) {
     DocElement e;
-    e.name = Pick(c, {"a", "e", "Record", "iso_639_3_entry", "x.y", "ns:t", "T-1", "REPEAT", "\xC3\xA9l"});
+    // Names as other programs write them, and malformed ones that run into "=" and a quote (a
+    // tag's name runs to white space or ">", whatever it holds, and so does its closing tag's).
+    e.name =
+        c.OneIn(8)
+            ? Pick(c, {"a=\"", "n='", "SodName=\"Unused-6", "v=\"x\"", "q='a'b", "="})
+            : Pick(c, {"a", "e", "Record", "iso_639_3_entry", "x.y", "ns:t", "T-1", "REPEAT", "\xC3\xA9l"});
     const uint64_t count = c.OneIn(10) ? 23 + c.Below(6) : c.Below(5);
     for (uint64_t k = 0; k < count; ++k) {
         DocAttribute a;

@@ -42,6 +42,17 @@ const Case kCases[] = {
     {"<r>t1<b/>t2</r>", "r=\"t2\"(b)", "a piece of text beside other text"},
     {"<r><b/><c x=\"1\"", "r(b)", "a tag that the document ends inside"},
     {"<r><b/><c x=\"1>\"", "r(b)", "a tag that the document ends inside"},
+    // A name that runs into "=" and a quote is a name to the first white space or ">", as its
+    // closing tag's is; the reference parser refuses these, so the tree is the one the writers
+    // write back.
+    {"<r><a=\">c</a=\"></r>", "r(a=\"=\"c\")", ""},
+    {"<r><=\">c</x></r>", "r(=\"=\"c\")", ""},
+    {"<r><a=\"b>c<d/></a></r>", "r(a=\"b=\"c\"(d))", ""},
+    {"<r><a=\"/><b/></r>", "r(a=\" b)", ""},
+    {"<r><SodName=\"Unused-6 &amp; &quot;q&quot;\">\r\t<x/></SodName></r>", "r(SodName=\"Unused-6(x))",
+     "an attribute whose value is not in quotes"},
+    // Where the attributes stop reading, the tag ends at the first ">" after.
+    {"<r><e a=1 b=\"x>y\"/><f/></r>", "r(e=\"y\"/>\"(f))", "an attribute whose value is not in quotes"},
 };
 
 } // namespace

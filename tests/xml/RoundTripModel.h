@@ -498,6 +498,7 @@ inline std::string Text(Choices& c) {
                                          "<!--",
                                          "-->",
                                          "a b",
+                                         "a=\"",
                                          ",",
                                          "|",
                                          "\r<REPEAT Count=\"2\">a</REPEAT>",

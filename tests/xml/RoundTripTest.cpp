@@ -254,6 +254,13 @@ TEST_F(RoundTrip, TheDocumentsFoundReadBack) {
         "<l>\n\t<e\n\t\tid=\"aaa\"\n\t\tpart1_code=\"\"\n\t\tname=\"Ghotuo\" "
         "/>\n\t<e\tcode='AD-02'\tb=''/>\n</l>",
         "<l a='x, \"y\"' b=\"\"><v>value\r</v><w k=\"end\r\"/></l>",
+        // Tag names that run into "=" and a quote, with no closing quote before the ">".
+        "<a=\">c",
+        "<=\">c</x>",
+        "<a=\"b>c",
+        "<r>\r\t<Record RecordName=\"Unused-10 &amp; &quot;q&quot;\">\r\t\t<SodName=\"Unused-6 &amp; "
+        "&quot;q&quot;\">\r\t\t<Sourcecord RecordName=\"Unused-11\">\r\t\t<Source/>\r'\t<Output>caf\xC3\xA9"
+        "</Output>\r\t</Record>\r</r>\r",
     };
     for (const char* text : documents)
         EXPECT_EQ(CheckText(text), "") << text;
