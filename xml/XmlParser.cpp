@@ -137,7 +137,11 @@ template <class Take>
     tag.selfClosing = tag.closed && tag.end > from && s[tag.end - 1] == '/';
     const size_t last = tag.selfClosing ? tag.end - 1 : tag.end; // the end of the name or what is left
     tag.name = s.substr(from, std::min(nameEnd, last) - from);
-    tag.lost = attributes && SkipXmlWhitespace(s.substr(0, last), std::min(tag.unread, last)) < last;
+    // A processing instruction's "?" before its ">" closes it, and is no attribute left unread.
+    const size_t unreadEnd =
+        from < s.size() && s[from] == '?' && last > tag.unread && s[last - 1] == '?' ? last - 1 : last;
+    tag.lost =
+        attributes && SkipXmlWhitespace(s.substr(0, unreadEnd), std::min(tag.unread, unreadEnd)) < unreadEnd;
     return tag;
 }
 
@@ -268,6 +272,12 @@ const char* XmlParser::LossWords(Loss loss) {
         return "a comment inside an element";
     case Loss::MixedText:
         return "a piece of text beside other text of the same element (only the last piece is kept)";
+    case Loss::Instruction:
+        return "a processing instruction inside an element (it is read as an element that holds what "
+               "follows it)";
+    case Loss::Markup:
+        return "markup inside an element that is no element, text, character data or comment (it "
+               "begins with \"<!\")";
     default:
         return "";
     }
@@ -417,6 +427,11 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
     pos = tag.end + 1;
     const bool overflowBefore = overflowReported_;
     XmlRecord* record = attributes.Record(*tree_, Raw(tag.name));
+    // A processing instruction inside an element is read as an element: said as what it is.
+    // The top element may be a declaration ("<?xml"), which a text read takes as its top element
+    // and which loses nothing.
+    if (depth > 1 && tag.name.starts_with('?')) [[unlikely]]
+        Lose(Loss::Instruction, start);
     if (tag.lost) [[unlikely]]
         Lose(Loss::Attribute, start);
     if (overflowReported_ != overflowBefore) [[unlikely]]
@@ -539,6 +554,9 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
             node.value = Raw(text);
             break;
         }
+        case kOther:
+            Lose(Loss::Markup, t.start);
+            break;
         default:
             break;
         }

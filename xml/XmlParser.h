@@ -41,7 +41,9 @@ class XmlParser {
         OpenTag,           // the text ends inside a tag
         OpenComment,       // the text ends inside a comment (it has no "-->")
         Comment,           // a comment inside an element (kept only when it ends the text)
-        MixedText          // text beside other text of the same element (only the last piece stays)
+        MixedText,         // text beside other text of the same element (only the last piece stays)
+        Instruction,       // a processing instruction inside an element (read as an element)
+        Markup             // other "<!" markup inside an element (a declaration, "<!-x>")
     };
     // The words for a loss or a refusal, for the messages that report them.
     static const char* LossWords(Loss loss);

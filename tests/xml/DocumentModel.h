@@ -148,9 +148,10 @@ inline Node ExpectedRead(const Document& doc) {
     return n;
 }
 
-// True when the read leaves part of the document out, which it must say: a comment inside an
-// element (one that does not end the text, or one that does but is not kept), or an element's
-// attributes past the 25 kept (names compared ignoring letter case, "name" not counted).
+// True when the read leaves part of the document out, which it must say: a comment or other "<!"
+// markup inside an element (a comment that does not end the text, or one that does but is not
+// kept), or an element's attributes past the 25 kept (names compared ignoring letter case,
+// "name" not counted).
 inline bool LeavesOut(const DocElement& e) {
     std::vector<std::string> names;
     for (const DocAttribute& a : e.attributes) {
@@ -161,7 +162,7 @@ inline bool LeavesOut(const DocElement& e) {
     if (names.size() > 25) return true;
     if (e.content == DocElement::Children)
         for (const std::string& gap : e.gaps)
-            if (gap.find("<!--") != std::string::npos) return true;
+            if (gap.find("<!") != std::string::npos) return true;
     return std::any_of(e.children.begin(), e.children.end(),
                        [](const DocElement& c) { return LeavesOut(c); });
 }
@@ -236,7 +237,7 @@ inline DocElement GenerateElement(Choices& c, int depth) {
         for (uint64_t i = 0; i <= children; ++i) {
             e.gaps.push_back(c.OneIn(3) ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
                                                    "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->",
-                                                   "<!-- -> -->", "<!-- - -> -->", "<!-->-->"})
+                                                   "<!-- -> -->", "<!-- - -> -->", "<!-->-->", "<!-x>"})
                                         : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
             if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
         }

@@ -51,6 +51,13 @@ const Case kCases[] = {
     {"<r><a=\"/><b/></r>", "r(a=\" b)", ""},
     {"<r><SodName=\"Unused-6 &amp; &quot;q&quot;\">\r\t<x/></SodName></r>", "r(SodName=\"Unused-6(x))",
      "an attribute whose value is not in quotes"},
+    // A processing instruction and other "<!" markup inside an element, each said as what it is.
+    {"<r><?pi a > b ?><x/></r>", "r(?pi=\" b ?>\"(x))", "a processing instruction inside an element"},
+    {"<r><?pi x?><x/></r>", "r(?pi(x))", "a processing instruction inside an element"},
+    {"<r><!-x><y/></r>", "r(y)", "markup inside an element"},
+    {"<r><!ELEMENT r (x)><x/></r>", "r=\"LEMENT r (x)>\"(x)", "markup inside an element"},
+    {"<?xml version=\"1.0\"?><a/>", "?xml{version=1.0}(a)", ""},
+    {"<r><?pi a=\"1\"?></r>", "r(?pi{a=1})", "a processing instruction inside an element"},
     // Where the attributes stop reading, the tag ends at the first ">" after.
     {"<r><e a=1 b=\"x>y\"/><f/></r>", "r(e=\"y\"/>\"(f))", "an attribute whose value is not in quotes"},
 };
