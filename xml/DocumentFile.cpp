@@ -116,7 +116,7 @@ size_t SkipDoctype(const std::string& text, size_t from) {
 
 } // namespace
 
-size_t PrologEnd(const std::string& text) {
+size_t PrologEnd(const std::string& text, bool* written) {
     size_t pos = xmlbytes::ByteOrderMarkSize(text);
     for (;;) {
         size_t at = pos;
@@ -124,13 +124,19 @@ size_t PrologEnd(const std::string& text) {
             ++at;
         std::string_view rest = std::string_view(text).substr(at);
         size_t next = std::string::npos;
-        if (rest.substr(0, 2) == "<?")
+        bool authored = false;
+        if (rest.substr(0, 2) == "<?") {
             next = SkipPast(text, at + 2, "?>");
-        else if (rest.substr(0, 4) == "<!--")
+            const bool declaration = rest.size() > 5 && rest.substr(0, 5) == "<?xml" &&
+                                     (xmlbytes::IsXmlWhitespace(rest[5]) || rest[5] == '?');
+            authored = !declaration;
+        } else if (rest.substr(0, 4) == "<!--") {
             next = SkipPast(text, at + 4, "-->");
-        else if (xmlbytes::StartsWithIgnoreCase(rest, "<!DOCTYPE"))
+            authored = true;
+        } else if (xmlbytes::StartsWithIgnoreCase(rest, "<!DOCTYPE"))
             next = SkipDoctype(text, at + 9);
         if (next == std::string::npos) break;
+        if (written && authored) *written = true;
         pos = next;
     }
     return pos;

@@ -51,8 +51,10 @@ bool ReplaceFile(const fw::Text& path, const std::string& bytes);
 // Drops a UTF-8 byte-order mark, an XML declaration, a document type declaration, other
 // processing instructions and comments, as far as they stand before the first element.
 void SkipProlog(std::string& text);
-// Where the element part begins: the bytes SkipProlog drops.
-size_t PrologEnd(const std::string& text);
+// Where the element part begins: the bytes SkipProlog drops. written (when given) is set when
+// they hold a comment or a processing instruction other than the XML declaration: what the
+// document's author wrote beside its elements, which no writer writes again.
+size_t PrologEnd(const std::string& text, bool* written = nullptr);
 
 // Shows the wrong-password message and returns false when an envelope in the text cannot be
 // opened with the password; true when it was opened or there is none.

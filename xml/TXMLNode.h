@@ -107,6 +107,9 @@ class TXMLNode {
     bool ReadProblemShown() const;
     // True when the last read left out comments inside elements and nothing else.
     bool ReadLeftOutOnlyComments() const;
+    // The 0-based byte offset in the parsed text just past the top element the last read took
+    // (what follows it is not read); -1 when it took none.
+    int64_t ReadTopEnd() const;
 
     // --- The node ---------------------------------------------------------------------------
     // Kind set, attributes, children and value dropped.

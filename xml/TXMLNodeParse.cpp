@@ -140,6 +140,8 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
     state.problem.clear();
     state.problemShown = false;
     state.onlyComments = false;
+    state.topEnd =
+        top && parser.TopEnd() != std::string_view::npos ? static_cast<int64_t>(parser.TopEnd()) : -1;
     if (refusedAt != std::string_view::npos) {
         state.problem = std::string("The document could not be read: ") +
                         XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +
@@ -167,6 +169,11 @@ bool TXMLNode::ReadLeftOutOnlyComments() const {
 bool TXMLNode::ReadProblemShown() const {
     const Parts* parts = OwnParts();
     return parts && parts->parse && parts->parse->problemShown;
+}
+
+int64_t TXMLNode::ReadTopEnd() const {
+    const Parts* parts = OwnParts();
+    return parts && parts->parse ? parts->parse->topEnd : -1;
 }
 
 int64_t TXMLNode::RefusedAt() const {

@@ -13,6 +13,8 @@ struct TXMLNode::ParseState {
     bool problemShown = false;
     // Every part the read left out was a comment inside an element.
     bool onlyComments = false;
+    // See TXMLNode::ReadTopEnd.
+    int64_t topEnd = -1;
 };
 
 struct TXMLNode::Parts {

@@ -574,5 +574,6 @@ XmlRecord* XmlParser::TopElement() {
     if (t.kind == kComment && t.cut) Lose(Loss::OpenComment, t.start);
     if (t.kind != kOpenTag) return nullptr;
     XmlRecord* top = ReadTag(pos, t.start, 1);
+    if (top) topEnd_ = pos;
     return tree_->TooLarge() ? nullptr : top;
 }

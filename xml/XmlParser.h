@@ -72,6 +72,9 @@ class XmlParser {
     size_t LeftOutAt() const { return lossAt_; }
     // True when every part left out was a comment inside an element (or none was).
     bool LeftOutOnlyComments() const { return onlyComments_; }
+    // The offset just past the top element (its closing tag, or the text's end when it has
+    // none): what follows it is not read. npos before TopElement or when it read no element.
+    size_t TopEnd() const { return topEnd_; }
 
     // Token reader: skips white space and comments that do not end the text.
     Token Next(size_t& pos);
@@ -121,6 +124,7 @@ class XmlParser {
     Loss loss_ = Loss::None;
     size_t lossAt_ = std::string_view::npos;
     bool onlyComments_ = true;
+    size_t topEnd_ = std::string_view::npos;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
     bool exactNames_ = false;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using toolrecords::FieldKind;
@@ -272,25 +274,34 @@ TEST_F(ProjectRecordsFileTest, AGreaterThanInAValueKeepsTheNameAndALeftOutPartIs
 }
 
 // What the reader skips and the tool never wrote loses nothing of the records: a declaration, a
-// document type whose internal subset holds ">", comments before and after the top element, a
-// comment and a processing instruction holding "-->" and ">" there, CR LF, a byte-order mark.
-// Such a file is read whole: no notice, and no copy kept by the next save.
-TEST_F(ProjectRecordsFileTest, WhatTheReaderSkipsBesideTheTopElementIsNoPartLeftOut) {
+// document type whose internal subset holds ">", CR LF, a byte-order mark. Such a file is read
+// whole: no notice, and no copy kept by the next save. Comments and processing instructions
+// before or after the top element are what the user wrote and the next save does not write
+// again: the records are read, the notice is shown, and the file is kept aside before the save.
+TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSaveWouldDropIt) {
     const std::string body = "<Sarnfold>\r\n<Records>\r\n<Record RecordName=\"a > b\" RecordId=\"1\">"
                              "<Source>/s1</Source></Record>\r\n</Records>\r\n</Sarnfold>\r\n";
-    for (const std::string& text :
-         {"<?xml version=\"1.0\"?>\r\n" + body,
-          "\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body,
-          "<!-- kept > by hand --><?pi a > b ?>\r\n" + body + "<!-- after -- > -->",
-          "<?xml version=\"1.0\"?><!-- a --> <!-- b -->" + body + "<?pi x ?>"}) {
+    const std::pair<std::string, bool> cases[] = {
+        {"<?xml version=\"1.0\"?>\r\n" + body, false},
+        {"\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body, false},
+        {"<?xml version=\"1.0\"?>" + body + " \r\n\t", false},
+        {"<!-- kept > by hand --><?pi a > b ?>\r\n" + body, true},
+        {"<?xml-stylesheet href=\"s\"?>" + body, true},
+        {body + "<!-- after -- > -->", true},
+        {"<?xml version=\"1.0\"?>" + body + "<?pi x ?>", true},
+    };
+    for (const auto& [text, keptAside] : cases) {
         SCOPED_TRACE(text);
         std::remove((path_ + ".unreadable").c_str());
         ReadText(text);
         EXPECT_EQ(controls_->RowText(0), fw::Text("a > b"));
         EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/s1"));
-        EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
+        EXPECT_EQ(file_->NotReadWholeNotice().IsEmpty(), !keptAside);
         Written();
-        EXPECT_FALSE(TempTree::Exists(path_ + ".unreadable"));
+        EXPECT_EQ(TempTree::Exists(path_ + ".unreadable"), keptAside);
+        if (keptAside) {
+            EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+        }
     }
 }
 

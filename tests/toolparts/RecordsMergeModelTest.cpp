@@ -709,8 +709,10 @@ class ModelRun {
             written_[row] = written_[other];
             break;
         }
-        case Act::HandComment:
-            text.head.insert(text.head.find("<Records>"), "<!-- kept by hand -->\r");
+        case Act::HandComment: // inside the top element, before it or after it
+            if (s.a % 3 == 0) text.head.insert(text.head.find("<Records>"), "<!-- kept by hand -->\r");
+            if (s.a % 3 == 1) text.head.insert(0, "<!-- kept by hand -->\r");
+            if (s.a % 3 == 2) text.tail += "<!-- kept by hand -->\r";
             commented_ = true;
             break;
         case Act::HandDefault: {

@@ -11,6 +11,7 @@
 #include "tools/common/RecordsMerge.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
+#include "xml/XmlBytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,19 +70,31 @@ int64_t RecordStartTags(const std::string& bytes) {
     return count;
 }
 
+// True when something other than white space follows the document's top element: the reader
+// does not read it, and a write of the records does not write it again.
+bool WrittenAfterTop(const ZuXML& document) {
+    const int64_t end = document.ReadTopEnd();
+    const std::string& text = document.ParsedText();
+    if (end < 0 || static_cast<size_t>(end) >= text.size()) return false;
+    return !std::all_of(text.begin() + end, text.end(), xmlbytes::IsXmlWhitespace);
+}
+
 // The file's top element in the document node: line ends as carriage returns, byte-order
 // mark, declaration and document type skipped. A tag the parser refuses (an element nested
 // too deep, one without a name) ends the read as a file cut off there would: cut is then set.
 // Comments left out (and nothing else) set commentsLeft: the records are whole, the comments are
-// lost with the next write.
+// lost with the next write. So do comments and processing instructions beside the top element
+// (the declaration aside), which the next write does not write again either.
 bool ParseFile(std::string bytes, ZuXML& document, bool& cut, bool& commentsLeft) {
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
-    xmldoc::SkipProlog(bytes);
+    bool beside = false;
+    bytes.erase(0, xmldoc::PrologEnd(bytes, &beside));
     if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) {
         // Part of the file left out (an attribute not read, a comment) is lost with the next write.
-        commentsLeft = document.ReadLeftOutOnlyComments();
-        cut = !commentsLeft && !document.ReadProblem().IsEmpty();
+        const bool whole = document.ReadProblem().IsEmpty();
+        cut = !whole && !document.ReadLeftOutOnlyComments();
+        commentsLeft = !cut && (!whole || beside || WrittenAfterTop(document));
         return true;
     }
     const int64_t refusedAt = document.RefusedAt();

@@ -97,7 +97,8 @@ class ProjectRecordsFile {
     std::vector<TopValue> topValues_;
     fw::Text unreadablePath_;       // an options file not read whole, not yet kept aside
     bool recordsLeft_ = false;      // the last read met records past those kept
-    bool commentsLeft_ = false;     // the last read left out comments only: its records are whole
+    bool commentsLeft_ = false;     // the last read left out comments (or what stood beside the top
+                                    // element) only: its records are whole
     std::vector<uint64_t> readIds_; // identities of the records read, 0 where none
     fw::Text writePath_, writeError_, writeNotice_;
     std::vector<RecordConflict> conflicts_;
