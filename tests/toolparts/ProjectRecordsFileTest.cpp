@@ -1,10 +1,16 @@
 // The options file of the builder tools: its exact text, the round trip of awkward values,
 // the reading of damaged and foreign files, and the copy kept of a file that gave no records.
 #include "tools/common/ProjectRecordsFile.h"
+#include "tests/support/TricklingReader.h"
 #include "tests/toolparts/TempTree.h"
 #include "tests/toolparts/ToolCopy.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -243,6 +249,18 @@ TEST_F(ProjectRecordsFileTest, ACommentBeforeARefusedRecordIsNoRecord) {
     EXPECT_EQ(controls_->RowText(1), fw::Text("Unused-2"));
     Written();
     EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+}
+
+// The records are saved on the window's thread: a FIFO at the file's place whose reader takes a
+// page a second (the records' ~30 KB would take about 8 s) holds the save no longer than the
+// window's bound in all; the save says why it failed, and the FIFO stays.
+TEST_F(ProjectRecordsFileTest, ATricklingFifoHoldsTheSaveNoLongerThanAWindowMay) {
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    TricklingReader reader(TricklingReader::OpenFifo(path_), std::chrono::seconds(1));
+    EXPECT_FALSE(file_->WriteTo(path_));
+    EXPECT_TRUE(reader.Stop()) << "the save outlasted its reader";
+    EXPECT_EQ(file_->WriteError(), fw::Text(std::strerror(ETIMEDOUT)) + ".");
+    EXPECT_TRUE(std::filesystem::is_fifo(path_));
 }
 
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
