@@ -251,16 +251,34 @@ TEST_F(ProjectRecordsFileTest, ACommentBeforeARefusedRecordIsNoRecord) {
     EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
 }
 
-// The records are saved on the window's thread: a FIFO at the file's place whose reader takes a
-// page a second (the records' ~30 KB would take about 8 s) holds the save no longer than the
-// window's bound in all; the save says why it failed, and the FIFO stays.
-TEST_F(ProjectRecordsFileTest, ATricklingFifoHoldsTheSaveNoLongerThanAWindowMay) {
+// The records are saved on the window's thread, and a FIFO at the file's place neither holds
+// it past the window's bound nor stays the FIFO's writer's to keep: a reader that takes what
+// the stream holds once a second (the records would take minutes) has the save given up,
+// saying why; a reader that takes all gets the records whole, and the save ends (the version
+// known afterwards is the FIFO's, whose bytes are not read). The FIFO stays.
+TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWindowMay) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds pause; // the reader's, after each read
+        bool saved;
+    };
+    const Case cases[] = {{"trickling reader", std::chrono::seconds(1), false},
+                          {"reader that takes all", std::chrono::milliseconds(0), true}};
     ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-    TricklingReader reader(TricklingReader::OpenFifo(path_), std::chrono::seconds(1));
-    EXPECT_FALSE(file_->WriteTo(path_));
-    EXPECT_TRUE(reader.Stop()) << "the save outlasted its reader";
-    EXPECT_EQ(file_->WriteError(), fw::Text(std::strerror(ETIMEDOUT)) + ".");
-    EXPECT_TRUE(std::filesystem::is_fifo(path_));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        TricklingReader reader(TricklingReader::OpenFifo(path_), c.pause);
+        EXPECT_EQ(file_->WriteTo(path_), c.saved);
+        EXPECT_TRUE(reader.Stop()) << "the save outlasted its reader";
+        if (c.saved) {
+            EXPECT_TRUE(reader.Taken().starts_with("\r<Sarnfold>\r"));
+            EXPECT_TRUE(reader.Taken().ends_with("</Records>\r</Sarnfold>\r"));
+        } else {
+            EXPECT_EQ(file_->WriteError(), fw::Text(std::strerror(ETIMEDOUT)) + ".");
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(path_));
+    }
 }
 
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
