@@ -113,7 +113,8 @@ bool FileReplacement::Open() {
 }
 
 bool FileReplacement::Write(std::string_view bytes) {
-    if (stream_) return stream_->Write(bytes) || Fail(errno, "");
+    if (stream_)
+        return stream_->Write(bytes) || Fail(errno, errno == ETIMEDOUT ? "its reader took too long" : "");
     if (!file_) return Fail(EBADF, "");
     return file_->Write(bytes) || Fail(errno, "");
 }

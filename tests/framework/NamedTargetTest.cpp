@@ -248,6 +248,7 @@ TEST(NamedTarget, ATricklingReaderHoldsAWriteNoLongerThanItsBound) {
             EXPECT_EQ(reader.Taken(), reply);
         } else {
             EXPECT_EQ(error, ETIMEDOUT);
+            EXPECT_EQ(failure, "its reader took too long");
             EXPECT_LT(reader.Taken().size(), reply.size());
         }
         if (c.ownOutput) {

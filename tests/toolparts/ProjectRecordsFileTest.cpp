@@ -275,7 +275,7 @@ TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWind
             EXPECT_TRUE(reader.Taken().starts_with("\r<Sarnfold>\r"));
             EXPECT_TRUE(reader.Taken().ends_with("</Records>\r</Sarnfold>\r"));
         } else {
-            EXPECT_EQ(file_->WriteError(), fw::Text(std::strerror(ETIMEDOUT)) + ".");
+            EXPECT_EQ(file_->WriteError(), "The program reading it took too long to take the records.");
         }
         EXPECT_TRUE(std::filesystem::is_fifo(path_));
     }
