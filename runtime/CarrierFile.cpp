@@ -77,6 +77,9 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPl
     options.durable = false; // the peer reads the reply at once; no need to wait for the disk
     options.noLinkInPath = place == ReplyPlace::Channel;
     options.trustedLinksOnly = place == ReplyPlace::Requested;
+    // A slow but real reader of a long reply (a pager, a rate-limited consumer) is not cut:
+    // only a stall of the reader ends the write.
+    options.readerWait = fw::ReaderWait::ForReplies();
     // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8
     // (converted only when it is not UTF-8 already, so that a long reply is not copied).
     const bool asItIs = text.GetEncoding() == fw::Encoding::None ||

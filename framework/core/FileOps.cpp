@@ -78,14 +78,11 @@ FileReplacement::FileReplacement(const Text& path, ReplaceOptions options)
         mode_ = static_cast<int>(st.st_mode & 07777);
 }
 
-FileReplacement::~FileReplacement() {
-    if (stream_ >= 0) close(stream_);
-}
+FileReplacement::~FileReplacement() = default;
 
 bool FileReplacement::Fail(int error, std::string why) {
     file_.reset();
-    if (stream_ >= 0) close(stream_);
-    stream_ = -1;
+    stream_.reset();
     if (options_.failure)
         *options_.failure = why.empty() ? std::string(std::strerror(error)) : std::move(why);
     errno = error;
@@ -103,7 +100,7 @@ bool FileReplacement::Open() {
         case NamedTarget::Kind::Refused:
             return Fail(target.Error(), target.Reason());
         case NamedTarget::Kind::Stream:
-            stream_ = target.TakeStream();
+            stream_ = std::make_unique<NamedTarget>(std::move(target));
             return true;
         case NamedTarget::Kind::File:
             const int folder = target.TakeFolder();
@@ -116,15 +113,18 @@ bool FileReplacement::Open() {
 }
 
 bool FileReplacement::Write(std::string_view bytes) {
-    if (stream_ >= 0) return NamedTarget::WriteInto(stream_, bytes, options_.readerWait) || Fail(errno, "");
+    if (stream_)
+        return stream_->Write(bytes) || Fail(errno, errno == ETIMEDOUT ? "its reader took too long" : "");
     if (!file_) return Fail(EBADF, "");
     return file_->Write(bytes) || Fail(errno, "");
 }
 
 bool FileReplacement::Commit() {
-    if (stream_ >= 0) {
-        const int fd = std::exchange(stream_, -1);
-        return close(fd) == 0 || Fail(errno, "");
+    if (stream_) {
+        const bool closed = stream_->Close();
+        const int error = errno;
+        stream_.reset();
+        return closed || Fail(error, "");
     }
     if (!file_) return Fail(EBADF, "");
     const bool committed = file_->Commit(mode_, options_.durable);

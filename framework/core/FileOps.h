@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file helpers shared by every program: atomic replacement and careful reading.
+#include "framework/core/ReaderWait.h"
 #include "framework/core/Text.h"
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace fw {
 
 class AtomicFile;
+class NamedTarget;
 
 struct ReplaceOptions {
     int mode = 0644;           // permission bits of the new file (umask not applied)
@@ -22,9 +24,10 @@ struct ReplaceOptions {
     // sticky folder that every user may write; other links are followed (see
     // UntrustedFolderLink).
     bool trustedLinksOnly = false;
-    // How long a FIFO named as the target waits for its reader, and how long a reader may
-    // take nothing before the write is given up.
-    std::chrono::milliseconds readerWait{10000};
+    // How long a FIFO or a device named as the target may hold the write, waiting for its
+    // reader to come and to take the bytes: by default the bound of a window's thread, in
+    // all; a program's replies take ReaderWait::ForReplies().
+    ReaderWait readerWait;
     // Where given, set to why the target was refused or the write failed, in words.
     std::string* failure = nullptr;
 };
@@ -58,7 +61,7 @@ class FileReplacement {
     std::string target_;
     ReplaceOptions options_;
     std::unique_ptr<AtomicFile> file_;
-    int stream_ = -1; // a FIFO or a device written into
+    std::unique_ptr<NamedTarget> stream_; // a FIFO or a device written into
     int mode_;
 };
 

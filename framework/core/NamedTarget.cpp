@@ -2,7 +2,9 @@
 #include "framework/core/NamedTarget.h"
 #include "framework/core/SigPipeBlocker.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -86,7 +88,7 @@ NamedTarget::~NamedTarget() {
 NamedTarget::NamedTarget(NamedTarget&& other) noexcept
     : kind_(other.kind_), folder_(std::exchange(other.folder_, -1)),
       stream_(std::exchange(other.stream_, -1)), name_(std::move(other.name_)), error_(other.error_),
-      reason_(std::move(other.reason_)) {}
+      reason_(std::move(other.reason_)), wait_(other.wait_), waited_(other.waited_) {}
 
 NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
     if (this != &other) {
@@ -97,16 +99,14 @@ NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
         name_ = std::move(other.name_);
         error_ = other.error_;
         reason_ = std::move(other.reason_);
+        wait_ = other.wait_;
+        waited_ = other.waited_;
     }
     return *this;
 }
 
 int NamedTarget::TakeFolder() {
     return std::exchange(folder_, -1);
-}
-
-int NamedTarget::TakeStream() {
-    return std::exchange(stream_, -1);
 }
 
 NamedTarget NamedTarget::Refuse(int error, std::string reason) {
@@ -116,8 +116,7 @@ NamedTarget NamedTarget::Refuse(int error, std::string reason) {
     return refused;
 }
 
-NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
-                                 std::chrono::milliseconds readerWait) {
+NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, ReaderWait wait) {
     if (path.empty() || path.find('\0') != std::string::npos)
         return Refuse(EINVAL, "the path is empty or invalid");
     std::string current = path;
@@ -143,7 +142,7 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
             // Another user's FIFO in a sticky folder open to all could not be replaced there:
             // nor is it written into, lest its maker read what was meant for this user.
             if (!TrustedLink(target.folder_, st)) return Refuse(EACCES, kUntrustedNode);
-            return OpenStream(target.folder_, name, false, readerWait);
+            return OpenStream(target.folder_, name, false, wait);
         }
         if (!S_ISLNK(st.st_mode)) return Refuse(ErrorFor(st.st_mode), RefusalFor(st.st_mode));
         if (links == kMostLinks) return Refuse(ELOOP, "too many links");
@@ -153,6 +152,7 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
             NamedTarget stream;
             stream.kind_ = Kind::Stream;
             stream.stream_ = own;
+            stream.wait_ = wait;
             return stream;
         }
         std::string named;
@@ -166,22 +166,21 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule,
             if (object >= 0) close(object);
             if (!known) return Refuse(error, "");
             if (S_ISFIFO(at.st_mode) || S_ISCHR(at.st_mode))
-                return OpenStream(target.folder_, name, true, readerWait);
+                return OpenStream(target.folder_, name, true, wait);
             return Refuse(ErrorFor(at.st_mode), RefusalFor(at.st_mode));
         }
         current = named.starts_with('/') ? named : FolderOf(current) + "/" + named;
     }
 }
 
-NamedTarget NamedTarget::OpenStream(int folder, const std::string& name, bool followLink,
-                                    std::chrono::milliseconds readerWait) {
-    const auto deadline = std::chrono::steady_clock::now() + readerWait;
+NamedTarget NamedTarget::OpenStream(int folder, const std::string& name, bool followLink, ReaderWait wait) {
+    NamedTarget stream;
+    stream.wait_ = wait;
     const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
     for (;;) {
         const int fd = openat(folder, name.c_str(), flags);
         struct stat st {};
         if (fd >= 0 && fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
-            NamedTarget stream;
             stream.kind_ = Kind::Stream;
             stream.stream_ = fd;
             return stream;
@@ -192,33 +191,85 @@ NamedTarget NamedTarget::OpenStream(int folder, const std::string& name, bool fo
             return Refuse(EAGAIN, "the target changed while it was opened");
         }
         if (errno != ENXIO) return Refuse(errno, "");
-        // A FIFO that nobody reads yet: its reader is awaited for a while.
-        if (std::chrono::steady_clock::now() >= deadline) return Refuse(ENXIO, "nobody reads the FIFO");
-        std::this_thread::sleep_for(kReaderLook);
+        // A FIFO that nobody reads yet: its reader is awaited as the bound allows.
+        const std::chrono::milliseconds left = stream.WaitLeft();
+        if (left <= std::chrono::milliseconds::zero()) return Refuse(ENXIO, "nobody reads the FIFO");
+        const Clock::time_point since = Clock::now();
+        std::this_thread::sleep_for(std::min(kReaderLook, left));
+        stream.Waited(since);
     }
 }
 
-bool NamedTarget::WriteInto(int fd, std::string_view bytes, std::chrono::milliseconds stall) {
+std::chrono::milliseconds NamedTarget::WaitLeft() const {
+    const auto left = wait_.bound - std::chrono::duration_cast<std::chrono::milliseconds>(waited_);
+    return std::max(left, std::chrono::milliseconds::zero());
+}
+
+void NamedTarget::Waited(Clock::time_point since) {
+    waited_ += Clock::now() - since;
+}
+
+void NamedTarget::Moved() {
+    if (wait_.per == ReaderWait::Per::Stall) waited_ = {};
+}
+
+bool NamedTarget::AwaitRoom() {
+    const Clock::time_point since = Clock::now();
+    pollfd ready{stream_, POLLOUT, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(WaitLeft().count()));
+    const int error = errno;
+    Waited(since);
+    if (polled < 0) {
+        errno = error;
+        return error == EINTR; // looked at again, the time waited counted
+    }
+    if (polled == 0) {
+        errno = ETIMEDOUT;
+        return false;
+    }
+    if (ready.revents & (POLLERR | POLLHUP)) {
+        errno = EPIPE;
+        return false;
+    }
+    return true;
+}
+
+bool NamedTarget::Write(std::string_view bytes) {
+    if (stream_ < 0) {
+        errno = EBADF;
+        return false;
+    }
     // A reader that leaves between the look and the write is said as EPIPE, not a silent end.
     const SigPipeBlocker noSigPipe;
+    // A blocking descriptor (this process's own output) is looked at before each write and
+    // given no more than a pipe takes whole once it has room; a regular file never waits.
+    struct stat st {};
+    const int flags = fcntl(stream_, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    const bool file = fstat(stream_, &st) == 0 && S_ISREG(st.st_mode);
+    const size_t most = blocking && !file ? PIPE_BUF : bytes.size();
     while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (blocking && !AwaitRoom()) return false;
+        const ssize_t n = write(stream_, bytes.data(), std::min(bytes.size(), most));
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
+            Moved();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) return false;
-        pollfd ready{fd, POLLOUT, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(stall.count()));
-        if (polled == 0) errno = ETIMEDOUT;
-        if (polled <= 0 && errno != EINTR) return false;
-        if (ready.revents & (POLLERR | POLLHUP)) {
-            errno = EPIPE;
-            return false;
-        }
+        if (!blocking && !AwaitRoom()) return false;
     }
     return true;
+}
+
+bool NamedTarget::Close() {
+    const int fd = std::exchange(stream_, -1);
+    if (fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return close(fd) == 0;
 }
 
 } // namespace fw

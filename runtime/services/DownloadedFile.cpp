@@ -17,6 +17,8 @@ fw::ReplaceOptions FileOptions(int mode) {
     options.mode = mode;
     options.keepMode = false;
     options.trustedLinksOnly = true; // the path is the requester's: no planted folder link
+    // The file comes piece by piece as the download goes: only a stall of a FIFO's reader ends it.
+    options.readerWait = fw::ReaderWait::ForReplies();
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/core/NamedTarget.h"
 #include "framework/core/FileOps.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TricklingReader.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(NamedTarget, EachKindOfNodeByTheOneRule) {
         const Node before = NodeAt(path);
         std::string failure;
         errno = 0;
-        const bool done = fw::ReplaceFileContents(path, reply, {.readerWait = 300ms, .failure = &failure});
+        const bool done = fw::ReplaceFileContents(path, reply, {.readerWait = {300ms}, .failure = &failure});
         EXPECT_EQ(done, c.error == 0) << failure;
         if (c.error) {
             EXPECT_EQ(errno, c.error);
@@ -198,6 +199,65 @@ TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// A reader that takes a page now and then, far more slowly than the write needs: the window's
+// rule gives the write up once it has waited its bound in all (the bytes taken so far stay
+// taken); the replies' rule goes on while bytes move. Alike for a FIFO and for this process's
+// own output, a pipe opened blocking, whose mode stays as it was.
+TEST(NamedTarget, ATricklingReaderHoldsAWriteNoLongerThanItsBound) {
+    using Per = fw::ReaderWait::Per;
+    TempFolder tmp;
+    const std::string reply(24 * 4096, 'r'); // 24 pauses of the reader: twice the bound in all
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        Per per;
+        bool ownOutput; // the path is a link to /proc/self/fd/<a pipe's blocking end>
+        bool written;   // all the reply arrives (else: the write gives up, ETIMEDOUT)
+    };
+    const Case cases[] = {
+        {"FIFO, bound in all", Per::Write, false, false},
+        {"FIFO, bound per stall", Per::Stall, false, true},
+        {"own output, bound in all", Per::Write, true, false},
+        {"own output, bound per stall", Per::Stall, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = tmp / "fifo";
+        int readEnd = -1;
+        int ends[2] = {-1, -1};
+        if (c.ownOutput) {
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            readEnd = ends[0];
+            path = tmp / "stdout";
+            ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), path.c_str()), 0);
+        } else {
+            readEnd = TricklingReader::OpenFifo(path);
+            ASSERT_GE(readEnd, 0);
+        }
+        TricklingReader reader(readEnd, 100ms);
+        std::string failure;
+        errno = 0;
+        const bool done =
+            fw::ReplaceFileContents(path, reply, {.readerWait = {1s, c.per}, .failure = &failure});
+        const int error = errno;
+        EXPECT_TRUE(reader.Stop()) << "the write outlasted its reader";
+        EXPECT_EQ(done, c.written) << failure;
+        if (c.written) {
+            EXPECT_EQ(reader.Taken(), reply);
+        } else {
+            EXPECT_EQ(error, ETIMEDOUT);
+            EXPECT_EQ(failure, "its reader took too long");
+            EXPECT_LT(reader.Taken().size(), reply.size());
+        }
+        if (c.ownOutput) {
+            EXPECT_EQ(fcntl(ends[1], F_GETFL) & O_NONBLOCK, 0);
+            close(ends[1]);
+            unlink(path.c_str());
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(tmp / "fifo"));
+    }
 }
 
 // A character device is written into and stays the node it was (made here, never the real

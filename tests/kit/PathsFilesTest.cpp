@@ -3,9 +3,12 @@
 #include "kit/KitFiles.h"
 #include "kit/KitPaths.h"
 #include "tests/kit/KitTestSupport.h"
+#include "tests/support/TricklingReader.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +128,21 @@ TEST(KitDataFiles, MissingOrUnreadableFilesReadEmpty) {
     EXPECT_TRUE(data.IsEmpty());
     DataFileRead(Text(), data);
     EXPECT_TRUE(data.IsEmpty());
+}
+
+// The kit's data files are written on a window's thread: a FIFO whose reader trickles holds the
+// write no longer than the window's bound in all, and stays the FIFO it was.
+TEST(KitDataFiles, ATricklingFifoHoldsTheWriteNoLongerThanAWindowMay) {
+    TempFolder tmp;
+    const std::string fifo = tmp.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A page each 100 ms: the megabyte would take 25 s.
+    TricklingReader reader(TricklingReader::OpenFifo(fifo), std::chrono::milliseconds(100));
+    errno = 0;
+    EXPECT_FALSE(DataFileWrite(Text(fifo), Text::FromBytes(std::string(1 << 20, 'd'))));
+    EXPECT_EQ(errno, ETIMEDOUT);
+    EXPECT_TRUE(reader.Stop()) << "the write outlasted its reader";
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(KitDataFiles, WritesNothingWithoutItsFolder) {

@@ -1,11 +1,16 @@
 // The options file of the builder tools: its exact text, the round trip of awkward values,
 // the reading of damaged and foreign files, and the copy kept of a file that gave no records.
 #include "tools/common/ProjectRecordsFile.h"
+#include "tests/support/TricklingReader.h"
 #include "tests/toolparts/TempTree.h"
 #include "tests/toolparts/ToolCopy.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -302,6 +307,36 @@ TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSa
         if (keptAside) {
             EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
         }
+    }
+}
+
+// The records are saved on the window's thread, and a FIFO at the file's place neither holds
+// it past the window's bound nor stays the FIFO's writer's to keep: a reader that takes what
+// the stream holds once a second (the records would take minutes) has the save given up,
+// saying why; a reader that takes all gets the records whole, and the save ends (the version
+// known afterwards is the FIFO's, whose bytes are not read). The FIFO stays.
+TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWindowMay) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds pause; // the reader's, after each read
+        bool saved;
+    };
+    const Case cases[] = {{"trickling reader", std::chrono::seconds(1), false},
+                          {"reader that takes all", std::chrono::milliseconds(0), true}};
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        TricklingReader reader(TricklingReader::OpenFifo(path_), c.pause);
+        EXPECT_EQ(file_->WriteTo(path_), c.saved);
+        EXPECT_TRUE(reader.Stop()) << "the save outlasted its reader";
+        if (c.saved) {
+            EXPECT_TRUE(reader.Taken().starts_with("\r<Sarnfold>\r"));
+            EXPECT_TRUE(reader.Taken().ends_with("</Records>\r</Sarnfold>\r"));
+        } else {
+            EXPECT_EQ(file_->WriteError(), "The program reading it took too long to take the records.");
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(path_));
     }
 }
 

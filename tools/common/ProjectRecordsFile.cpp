@@ -233,7 +233,9 @@ bool ProjectRecordsFile::WriteDocument(const fw::Text& path) {
     const int error = errno;
     document->FreeNodes();
     if (!written)
-        writeError_ = !file   ? fw::Text("The path names no file.")
+        writeError_ = !file ? fw::Text("The path names no file.")
+                      : error == ETIMEDOUT
+                          ? fw::Text("The program reading it took too long to take the records.")
                       : error ? fw::Text(std::strerror(error)) + "."
                               : fw::Text("The records could not be put into the file's form.");
     return written;
