@@ -2,13 +2,14 @@
 
 namespace toolparts {
 
-int64_t SaveForBuild(toolrecords::ProjectRecordSet& records, const std::function<void(int64_t record)>& ready,
-                     const std::function<bool()>& write) {
+bool BuildAfterSave(toolrecords::ProjectRecordSet& records, const std::function<void(int64_t record)>& ready,
+                    const std::function<bool()>& write, const std::function<void(int64_t record)>& build) {
     records.SaveRecord();
     if (ready) ready(records.fLastRecord);
-    write();
+    if (!write()) return false;
     // The write may have moved the shown record (another copy's moves came in).
-    return records.fLastRecord;
+    build(records.fLastRecord);
+    return true;
 }
 
 } // namespace toolparts

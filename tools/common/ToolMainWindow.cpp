@@ -240,11 +240,13 @@ void ToolMainWindow::RunBuild(const std::function<void(int64_t record)>& build) 
     } restore{*this};
     const Busy building(*this, building_);
     BuildBtn()->SetEnabled(false);
-    const int64_t record = toolparts::SaveForBuild(
-        records_, [this](int64_t n) { ReadyForBuild(n); }, [this] { return WriteOptions(); });
-    fw::SetMouseCursor(fw::Cursor::Wait);
-    restore.cursor = true;
-    build(record);
+    toolparts::BuildAfterSave(
+        records_, [this](int64_t n) { ReadyForBuild(n); }, [this] { return WriteOptions(); },
+        [&restore, &build](int64_t record) {
+            fw::SetMouseCursor(fw::Cursor::Wait);
+            restore.cursor = true;
+            build(record);
+        });
     if (!closeAsked_) return;
     closeAsked_ = false;
     // Once the build has unwound, the quit goes on as the user asked for it.

@@ -134,11 +134,11 @@ class ToolMainWindow : public fw::Window,
         }
         return window;
     }
-    // Runs a build with "Build" disabled: the shown record is saved first (SaveForBuild: stored,
-    // readied by ReadyForBuild, the options file written), then build runs on the record as
-    // saved, under the application's wait cursor. The cursor is cleared and "Build" enabled
-    // again afterwards, also when the work raised an error. A quit or close asked while the
-    // build waits (for zip) is carried out once the build has ended.
+    // Runs a build with "Build" disabled: the shown record is saved first (BuildAfterSave:
+    // stored, readied by ReadyForBuild, the options file written), then build runs on the record
+    // as saved, under the application's wait cursor; a save cancelled or failed builds nothing. The cursor is
+    // cleared and "Build" enabled again afterwards, also when the work raised an error. A quit or close asked
+    // while the build waits (for zip) is carried out once the build has ended.
     void RunBuild(const std::function<void(int64_t record)>& build);
     // What the tool does to the record shown before that save (Sarnfold draws its run folder).
     virtual void ReadyForBuild(int64_t) {}
