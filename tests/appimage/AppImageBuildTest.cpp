@@ -4,11 +4,13 @@
 #include "tools/appimage/AppImageBuild.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
+#include "tools/common/FolderPlace.h"
 
 #include <csignal>
 #include <filesystem>
@@ -356,6 +358,22 @@ TEST_F(AppImageBuildTest, HiddenEntriesAndLinksAreCopiedWhole) {
     EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/.settings"), "s");
     EXPECT_FALSE(fs::is_symlink(appDir + "/usr/bin/lib/linked.txt"));
     EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/lib/linked.txt"), "e");
+}
+
+// A folder of the source bind-mounted at the AppDir's place: the copy's walk meets the AppDir
+// there, so the build is refused before anything is written, with the folder named, and the
+// mounted folder keeps exactly what it held.
+TEST_F(AppImageBuildTest, AnAppDirMountedFromTheSourceIsRefused) {
+    fs::create_directories(appDir);
+    BindMount mounted(source + "/lib", appDir);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+    const auto before = Entries(source + "/lib");
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(
+        ShownMessages(presenter_),
+        std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + source + "/lib"});
+    EXPECT_EQ(Entries(source + "/lib"), before);
+    EXPECT_FALSE(fs::exists(output + "/My-App.AppImage"));
 }
 
 TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {

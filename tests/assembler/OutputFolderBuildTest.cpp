@@ -4,11 +4,13 @@
 #include "tools/assembler/OutputFolderBuild.h"
 #include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
+#include "tools/common/FolderPlace.h"
 #include "tools/common/SourceTreeCheck.h"
 #include "tools/common/WorkFolder.h"
 
@@ -492,6 +494,26 @@ TEST_F(OutputFolderBuildTest, AFolderMountedInTheSourceIsCheckedAsWhatItShows) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(t.source_ + c.says), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(Listing(t.output_), std::set<std::string>{}) << c.what;
+    }
+}
+
+// A folder of the source, or the source itself, bind-mounted at the application folder's place:
+// the walk meets the application folder there, so the build is refused before anything is
+// written, with the folder named; the mounted folder keeps exactly what it held.
+TEST_F(OutputFolderBuildTest, TheApplicationFolderMountedFromTheSourceIsRefused) {
+    for (const std::string below : {"/sub", ""}) {
+        SCOPED_TRACE("mounted: the source" + below);
+        Workspace t;
+        fs::create_directories(t.app_);
+        BindMount mounted(t.source_ + below, t.app_);
+        if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+        const std::set<std::string> before = Listing(t.source_);
+        EXPECT_FALSE(t.Build());
+        ASSERT_EQ(t.presenter_.shown.size(), 1u);
+        EXPECT_EQ(t.presenter_.shown[0].message.ToUTF8(),
+                  std::string(toolparts::kOutputInsideSource) + "\n\n" + t.source_ + below);
+        EXPECT_EQ(Listing(t.source_), before);
+        EXPECT_FALSE(HasLeftover(t.output_));
     }
 }
 

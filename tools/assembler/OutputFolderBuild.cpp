@@ -229,8 +229,12 @@ bool OutputFolderBuild::Run() {
     if (work_.IsOpen()) zip = StartZip(source, fw::Text(work_.Folder().PathOf(kZipped)));
     std::string entry;
     std::vector<std::string> entries;
+    // The work folder by its descriptor: its name may lead elsewhere by now.
+    const std::string workFolder =
+        work_.IsOpen() ? "/proc/self/fd/" + std::to_string(work_.Folder().Descriptor()) : std::string();
     const std::string problem = toolparts::SourceTreeProblem(
-        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, outputPath.ToUTF8(), &entry, &entries);
+        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut,
+        {outputPath.ToUTF8(), ApplicationFolder().ToUTF8(), workFolder}, &entry, &entries);
     if (!problem.empty()) {
         zip.Kill();
         work_.Discard();
