@@ -196,6 +196,48 @@ TEST_F(SarnfoldWindowTest, AConflictWithAnotherCopyIsNamedAndSettled) {
     EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/mine/2</Output>"), std::string::npos);
 }
 
+// The save before a build meets another copy's change of the same field. "Cancel" builds
+// nothing: no box after the conflict's, nothing written, the window as it was. "Take Theirs"
+// and "Keep Mine" save, and the build builds what was saved: the other copy's source (which
+// is gone: "Source Folder Missing") or this copy's (which passes the checks and stops at the
+// missing template).
+TEST_F(SarnfoldWindowTest, TheConflictBoxBeforeABuildBuildsOnlyWhatItSaved) {
+    const struct {
+        const char* answer;
+        const char* built; // the second box, or none
+        const char* source;
+    } cases[] = {{"Cancel", nullptr, "mine"},
+                 {"Take Theirs", "Source Folder Missing", "gone"},
+                 {"Keep Mine", "Skellet Folder Missing", "mine"}};
+    fs::create_directories(tmp / "mine");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TempFolder config;
+        StartTool(config / "config");
+        Open();
+        Fill();
+        window->SaveDatabaseBtn()->Push();
+        const auto mine = window;
+        Open();
+        window->SourceFolderEdit()->SetText(tmp / "gone");
+        window->SaveDatabaseBtn()->Push();
+        const std::string saved = TempFolder::Read(OptionsPath());
+        mine->SourceFolderEdit()->SetText(tmp / "mine");
+        presenter.shown.clear();
+        presenter.answers = {c.answer};
+        mine->BuildBtn()->Push();
+        ASSERT_EQ(presenter.shown.size(), c.built ? 2u : 1u);
+        EXPECT_EQ(presenter.shown[0].buttons, (std::vector<fw::Text>{"Take Theirs", "Keep Mine", "Cancel"}));
+        if (c.built) {
+            EXPECT_EQ(presenter.shown[1].message, fw::Text(c.built));
+        }
+        EXPECT_EQ(mine->SourceFolderEdit()->GetText(), fw::Text(tmp / c.source));
+        EXPECT_TRUE(mine->BuildBtn()->Enabled());
+        if (c.built) continue;
+        EXPECT_EQ(TempFolder::Read(OptionsPath()), saved) << "nothing is written";
+    }
+}
+
 // Thirty records in conflict: the first twelve each on a line of their own, the rest by row.
 TEST_F(SarnfoldWindowTest, ManyConflictsAreNamedByRowPastTheFirstTwelve) {
     window->SaveDatabaseBtn()->Push();

@@ -594,9 +594,11 @@ class ModelRun {
                     *copy.records,
                     [&copy](int64_t record) { assembler::GiveRunFolder(*copy.records, record); },
                     [&] {
-                        return copy.file->WriteTo(path_) ||
-                               (!copy.file->Conflicts().empty() && choice != ConflictChoice::Refuse &&
-                                copy.file->WriteTo(path_, choice));
+                        if (copy.file->WriteTo(path_)) return toolparts::SaveOutcome::Saved;
+                        if (copy.file->Conflicts().empty()) return toolparts::SaveOutcome::Failed;
+                        if (choice == ConflictChoice::Refuse) return toolparts::SaveOutcome::Cancelled;
+                        return copy.file->WriteTo(path_, choice) ? toolparts::SaveOutcome::Saved
+                                                                 : toolparts::SaveOutcome::Failed;
                     },
                     [&](int64_t record) {
                         given = record;

@@ -3,10 +3,11 @@
 namespace toolparts {
 
 bool BuildAfterSave(toolrecords::ProjectRecordSet& records, const std::function<void(int64_t record)>& ready,
-                    const std::function<bool()>& write, const std::function<void(int64_t record)>& build) {
+                    const std::function<SaveOutcome()>& write,
+                    const std::function<void(int64_t record)>& build) {
     records.SaveRecord();
     if (ready) ready(records.fLastRecord);
-    if (!write()) return false;
+    if (write() == SaveOutcome::Cancelled) return false;
     // The write may have moved the shown record (another copy's moves came in).
     build(records.fLastRecord);
     return true;
