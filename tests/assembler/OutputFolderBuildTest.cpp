@@ -7,6 +7,7 @@
 #include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/SpecialEntries.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -564,6 +566,55 @@ TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
                                          app_ + "/Skellet Libs/TernvaleRT Libs\n\nNot a directory."));
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
     EXPECT_TRUE(fs::is_symlink(app_ + "/Skellet Libs/TernvaleRT Libs")) << "the link stays as it is";
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
+// A user's file where the build puts a folder, deep in an existing application folder: the
+// clash is found before anything is moved, so the files the move would have reached first
+// (the launcher, the archive) stay the earlier build's, and the box says only what stopped it.
+TEST_F(OutputFolderBuildTest, AClashInTheApplicationFolderStopsTheMoveBeforeAnythingMoves) {
+    ASSERT_TRUE(Build());
+    const std::string libs = app_ + "/Skellet Libs/TernvaleRT Libs";
+    fs::remove_all(libs);
+    tmp_.Write("out -put/My \"App\" $x/Skellet Libs/TernvaleRT Libs", "the user's");
+    tmp_.Write("out -put/My \"App\" $x/Skellet", "the earlier launcher");
+    const std::set<std::string> before = Listing(app_);
+    const std::string archive = TempFolder::Read(app_ + "/Skellet Libs/SkelletData2");
+    tmp_.Write("src 'a' $b -c é/new.txt", "new");
+    presenter_.shown.clear();
+    EXPECT_FALSE(Build());
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]), std::pair(std::string("Cannot Write Output"), libs + "\n\nNot a directory."));
+    EXPECT_EQ(Listing(app_), before);
+    EXPECT_EQ(TempFolder::Read(app_ + "/Skellet"), "the earlier launcher");
+    EXPECT_EQ(TempFolder::Read(app_ + "/Skellet Libs/SkelletData2"), archive);
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
+// The application folder on a small file system of its own: the move copies file by file and
+// runs out of room partway, at a runtime library too large for it. The box says that the files moved before
+// are in place, exactly when some are.
+TEST_F(OutputFolderBuildTest, AMoveThatStopsPartwaySaysTheFolderIsMixed) {
+    SmallFileSystem small(app_, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
+    std::mt19937 bytes(7);
+    std::string noise(256 * 1024, '\0');
+    for (char& b : noise)
+        b = static_cast<char>(bytes());
+    tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big.so", noise);
+    EXPECT_FALSE(Build());
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    const auto [failure, detail] = Parts(shown[0]);
+    EXPECT_EQ(failure, "Cannot Write Output");
+    EXPECT_NE(detail.find("No space left on device."), std::string::npos) << detail;
+    // The folder was empty: any file in it now is this build's (here the archive, moved first).
+    bool moved = false;
+    for (const auto& e : fs::recursive_directory_iterator(app_))
+        moved = moved || e.is_regular_file();
+    EXPECT_EQ(detail.find("part of this build and part of the one before") != std::string::npos, moved)
+        << detail;
     EXPECT_FALSE(HasLeftover(output_));
 }
 

@@ -268,9 +268,15 @@ bool OutputFolderBuild::Run() {
     if (!work_.Folder().MoveInto(kZipped, libs, kArchive))
         return Fail("Cannot Write Output", ArchivePath(), Reason(errno));
     if (!CopyRuntime(libs)) return false;
-    std::string failed;
-    if (!toolparts::MoveTree(work_.Folder(), output, ApplicationName().ToUTF8(), failed))
-        return Fail("Cannot Write Output", output_ + "/" + fw::Text(failed), Reason(errno));
+    toolparts::MoveResult moved;
+    if (!toolparts::MoveTree(work_.Folder(), output, ApplicationName().ToUTF8(), moved)) {
+        fw::Text cause = Reason(errno);
+        if (moved.partly)
+            cause +=
+                "\n\nThe files moved before it are in place: the application folder now holds part of this "
+                "build and part of the one before. Build again once the cause is mended.";
+        return Fail("Cannot Write Output", output_ + "/" + fw::Text(moved.failed), cause);
+    }
     work_.Discard();
     ViewConst::ToolMessage("Success");
     return true;
