@@ -588,7 +588,7 @@ TEST_F(OutputFolderBuildTest, AClashInTheApplicationFolderStopsTheMoveBeforeAnyt
     EXPECT_EQ(Parts(shown[0]), std::pair(std::string("Cannot Write Output"), libs + "\n\nNot a directory."));
     EXPECT_EQ(Listing(app_), before);
     EXPECT_EQ(TempFolder::Read(app_ + "/Skellet"), "the earlier launcher");
-    EXPECT_EQ(TempFolder::Read(app_ + "/Skellet Libs/SkelletData2"), archive);
+    EXPECT_TRUE(TempFolder::Read(app_ + "/Skellet Libs/SkelletData2") == archive) << "the archive stays";
     EXPECT_FALSE(HasLeftover(output_));
 }
 
