@@ -319,14 +319,15 @@ TEST_F(AppImageBuildTest, AppRunStartsAnExecutableInASubFolder) {
     EXPECT_EQ(TempFolder::Read(ran), "ran\n");
 }
 
-TEST_F(AppImageBuildTest, AnAppDirInsideTheSourceIsLeftOutOfTheCopy) {
+// An output folder that is the source itself: the source would hold the AppDir and the
+// AppImage, so the build is refused before anything is written, with the folder named.
+TEST_F(AppImageBuildTest, AnOutputThatIsTheSourceIsRefused) {
     project.output = source;
-    ASSERT_TRUE(Build());
-    const std::string inner = source + "/My-App.AppDir";
-    EXPECT_TRUE(fs::exists(inner + "/usr/bin/lib/data.txt"));
-    EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
-    ASSERT_TRUE(Build()) << "a second build replaces it again";
-    EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
+    const auto before = Entries(source);
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + source});
+    EXPECT_EQ(Entries(source), before);
 }
 
 // The copy stores what links lead to, so a looping link cannot be held as the source holds
