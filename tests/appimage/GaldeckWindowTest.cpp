@@ -241,33 +241,15 @@ TEST_F(GaldeckWindowTest, TheConflictBoxBeforeABuildBuildsOnlyWhatItSaved) {
     RecordingModalPresenter presenter;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        TempFolder config;
-        StartTool(config / "config");
-        Open();
-        Fill();
-        window->SaveDatabaseBtn()->Push();
-        const auto mine = window;
-        Open();
-        window->ApplicationNameEdit()->SetText("../../escaped2");
-        window->SaveDatabaseBtn()->Push();
-        const std::string saved = TempFolder::Read(OptionsPath());
-        mine->ApplicationNameEdit()->SetText("Mine");
-        presenter.shown.clear();
-        presenter.answers = {c.answer};
-        mine->BuildBtn()->Push();
-        ASSERT_EQ(presenter.shown.size(), c.built ? 2u : 1u);
-        EXPECT_EQ(presenter.shown[0].buttons, (std::vector<fw::Text>{"Take Theirs", "Keep Mine", "Cancel"}));
-        if (c.built) {
-            EXPECT_EQ(presenter.shown[1].message, fw::Text(c.built));
-        }
+        const auto mine = BuildAfterConflict(
+            presenter, c.answer, c.built, [this](MainWindow&) { Fill(); },
+            [](MainWindow& w) { w.ApplicationNameEdit()->SetText("../../escaped2"); },
+            [](MainWindow& w) { w.ApplicationNameEdit()->SetText("Mine"); });
         EXPECT_EQ(mine->ApplicationNameEdit()->GetText(), fw::Text(c.name));
         EXPECT_EQ(fs::exists(output + "/My-App.AppImage"),
                   c.built && std::string(c.built) == "Build Completed");
-        EXPECT_TRUE(mine->BuildBtn()->Enabled());
         fs::remove_all(output);
         fs::create_directories(output);
-        if (c.built) continue;
-        EXPECT_EQ(TempFolder::Read(OptionsPath()), saved) << "nothing is written";
     }
 }
 

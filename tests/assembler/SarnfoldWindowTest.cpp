@@ -212,29 +212,11 @@ TEST_F(SarnfoldWindowTest, TheConflictBoxBeforeABuildBuildsOnlyWhatItSaved) {
     fs::create_directories(tmp / "mine");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        TempFolder config;
-        StartTool(config / "config");
-        Open();
-        Fill();
-        window->SaveDatabaseBtn()->Push();
-        const auto mine = window;
-        Open();
-        window->SourceFolderEdit()->SetText(tmp / "gone");
-        window->SaveDatabaseBtn()->Push();
-        const std::string saved = TempFolder::Read(OptionsPath());
-        mine->SourceFolderEdit()->SetText(tmp / "mine");
-        presenter.shown.clear();
-        presenter.answers = {c.answer};
-        mine->BuildBtn()->Push();
-        ASSERT_EQ(presenter.shown.size(), c.built ? 2u : 1u);
-        EXPECT_EQ(presenter.shown[0].buttons, (std::vector<fw::Text>{"Take Theirs", "Keep Mine", "Cancel"}));
-        if (c.built) {
-            EXPECT_EQ(presenter.shown[1].message, fw::Text(c.built));
-        }
+        const auto mine = BuildAfterConflict(
+            presenter, c.answer, c.built, [this](MainWindow&) { Fill(); },
+            [this](MainWindow& w) { w.SourceFolderEdit()->SetText(tmp / "gone"); },
+            [this](MainWindow& w) { w.SourceFolderEdit()->SetText(tmp / "mine"); });
         EXPECT_EQ(mine->SourceFolderEdit()->GetText(), fw::Text(tmp / c.source));
-        EXPECT_TRUE(mine->BuildBtn()->Enabled());
-        if (c.built) continue;
-        EXPECT_EQ(TempFolder::Read(OptionsPath()), saved) << "nothing is written";
     }
 }
 
