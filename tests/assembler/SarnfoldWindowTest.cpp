@@ -217,6 +217,8 @@ TEST_F(SarnfoldWindowTest, TheConflictBoxBeforeABuildBuildsOnlyWhatItSaved) {
             [this](MainWindow& w) { w.SourceFolderEdit()->SetText(tmp / "gone"); },
             [this](MainWindow& w) { w.SourceFolderEdit()->SetText(tmp / "mine"); });
         EXPECT_EQ(mine->SourceFolderEdit()->GetText(), fw::Text(tmp / c.source));
+        const fw::Text runFolder = mine->Records().Value(assembler::kRunFolder, mine->Records().fLastRecord);
+        EXPECT_EQ(runFolder.IsEmpty(), c.built == nullptr) << "a cancelled build draws no run folder";
     }
 }
 

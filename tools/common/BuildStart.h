@@ -3,8 +3,9 @@
 // tool readies it (Sarnfold draws its run folder), and the options file is written. That
 // write takes in what another copy saved and any hand edit of the file, and shows the record
 // as it now stands, so the build then builds the record as saved, not as the window held it
-// before the save. A write the user cancels (the conflict box's "Cancel") builds nothing; a
-// write that fails has said why, and the build goes on with the record as this copy holds it.
+// before the save. A write the user cancels (the conflict box's "Cancel") builds nothing and
+// leaves the record as it was, without what ready gave it; a write that fails has said why,
+// and the build goes on with the record as this copy holds it.
 #include "tools/common/ProjectRecordSet.h"
 
 #include <cstdint>
