@@ -587,6 +587,7 @@ class ModelRun {
         // folders).
         int64_t given = 0;
         std::vector<std::pair<int64_t, assembler::BuildRecord>> built;
+        const fw::Text runFolder = copy.records->Value(kRunFolder, copy.records->fLastRecord);
         assembler::BuildAsSaved(
             *copy.records,
             [&](const assembler::BuildOn& on) {
@@ -611,6 +612,8 @@ class ModelRun {
             if (TempTree::Read(path_) != before)
                 return std::string("a build whose save was refused wrote the file");
             if (!built.empty()) return std::string("a build whose save was refused built");
+            if (copy.records->Value(kRunFolder, copy.records->fLastRecord) != runFolder)
+                return std::string("a build whose save was refused changed the record's run folder");
             if (auto bad = CheckCopy(c)) return "after a build's refused save, " + *bad;
             ++tally.refusedBuildSaves;
             return std::nullopt;
@@ -863,6 +866,10 @@ void DrawBuild(std::mt19937_64& rng, const Step& build, std::vector<Step>& steps
     }
     case 2: {
         const int field = pick(3);
+        // Half the time this copy has an unsaved edit of the same field: the build's save meets
+        // a conflict, and the answer decides whether anything is built.
+        if (pick(2))
+            steps.push_back({Act::Edit, c, shown, field, pick(static_cast<int>(kValues[field].size()))});
         steps.push_back({Act::Edit, other, shown, field, pick(static_cast<int>(kValues[field].size()))});
         steps.push_back({Act::Save, other, 0, pick(3), 0});
         break;
