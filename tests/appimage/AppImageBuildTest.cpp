@@ -377,6 +377,25 @@ TEST_F(AppImageBuildTest, AnAppDirMountedFromTheSourceIsRefused) {
     EXPECT_FALSE(fs::exists(output + "/My-App.AppImage"));
 }
 
+// The other way round: a folder of the old AppDir bind-mounted elsewhere and built as the
+// source. Replacing the old AppDir would empty the source; the build is refused before
+// anything is written, and the source keeps what it held.
+TEST_F(AppImageBuildTest, ASourceMountedFromInsideTheAppDirIsRefused) {
+    ASSERT_TRUE(Build());
+    const std::string mnt = output + "/../mnt";
+    fs::create_directories(mnt);
+    BindMount mounted(appDir + "/usr/bin", mnt);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+    const auto before = Entries(mnt);
+    project.source = mnt;
+    project.executable = mnt + "/run app";
+    presenter_.shown.clear();
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + mnt});
+    EXPECT_EQ(Entries(mnt), before);
+}
+
 TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {
     struct Case {
         const char* what;

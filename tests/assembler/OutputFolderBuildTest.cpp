@@ -519,6 +519,26 @@ TEST_F(OutputFolderBuildTest, TheApplicationFolderMountedFromTheSourceIsRefused)
     }
 }
 
+// The other way round: a folder of the application folder bind-mounted elsewhere and built as
+// the source. The build would pack its own archive each time; it is refused before anything
+// is written, and the application folder keeps what it held.
+TEST_F(OutputFolderBuildTest, ASourceMountedFromInsideTheApplicationFolderIsRefused) {
+    ASSERT_TRUE(Build());
+    const std::string mnt = tmp_ / "mnt";
+    fs::create_directories(mnt);
+    BindMount mounted(app_ + "/Skellet Libs", mnt);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+    const std::set<std::string> before = Listing(app_);
+    const std::string archive = TempFolder::Read(app_ + "/Skellet Libs/SkelletData2");
+    presenter_.shown.clear();
+    EXPECT_FALSE(OutputFolderBuild(mnt, "/apps/My \"App\" $x", output_, tmp_ / "tool/").Run());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + mnt});
+    EXPECT_EQ(Listing(app_), before);
+    EXPECT_TRUE(TempFolder::Read(app_ + "/Skellet Libs/SkelletData2") == archive) << "the archive stays";
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
 // zip ended by a signal (a memory or file-size limit, another program) leaves no words of its
 // own: the box says which signal ended it, and nothing of its work is left.
 TEST_F(OutputFolderBuildTest, AZipEndedByASignalIsNamedSo) {

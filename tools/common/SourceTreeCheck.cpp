@@ -10,10 +10,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace toolparts {
@@ -65,8 +68,17 @@ class TreeWalk {
         for (const std::string& folder : written) {
             struct stat st {};
             if (folder.empty() || stat(folder.c_str(), &st) != 0) continue;
-            if (written_.empty()) output_ = folder;
-            written_.push_back(FolderId{st.st_dev, st.st_ino});
+            if (written_.empty()) {
+                output_ = folder;
+                written_.insert({st.st_dev, st.st_ino});
+                continue;
+            }
+            // The build writes into every folder the application folder (or AppDir, or work
+            // folder) already holds: the move puts files in them, or the old AppDir goes with
+            // them. A source that is one of them, or reaches one by a bind mount, would pack or
+            // copy the build's own result too.
+            const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) Held(fd);
         }
     }
 
@@ -75,7 +87,7 @@ class TreeWalk {
     // The problem when the folder of that id is one the build writes in, whatever route led to
     // it (a bind mount, a link, the source itself): the build would pack or copy what it writes.
     std::string Written(const std::string& path, const FolderId& id) {
-        return std::find(written_.begin(), written_.end(), id) != written_.end() ? IntoOutput(path) : "";
+        return written_.count({id.device, id.inode}) ? IntoOutput(path) : "";
     }
 
     // Walks the folder open at fd (taken over, closed when done), found at path, of that id.
@@ -104,6 +116,30 @@ class TreeWalk {
     }
 
   private:
+    // The folder open at fd (taken over, closed when done) and every real folder below it,
+    // links not followed, as folders the build writes in. One it cannot read is passed over:
+    // the build cannot write into it either.
+    void Held(int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !written_.insert({st.st_dev, st.st_ino}).second) {
+            close(fd);
+            return;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+        if (!dir) {
+            close(fd);
+            return;
+        }
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN))
+                continue;
+            const int inner =
+                openat(dirfd(dir.get()), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0) Held(inner);
+        }
+    }
+
     // A folder or file met, by its path below the source (a folder's with a final "/").
     void Met(const std::string& path, bool folder) {
         if (!entries_ || path.size() <= rootLength_ + 1) return;
@@ -180,8 +216,8 @@ class TreeWalk {
     }
 
     TopLevelHidden hidden_;
-    std::string output_;            // the output folder: a link into it is refused by its path
-    std::vector<FolderId> written_; // the folders the build writes in
+    std::string output_;                        // the output folder: a link into it is refused by its path
+    std::set<std::pair<dev_t, ino_t>> written_; // the folders the build writes in
     size_t rootLength_;
     std::vector<std::string>* entries_;
     std::vector<FolderId> open_; // the folders from the source down to the one being read

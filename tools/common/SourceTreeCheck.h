@@ -20,8 +20,9 @@ enum class TopLevelHidden { Walked, LeftOut };
 // readable folder or regular file and no folder link loops; otherwise a line that names
 // the first entry that is not. Given the folders the build writes in (the output folder
 // first, then the application folder and the work folder), a folder the walk meets that is
-// one of them, by device and inode whatever the route (the source itself, a link, a bind
-// mount), and a link that leads into the output folder, are such entries too (the build would
+// one of them or any folder below the application folder or the work folder, by device and
+// inode whatever the route (the source itself, a link, a bind mount of one of them anywhere),
+// and a link that leads into the output folder, are such entries too (the build would
 // pack what it writes, or an earlier build's result), and the path goes to outputEntry. Given `entries`,
 // every folder and file the walk meets goes there as its path below the folder, a folder's ending in "/" (as
 // an archive names them).
