@@ -23,6 +23,14 @@ std::vector<std::string> Names(const OpenFolder& folder) {
     return names;
 }
 
+// Why an entry of made's kind may not take a place that holds there (0 when it may, or when
+// the place is free): a folder where a file goes, a file or a link where a folder goes.
+int Clash(const struct stat& made, const struct stat* there) {
+    if (!there) return 0;
+    if (!S_ISDIR(made.st_mode)) return S_ISDIR(there->st_mode) ? EISDIR : 0;
+    return S_ISDIR(there->st_mode) ? 0 : ENOTDIR;
+}
+
 // One move of a tree. It looks first, moving nothing, for an entry whose place holds what it
 // may not replace (a folder where a file goes, a file or a link where a folder goes), so that
 // such a clash stops the move before anything is moved; then it moves.
@@ -38,8 +46,8 @@ class TreeMover {
         if (fstatat(from.Descriptor(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
             return Stop(path, errno);
         if (fstatat(to.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return true;
-        if (!S_ISDIR(made.st_mode)) return !S_ISDIR(there.st_mode) || Stop(path, EISDIR);
-        if (!S_ISDIR(there.st_mode)) return Stop(path, ENOTDIR);
+        if (const int clash = Clash(made, &there)) return Stop(path, clash);
+        if (!S_ISDIR(made.st_mode)) return true;
         const OpenFolder source = from.Existing(name), target = to.Existing(name);
         if (!source.IsOpen() || !target.IsOpen()) return Stop(path, errno);
         for (const std::string& entry : Names(source))
@@ -54,8 +62,9 @@ class TreeMover {
         if (fstatat(from.Descriptor(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
             return Stop(path, errno);
         const bool occupied = fstatat(to.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        // Looked at again: the place may have changed since Fits.
+        if (const int clash = Clash(made, occupied ? &there : nullptr)) return Stop(path, clash);
         if (!S_ISDIR(made.st_mode)) {
-            if (occupied && S_ISDIR(there.st_mode)) return Stop(path, EISDIR);
             if (from.MoveInto(name, to, name)) return Moved();
             if (errno == EXDEV && to.CopyFileIn(name, from.PathOf(name))) return Moved();
             return Stop(path, errno);
@@ -63,8 +72,6 @@ class TreeMover {
         if (!occupied) {
             if (from.MoveInto(name, to, name)) return Moved();
             if (errno != EXDEV) return Stop(path, errno);
-        } else if (!S_ISDIR(there.st_mode)) {
-            return Stop(path, ENOTDIR);
         }
         // Opened without following a link swapped in meanwhile.
         const OpenFolder source = from.Existing(name), target = to.Folder(name);
