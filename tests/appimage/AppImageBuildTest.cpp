@@ -4,11 +4,13 @@
 #include "tools/appimage/AppImageBuild.h"
 #include "kit/RecordingModalPresenter.h"
 #include "tests/appimage/AppImageTestSupport.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
+#include "tools/common/FolderPlace.h"
 
 #include <csignal>
 #include <filesystem>
@@ -317,14 +319,15 @@ TEST_F(AppImageBuildTest, AppRunStartsAnExecutableInASubFolder) {
     EXPECT_EQ(TempFolder::Read(ran), "ran\n");
 }
 
-TEST_F(AppImageBuildTest, AnAppDirInsideTheSourceIsLeftOutOfTheCopy) {
+// An output folder that is the source itself: the source would hold the AppDir and the
+// AppImage, so the build is refused before anything is written, with the folder named.
+TEST_F(AppImageBuildTest, AnOutputThatIsTheSourceIsRefused) {
     project.output = source;
-    ASSERT_TRUE(Build());
-    const std::string inner = source + "/My-App.AppDir";
-    EXPECT_TRUE(fs::exists(inner + "/usr/bin/lib/data.txt"));
-    EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
-    ASSERT_TRUE(Build()) << "a second build replaces it again";
-    EXPECT_FALSE(fs::exists(inner + "/usr/bin/My-App.AppDir"));
+    const auto before = Entries(source);
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + source});
+    EXPECT_EQ(Entries(source), before);
 }
 
 // The copy stores what links lead to, so a looping link cannot be held as the source holds
@@ -356,6 +359,41 @@ TEST_F(AppImageBuildTest, HiddenEntriesAndLinksAreCopiedWhole) {
     EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/.settings"), "s");
     EXPECT_FALSE(fs::is_symlink(appDir + "/usr/bin/lib/linked.txt"));
     EXPECT_EQ(TempFolder::Read(appDir + "/usr/bin/lib/linked.txt"), "e");
+}
+
+// A folder of the source bind-mounted at the AppDir's place: the copy's walk meets the AppDir
+// there, so the build is refused before anything is written, with the folder named, and the
+// mounted folder keeps exactly what it held.
+TEST_F(AppImageBuildTest, AnAppDirMountedFromTheSourceIsRefused) {
+    fs::create_directories(appDir);
+    BindMount mounted(source + "/lib", appDir);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+    const auto before = Entries(source + "/lib");
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(
+        ShownMessages(presenter_),
+        std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + source + "/lib"});
+    EXPECT_EQ(Entries(source + "/lib"), before);
+    EXPECT_FALSE(fs::exists(output + "/My-App.AppImage"));
+}
+
+// The other way round: a folder of the old AppDir bind-mounted elsewhere and built as the
+// source. Replacing the old AppDir would empty the source; the build is refused before
+// anything is written, and the source keeps what it held.
+TEST_F(AppImageBuildTest, ASourceMountedFromInsideTheAppDirIsRefused) {
+    ASSERT_TRUE(Build());
+    const std::string mnt = output + "/../mnt";
+    fs::create_directories(mnt);
+    BindMount mounted(appDir + "/usr/bin", mnt);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+    const auto before = Entries(mnt);
+    project.source = mnt;
+    project.executable = mnt + "/run app";
+    presenter_.shown.clear();
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + mnt});
+    EXPECT_EQ(Entries(mnt), before);
 }
 
 TEST_F(AppImageBuildTest, EachFailureShowsOneMessageAndNoBuildIsReported) {

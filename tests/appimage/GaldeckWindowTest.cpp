@@ -226,4 +226,31 @@ TEST_F(GaldeckWindowTest, ANameArrivingThroughTheSaveBeforeTheBuildIsRefused) {
     }
 }
 
+// The save before a build meets another copy's change of the same field. "Cancel" builds
+// nothing: no box after the conflict's, nothing written, the window as it was. "Take Theirs"
+// and "Keep Mine" save, and the build builds what was saved: the other copy's name (refused)
+// or this copy's.
+TEST_F(GaldeckWindowTest, TheConflictBoxBeforeABuildBuildsOnlyWhatItSaved) {
+    const struct {
+        const char* answer;
+        const char* built; // the second box, or none
+        const char* name;
+    } cases[] = {{"Cancel", nullptr, "Mine"},
+                 {"Take Theirs", "Invalid Application Name", "../../escaped2"},
+                 {"Keep Mine", "Build Completed", "Mine"}};
+    RecordingModalPresenter presenter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto mine = BuildAfterConflict(
+            presenter, c.answer, c.built, [this](MainWindow&) { Fill(); },
+            [](MainWindow& w) { w.ApplicationNameEdit()->SetText("../../escaped2"); },
+            [](MainWindow& w) { w.ApplicationNameEdit()->SetText("Mine"); });
+        EXPECT_EQ(mine->ApplicationNameEdit()->GetText(), fw::Text(c.name));
+        EXPECT_EQ(fs::exists(output + "/My-App.AppImage"),
+                  c.built && std::string(c.built) == "Build Completed");
+        fs::remove_all(output);
+        fs::create_directories(output);
+    }
+}
+
 } // namespace

@@ -4,11 +4,14 @@
 #include "tools/assembler/OutputFolderBuild.h"
 #include "framework/core/EventLoop.h"
 #include "kit/RecordingModalPresenter.h"
+#include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
 #include "tests/support/ShownMessages.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/SpecialEntries.h"
 #include "tests/support/TempFolder.h"
 #include "tools/assembler/FieldCheck.h"
+#include "tools/common/FolderPlace.h"
 #include "tools/common/SourceTreeCheck.h"
 #include "tools/common/WorkFolder.h"
 
@@ -19,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -495,6 +499,46 @@ TEST_F(OutputFolderBuildTest, AFolderMountedInTheSourceIsCheckedAsWhatItShows) {
     }
 }
 
+// A folder of the source, or the source itself, bind-mounted at the application folder's place:
+// the walk meets the application folder there, so the build is refused before anything is
+// written, with the folder named; the mounted folder keeps exactly what it held.
+TEST_F(OutputFolderBuildTest, TheApplicationFolderMountedFromTheSourceIsRefused) {
+    for (const std::string below : {"/sub", ""}) {
+        SCOPED_TRACE("mounted: the source" + below);
+        Workspace t;
+        fs::create_directories(t.app_);
+        BindMount mounted(t.source_ + below, t.app_);
+        if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+        const std::set<std::string> before = Listing(t.source_);
+        EXPECT_FALSE(t.Build());
+        ASSERT_EQ(t.presenter_.shown.size(), 1u);
+        EXPECT_EQ(t.presenter_.shown[0].message.ToUTF8(),
+                  std::string(toolparts::kOutputInsideSource) + "\n\n" + t.source_ + below);
+        EXPECT_EQ(Listing(t.source_), before);
+        EXPECT_FALSE(HasLeftover(t.output_));
+    }
+}
+
+// The other way round: a folder of the application folder bind-mounted elsewhere and built as
+// the source. The build would pack its own archive each time; it is refused before anything
+// is written, and the application folder keeps what it held.
+TEST_F(OutputFolderBuildTest, ASourceMountedFromInsideTheApplicationFolderIsRefused) {
+    ASSERT_TRUE(Build());
+    const std::string mnt = tmp_ / "mnt";
+    fs::create_directories(mnt);
+    BindMount mounted(app_ + "/Skellet Libs", mnt);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mount --bind is not permitted here";
+    const std::set<std::string> before = Listing(app_);
+    const std::string archive = TempFolder::Read(app_ + "/Skellet Libs/SkelletData2");
+    presenter_.shown.clear();
+    EXPECT_FALSE(OutputFolderBuild(mnt, "/apps/My \"App\" $x", output_, tmp_ / "tool/").Run());
+    EXPECT_EQ(ShownMessages(presenter_),
+              std::vector<std::string>{std::string(toolparts::kOutputInsideSource) + "\n\n" + mnt});
+    EXPECT_EQ(Listing(app_), before);
+    EXPECT_TRUE(TempFolder::Read(app_ + "/Skellet Libs/SkelletData2") == archive) << "the archive stays";
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
 // zip ended by a signal (a memory or file-size limit, another program) leaves no words of its
 // own: the box says which signal ended it, and nothing of its work is left.
 TEST_F(OutputFolderBuildTest, AZipEndedByASignalIsNamedSo) {
@@ -542,6 +586,55 @@ TEST_F(OutputFolderBuildTest, ALinkSwappedInDuringTheBuildIsNeverFollowed) {
                                          app_ + "/Skellet Libs/TernvaleRT Libs\n\nNot a directory."));
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
     EXPECT_TRUE(fs::is_symlink(app_ + "/Skellet Libs/TernvaleRT Libs")) << "the link stays as it is";
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
+// A user's file where the build puts a folder, deep in an existing application folder: the
+// clash is found before anything is moved, so the files the move would have reached first
+// (the launcher, the archive) stay the earlier build's, and the box says only what stopped it.
+TEST_F(OutputFolderBuildTest, AClashInTheApplicationFolderStopsTheMoveBeforeAnythingMoves) {
+    ASSERT_TRUE(Build());
+    const std::string libs = app_ + "/Skellet Libs/TernvaleRT Libs";
+    fs::remove_all(libs);
+    tmp_.Write("out -put/My \"App\" $x/Skellet Libs/TernvaleRT Libs", "the user's");
+    tmp_.Write("out -put/My \"App\" $x/Skellet", "the earlier launcher");
+    const std::set<std::string> before = Listing(app_);
+    const std::string archive = TempFolder::Read(app_ + "/Skellet Libs/SkelletData2");
+    tmp_.Write("src 'a' $b -c é/new.txt", "new");
+    presenter_.shown.clear();
+    EXPECT_FALSE(Build());
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]), std::pair(std::string("Cannot Write Output"), libs + "\n\nNot a directory."));
+    EXPECT_EQ(Listing(app_), before);
+    EXPECT_EQ(TempFolder::Read(app_ + "/Skellet"), "the earlier launcher");
+    EXPECT_TRUE(TempFolder::Read(app_ + "/Skellet Libs/SkelletData2") == archive) << "the archive stays";
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
+// The application folder on a small file system of its own: the move copies file by file and
+// runs out of room partway, at a runtime library too large for it. The box says that the files moved before
+// are in place, exactly when some are.
+TEST_F(OutputFolderBuildTest, AMoveThatStopsPartwaySaysTheFolderIsMixed) {
+    SmallFileSystem small(app_, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
+    std::mt19937 bytes(7);
+    std::string noise(256 * 1024, '\0');
+    for (char& b : noise)
+        b = static_cast<char>(bytes());
+    tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big.so", noise);
+    EXPECT_FALSE(Build());
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    const auto [failure, detail] = Parts(shown[0]);
+    EXPECT_EQ(failure, "Cannot Write Output");
+    EXPECT_NE(detail.find("No space left on device."), std::string::npos) << detail;
+    // The folder was empty: any file in it now is this build's (here the archive, moved first).
+    bool moved = false;
+    for (const auto& e : fs::recursive_directory_iterator(app_))
+        moved = moved || e.is_regular_file();
+    EXPECT_EQ(detail.find("part of this build and part of the one before") != std::string::npos, moved)
+        << detail;
     EXPECT_FALSE(HasLeftover(output_));
 }
 

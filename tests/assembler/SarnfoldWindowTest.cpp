@@ -196,6 +196,32 @@ TEST_F(SarnfoldWindowTest, AConflictWithAnotherCopyIsNamedAndSettled) {
     EXPECT_NE(TempFolder::Read(OptionsPath()).find("<Output>/mine/2</Output>"), std::string::npos);
 }
 
+// The save before a build meets another copy's change of the same field. "Cancel" builds
+// nothing: no box after the conflict's, nothing written, the window as it was. "Take Theirs"
+// and "Keep Mine" save, and the build builds what was saved: the other copy's source (which
+// is gone: "Source Folder Missing") or this copy's (which passes the checks and stops at the
+// missing template).
+TEST_F(SarnfoldWindowTest, TheConflictBoxBeforeABuildBuildsOnlyWhatItSaved) {
+    const struct {
+        const char* answer;
+        const char* built; // the second box, or none
+        const char* source;
+    } cases[] = {{"Cancel", nullptr, "mine"},
+                 {"Take Theirs", "Source Folder Missing", "gone"},
+                 {"Keep Mine", "Skellet Folder Missing", "mine"}};
+    fs::create_directories(tmp / "mine");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto mine = BuildAfterConflict(
+            presenter, c.answer, c.built, [this](MainWindow&) { Fill(); },
+            [this](MainWindow& w) { w.SourceFolderEdit()->SetText(tmp / "gone"); },
+            [this](MainWindow& w) { w.SourceFolderEdit()->SetText(tmp / "mine"); });
+        EXPECT_EQ(mine->SourceFolderEdit()->GetText(), fw::Text(tmp / c.source));
+        const fw::Text runFolder = mine->Records().Value(assembler::kRunFolder, mine->Records().fLastRecord);
+        EXPECT_EQ(runFolder.IsEmpty(), c.built == nullptr) << "a cancelled build draws no run folder";
+    }
+}
+
 // Thirty records in conflict: the first twelve each on a line of their own, the rest by row.
 TEST_F(SarnfoldWindowTest, ManyConflictsAreNamedByRowPastTheFirstTwelve) {
     window->SaveDatabaseBtn()->Push();

@@ -85,6 +85,11 @@ const std::vector<std::pair<std::string, int>> kHandDefaults{
     {"0", 0}, {"-3", -3}, {"201", 201}, {"250", 250}, {"7.9", 7}, {"abc", 0}, {"1", 1}, {"200", 200}};
 // A step's row that stands for the row of the acting copy's default record (row 1 when none).
 constexpr int kDefaultRow = -1;
+// A step's row that stands for the row copy c shows, so that another copy or a hand edit can
+// change the very record copy c is about to build.
+constexpr int ShownRowOf(int c) {
+    return -10 - c;
+}
 
 // One step: which copy acts (for the hand edits, none), the row, and two numbers whose sense
 // depends on the act (field and value, name, direction, on or off, conflict choice, second row).
@@ -134,7 +139,7 @@ int nextKey = 1;
 // default number naming no row.
 struct Tally {
     int saves = 0, builds = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0, locked = 0,
-        refusedBuilds = 0, noRowDefaults = 0, undecidable = 0;
+        refusedBuilds = 0, refusedBuildSaves = 0, mergedBuilds = 0, noRowDefaults = 0, undecidable = 0;
 } tally;
 
 // A name a build refuses: not one file name (empty, holding "/", "." or "..").
@@ -428,6 +433,7 @@ class ModelRun {
         std::vector<Rec>* rows = m ? &m->now.rows : nullptr;
         int row = s.row;
         if (row == kDefaultRow) row = m && m->now.def >= 1 && m->now.def <= kRows ? m->now.def - 1 : 0;
+        if (row <= ShownRowOf(0)) row = models_.at(static_cast<size_t>(ShownRowOf(0) - row)).shown;
         switch (s.act) {
         case Act::Edit: {
             const std::string& v = kValues[s.a][s.b];
@@ -482,7 +488,7 @@ class ModelRun {
             models_.at(s.copy) = Open();
             return CheckCopy(s.copy);
         default:
-            return Hand(s);
+            return Hand({s.act, s.copy, row, s.a, s.b});
         }
         return CheckCopy(s.copy);
     }
@@ -561,11 +567,12 @@ class ModelRun {
     }
 
     // A build runs Sarnfold's own build code (assembler::BuildAsSaved, what its window's
-    // BuildLinuxApp runs) started as the window starts it: SaveForBuild with Sarnfold's run
-    // folder, whose write is this copy's save with the choice the user gives when asked. The
-    // one record the build is then given must be the model's record shown after that save,
-    // whoever changed it (another copy, a hand edit), and a name a build refuses in it is
-    // refused whichever copy wrote it.
+    // BuildLinuxApp runs) started as the window's RunBuild starts it (toolparts::BuildAfterSave
+    // with Sarnfold's run folder, whose write is this copy's save with the choice the user gives
+    // when asked). A save the user cancels builds nothing and writes nothing. Otherwise the one
+    // record the build is given must be the model's record shown after that save, whoever
+    // changed it (another copy, a hand edit), and a name a build refuses in it is refused
+    // whichever copy wrote it.
     std::optional<std::string> Build(int c, ConflictChoice choice) {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& model = models_.at(c);
@@ -577,59 +584,72 @@ class ModelRun {
         if (Stops(expect)) return std::nullopt;
         if (expect.refused && choice != ConflictChoice::Refuse)
             expect = ModelSave(model, theirs, choice, replaces_);
-        // Sarnfold's build as its window runs it (assembler::BuildAsSaved), started as the
-        // window's RunBuild starts it: SaveForBuild with the window's run folder and its write,
-        // refused on conflicts, then asked, and written with the answer. What the build is given
-        // is recorded here instead of built (the test's paths name no folders).
-        int64_t n = 0;
-        std::vector<assembler::BuildRecord> built;
+        const int shownBefore = model.shown;
+        const Rec recordShown = model.now.rows[model.shown];
+        // What the build is given is recorded here instead of built (the test's paths name no
+        // folders).
+        int64_t given = 0;
+        std::vector<std::pair<int64_t, assembler::BuildRecord>> built;
+        const fw::Text runFolder = copy.records->Value(kRunFolder, copy.records->fLastRecord);
         assembler::BuildAsSaved(
             *copy.records,
             [&](const assembler::BuildOn& on) {
-                n = toolparts::SaveForBuild(
+                toolparts::BuildAfterSave(
                     *copy.records,
                     [&copy](int64_t record) { assembler::GiveRunFolder(*copy.records, record); },
                     [&] {
-                        return copy.file->WriteTo(path_) ||
-                               (!copy.file->Conflicts().empty() && choice != ConflictChoice::Refuse &&
-                                copy.file->WriteTo(path_, choice));
+                        if (copy.file->WriteTo(path_)) return toolparts::SaveOutcome::Saved;
+                        if (copy.file->Conflicts().empty()) return toolparts::SaveOutcome::Failed;
+                        if (choice == ConflictChoice::Refuse) return toolparts::SaveOutcome::Cancelled;
+                        return copy.file->WriteTo(path_, choice) ? toolparts::SaveOutcome::Saved
+                                                                 : toolparts::SaveOutcome::Failed;
+                    },
+                    [&](int64_t record) {
+                        given = record;
+                        on(record);
                     });
-                on(n);
             },
-            [&built](const assembler::BuildRecord& record) { built.push_back(record); });
+            [&built, &given](const assembler::BuildRecord& record) { built.emplace_back(given, record); });
         ++tally.builds;
         if (expect.refused) {
             if (TempTree::Read(path_) != before)
                 return std::string("a build whose save was refused wrote the file");
-        } else {
-            // Like any save, it keeps aside a file it did not read whole, and says so.
-            const bool noticed = !copy.file->WriteNotice().IsEmpty();
-            if (noticed != over)
-                return std::string("the build's save ") + (noticed ? "said" : "did not say") +
-                       " a copy was kept";
-            model = expect.after;
-            file_ = model.now;
-            commented_ = false;
-            Written();
-            if (auto bad = CheckFile()) return "after the build's save, " + *bad;
+            if (!built.empty()) return std::string("a build whose save was refused built");
+            if (copy.records->Value(kRunFolder, copy.records->fLastRecord) != runFolder)
+                return std::string("a build whose save was refused changed the record's run folder");
+            if (auto bad = CheckCopy(c)) return "after a build's refused save, " + *bad;
+            ++tally.refusedBuildSaves;
+            return std::nullopt;
         }
+        // Like any save, it keeps aside a file it did not read whole, and says so.
+        const bool noticed = !copy.file->WriteNotice().IsEmpty();
+        if (noticed != over)
+            return std::string("the build's save ") + (noticed ? "said" : "did not say") + " a copy was kept";
+        model = expect.after;
+        file_ = model.now;
+        commented_ = false;
+        Written();
+        if (auto bad = CheckFile()) return "after the build's save, " + *bad;
         if (auto bad = CheckCopy(c)) return "after the build's save, " + *bad;
         const CopyModel& m = models_.at(c);
-        if (n != m.shown + 1)
-            return "the build builds row " + std::to_string(n) + ", expected " + std::to_string(m.shown + 1);
-        const Rec& shown = m.now.rows[m.shown];
         if (built.size() != 1)
             return "the build built " + std::to_string(built.size()) + " records, expected 1";
-        const std::array<fw::Text, 3> fields{built[0].source, built[0].application, built[0].output};
+        if (built[0].first != m.shown + 1)
+            return "the build builds row " + std::to_string(built[0].first) + ", expected " +
+                   std::to_string(m.shown + 1);
+        const Rec& shown = m.now.rows[m.shown];
+        const assembler::BuildRecord& record = built[0].second;
+        const std::array<fw::Text, 3> fields{record.source, record.application, record.output};
         for (size_t f = 0; f < fields.size(); ++f)
             if (fields[f].ToUTF8() != shown.f[f])
                 return "the build takes field " + std::to_string(f) + " as \"" + fields[f].ToUTF8() +
                        "\", expected \"" + shown.f[f] + "\"";
-        const bool refused = !toolparts::IsOneFileName(built[0].application);
+        const bool refused = !toolparts::IsOneFileName(record.application);
         if (refused != BuildRefuses(shown.f[1]))
             return std::string("the build ") + (refused ? "refuses" : "takes") + " the name \"" + shown.f[1] +
                    "\"";
         tally.refusedBuilds += refused;
+        tally.mergedBuilds += m.shown != shownBefore || shown.f != recordShown.f;
         return std::nullopt;
     }
 
@@ -808,7 +828,7 @@ class ModelRun {
 
 // ---- Generation, shrinking, printing ---------------------------------------------------
 
-Step Draw(std::mt19937_64& rng) {
+Step DrawOne(std::mt19937_64& rng) {
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
     // The first rows, the last ones and a few others, so that copies meet on the same records.
     const int rows[] = {0, 0, 1, 1, 2, 3, 4, 198, 199, 199};
@@ -835,6 +855,53 @@ Step Draw(std::mt19937_64& rng) {
                         Act::HandCopyId,  Act::HandComment, Act::HandExtra,  Act::HandDefault,
                         Act::HandDefault, Act::HandDefault};
     return {hand[pick(10)], -1, anyRow, pick(static_cast<int>(kHandDefaults.size())), rows[pick(10)]};
+}
+
+// A build is mostly drawn after a step that makes what the build's save stores differ from
+// what the window shows: an edit of the shown record left unsaved, another copy's save of an
+// edit or a move of that record, or a hand edit of it (a field, or its place swapped).
+void DrawBuild(std::mt19937_64& rng, const Step& build, std::vector<Step>& steps) {
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    const int c = build.copy, other = (c + 1 + pick(2)) % 3, shown = ShownRowOf(c);
+    const int rows[] = {0, 1, 2, 3, 199};
+    switch (pick(6)) {
+    case 0:
+        break;
+    case 1: {
+        const int field = pick(3);
+        steps.push_back({Act::Edit, c, shown, field, pick(static_cast<int>(kValues[field].size()))});
+        break;
+    }
+    case 2: {
+        const int field = pick(3);
+        // Half the time this copy has an unsaved edit of the same field: the build's save meets
+        // a conflict, and the answer decides whether anything is built.
+        if (pick(2))
+            steps.push_back({Act::Edit, c, shown, field, pick(static_cast<int>(kValues[field].size()))});
+        steps.push_back({Act::Edit, other, shown, field, pick(static_cast<int>(kValues[field].size()))});
+        steps.push_back({Act::Save, other, 0, pick(3), 0});
+        break;
+    }
+    case 3:
+        steps.push_back({Act::Move, other, shown, pick(2), 0});
+        steps.push_back({Act::Save, other, 0, pick(3), 0});
+        break;
+    case 4:
+        steps.push_back({Act::HandField, -1, shown, pick(static_cast<int>(kHandDefaults.size())), 0});
+        break;
+    default:
+        steps.push_back({Act::HandSwap, -1, shown, 0, rows[pick(5)]});
+        break;
+    }
+    steps.push_back(build);
+}
+
+void Draw(std::mt19937_64& rng, std::vector<Step>& steps) {
+    const Step s = DrawOne(rng);
+    if (s.act == Act::Build)
+        DrawBuild(rng, s, steps);
+    else
+        steps.push_back(s);
 }
 
 std::string Print(const std::vector<Step>& steps) {
@@ -874,9 +941,9 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
     const auto end = start + std::chrono::duration<double>(seconds);
     int runs = 0;
     do {
-        std::vector<Step> steps(20 + rng() % 40);
-        for (Step& s : steps)
-            s = Draw(rng);
+        std::vector<Step> steps;
+        for (uint64_t draws = 20 + rng() % 40; draws > 0; --draws)
+            Draw(rng, steps);
         if (auto bad = ModelRun(steps).Go()) {
             const std::chrono::duration<double> found = std::chrono::steady_clock::now() - start;
             const std::vector<Step> shortest = Shrink(steps);
@@ -890,9 +957,12 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
         "records model: %d runs agreed; %d saves, %d builds, %d refused naming %d conflicts, %d took theirs, "
         "%d kept "
         "mine, %d over 200 records, %d met a held lock, %d merged a default naming no row, %d builds refused "
-        "a name; %d runs stopped at a save the file cannot decide\n",
+        "a name, %d builds' saves cancelled, %d builds of a record the save changed; %d runs stopped at a "
+        "save "
+        "the file cannot decide\n",
         runs, tally.saves, tally.builds, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over,
-        tally.locked, tally.noRowDefaults, tally.refusedBuilds, tally.undecidable);
+        tally.locked, tally.noRowDefaults, tally.refusedBuilds, tally.refusedBuildSaves, tally.mergedBuilds,
+        tally.undecidable);
 }
 
 // Sequences the model test once failed on, kept as plain cases.

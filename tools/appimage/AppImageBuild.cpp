@@ -133,7 +133,7 @@ bool AppImageBuild::MakeAppDir() {
     const char* const binFailure = "Cannot Create bin folder.";
     if (!ViewConst::DirectoryExists(p_.source)) return Fail(binFailure);
     if (!toolparts::SourceTreeReady(p_.source, toolparts::TopLevelHidden::Walked, binFailure,
-                                    Absolute(p_.output)))
+                                    {Absolute(p_.output).ToUTF8(), Absolute(appDir).ToUTF8()}))
         return false;
     // The AppDir is made in the build's work folder and takes the old one's place once whole.
     // Every folder of it is opened once, without following links, and every file written

@@ -229,8 +229,12 @@ bool OutputFolderBuild::Run() {
     if (work_.IsOpen()) zip = StartZip(source, fw::Text(work_.Folder().PathOf(kZipped)));
     std::string entry;
     std::vector<std::string> entries;
+    // The work folder by its descriptor: its name may lead elsewhere by now.
+    const std::string workFolder =
+        work_.IsOpen() ? "/proc/self/fd/" + std::to_string(work_.Folder().Descriptor()) : std::string();
     const std::string problem = toolparts::SourceTreeProblem(
-        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, outputPath.ToUTF8(), &entry, &entries);
+        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut,
+        {outputPath.ToUTF8(), ApplicationFolder().ToUTF8(), workFolder}, &entry, &entries);
     if (!problem.empty()) {
         zip.Kill();
         work_.Discard();
@@ -264,9 +268,15 @@ bool OutputFolderBuild::Run() {
     if (!work_.Folder().MoveInto(kZipped, libs, kArchive))
         return Fail("Cannot Write Output", ArchivePath(), Reason(errno));
     if (!CopyRuntime(libs)) return false;
-    std::string failed;
-    if (!toolparts::MoveTree(work_.Folder(), output, ApplicationName().ToUTF8(), failed))
-        return Fail("Cannot Write Output", output_ + "/" + fw::Text(failed), Reason(errno));
+    toolparts::MoveResult moved;
+    if (!toolparts::MoveTree(work_.Folder(), output, ApplicationName().ToUTF8(), moved)) {
+        fw::Text cause = Reason(errno);
+        if (moved.partly)
+            cause +=
+                "\n\nThe files moved before it are in place: the application folder now holds part of this "
+                "build and part of the one before. Build again once the cause is mended.";
+        return Fail("Cannot Write Output", output_ + "/" + fw::Text(moved.failed), cause);
+    }
     work_.Discard();
     ViewConst::ToolMessage("Success");
     return true;

@@ -10,10 +10,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace toolparts {
@@ -59,14 +62,33 @@ struct Dirent64 {
 
 class TreeWalk {
   public:
-    TreeWalk(TopLevelHidden hidden, const std::string& output, size_t rootLength,
+    TreeWalk(TopLevelHidden hidden, const std::vector<std::string>& written, size_t rootLength,
              std::vector<std::string>* entries)
-        : hidden_(hidden), output_(output), rootLength_(rootLength), entries_(entries) {
-        struct stat st {};
-        if (!output.empty() && stat(output.c_str(), &st) == 0) outputId_ = FolderId{st.st_dev, st.st_ino};
+        : hidden_(hidden), rootLength_(rootLength), entries_(entries) {
+        for (const std::string& folder : written) {
+            struct stat st {};
+            if (folder.empty() || stat(folder.c_str(), &st) != 0) continue;
+            if (written_.empty()) {
+                output_ = folder;
+                written_.insert({st.st_dev, st.st_ino});
+                continue;
+            }
+            // The build writes into every folder the application folder (or AppDir, or work
+            // folder) already holds: the move puts files in them, or the old AppDir goes with
+            // them. A source that is one of them, or reaches one by a bind mount, would pack or
+            // copy the build's own result too.
+            const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) Held(fd);
+        }
     }
 
     std::string outputEntry; // the entry that leads into the output folder, once found
+
+    // The problem when the folder of that id is one the build writes in, whatever route led to
+    // it (a bind mount, a link, the source itself): the build would pack or copy what it writes.
+    std::string Written(const std::string& path, const FolderId& id) {
+        return written_.count({id.device, id.inode}) ? IntoOutput(path) : "";
+    }
 
     // Walks the folder open at fd (taken over, closed when done), found at path, of that id.
     // The listing is read straight from the descriptor, a block at a time.
@@ -94,6 +116,30 @@ class TreeWalk {
     }
 
   private:
+    // The folder open at fd (taken over, closed when done) and every real folder below it,
+    // links not followed, as folders the build writes in. One it cannot read is passed over:
+    // the build cannot write into it either.
+    void Held(int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !written_.insert({st.st_dev, st.st_ino}).second) {
+            close(fd);
+            return;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+        if (!dir) {
+            close(fd);
+            return;
+        }
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN))
+                continue;
+            const int inner =
+                openat(dirfd(dir.get()), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0) Held(inner);
+        }
+    }
+
     // A folder or file met, by its path below the source (a folder's with a final "/").
     void Met(const std::string& path, bool folder) {
         if (!entries_ || path.size() <= rootLength_ + 1) return;
@@ -107,7 +153,7 @@ class TreeWalk {
 
     // A link found in the walk that leads to the output folder or anything inside it.
     bool LinkIntoOutput(const std::string& path) const {
-        return outputId_ && FileIdentity::IsWithin(fw::Text(path), fw::Text(output_ + "/."));
+        return !output_.empty() && FileIdentity::IsWithin(fw::Text(path), fw::Text(output_ + "/."));
     }
 
     // Whether the folder of that id is one of the folders from the source down to here.
@@ -132,9 +178,9 @@ class TreeWalk {
         std::string refused;
         if (fstat(fd, &st) != 0)
             refused = Unreadable(path, errno);
-        else if (outputId_ && FolderId{st.st_dev, st.st_ino} == *outputId_)
-            refused = IntoOutput(path);
-        else if (Above({st.st_dev, st.st_ino}))
+        else
+            refused = Written(path, {st.st_dev, st.st_ino});
+        if (refused.empty() && Above({st.st_dev, st.st_ino}))
             refused = "\"" + path + "\" leads back to a folder that holds it";
         if (!refused.empty()) {
             close(fd);
@@ -154,7 +200,7 @@ class TreeWalk {
         if (stat(path.c_str(), &st) != 0) return Unreadable(path, errno);
         if (S_ISDIR(st.st_mode)) {
             const FolderId id{st.st_dev, st.st_ino};
-            if (outputId_ && id == *outputId_) return IntoOutput(path);
+            if (std::string refused = Written(path, id); !refused.empty()) return refused;
             if (Above(id)) return "the folder link \"" + path + "\" leads back to a folder that holds it";
             const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) return Unreadable(path, errno);
@@ -170,8 +216,8 @@ class TreeWalk {
     }
 
     TopLevelHidden hidden_;
-    std::string output_;
-    std::optional<FolderId> outputId_;
+    std::string output_;                        // the output folder: a link into it is refused by its path
+    std::set<std::pair<dev_t, ino_t>> written_; // the folders the build writes in
     size_t rootLength_;
     std::vector<std::string>* entries_;
     std::vector<FolderId> open_; // the folders from the source down to the one being read
@@ -179,15 +225,20 @@ class TreeWalk {
 
 } // namespace
 
-std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden, const std::string& output,
-                              std::string* outputEntry, std::vector<std::string>* entries) {
+std::string SourceTreeProblem(const std::string& folder, TopLevelHidden hidden,
+                              const std::vector<std::string>& written, std::string* outputEntry,
+                              std::vector<std::string>* entries) {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) return Unreadable(folder, errno);
     if (!S_ISDIR(st.st_mode)) return "\"" + folder + "\" is not a folder";
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Unreadable(folder, errno);
-    TreeWalk walk(hidden, output, folder.size(), entries);
-    std::string problem = walk.Folder(fd, folder, FolderId{st.st_dev, st.st_ino}, true);
+    TreeWalk walk(hidden, written, folder.size(), entries);
+    std::string problem = walk.Written(folder, FolderId{st.st_dev, st.st_ino});
+    if (problem.empty())
+        problem = walk.Folder(fd, folder, FolderId{st.st_dev, st.st_ino}, true);
+    else
+        close(fd);
     if (outputEntry) *outputEntry = walk.outputEntry;
     return problem;
 }
@@ -204,9 +255,9 @@ bool SourceTreeWhole(const fw::Text& folder, TopLevelHidden hidden, const std::s
 }
 
 bool SourceTreeReady(const fw::Text& folder, TopLevelHidden hidden, const std::string& failure,
-                     const fw::Text& output) {
+                     const std::vector<std::string>& written) {
     std::string entry;
-    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, output.ToUTF8(), &entry);
+    const std::string problem = SourceTreeProblem(folder.ToUTF8(), hidden, written, &entry);
     return problem.empty() || RefuseSource(failure, problem, entry);
 }
 

@@ -188,7 +188,7 @@ bool ToolMainWindow::WriteOptions() {
     return SaveOptions(false);
 }
 
-bool ToolMainWindow::SaveOptions(bool quitting) {
+bool ToolMainWindow::SaveOptions(bool quitting, bool* cancelled) {
     if (saving_) {
         fw::Beep();
         return false;
@@ -203,7 +203,10 @@ bool ToolMainWindow::SaveOptions(bool quitting) {
         }
         // Asked again when another save came in meanwhile.
         choice = toolrecords::AskAboutConflicts(file_.WritePath(), file_.Conflicts(), quitting);
-        if (choice == toolrecords::ConflictChoice::Refuse) return false;
+        if (choice == toolrecords::ConflictChoice::Refuse) {
+            if (cancelled) *cancelled = true;
+            return false;
+        }
     }
     if (!file_.WriteNotice().IsEmpty()) ViewConst::ToolMessage(file_.WriteNotice());
     return true;
@@ -240,11 +243,18 @@ void ToolMainWindow::RunBuild(const std::function<void(int64_t record)>& build) 
     } restore{*this};
     const Busy building(*this, building_);
     BuildBtn()->SetEnabled(false);
-    const int64_t record = toolparts::SaveForBuild(
-        records_, [this](int64_t n) { ReadyForBuild(n); }, [this] { return WriteOptions(); });
-    fw::SetMouseCursor(fw::Cursor::Wait);
-    restore.cursor = true;
-    build(record);
+    toolparts::BuildAfterSave(
+        records_, [this](int64_t n) { ReadyForBuild(n); },
+        [this] {
+            bool cancelled = false;
+            if (SaveOptions(false, &cancelled)) return toolparts::SaveOutcome::Saved;
+            return cancelled ? toolparts::SaveOutcome::Cancelled : toolparts::SaveOutcome::Failed;
+        },
+        [&restore, &build](int64_t record) {
+            fw::SetMouseCursor(fw::Cursor::Wait);
+            restore.cursor = true;
+            build(record);
+        });
     if (!closeAsked_) return;
     closeAsked_ = false;
     // Once the build has unwound, the quit goes on as the user asked for it.

@@ -134,11 +134,11 @@ class ToolMainWindow : public fw::Window,
         }
         return window;
     }
-    // Runs a build with "Build" disabled: the shown record is saved first (SaveForBuild: stored,
-    // readied by ReadyForBuild, the options file written), then build runs on the record as
-    // saved, under the application's wait cursor. The cursor is cleared and "Build" enabled
-    // again afterwards, also when the work raised an error. A quit or close asked while the
-    // build waits (for zip) is carried out once the build has ended.
+    // Runs a build with "Build" disabled: the shown record is saved first (BuildAfterSave:
+    // stored, readied by ReadyForBuild, the options file written), then build runs on the record
+    // as saved, under the application's wait cursor; a save the user cancels builds nothing. The cursor is
+    // cleared and "Build" enabled again afterwards, also when the work raised an error. A quit or close asked
+    // while the build waits (for zip) is carried out once the build has ended.
     void RunBuild(const std::function<void(int64_t record)>& build);
     // What the tool does to the record shown before that save (Sarnfold draws its run folder).
     virtual void ReadyForBuild(int64_t) {}
@@ -158,7 +158,8 @@ class ToolMainWindow : public fw::Window,
     // The record row, the source folder row and the common buttons get their handlers.
     void BindSharedHandlers();
     // WriteOptions; when quitting, a failure asks whether to quit all the same (true to quit).
-    bool SaveOptions(bool quitting);
+    // cancelled, when given, is set when the user chose "Cancel" on the conflict box.
+    bool SaveOptions(bool quitting, bool* cancelled = nullptr);
     // The Record menu's items: move the record up and down, open the output folder.
     void BindRecordMenu();
 

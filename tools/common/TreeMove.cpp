@@ -10,12 +10,6 @@
 namespace toolparts {
 namespace {
 
-bool Stop(const std::string& path, std::string& failed, int error) {
-    failed = path;
-    errno = error;
-    return false;
-}
-
 std::vector<std::string> Names(const OpenFolder& folder) {
     std::vector<std::string> names;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(dup(folder.Descriptor())), closedir);
@@ -29,46 +23,90 @@ std::vector<std::string> Names(const OpenFolder& folder) {
     return names;
 }
 
-bool MoveEntry(const OpenFolder& from, const OpenFolder& to, const std::string& name, const std::string& path,
-               std::string& failed);
-
-// The entries of one folder into the real folder already at its place.
-bool MoveEntries(const OpenFolder& from, const OpenFolder& to, const std::string& path, std::string& failed) {
-    for (const std::string& name : Names(from))
-        if (!MoveEntry(from, to, name, path + "/" + name, failed)) return false;
-    return true;
+// Why an entry of made's kind may not take a place that holds there (0 when it may, or when
+// the place is free): a folder where a file goes, a file or a link where a folder goes.
+int Clash(const struct stat& made, const struct stat* there) {
+    if (!there) return 0;
+    if (!S_ISDIR(made.st_mode)) return S_ISDIR(there->st_mode) ? EISDIR : 0;
+    return S_ISDIR(there->st_mode) ? 0 : ENOTDIR;
 }
 
-bool MoveEntry(const OpenFolder& from, const OpenFolder& to, const std::string& name, const std::string& path,
-               std::string& failed) {
-    struct stat made {
-    }, there{};
-    if (fstatat(from.Descriptor(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
-        return Stop(path, failed, errno);
-    const bool occupied = fstatat(to.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!S_ISDIR(made.st_mode)) {
-        if (occupied && S_ISDIR(there.st_mode)) return Stop(path, failed, EISDIR);
-        if (from.MoveInto(name, to, name)) return true;
-        if (errno == EXDEV && to.CopyFileIn(name, from.PathOf(name))) return true;
-        return Stop(path, failed, errno);
+// One move of a tree. It looks first, moving nothing, for an entry whose place holds what it
+// may not replace (a folder where a file goes, a file or a link where a folder goes), so that
+// such a clash stops the move before anything is moved; then it moves.
+class TreeMover {
+  public:
+    explicit TreeMover(MoveResult& result) : result_(result) {}
+
+    // Whether entry `name` of from can go to the same name in to, its folders looked into.
+    bool Fits(const OpenFolder& from, const OpenFolder& to, const std::string& name,
+              const std::string& path) {
+        struct stat made {
+        }, there{};
+        if (fstatat(from.Descriptor(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+            return Stop(path, errno);
+        if (fstatat(to.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return true;
+        if (const int clash = Clash(made, &there)) return Stop(path, clash);
+        if (!S_ISDIR(made.st_mode)) return true;
+        const OpenFolder source = from.Existing(name), target = to.Existing(name);
+        if (!source.IsOpen() || !target.IsOpen()) return Stop(path, errno);
+        for (const std::string& entry : Names(source))
+            if (!Fits(source, target, entry, path + "/" + entry)) return false;
+        return true;
     }
-    if (!occupied) {
-        if (from.MoveInto(name, to, name)) return true;
-        if (errno != EXDEV) return Stop(path, failed, errno);
-    } else if (!S_ISDIR(there.st_mode)) {
-        return Stop(path, failed, ENOTDIR);
+
+    bool Move(const OpenFolder& from, const OpenFolder& to, const std::string& name,
+              const std::string& path) {
+        struct stat made {
+        }, there{};
+        if (fstatat(from.Descriptor(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+            return Stop(path, errno);
+        const bool occupied = fstatat(to.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        // Looked at again: the place may have changed since Fits.
+        if (const int clash = Clash(made, occupied ? &there : nullptr)) return Stop(path, clash);
+        if (!S_ISDIR(made.st_mode)) {
+            if (from.MoveInto(name, to, name)) return Moved();
+            if (errno == EXDEV && to.CopyFileIn(name, from.PathOf(name))) return Moved();
+            return Stop(path, errno);
+        }
+        if (!occupied) {
+            if (from.MoveInto(name, to, name)) return Moved();
+            if (errno != EXDEV) return Stop(path, errno);
+        }
+        // Opened without following a link swapped in meanwhile.
+        const OpenFolder source = from.Existing(name), target = to.Folder(name);
+        if (!source.IsOpen() || !target.IsOpen()) return Stop(path, errno);
+        for (const std::string& entry : Names(source))
+            if (!Move(source, target, entry, path + "/" + entry)) return false;
+        return true;
     }
-    // Opened without following a link swapped in meanwhile.
-    const OpenFolder source = from.Existing(name), target = to.Folder(name);
-    if (!source.IsOpen() || !target.IsOpen()) return Stop(path, failed, errno);
-    return MoveEntries(source, target, path, failed);
-}
+
+  private:
+    bool Stop(const std::string& path, int error) {
+        result_.failed = path;
+        errno = error;
+        return false;
+    }
+    bool Moved() {
+        result_.partly = true;
+        return true;
+    }
+
+    MoveResult& result_;
+};
 
 } // namespace
 
-bool MoveTree(const OpenFolder& from, const OpenFolder& to, const std::string& name, std::string& failed) {
-    if (!from.IsOpen() || !to.IsOpen()) return Stop(name, failed, EBADF);
-    return MoveEntry(from, to, name, name, failed);
+bool MoveTree(const OpenFolder& from, const OpenFolder& to, const std::string& name, MoveResult& result) {
+    result = MoveResult{};
+    if (!from.IsOpen() || !to.IsOpen()) {
+        result.failed = name;
+        errno = EBADF;
+        return false;
+    }
+    TreeMover mover(result);
+    if (!mover.Fits(from, to, name, name)) return false;
+    return mover.Move(from, to, name, name);
 }
 
 } // namespace toolparts
