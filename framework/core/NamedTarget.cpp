@@ -214,14 +214,20 @@ void NamedTarget::Moved() {
 }
 
 bool NamedTarget::AwaitRoom() {
-    const Clock::time_point since = Clock::now();
     pollfd ready{stream_, POLLOUT, 0};
-    const int polled = poll(&ready, 1, static_cast<int>(WaitLeft().count()));
-    const int error = errno;
-    Waited(since);
+    int polled = -1;
+    int error = EINTR;
+    // A signal that breaks the wait is no room (a blocking descriptor would then block on the
+    // write): the wait goes on with what is left of the bound.
+    while (polled < 0 && error == EINTR) {
+        const Clock::time_point since = Clock::now();
+        polled = poll(&ready, 1, static_cast<int>(WaitLeft().count()));
+        error = errno;
+        Waited(since);
+    }
     if (polled < 0) {
         errno = error;
-        return error == EINTR; // looked at again, the time waited counted
+        return false;
     }
     if (polled == 0) {
         errno = ETIMEDOUT;

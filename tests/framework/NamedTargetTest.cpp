@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -258,6 +260,50 @@ TEST(NamedTarget, ATricklingReaderHoldsAWriteNoLongerThanItsBound) {
         }
         EXPECT_TRUE(std::filesystem::is_fifo(tmp / "fifo"));
     }
+}
+
+// A signal that breaks the wait for room (a child's end, with a handler that restarts calls, as
+// a child watch installs) is no room: this process's own output, a full pipe opened blocking, is
+// looked at again and the write keeps its bound, never left blocked until the reader reads.
+TEST(NamedTarget, ASignalDuringTheWaitKeepsTheBound) {
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+    const std::string full(static_cast<size_t>(fcntl(ends[1], F_GETPIPE_SZ)), 'f');
+    ASSERT_EQ(write(ends[1], full.data(), full.size()), static_cast<ssize_t>(full.size()));
+    TempFolder tmp;
+    const std::string path = tmp / "stdout";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), path.c_str()), 0);
+    struct sigaction restart {};
+    restart.sa_handler = [](int) {};
+    restart.sa_flags = SA_RESTART;
+    sigemptyset(&restart.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &restart, &before), 0);
+    // Signals the writer until it is done; a write left blocked is freed by a read after 20 s,
+    // so that the fault fails the test instead of hanging it.
+    std::atomic<bool> done{false};
+    const pthread_t writer = pthread_self();
+    std::thread signaller([&] {
+        for (int n = 0; !done && n < 400; ++n) {
+            pthread_kill(writer, SIGUSR1);
+            std::this_thread::sleep_for(50ms);
+        }
+        char page[4096];
+        while (!done && read(ends[0], page, sizeof page) > 0) {
+        }
+    });
+    std::string failure;
+    errno = 0;
+    const bool written = fw::ReplaceFileContents(path, "reply", {.readerWait = {1s}, .failure = &failure});
+    const int error = errno;
+    done = true;
+    close(ends[1]); // the signaller's read, if it reads, ends
+    signaller.join();
+    sigaction(SIGUSR1, &before, nullptr);
+    close(ends[0]);
+    EXPECT_FALSE(written) << "the write waited for the reader past its bound";
+    EXPECT_EQ(error, ETIMEDOUT) << failure;
 }
 
 // A character device is written into and stays the node it was (made here, never the real

@@ -314,19 +314,24 @@ TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSa
 // it past the window's bound nor stays the FIFO's writer's to keep: a reader that takes what
 // the stream holds once a second (the records would take minutes) has the save given up,
 // saying why; a reader that takes all gets the records whole, and the save ends (the version
-// known afterwards is the FIFO's, whose bytes are not read). The FIFO stays.
+// known afterwards is the FIFO's, whose bytes are not read). A window that read the FIFO at
+// its start found no records there and no file not read whole: nothing is said, and the FIFO
+// is not moved aside at the save. The FIFO stays.
 TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWindowMay) {
     struct Case {
         const char* name;
         std::chrono::milliseconds pause; // the reader's, after each read
+        bool readAtStart;
         bool saved;
     };
-    const Case cases[] = {{"trickling reader", std::chrono::seconds(1), false},
-                          {"reader that takes all", std::chrono::milliseconds(0), true}};
+    const Case cases[] = {{"trickling reader", std::chrono::seconds(1), false, false},
+                          {"reader that takes all", std::chrono::milliseconds(0), false, true},
+                          {"read at the window's start", std::chrono::milliseconds(0), true, true}};
     ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reopen();
+        Reopen(c.readAtStart);
+        EXPECT_TRUE(file_->NotReadWholeNotice().IsEmpty());
         TricklingReader reader(TricklingReader::OpenFifo(path_), c.pause);
         EXPECT_EQ(file_->WriteTo(path_), c.saved);
         EXPECT_TRUE(reader.Stop()) << "the save outlasted its reader";
@@ -337,6 +342,7 @@ TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWind
             EXPECT_EQ(file_->WriteError(), "The program reading it took too long to take the records.");
         }
         EXPECT_TRUE(std::filesystem::is_fifo(path_));
+        EXPECT_FALSE(std::filesystem::exists(path_ + ".unreadable"));
     }
 }
 

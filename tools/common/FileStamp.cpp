@@ -53,4 +53,11 @@ FileStamp FileStamp::Of(const fw::Text& path) {
     return stamp;
 }
 
+bool FileStamp::StreamAt(const fw::Text& path) {
+    const fw::FolderItemPtr item = fw::FolderItem::FromPath(path);
+    struct stat st {};
+    return item && stat(item->NativePath().Bytes().c_str(), &st) == 0 &&
+           (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
 } // namespace toolrecords

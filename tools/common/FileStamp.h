@@ -13,6 +13,9 @@ class FileStamp {
   public:
     // Follows links; the stamp of a missing file when nothing can be looked at there.
     static FileStamp Of(const fw::Text& path);
+    // A FIFO or a character device lies at the path (links followed): it is written into,
+    // never replaced or moved, and the bytes read from it are no version of a file.
+    static bool StreamAt(const fw::Text& path);
 
     bool Exists() const { return exists_; }
     bool operator==(const FileStamp&) const = default;

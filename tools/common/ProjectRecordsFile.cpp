@@ -159,9 +159,9 @@ fw::Text ProjectRecordsFile::UnreadableCopyPath(const fw::Text& path, int n) {
 
 // An options file not read whole is copied aside (or, when it cannot be read, moved
 // aside) under the first free copy name before anything replaces it; when neither works
-// it is not replaced.
+// it is not replaced. A FIFO or a device there is never moved: the records go into it.
 bool ProjectRecordsFile::KeepUnreadableFile(const fw::Text& path, fw::Text& copyKept) {
-    if (unreadablePath_ != path || !ViewConst::FileExists(path)) return true;
+    if (unreadablePath_ != path || !ViewConst::FileExists(path) || FileStamp::StreamAt(path)) return true;
     constexpr int kMostCopies = 10000;
     int n = 1;
     while (n <= kMostCopies && ViewConst::FileExists(UnreadableCopyPath(path, n)))
@@ -290,7 +290,8 @@ void ProjectRecordsFile::KnowFile(const fw::Text& path, const FileStamp& stamp) 
 
 bool ProjectRecordsFile::ReadFrom(const fw::Text& path) {
     const FileStamp stamp = FileStamp::Of(path);
-    if (!ViewConst::FileExists(path)) {
+    // A FIFO or a device there holds no records to read, as no file does.
+    if (!ViewConst::FileExists(path) || FileStamp::StreamAt(path)) {
         KnowFile(path, stamp);
         return false;
     }
