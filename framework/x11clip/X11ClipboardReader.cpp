@@ -32,6 +32,7 @@
 #include <new>
 #include <poll.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -269,24 +270,49 @@ bool OverBound(const PropertyInfo& info, size_t held, size_t maxBytes) {
     return held > maxBytes || HeldBytes(info) > maxBytes - held;
 }
 
-// Reads the property whole, and deletes it when asked; the content is appended to bytes
-// (32-bit items as the client's longs, as Xlib gives them). Xlib failing to hold the content
+// The most of a property asked for in one reply, in 32-bit units (64 KiB): Xlib and its transport
+// each hold a reply whole, so a larger one would have them allocate as much at once, where memory
+// running out cannot be caught (the library ends the connection, and the process with it), and a
+// block of a new mapping for every reply, each of its pages faulted in anew. Slices this small are
+// served from the same memory every time; the content's own room is the reader's.
+constexpr long kSliceUnits = 64 * 1024 / 4;
+
+// Reads the property whole, in slices of kSliceUnits at most, and deletes it when asked, once
+// its last slice is read; the content is appended to bytes (32-bit items as the client's longs,
+// as Xlib gives them). No more than the length that info found is read: a property that grew
+// since, or changed its format, is no content of one piece (false). Xlib failing to hold a slice
 // (BadAlloc) is memory running out, as a failed allocation here is.
 bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
     const long units = long((info.bytes + 3) / 4);
-    const int got = XGetWindowProperty(c.display, c.window, c.property, 0, units, remove ? True : False,
-                                       AnyPropertyType, &type, &format, &items, &after, &data);
-    if (got == BadAlloc) throw std::bad_alloc();
-    if (got != Success) return false;
-    const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
-    if (data) {
-        bytes.append(reinterpret_cast<const char*>(data), items * unit);
-        XFree(data);
+    long offset = 0;
+    int first = 0;
+    while (true) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const long length = std::min(kSliceUnits, std::max<long>(units - offset, 0));
+        const int got = XGetWindowProperty(c.display, c.window, c.property, offset, length, False,
+                                           AnyPropertyType, &type, &format, &items, &after, &data);
+        if (got == BadAlloc) throw std::bad_alloc();
+        if (got != Success) return false;
+        const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+        if (data) {
+            try {
+                bytes.append(reinterpret_cast<const char*>(data), items * unit);
+            } catch (...) {
+                XFree(data);
+                throw;
+            }
+            XFree(data);
+        }
+        if (!first) first = format;
+        offset += length;
+        if (format != first) return false;
+        if (after == 0) break;
+        if (offset >= units) return false; // longer than it was when its length was asked
     }
+    if (remove) XDeleteProperty(c.display, c.window, c.property);
     return true;
 }
 
@@ -422,6 +448,17 @@ void FinishDraining(Connection& c, int64_t deadline) {
     StopDraining(c);
 }
 
+// Asks the system to back the room of a large content with its large pages where it has them: a
+// content received into fresh memory costs a page fault for every 4 KiB otherwise, which on a
+// virtual machine costs more than receiving the bytes (a 16 MiB text, 4,096 faults). Advice only:
+// the memory is touched as before, and nothing changes where the advice is not taken.
+void AdviseLargePages(const char* at, size_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + bytes;
+    if (bytes >= (size_t(2) << 20)) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -435,7 +472,10 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     bytes.clear();
     // Room for the whole bound at once, which takes memory only as it is written: growing by
     // doubling would hold the old and the new copy together, half again the bound.
-    if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
+    if (bounds.maxBytes <= kReserveAtMost) {
+        bytes.reserve(bounds.maxBytes);
+        AdviseLargePages(bytes.data(), bytes.capacity());
+    }
     while (true) {
         PropertyInfo piece;
         const int64_t deadline =
