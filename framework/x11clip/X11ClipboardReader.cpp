@@ -32,7 +32,6 @@
 #include <new>
 #include <poll.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -448,17 +447,6 @@ void FinishDraining(Connection& c, int64_t deadline) {
     StopDraining(c);
 }
 
-// Asks the system to back the room of a large content with its large pages where it has them: a
-// content received into fresh memory costs a page fault for every 4 KiB otherwise, which on a
-// virtual machine costs more than receiving the bytes (a 16 MiB text, 4,096 faults). Advice only:
-// the memory is touched as before, and nothing changes where the advice is not taken.
-void AdviseLargePages(const char* at, size_t bytes) {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + bytes;
-    if (bytes >= (size_t(2) << 20)) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -472,10 +460,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     bytes.clear();
     // Room for the whole bound at once, which takes memory only as it is written: growing by
     // doubling would hold the old and the new copy together, half again the bound.
-    if (bounds.maxBytes <= kReserveAtMost) {
-        bytes.reserve(bounds.maxBytes);
-        AdviseLargePages(bytes.data(), bytes.capacity());
-    }
+    if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
     while (true) {
         PropertyInfo piece;
         const int64_t deadline =
