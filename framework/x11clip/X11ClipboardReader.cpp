@@ -447,6 +447,19 @@ void FinishDraining(Connection& c, int64_t deadline) {
     StopDraining(c);
 }
 
+// The room the display library is left for its replies (a slice and the small ones) once the
+// reader has made its own: where it finds none it ends the connection, and the process with it,
+// leaving an owner that serves one reader at a time waiting for good. So memory that runs out
+// after the reader's room is made is found here, where it is caught (std::bad_alloc) and the
+// transfer drained: the room is taken and given back at once.
+constexpr size_t kRoomForReplies = 512 * 1024;
+
+void LeaveRoomForReplies() {
+    void* room = std::malloc(kRoomForReplies);
+    if (!room) throw std::bad_alloc();
+    std::free(room);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -461,6 +474,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     // Room for the whole bound at once, which takes memory only as it is written: growing by
     // doubling would hold the old and the new copy together, half again the bound.
     if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
+    LeaveRoomForReplies();
     while (true) {
         PropertyInfo piece;
         const int64_t deadline =

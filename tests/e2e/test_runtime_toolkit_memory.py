@@ -21,7 +21,7 @@ LIMITS = list(range(36000, 49000, 1500))
 # Lower, for the clipboard request: where the clipboard reader itself runs out as xclip's pieces of
 # about a MiB come (its own room for them, or a piece's slice the display library holds), up to where
 # the toolkit's module cannot be mapped.
-READER_LIMITS = list(range(26000, 35000, 1000))
+READER_LIMITS = list(range(26000, 35000, 500))
 REQUEST = b"REQUEST:ECHO;" + b"m" * (1024 * 1024 - 13)
 # What the runtime or the toolkit says when memory runs out on the way.
 SAID = ("TernvaleRT:", "GLib-ERROR", "MEMORY-ERROR", "GLib (")
