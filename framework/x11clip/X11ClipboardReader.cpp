@@ -269,24 +269,49 @@ bool OverBound(const PropertyInfo& info, size_t held, size_t maxBytes) {
     return held > maxBytes || HeldBytes(info) > maxBytes - held;
 }
 
-// Reads the property whole, and deletes it when asked; the content is appended to bytes
-// (32-bit items as the client's longs, as Xlib gives them). Xlib failing to hold the content
+// The most of a property asked for in one reply, in 32-bit units (64 KiB): Xlib and its transport
+// each hold a reply whole, so a larger one would have them allocate as much at once, where memory
+// running out cannot be caught (the library ends the connection, and the process with it), and a
+// block of a new mapping for every reply, each of its pages faulted in anew. Slices this small are
+// served from the same memory every time; the content's own room is the reader's.
+constexpr long kSliceUnits = 64 * 1024 / 4;
+
+// Reads the property whole, in slices of kSliceUnits at most, and deletes it when asked, once
+// its last slice is read; the content is appended to bytes (32-bit items as the client's longs,
+// as Xlib gives them). No more than the length that info found is read: a property that grew
+// since, or changed its format, is no content of one piece (false). Xlib failing to hold a slice
 // (BadAlloc) is memory running out, as a failed allocation here is.
 bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
     const long units = long((info.bytes + 3) / 4);
-    const int got = XGetWindowProperty(c.display, c.window, c.property, 0, units, remove ? True : False,
-                                       AnyPropertyType, &type, &format, &items, &after, &data);
-    if (got == BadAlloc) throw std::bad_alloc();
-    if (got != Success) return false;
-    const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
-    if (data) {
-        bytes.append(reinterpret_cast<const char*>(data), items * unit);
-        XFree(data);
+    long offset = 0;
+    int first = 0;
+    while (true) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const long length = std::min(kSliceUnits, std::max<long>(units - offset, 0));
+        const int got = XGetWindowProperty(c.display, c.window, c.property, offset, length, False,
+                                           AnyPropertyType, &type, &format, &items, &after, &data);
+        if (got == BadAlloc) throw std::bad_alloc();
+        if (got != Success) return false;
+        const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+        if (data) {
+            try {
+                bytes.append(reinterpret_cast<const char*>(data), items * unit);
+            } catch (...) {
+                XFree(data);
+                throw;
+            }
+            XFree(data);
+        }
+        if (!first) first = format;
+        offset += length;
+        if (format != first) return false;
+        if (after == 0) break;
+        if (offset >= units) return false; // longer than it was when its length was asked
     }
+    if (remove) XDeleteProperty(c.display, c.window, c.property);
     return true;
 }
 
@@ -422,6 +447,19 @@ void FinishDraining(Connection& c, int64_t deadline) {
     StopDraining(c);
 }
 
+// The room the display library is left for its replies (a slice and the small ones) once the
+// reader has made its own: where it finds none it ends the connection, and the process with it,
+// leaving an owner that serves one reader at a time waiting for good. So memory that runs out
+// after the reader's room is made is found here, where it is caught (std::bad_alloc) and the
+// transfer drained: the room is taken and given back at once.
+constexpr size_t kRoomForReplies = 512 * 1024;
+
+void LeaveRoomForReplies() {
+    void* room = std::malloc(kRoomForReplies);
+    if (!room) throw std::bad_alloc();
+    std::free(room);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -436,6 +474,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     // Room for the whole bound at once, which takes memory only as it is written: growing by
     // doubling would hold the old and the new copy together, half again the bound.
     if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
+    LeaveRoomForReplies();
     while (true) {
         PropertyInfo piece;
         const int64_t deadline =

@@ -40,6 +40,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
+from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
 from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
 
 MIB = 1024 * 1024
@@ -660,6 +661,24 @@ def run_gap_case():
 MEMORY_KIB = list(range(24000, 31001, 500))
 
 
+class XclipOwner(ClipboardTextOwner):
+    """xclip holding the text: it sends pieces of about a MiB, which the display library would
+    hold whole were a piece asked for at once (where memory running out ends the connection), and
+    serves one reader at a time."""
+
+    def owns(self):
+        return self.proc.poll() is None  # it ends once another program takes the clipboard
+
+
+def memory_owner(rng, text):
+    """The owner of a memory step's text: one sending small pieces (announcing its size or not), or
+    xclip."""
+    if rng.random() < 0.5:
+        return "xclip", XclipOwner(text)
+    return "pieces of %d" % PIECE, PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=rng.random() < 0.5,
+                                             one_reader=True)
+
+
 def run_memory(seed):
     """Command-line runs under an address-space limit beside a text request sent in pieces by an
     owner that serves one reader at a time (as xclip does). The rule: whatever the runtime does with
@@ -670,9 +689,9 @@ def run_memory(seed):
     for _ in range(rounds):
         size, kib = rng.choice([PIECE + 1, MIB, 3 * MIB]), rng.choice(MEMORY_KIB)
         text = b"REQUEST:ECHO;" + b"k" * (size - 13)
-        owner = PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=rng.random() < 0.5, one_reader=True)
+        kind, owner = memory_owner(rng, text)
         rt = Runtime()
-        case = "a %d-byte request, ulimit -v %d" % (size, kib)
+        case = "a %d-byte request from %s, ulimit -v %d" % (size, kind, kib)
         try:
             command = ["/bin/sh", "-c", 'ulimit -v %d && exec "$0" "$@"' % kib, rt.exe,
                        os.path.join(rt.root, "reply.txt"), "ECHO;x"]

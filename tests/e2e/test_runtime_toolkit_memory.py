@@ -1,6 +1,7 @@
 """TernvaleRT under address-space limits (ulimit -v) around where the toolkit runs out of memory as
 the display comes up: a clipboard request (xclip holding a 1 MiB REQUEST:ECHO text) and a poll
-request (a POLLFORCOMMAND control file). The display comes up before either is taken, so whatever
+request (a POLLFORCOMMAND control file), and, for the clipboard request, lower, where the clipboard
+reader runs out as the request's pieces come. The display comes up before either is taken, so whatever
 the limit, the request is answered, or left where it was (with its owner, who still serves it
 whole; the control file in place) with the reason said once, never said answered and then lost,
 and never taken with nothing left to answer it."""
@@ -17,6 +18,10 @@ from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
 # KB of address space: from below where the toolkit's module can be mapped at all to above where
 # it comes up whole, through the range where it aborts or faults on the way.
 LIMITS = list(range(36000, 49000, 1500))
+# Lower, for the clipboard request: where the clipboard reader itself runs out as xclip's pieces of
+# about a MiB come (its own room for them, or a piece's slice the display library holds), up to where
+# the toolkit's module cannot be mapped.
+READER_LIMITS = list(range(26000, 35000, 500))
 REQUEST = b"REQUEST:ECHO;" + b"m" * (1024 * 1024 - 13)
 # What the runtime or the toolkit says when memory runs out on the way.
 SAID = ("TernvaleRT:", "GLib-ERROR", "MEMORY-ERROR", "GLib (")
@@ -98,7 +103,8 @@ def poll_request(kib):
 if __name__ == "__main__":
     from Xlib import display
     keeper = display.Display()  # the display server resets when its last client leaves
-    for name, case in (("a clipboard request", clipboard_request), ("a poll request", poll_request)):
-        for kib in LIMITS:
+    for name, case, limits in (("a clipboard request", clipboard_request, READER_LIMITS + LIMITS),
+                               ("a poll request", poll_request, LIMITS)):
+        for kib in limits:
             wrong = case(kib)
             check(wrong is None, "%s under ulimit -v %d: %s" % (name, kib, wrong or "answered, or left where it was"))
