@@ -560,7 +560,9 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
         default:
             break;
         }
-        if (t.kind == kCloseTag || pos + 1 >= s_.size()) {
+        // The last byte of the text is read as any other (a one-byte text, a "<" the text ends
+        // in), so that nothing after the last token is dropped without a word.
+        if (t.kind == kCloseTag || pos >= s_.size()) {
             endRun();
             return true;
         }

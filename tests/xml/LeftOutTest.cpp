@@ -42,6 +42,10 @@ const Case kCases[] = {
     {"<r>t1<b/>t2</r>", "r=\"t2\"(b)", "a piece of text beside other text"},
     {"<r><b/><c x=\"1\"", "r(b)", "a tag that the document ends inside"},
     {"<r><b/><c x=\"1>\"", "r(b)", "a tag that the document ends inside"},
+    // A text cut one byte after its last token: that byte is read too, or said.
+    {"<r><b/>x", "r=\"x\"(b)", ""},
+    {"<r><b/><", "r(b)", "a tag that the document ends inside"},
+    {"<r>t<", "r=\"t\"", "a tag that the document ends inside"},
     // A name that runs into "=" and a quote is a name to the first white space or ">", as its
     // closing tag's is; the reference parser refuses these, so the tree is the one the writers
     // write back.
