@@ -108,6 +108,13 @@ TEST_F(LeftOut, FileReadersSayItOnce) {
         {"<r><x a\"b=\"1\"/></r>", "The document could not be read: an attribute name"},
         {"<r x=\"a > b\"><!-- > --></r>", "Left out: a comment inside an element"},
         {"<r x=\"a > b\"><y/></r>", nullptr},
+        // What stands before the first element and ends the read: the whole document is said.
+        {"junk<r/>", "Left out: the whole document"},
+        {"<!-- c --> x <r/>", "Left out: the whole document"},
+        {"</x><r/>", "Left out: the whole document"},
+        {"<![CDATA[x]]><r/>", "Left out: the whole document"},
+        {"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r>\r\n<!-- c -->\r\n<r/>", nullptr},
+        {"\xEF\xBB\xBF <!-- only -->", nullptr},
     };
     for (const auto& [text, said] : files) {
         dir.Write("f.xml", text);
