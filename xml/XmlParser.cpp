@@ -278,6 +278,9 @@ const char* XmlParser::LossWords(Loss loss) {
     case Loss::Markup:
         return "markup inside an element that is no element, text, character data or comment (it "
                "begins with \"<!\")";
+    case Loss::BeforeTop:
+        return "the whole document: before its first element stands text, a closing tag, character "
+               "data or other \"<!\" markup, and nothing after it is read";
     default:
         return "";
     }
@@ -560,7 +563,9 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
         default:
             break;
         }
-        if (t.kind == kCloseTag || pos + 1 >= s_.size()) {
+        // The last byte of the text is read as any other (a one-byte text, a "<" the text ends
+        // in), so that nothing after the last token is dropped without a word.
+        if (t.kind == kCloseTag || pos >= s_.size()) {
             endRun();
             return true;
         }
@@ -572,6 +577,10 @@ XmlRecord* XmlParser::TopElement() {
     size_t skipped = std::string_view::npos; // comments before the top element are no loss
     const Token t = NextIn(s_, pos, skipped);
     if (t.kind == kComment && t.cut) Lose(Loss::OpenComment, t.start);
+    // Text or markup other than a comment before the first element ends the read: said, as
+    // everything after it is left out.
+    if (t.kind == kTextRun || t.kind == kCloseTag || t.kind == kCData || t.kind == kOther)
+        Lose(Loss::BeforeTop, t.start);
     if (t.kind != kOpenTag) return nullptr;
     XmlRecord* top = ReadTag(pos, t.start, 1);
     if (top) topEnd_ = pos;

@@ -43,7 +43,8 @@ class XmlParser {
         Comment,           // a comment inside an element (kept only when it ends the text)
         MixedText,         // text beside other text of the same element (only the last piece stays)
         Instruction,       // a processing instruction inside an element (read as an element)
-        Markup             // other "<!" markup inside an element (a declaration, "<!-x>")
+        Markup,            // other "<!" markup inside an element (a declaration, "<!-x>")
+        BeforeTop          // the whole document: what stands before its first element is none
     };
     // The words for a loss or a refusal, for the messages that report them.
     static const char* LossWords(Loss loss);

@@ -42,6 +42,10 @@ const Case kCases[] = {
     {"<r>t1<b/>t2</r>", "r=\"t2\"(b)", "a piece of text beside other text"},
     {"<r><b/><c x=\"1\"", "r(b)", "a tag that the document ends inside"},
     {"<r><b/><c x=\"1>\"", "r(b)", "a tag that the document ends inside"},
+    // A text cut one byte after its last token: that byte is read too, or said.
+    {"<r><b/>x", "r=\"x\"(b)", ""},
+    {"<r><b/><", "r(b)", "a tag that the document ends inside"},
+    {"<r>t<", "r=\"t\"", "a tag that the document ends inside"},
     // A name that runs into "=" and a quote is a name to the first white space or ">", as its
     // closing tag's is; the reference parser refuses these, so the tree is the one the writers
     // write back.
@@ -104,6 +108,13 @@ TEST_F(LeftOut, FileReadersSayItOnce) {
         {"<r><x a\"b=\"1\"/></r>", "The document could not be read: an attribute name"},
         {"<r x=\"a > b\"><!-- > --></r>", "Left out: a comment inside an element"},
         {"<r x=\"a > b\"><y/></r>", nullptr},
+        // What stands before the first element and ends the read: the whole document is said.
+        {"junk<r/>", "Left out: the whole document"},
+        {"<!-- c --> x <r/>", "Left out: the whole document"},
+        {"</x><r/>", "Left out: the whole document"},
+        {"<![CDATA[x]]><r/>", "Left out: the whole document"},
+        {"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r>\r\n<!-- c -->\r\n<r/>", nullptr},
+        {"\xEF\xBB\xBF <!-- only -->", nullptr},
     };
     for (const auto& [text, said] : files) {
         dir.Write("f.xml", text);
