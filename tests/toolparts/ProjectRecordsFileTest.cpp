@@ -346,6 +346,35 @@ TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWind
     }
 }
 
+// Text the top element, "Records" or a record holds is not written back by a save (they are
+// written with their children only): the records are read, the notice is shown and the file is
+// kept aside before the save. Indentation is no text.
+TEST_F(ProjectRecordsFileTest, TextBesideTheRecordsIsKeptAsideWhenTheSaveWouldDropIt) {
+    const std::string record = "<Record RecordName=\"R1\" RecordId=\"1\">\r\t<Source>/s1</Source>\r</Record>";
+    const std::pair<std::string, bool> cases[] = {
+        {"<Sarnfold>\r<Records>\r\t" + record + "\r</Records>\r</Sarnfold>", false},
+        {"<Sarnfold><Records>" + record + "</Records>xy", true},
+        {"<Sarnfold>note<Records>" + record + "</Records></Sarnfold>", true},
+        {"<Sarnfold><Records>" + record + " note</Records></Sarnfold>", true},
+        {"<Sarnfold><Records><Record RecordName=\"R1\" RecordId=\"1\">note<Source>/s1</Source></Record>"
+         "</Records></Sarnfold>",
+         true},
+    };
+    for (const auto& [text, keptAside] : cases) {
+        SCOPED_TRACE(text);
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        EXPECT_EQ(controls_->RowText(0), fw::Text("R1"));
+        EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/s1"));
+        EXPECT_EQ(file_->NotReadWholeNotice().IsEmpty(), !keptAside);
+        Written();
+        EXPECT_EQ(TempTree::Exists(path_ + ".unreadable"), keptAside);
+        if (keptAside) {
+            EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+        }
+    }
+}
+
 TEST_F(ProjectRecordsFileTest, NoFileChangesNothing) {
     records_->SetValue(kSource, 1, "/kept");
     file_->ReadFrom(path_);

@@ -337,7 +337,16 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     return k;
 }
 
+// The top element, "Records" and each record are written back with their children only: text
+// they hold (beside their children, or a file cut short after them) is lost with the next write,
+// so the file is kept aside before it, as for a comment.
+void ProjectRecordsFile::NoteTextOf(const ZuXMLPtr& container) {
+    const std::string text = container->GetValue().ToUTF8();
+    if (!std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) commentsLeft_ = true;
+}
+
 void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
+    NoteTextOf(top);
     int64_t index = 0;
     ZuXMLPtr child;
     while (top->IterateChildren(index, child)) {
@@ -352,6 +361,7 @@ void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
 // Records are counted across every "Records" element; those after the 200th are not
 // read, and a file that has them is not read whole.
 void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
+    NoteTextOf(records);
     int64_t index = 0;
     ZuXMLPtr child;
     while (records->IterateChildren(index, child)) {
@@ -407,6 +417,7 @@ uint64_t ProjectRecordsFile::ContentId(int64_t n) const {
 }
 
 void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {
+    NoteTextOf(record);
     const auto& fields = records_.Fields();
     int64_t index = 0;
     ZuXMLPtr child;

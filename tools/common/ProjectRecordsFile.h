@@ -77,6 +77,7 @@ class ProjectRecordsFile {
     // Reads the records into the set; the number read. wholeFile is false when the file holds
     // more records than were read (up to the 200 that are kept).
     int64_t ReadDocument(const fw::Text& path, bool& wholeFile);
+    void NoteTextOf(const ZuXMLPtr& container);
     void ReadTopElement(const ZuXMLPtr& top, int64_t& k);
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
