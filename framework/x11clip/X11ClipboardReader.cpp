@@ -108,6 +108,18 @@ struct Connection {
 Connection* gConnection = nullptr;
 Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
 Bool (*gConvertOwnershipEvent)(Display*, XEvent*, xEvent*) = nullptr;
+Bool (*gConvertValueError)(Display*, XErrorEvent*, xError*) = nullptr;
+
+// A property is read in slices, and its owner (or any client) may replace it between two with a
+// shorter one: the display server then refuses the next slice (BadValue, its start past the end),
+// which Xlib's error handler would take as fatal and end the program with. On this reader's own
+// connection that refusal is the read's failure alone (XGetWindowProperty returns no Success),
+// never reported; any other error goes on as before. The hook (XESetWireToError) is per display
+// and per error code, as Xlib calls it for every error it reads before its error handler.
+Bool TakeReadError(Display* display, XErrorEvent* error, xError* wire) {
+    if (error->request_code == X_GetProperty) return False;
+    return gConvertValueError ? gConvertValueError(display, error, wire) : True;
+}
 
 // Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
 // property raises the flag, and no such event is ever kept.
@@ -194,6 +206,7 @@ Connection* Open() {
     if (!c.display) return nullptr;
     gConnection = &c;
     gConvertEvent = XESetWireToEvent(c.display, PropertyNotify, TakePropertyEvent);
+    gConvertValueError = XESetWireToError(c.display, BadValue, TakeReadError);
     NewWindow(c);
     c.clipboard = XInternAtom(c.display, "CLIPBOARD", False);
     c.property = XInternAtom(c.display, "FW_CLIPBOARD_READ", False);
@@ -278,13 +291,14 @@ constexpr long kSliceUnits = 64 * 1024 / 4;
 
 // Reads the property whole, in slices of kSliceUnits at most, and deletes it when asked, once
 // its last slice is read; the content is appended to bytes (32-bit items as the client's longs,
-// as Xlib gives them). No more than the length that info found is read: a property that grew
-// since, or changed its format, is no content of one piece (false). Xlib failing to hold a slice
-// (BadAlloc) is memory running out, as a failed allocation here is.
+// as Xlib gives them). No more than the length that info found is read, in the format it found: a
+// property that grew since, changed its format, or was cut short before a slice's start (the
+// display server refuses that slice; see TakeReadError), is no content of one piece (false), and
+// a slice in another format is not kept, so what is held stays within what info counted. Xlib
+// failing to hold a slice (BadAlloc) is memory running out, as a failed allocation here is.
 bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
     const long units = long((info.bytes + 3) / 4);
     long offset = 0;
-    int first = 0;
     while (true) {
         Atom type = None;
         int format = 0;
@@ -295,6 +309,10 @@ bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remo
                                            AnyPropertyType, &type, &format, &items, &after, &data);
         if (got == BadAlloc) throw std::bad_alloc();
         if (got != Success) return false;
+        if (format != info.format) {
+            if (data) XFree(data);
+            return false;
+        }
         const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
         if (data) {
             try {
@@ -305,9 +323,7 @@ bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remo
             }
             XFree(data);
         }
-        if (!first) first = format;
         offset += length;
-        if (format != first) return false;
         if (after == 0) break;
         if (offset >= units) return false; // longer than it was when its length was asked
     }

@@ -147,11 +147,13 @@ def silent_owner_holds_nothing_up():
 
 class FloodOwner:
     """The native owner that answers by INCR and then replaces its piece without end: the text's,
-    or with `targets` the list of targets' (in one-item 32-bit pieces)."""
+    or with `targets` the list of targets' (in one-item 32-bit pieces); or, given `mode`
+    (["shorten"] or ["shorten", "incr"]), the one that cuts its text short and gives it back by
+    turns while it is read."""
 
-    def __init__(self, targets=False):
+    def __init__(self, targets=False, mode=()):
         program = os.path.join(os.environ.get("SUITE_BUILD", ""), "bin", "clipboard_flood_owner")
-        self.proc = subprocess.Popen([program] + (["targets"] if targets else []), stdout=subprocess.PIPE)
+        self.proc = subprocess.Popen([program] + (["targets"] if targets else []) + list(mode), stdout=subprocess.PIPE)
         check(self.proc.stdout.readline() == b"ready\n", "the flooding owner owns the clipboard")
 
     def close(self):
@@ -186,6 +188,24 @@ def endless_and_dripping_owners():
         finally:
             rt.cleanup()
             owner.close()
+
+
+def owner_cutting_its_text_short_while_read():
+    """An owner that replaces its 200 KiB text (given whole, or as the piece of a transfer) with
+    one byte and back by turns while it is read: a read in slices meets it cut short before a
+    slice's start, which fails that read alone. Each command-line run is answered and ends well."""
+    for mode in (["shorten"], ["shorten", "incr"]):
+        for run in range(3):
+            owner = FloodOwner(mode=mode)
+            rt = Runtime()
+            try:
+                reply = os.path.join(rt.root, "reply.txt")
+                code = rt.run([reply, "ECHO;x"])
+                check(code == 0 and read(reply) == "x", "%s, run %d: the command line is answered and the runtime "
+                      "ends well (exit %r)" % (" ".join(mode), run + 1, code))
+            finally:
+                rt.cleanup()
+                owner.close()
 
 
 def dripping_owner_holds_no_keep_running_runtime():
@@ -397,6 +417,7 @@ if __name__ == "__main__":
         ("a silent clipboard owner", silent_owner_holds_nothing_up),
         ("an owner listing no atom", owner_listing_no_atom),
         ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
+        ("an owner cutting its text short while it is read", owner_cutting_its_text_short_while_read),
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),

@@ -4,12 +4,19 @@
 //   clipboard_flood_owner          floods the text; the list of targets is answered at once
 //   clipboard_flood_owner targets  floods the list of targets in 32-bit pieces; the text
 //                                  ("text") is answered at once
+//   clipboard_flood_owner shorten [incr]
+//                                  answers the text with 200 KiB that begin "REQUEST:ECHO;"
+//                                  (or by INCR), then for two seconds replaces it with one byte
+//                                  and with the whole by turns, without waiting: a reader that
+//                                  reads the property in slices finds it cut short between two
 // It prints "ready" once it owns the clipboard.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,10 +56,35 @@ void AnswerByIncr(Display* d, const XSelectionRequestEvent& request, Atom proper
     }
 }
 
+// Answers the text whole (or by INCR), then cuts it to one byte and gives it back whole by
+// turns, without waiting, for two seconds; each turn ends with the short one, where the display
+// server switches to the reader. Then it answers requests again.
+void Shorten(Display* d, const XSelectionRequestEvent& request, Atom property, bool incr) {
+    std::string text(200 * 1024, 'k');
+    text.replace(0, 13, "REQUEST:ECHO;");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (incr)
+        AnswerByIncr(d, request, property);
+    else {
+        XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes,
+                        int(text.size()));
+        Notify(d, request, property);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes,
+                        int(text.size()));
+        XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes, 1);
+        XSync(d, False);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool floodTargets = argc > 1 && std::strcmp(argv[1], "targets") == 0;
+    const bool shorten = argc > 1 && std::strcmp(argv[1], "shorten") == 0;
+    const bool shortenIncr = shorten && argc > 2 && std::strcmp(argv[2], "incr") == 0;
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 1;
     XSetErrorHandler(IgnoreError);
@@ -70,7 +102,11 @@ int main(int argc, char** argv) {
         const XSelectionRequestEvent& request = event.xselectionrequest;
         const Atom property = request.property != None ? request.property : request.target;
         const bool isTargets = request.target == targets;
-        if (isTargets == floodTargets) {
+        if (shorten && request.target == utf8) {
+            Shorten(d, request, property, shortenIncr);
+            continue;
+        }
+        if (!shorten && isTargets == floodTargets) {
             AnswerByIncr(d, request, property);
             Flood(d, request, property, floodTargets);
         }
