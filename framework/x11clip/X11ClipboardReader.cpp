@@ -268,6 +268,21 @@ bool Peek(Connection& c, PropertyInfo& info) {
     return true;
 }
 
+// The piece announced on our window: its type, format and length, as Peek gives them (type None:
+// no piece yet). An announced piece may be gone already, taken by an ask sent after its
+// announcement (a transfer given up is asked for its next piece at once): the owner then writes
+// the next one in answer to that ask, at any moment, maybe while property changes are not
+// reported. So where no piece is there, changes are reported from then on and the property is
+// looked at again: a piece written before is found, one written after is announced.
+bool PeekPiece(Connection& c, PropertyInfo& piece) {
+    if (!Peek(c, piece)) return false;
+    if (piece.type != None) return true;
+    ListenForPieces(c, true);
+    if (!Peek(c, piece)) return false;
+    if (piece.type != None) ListenForPieces(c, false);
+    return true;
+}
+
 // The bytes that a property's items take once read: Xlib gives 32-bit items as the
 // client's longs and 16-bit items as its shorts.
 unsigned long HeldBytes(const PropertyInfo& info) {
@@ -436,10 +451,10 @@ void DrainPiece(Connection& c) {
     }
     ListenForPieces(c, false);
     PropertyInfo piece;
-    if (!Peek(c, piece)) {
+    if (!PeekPiece(c, piece)) {
         StopDraining(c);
     } else if (piece.type == None) {
-        ListenForPieces(c, true); // announced and already gone: wait for the next
+        // announced and already gone: the next is awaited, its changes reported
     } else if (piece.bytes == 0) {
         XDeleteProperty(c.display, c.window, c.property); // the end
         c.draining = false;
@@ -496,7 +511,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         const int64_t deadline =
             bounds.deadline ? bounds.deadline + FwClipboardEarnedMs(bytes.size())
                             : c.readStarted + kWaitMs + static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
-        if (!WaitForNewValue(c, deadline) || !Peek(c, piece)) {
+        if (!WaitForNewValue(c, deadline) || !PeekPiece(c, piece)) {
             bytes.clear();
             StartDraining(c); // its next piece did not come in time
             return FW_CLIP_OWNER_STALLED;
