@@ -283,9 +283,11 @@ TEST_F(ProjectRecordsFileTest, AGreaterThanInAValueKeepsTheNameAndALeftOutPartIs
 // whole: no notice, and no copy kept by the next save. Comments and processing instructions
 // before or after the top element are what the user wrote and the next save does not write
 // again: the records are read, the notice is shown, and the file is kept aside before the save.
+// So is text the top element, "Records" or a record holds, which the save does not write either.
 TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSaveWouldDropIt) {
-    const std::string body = "<Sarnfold>\r\n<Records>\r\n<Record RecordName=\"a > b\" RecordId=\"1\">"
-                             "<Source>/s1</Source></Record>\r\n</Records>\r\n</Sarnfold>\r\n";
+    const std::string record =
+        "<Record RecordName=\"a > b\" RecordId=\"1\">\r\n\t<Source>/s1</Source></Record>";
+    const std::string body = "<Sarnfold>\r\n<Records>\r\n" + record + "\r\n</Records>\r\n</Sarnfold>\r\n";
     const std::pair<std::string, bool> cases[] = {
         {"<?xml version=\"1.0\"?>\r\n" + body, false},
         {"\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body, false},
@@ -294,6 +296,14 @@ TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSa
         {"<?xml-stylesheet href=\"s\"?>" + body, true},
         {body + "<!-- after -- > -->", true},
         {"<?xml version=\"1.0\"?>" + body + "<?pi x ?>", true},
+        // Text the top element, "Records" or a record holds: they are written with their
+        // children only. Indentation is no text.
+        {"<Sarnfold><Records>" + record + "</Records>xy", true},
+        {"<Sarnfold>note<Records>" + record + "</Records></Sarnfold>", true},
+        {"<Sarnfold><Records>" + record + " note</Records></Sarnfold>", true},
+        {"<Sarnfold><Records><Record RecordName=\"a > b\" RecordId=\"1\">note<Source>/s1</Source></Record>"
+         "</Records></Sarnfold>",
+         true},
     };
     for (const auto& [text, keptAside] : cases) {
         SCOPED_TRACE(text);
@@ -343,35 +353,6 @@ TEST_F(ProjectRecordsFileTest, AFifoAtTheFilesPlaceHoldsTheSaveNoLongerThanAWind
         }
         EXPECT_TRUE(std::filesystem::is_fifo(path_));
         EXPECT_FALSE(std::filesystem::exists(path_ + ".unreadable"));
-    }
-}
-
-// Text the top element, "Records" or a record holds is not written back by a save (they are
-// written with their children only): the records are read, the notice is shown and the file is
-// kept aside before the save. Indentation is no text.
-TEST_F(ProjectRecordsFileTest, TextBesideTheRecordsIsKeptAsideWhenTheSaveWouldDropIt) {
-    const std::string record = "<Record RecordName=\"R1\" RecordId=\"1\">\r\t<Source>/s1</Source>\r</Record>";
-    const std::pair<std::string, bool> cases[] = {
-        {"<Sarnfold>\r<Records>\r\t" + record + "\r</Records>\r</Sarnfold>", false},
-        {"<Sarnfold><Records>" + record + "</Records>xy", true},
-        {"<Sarnfold>note<Records>" + record + "</Records></Sarnfold>", true},
-        {"<Sarnfold><Records>" + record + " note</Records></Sarnfold>", true},
-        {"<Sarnfold><Records><Record RecordName=\"R1\" RecordId=\"1\">note<Source>/s1</Source></Record>"
-         "</Records></Sarnfold>",
-         true},
-    };
-    for (const auto& [text, keptAside] : cases) {
-        SCOPED_TRACE(text);
-        std::remove((path_ + ".unreadable").c_str());
-        ReadText(text);
-        EXPECT_EQ(controls_->RowText(0), fw::Text("R1"));
-        EXPECT_EQ(records_->Value(kSource, 1), fw::Text("/s1"));
-        EXPECT_EQ(file_->NotReadWholeNotice().IsEmpty(), !keptAside);
-        Written();
-        EXPECT_EQ(TempTree::Exists(path_ + ".unreadable"), keptAside);
-        if (keptAside) {
-            EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
-        }
     }
 }
 
