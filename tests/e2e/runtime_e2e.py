@@ -171,9 +171,30 @@ def wait_for_file(path, expected_prefix, timeout=PATIENCE):
 
 # The clipboard, as other programs see it.
 def clip_set_text(text):
-    # xclip stays in the background to serve the clipboard: it must not hold our output open.
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), check=True, timeout=10,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """Copies the text with xclip, and returns once xclip owns the clipboard.
+
+    xclip's command returns as soon as it has forked the copy that stays in the background to
+    serve the clipboard, and that copy takes the clipboard later, on its own time: on a busy
+    machine after a reader the caller starts next has looked (it finds the previous owner), or
+    after an owner the caller makes next took the clipboard (xclip then takes it from that owner,
+    or that owner's take with a time of its own is refused). So the clipboard's owning window is
+    awaited until it is a new one."""
+    from Xlib import X, display
+    d = display.Display()  # this thread's own connection, closed here
+    try:
+        clipboard = d.intern_atom("CLIPBOARD")
+
+        def holder():
+            owner = d.get_selection_owner(clipboard)
+            return getattr(owner, "id", owner)
+        before = holder()
+        # xclip stays in the background to serve the clipboard: it must not hold our output open.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), check=True,
+                       timeout=10, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: holder() not in (before, X.NONE)):
+            fail("xclip did not take the clipboard")
+    finally:
+        d.close()
 
 
 def clip_get(target=None):
