@@ -2,6 +2,7 @@
 its own shared folder, desktop and settings, and the clipboard read and written as other
 programs do (xclip, and an X client that offers several targets at once)."""
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -171,28 +172,37 @@ def wait_for_file(path, expected_prefix, timeout=PATIENCE):
 
 # The clipboard, as other programs see it.
 def clip_set_text(text):
-    """Copies the text with xclip, and returns once xclip owns the clipboard.
+    """Copies the text with xclip, and returns once xclip has taken the clipboard.
 
     xclip's command returns as soon as it has forked the copy that stays in the background to
     serve the clipboard, and that copy takes the clipboard later, on its own time: on a busy
     machine after a reader the caller starts next has looked (it finds the previous owner), or
     after an owner the caller makes next took the clipboard (xclip then takes it from that owner,
-    or that owner's take with a time of its own is refused). So the clipboard's owning window is
-    awaited until it is a new one."""
+    or that owner's take with a time of its own is refused). So the take itself is awaited: the
+    server reports every change of the clipboard's owner, and a report naming a window other than
+    the owner before is xclip's. Looking at the owner instead would miss a take when the owner
+    before takes the clipboard back at once (a keep-running runtime answering the text)."""
     from Xlib import X, display
+    from Xlib.ext import xfixes
     d = display.Display()  # this thread's own connection, closed here
     try:
+        d.xfixes_query_version()
         clipboard = d.intern_atom("CLIPBOARD")
-
-        def holder():
-            owner = d.get_selection_owner(clipboard)
-            return getattr(owner, "id", owner)
-        before = holder()
+        d.xfixes_select_selection_input(d.screen().root, clipboard, xfixes.XFixesSetSelectionOwnerNotifyMask)
+        owner = d.get_selection_owner(clipboard)
+        before = getattr(owner, "id", owner)
         # xclip stays in the background to serve the clipboard: it must not hold our output open.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), check=True,
                        timeout=10, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: holder() not in (before, X.NONE)):
-            fail("xclip did not take the clipboard")
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            while d.pending_events():
+                event = d.next_event()
+                taker = getattr(event, "owner", None)
+                if getattr(taker, "id", taker) not in (None, before, X.NONE):
+                    return
+            select.select([d.fileno()], [], [], max(0.0, min(1.0, deadline - time.monotonic())))
+        fail("xclip did not take the clipboard")
     finally:
         d.close()
 
