@@ -27,7 +27,7 @@ enum {
 };
 
 // Looks at the first bytes of a content as they arrive (each time more came, until it says
-// stop or the content is whole): 1 to read on, 0 to stop.
+// stop, the content is whole, or it has seen 64 KiB): 1 to read on, 0 to stop.
 typedef int (*FwClipboardHeadCheck)(const char* head, size_t length, void* context);
 
 struct FwClipboardReaderTable {

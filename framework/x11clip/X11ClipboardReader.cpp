@@ -5,7 +5,9 @@
 // A read can be bounded: a property's length is asked before its content, an incremental
 // transfer is not started when the size it announces is over the bound, and a piece that
 // would take what is held past the bound is refused before it is read, counted in the bytes
-// it takes here (a 32-bit item is held as a long), whatever its format. A read ends at the
+// it takes here (a 32-bit item is held as a long), whatever its format; pieces after the first
+// bytes the caller looks at stay on the display server until the transfer ends (Park), so that a
+// transfer found past its bound was not received. A read ends at the
 // deadline its caller gives (or, given none, a second after it started, plus a millisecond for
 // every KiB received), all its pieces included. A caller may also look at the first bytes and
 // stop the read there. Whatever gives a transfer in pieces up once it started (the caller's look,
@@ -32,6 +34,7 @@
 #include <new>
 #include <poll.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -55,6 +58,9 @@ constexpr int kWaitMs = 1000;
 // to nothing, and the byte limit bounds the whole read all the same. A read given a deadline
 // earns less (FwClipboardEarnedMs).
 constexpr size_t kBytesPerExtraMs = (size_t(1) << 20) / 1000;
+// The most of a content's first bytes that the caller's look is shown: once it has seen as many
+// and reads on, the rest of a transfer in pieces is kept on the display server until it ends.
+constexpr size_t kLookedAtMost = 64 * 1024;
 // The largest bound for which an incremental read makes room for all of it at the start.
 constexpr size_t kReserveAtMost = size_t(64) << 20;
 // The bytes of a whole property looked at before the rest is read, when the caller looks at
@@ -91,6 +97,19 @@ struct Connection {
     std::string cutHead;
     // A text past the bound of the read under way was given up (its length judged).
     bool overBound = false;
+    // The pieces of the transfer under way kept on the display server, in their order: each moved
+    // by a rotation from our property to one of the slots (properties of our window), where it
+    // stays until the transfer ends (read then) or is given up (deleted then). parkFailed: the
+    // server refused a rotation (our property gone), so what the slots hold is not the transfer.
+    struct Parked {
+        Atom slot = None;
+        Atom type = None;
+        int format = 0;
+        unsigned long bytes = 0;
+    };
+    std::vector<Atom> slots;
+    std::vector<Parked> parked;
+    bool parkFailed = false;
     // The last text stopped by the caller's look, or given up past the bound of its read: its
     // target, its first bytes (for a stopped text), the ownership it came under, when it was asked
     // for, and the bound it was found past (0: stopped by the look).
@@ -109,6 +128,7 @@ Connection* gConnection = nullptr;
 Bool (*gConvertEvent)(Display*, XEvent*, xEvent*) = nullptr;
 Bool (*gConvertOwnershipEvent)(Display*, XEvent*, xEvent*) = nullptr;
 Bool (*gConvertValueError)(Display*, XErrorEvent*, xError*) = nullptr;
+Bool (*gConvertMatchError)(Display*, XErrorEvent*, xError*) = nullptr;
 
 // A property is read in slices, and its owner (or any client) may replace it between two with a
 // shorter one: the display server then refuses the next slice (BadValue, its start past the end),
@@ -119,6 +139,18 @@ Bool (*gConvertValueError)(Display*, XErrorEvent*, xError*) = nullptr;
 Bool TakeReadError(Display* display, XErrorEvent* error, xError* wire) {
     if (error->request_code == X_GetProperty) return False;
     return gConvertValueError ? gConvertValueError(display, error, wire) : True;
+}
+
+// A rotation that keeps a piece on the display server (see Park) is refused (BadMatch) when our
+// property is gone, deleted by another client. On this reader's own connection that refusal marks
+// the transfer's kept pieces as not its own (parkFailed), never reported; any other error goes on
+// as before.
+Bool TakeParkError(Display* display, XErrorEvent* error, xError* wire) {
+    if (error->request_code == X_RotateProperties) {
+        if (gConnection) gConnection->parkFailed = true;
+        return False;
+    }
+    return gConvertMatchError ? gConvertMatchError(display, error, wire) : True;
 }
 
 // Takes every PropertyNotify event as Xlib reads it, before it is queued: a new value of our
@@ -169,6 +201,7 @@ void NewWindow(Connection& c) {
     if (c.window) XDestroyWindow(c.display, c.window);
     c.window = XCreateSimpleWindow(c.display, DefaultRootWindow(c.display), -10, -10, 1, 1, 0, 0, 0);
     c.announced = false;
+    c.parked.clear(); // they went with the window
 }
 
 void ListenForPieces(Connection& c, bool on) {
@@ -207,6 +240,7 @@ Connection* Open() {
     gConnection = &c;
     gConvertEvent = XESetWireToEvent(c.display, PropertyNotify, TakePropertyEvent);
     gConvertValueError = XESetWireToError(c.display, BadValue, TakeReadError);
+    gConvertMatchError = XESetWireToError(c.display, BadMatch, TakeParkError);
     NewWindow(c);
     c.clipboard = XInternAtom(c.display, "CLIPBOARD", False);
     c.property = XInternAtom(c.display, "FW_CLIPBOARD_READ", False);
@@ -311,7 +345,7 @@ constexpr long kSliceUnits = 64 * 1024 / 4;
 // display server refuses that slice; see TakeReadError), is no content of one piece (false), and
 // a slice in another format is not kept, so what is held stays within what info counted. Xlib
 // failing to hold a slice (BadAlloc) is memory running out, as a failed allocation here is.
-bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remove) {
+bool Take(Connection& c, Atom property, const PropertyInfo& info, std::string& bytes, bool remove) {
     const long units = long((info.bytes + 3) / 4);
     long offset = 0;
     while (true) {
@@ -320,7 +354,7 @@ bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remo
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         const long length = std::min(kSliceUnits, std::max<long>(units - offset, 0));
-        const int got = XGetWindowProperty(c.display, c.window, c.property, offset, length, False,
+        const int got = XGetWindowProperty(c.display, c.window, property, offset, length, False,
                                            AnyPropertyType, &type, &format, &items, &after, &data);
         if (got == BadAlloc) throw std::bad_alloc();
         if (got != Success) return false;
@@ -342,7 +376,7 @@ bool Take(Connection& c, const PropertyInfo& info, std::string& bytes, bool remo
         if (after == 0) break;
         if (offset >= units) return false; // longer than it was when its length was asked
     }
-    if (remove) XDeleteProperty(c.display, c.window, c.property);
+    if (remove) XDeleteProperty(c.display, c.window, property);
     return true;
 }
 
@@ -405,6 +439,72 @@ void AskNextPiece(Connection& c) {
     XFlush(c.display);
 }
 
+// How many pieces a transfer keeps on the display server at once (see Park): an owner sending
+// more (small ones) has those kept read in, and then keeps on.
+constexpr size_t kParkSlots = 64;
+
+// The bytes the kept pieces take once read (see HeldBytes).
+size_t ParkedBytes(const Connection& c) {
+    size_t held = 0;
+    for (const Connection::Parked& p : c.parked)
+        held += p.format == 32 ? p.bytes / 4 * sizeof(long) : p.format == 16 ? p.bytes / 2 * sizeof(short) : p.bytes;
+    return held;
+}
+
+// Deletes the pieces kept on the display server (one-way requests, no round trip).
+void DropParked(Connection& c) {
+    for (const Connection::Parked& p : c.parked) XDeleteProperty(c.display, c.window, p.slot);
+    c.parked.clear();
+}
+
+// Reads the kept pieces in their order, appended to bytes, and deletes them. False when one is not
+// what was kept (the server refused a rotation, or another client changed a slot): the transfer's
+// content is then not known. Memory running out throws, as in Take.
+bool Unpark(Connection& c, std::string& bytes) {
+    bool whole = true;
+    size_t i = 0;
+    for (; i < c.parked.size() && whole; ++i) {
+        const Connection::Parked& p = c.parked[i];
+        PropertyInfo info;
+        info.type = p.type;
+        info.format = p.format;
+        info.bytes = p.bytes;
+        const size_t before = bytes.size();
+        whole = Take(c, p.slot, info, bytes, true) && bytes.size() - before == HeldBytes(info);
+    }
+    c.parked.erase(c.parked.begin(), c.parked.begin() + long(i));
+    if (!whole || c.parkFailed) {
+        DropParked(c);
+        return false;
+    }
+    return true;
+}
+
+// Keeps the announced piece on the display server instead of reading it: a rotation moves its
+// value from our property to an empty slot of our window (the server moves it; no byte comes
+// here), and deleting our property then asks for the next, as reading it would. A transfer far
+// past its bound is found so without receiving it (xclip announces no size: 16 MiB would
+// otherwise come here first, only to be dropped), and one within it is read once it has ended.
+// When every slot holds a piece, those are read in first. False when they cannot be (Unpark).
+bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes) {
+    if (c.slots.empty()) {
+        std::vector<std::string> names;
+        std::vector<char*> pointers;
+        for (size_t i = 0; i < kParkSlots; ++i) names.push_back("FW_CLIPBOARD_PIECE_" + std::to_string(i));
+        for (std::string& name : names) pointers.push_back(name.data());
+        std::vector<Atom> atoms(kParkSlots, None);
+        if (!XInternAtoms(c.display, pointers.data(), int(kParkSlots), False, atoms.data())) return false;
+        c.slots = std::move(atoms);
+    }
+    if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return false;
+    const Atom slot = c.slots[c.parked.size()];
+    XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    Atom pair[2] = {c.property, slot};
+    XRotateWindowProperties(c.display, c.window, pair, 2, 1);
+    c.parked.push_back({slot, piece.type, piece.format, piece.bytes});
+    return true;
+}
+
 // The most of a text's first bytes kept to answer the next read of it while its ownership is the
 // same.
 constexpr size_t kCutHeadAtMost = 64 * 1024;
@@ -424,6 +524,7 @@ constexpr int kDrainMs = 10000;
 // owner that serves one reader at a time (xclip) would otherwise wait for this reader for good,
 // and answer nobody else.
 int StartDraining(Connection& c) {
+    DropParked(c);
     c.draining = true;
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
@@ -491,6 +592,20 @@ void LeaveRoomForReplies() {
     std::free(room);
 }
 
+// Asks the system to back the room of a large content with its large pages where it has them: a
+// content received into fresh memory costs a page fault for every 4 KiB otherwise, which on a
+// virtual machine costs more than receiving the bytes (a 16 MiB text, 4,096 faults). Advice only:
+// the memory is touched as before, its address space is the same, and nothing changes where the
+// advice is not taken.
+void AdviseLargePages(const char* at, size_t bytes) {
+    constexpr size_t kLargePage = size_t(2) << 20;
+    if (bytes < kLargePage) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + bytes;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
@@ -500,17 +615,22 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         return FW_CLIP_TOO_LARGE;
     }
     c.announced = false;
+    c.parkFailed = false;
     AskNextPiece(c);
     bytes.clear();
     // Room for the whole bound at once, which takes memory only as it is written: growing by
     // doubling would hold the old and the new copy together, half again the bound.
-    if (bounds.maxBytes <= kReserveAtMost) bytes.reserve(bounds.maxBytes);
+    if (bounds.maxBytes <= kReserveAtMost) {
+        bytes.reserve(bounds.maxBytes);
+        AdviseLargePages(bytes.data(), bytes.capacity());
+    }
     LeaveRoomForReplies();
     while (true) {
         PropertyInfo piece;
-        const int64_t deadline =
-            bounds.deadline ? bounds.deadline + FwClipboardEarnedMs(bytes.size())
-                            : c.readStarted + kWaitMs + static_cast<int64_t>(bytes.size() / kBytesPerExtraMs);
+        const size_t held = bytes.size() + ParkedBytes(c); // received, here or kept on the server
+        const int64_t deadline = bounds.deadline
+                                     ? bounds.deadline + FwClipboardEarnedMs(held)
+                                     : c.readStarted + kWaitMs + static_cast<int64_t>(held / kBytesPerExtraMs);
         if (!WaitForNewValue(c, deadline) || !PeekPiece(c, piece)) {
             bytes.clear();
             StartDraining(c); // its next piece did not come in time
@@ -521,16 +641,45 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         if (piece.type == None) continue;
         // Content past the bound is not read on: its length is judged, and the rest of its
         // transfer drained.
-        if (OverBound(piece, bytes.size(), bounds.maxBytes)) {
+        if (OverBound(piece, held, bounds.maxBytes)) {
             bytes.clear();
             c.overBound = true;
             StartDraining(c);
             return FW_CLIP_OWNER_STALLED;
         }
+        // The end: the pieces kept on the server are read in, after what came here.
+        if (piece.bytes == 0 && !c.parked.empty()) {
+            XDeleteProperty(c.display, c.window, c.property);
+            try {
+                if (!Unpark(c, bytes)) {
+                    bytes.clear();
+                    return FW_CLIP_NONE;
+                }
+            } catch (const std::bad_alloc&) {
+                // the transfer is over: nothing is left to drain
+                std::string().swap(bytes);
+                DropParked(c);
+                XFlush(c.display);
+                return FW_CLIP_NO_MEMORY;
+            }
+            XFlush(c.display);
+            return FW_CLIP_READ;
+        }
         // The first piece of a text that is no request is not taken whole.
-        if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
+        if (bytes.empty() && c.parked.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
+        // Once the caller's look has seen what it may, the pieces stay on the server until the end.
+        if (piece.bytes != 0 && (!bounds.check || bytes.size() >= kLookedAtMost)) {
+            if (!Park(c, piece, bytes)) {
+                bytes.clear();
+                StartDraining(c);
+                return FW_CLIP_OWNER_STALLED;
+            }
+            info.format = piece.format;
+            AskNextPiece(c);
+            continue;
+        }
         const size_t before = bytes.size();
-        if (!Take(c, piece, bytes, false)) {
+        if (!Take(c, c.property, piece, bytes, false)) {
             bytes.clear();
             StartDraining(c);
             return FW_CLIP_OWNER_STALLED;
@@ -557,7 +706,7 @@ int ReadWhole(Connection& c, const Bounds& bounds, PropertyInfo& info, std::stri
         XDeleteProperty(c.display, c.window, c.property);
         return FW_CLIP_CUT;
     }
-    return Take(c, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
+    return Take(c, c.property, info, bytes, true) ? FW_CLIP_READ : FW_CLIP_NONE;
 }
 
 // Asks the owner to convert the selection to the target, and reads the answer when it holds at

@@ -208,6 +208,24 @@ def owner_cutting_its_text_short_while_read():
                 owner.close()
 
 
+def owner_deleting_its_pieces_while_read():
+    """An owner that gives the first 200 KiB piece of its text request as asked, then writes each
+    next piece and deletes it again at once, without end for two seconds: a piece the runtime
+    keeps on the display server (past the first bytes it looks at) may be gone before it is
+    moved, which fails that read alone. Each command-line run is answered and ends well."""
+    for run in range(5):
+        owner = FloodOwner(mode=["vanish"])
+        rt = Runtime()
+        try:
+            reply = os.path.join(rt.root, "reply.txt")
+            code = rt.run([reply, "ECHO;x"])
+            check(code == 0 and read(reply) == "x", "vanish, run %d: the command line is answered and the runtime "
+                  "ends well (exit %r)" % (run + 1, code))
+        finally:
+            rt.cleanup()
+            owner.close()
+
+
 def dripping_owner_holds_no_keep_running_runtime():
     owner = IncrOwner(serves="text", fmt=8, piece=1, delay=0.9)
     rt = Runtime()
@@ -418,6 +436,7 @@ if __name__ == "__main__":
         ("an owner listing no atom", owner_listing_no_atom),
         ("owners answering in pieces without end, or dripping", endless_and_dripping_owners),
         ("an owner cutting its text short while it is read", owner_cutting_its_text_short_while_read),
+        ("an owner deleting each piece again while it is read", owner_deleting_its_pieces_while_read),
         ("a dripping owner and a keep-running runtime", dripping_owner_holds_no_keep_running_runtime),
         ("the list of targets flooded beside a keep-running runtime", targets_flood_beside_a_keep_running_runtime),
         ("a text owner still serves after the runtime looked at its text", text_owner_still_serves_after_a_look),

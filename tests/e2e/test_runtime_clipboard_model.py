@@ -77,6 +77,14 @@ BASE = "http://127.0.0.1:%d" % SERVER.server_address[1]
 
 
 # ------------------------------------------------------------------ the model
+def body(size):
+    """size bytes in which every piece of a transfer differs from the next and from the one before
+    (a cycle of 37 bytes, no divisor of any piece size used here), so a reply made of the request's
+    pieces in another order, or with one missing or doubled, is no echo of it."""
+    cycle = b"abcdefghijklmnopqrstuvwxyz0123456789-"
+    return (cycle * (size // len(cycle) + 1))[:size]
+
+
 def content(step):
     """The targets the owner offers, {name: bytes}, and the requests' ids."""
     n = step["id"]
@@ -84,7 +92,7 @@ def content(step):
     if step["text"] == "request":
         targets["UTF8_STRING"] = ("REQUEST:HTTPGET;%s/text%d;5" % (BASE, n)).encode()
     elif step["text"] == "echo":
-        targets["UTF8_STRING"] = b"REQUEST:ECHO;" + b"e" * step["text_size"]
+        targets["UTF8_STRING"] = b"REQUEST:ECHO;" + body(step["text_size"])
     elif step["text"] == "plain":
         targets["UTF8_STRING"] = b"user text " + b"t" * step["text_size"]
     if step["tvri"]:
@@ -688,7 +696,7 @@ def run_memory(seed):
     rng = random.Random(seed)
     for _ in range(rounds):
         size, kib = rng.choice([PIECE + 1, MIB, 3 * MIB]), rng.choice(MEMORY_KIB)
-        text = b"REQUEST:ECHO;" + b"k" * (size - 13)
+        text = b"REQUEST:ECHO;" + body(size - 13)
         kind, owner = memory_owner(rng, text)
         rt = Runtime()
         case = "a %d-byte request from %s, ulimit -v %d" % (size, kind, kib)

@@ -9,6 +9,12 @@
 //                                  (or by INCR), then for two seconds replaces it with one byte
 //                                  and with the whole by turns, without waiting: a reader that
 //                                  reads the property in slices finds it cut short between two
+//   clipboard_flood_owner vanish
+//                                  answers the text by INCR: a first piece of 200 KiB that
+//                                  begins "REQUEST:ECHO;", given when asked for, then for two
+//                                  seconds a 200 KiB piece written and deleted again by turns,
+//                                  without waiting: a reader that keeps a piece where it is
+//                                  finds it gone
 // It prints "ready" once it owns the clipboard.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -79,12 +85,51 @@ void Shorten(Display* d, const XSelectionRequestEvent& request, Atom property, b
     }
 }
 
+// Waits until the reader deletes the property (it asks for the next piece), two seconds at most.
+bool AwaitDeletion(Display* d, Window requestor, Atom property) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent event;
+        while (XPending(d)) {
+            XNextEvent(d, &event);
+            if (event.type == PropertyNotify && event.xproperty.window == requestor &&
+                event.xproperty.atom == property && event.xproperty.state == PropertyDelete)
+                return true;
+        }
+        XSync(d, False);
+    }
+    return false;
+}
+
+// Answers the text by INCR with a first piece given as asked, then writes a piece and deletes it
+// again by turns for two seconds, without waiting. Then it answers requests again.
+void Vanish(Display* d, const XSelectionRequestEvent& request, Atom property) {
+    std::string text(200 * 1024, 'v');
+    text.replace(0, 13, "REQUEST:ECHO;");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    XSelectInput(d, request.requestor, PropertyChangeMask);
+    AnswerByIncr(d, request, property);
+    if (!AwaitDeletion(d, request.requestor, property)) return;
+    XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes, int(text.size()));
+    XFlush(d);
+    if (!AwaitDeletion(d, request.requestor, property)) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes,
+                        int(text.size()));
+        XDeleteProperty(d, request.requestor, property);
+        XSync(d, False);
+    }
+    XSelectInput(d, request.requestor, NoEventMask);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool floodTargets = argc > 1 && std::strcmp(argv[1], "targets") == 0;
     const bool shorten = argc > 1 && std::strcmp(argv[1], "shorten") == 0;
     const bool shortenIncr = shorten && argc > 2 && std::strcmp(argv[2], "incr") == 0;
+    const bool vanish = argc > 1 && std::strcmp(argv[1], "vanish") == 0;
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 1;
     XSetErrorHandler(IgnoreError);
@@ -106,7 +151,11 @@ int main(int argc, char** argv) {
             Shorten(d, request, property, shortenIncr);
             continue;
         }
-        if (!shorten && isTargets == floodTargets) {
+        if (vanish && request.target == utf8) {
+            Vanish(d, request, property);
+            continue;
+        }
+        if (!shorten && !vanish && isTargets == floodTargets) {
             AnswerByIncr(d, request, property);
             Flood(d, request, property, floodTargets);
         }
