@@ -110,6 +110,8 @@ struct Connection {
     std::vector<Atom> slots;
     std::vector<Parked> parked;
     bool parkFailed = false;
+    unsigned long parkedSince = 0; // the first request of the transfer under way (a refusal of an
+                                   // earlier one is not this transfer's)
     // The last text stopped by the caller's look, or given up past the bound of its read: its
     // target, its first bytes (for a stopped text), the ownership it came under, when it was asked
     // for, and the bound it was found past (0: stopped by the look).
@@ -147,7 +149,7 @@ Bool TakeReadError(Display* display, XErrorEvent* error, xError* wire) {
 // as before.
 Bool TakeParkError(Display* display, XErrorEvent* error, xError* wire) {
     if (error->request_code == X_RotateProperties) {
-        if (gConnection) gConnection->parkFailed = true;
+        if (gConnection && error->serial >= gConnection->parkedSince) gConnection->parkFailed = true;
         return False;
     }
     return gConvertMatchError ? gConvertMatchError(display, error, wire) : True;
@@ -616,6 +618,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     }
     c.announced = false;
     c.parkFailed = false;
+    c.parkedSince = NextRequest(c.display);
     AskNextPiece(c);
     bytes.clear();
     // Room for the whole bound at once, which takes memory only as it is written: growing by
