@@ -449,13 +449,16 @@ constexpr size_t kParkSlots = 64;
 size_t ParkedBytes(const Connection& c) {
     size_t held = 0;
     for (const Connection::Parked& p : c.parked)
-        held += p.format == 32 ? p.bytes / 4 * sizeof(long) : p.format == 16 ? p.bytes / 2 * sizeof(short) : p.bytes;
+        held += p.format == 32   ? p.bytes / 4 * sizeof(long)
+                : p.format == 16 ? p.bytes / 2 * sizeof(short)
+                                 : p.bytes;
     return held;
 }
 
 // Deletes the pieces kept on the display server (one-way requests, no round trip).
 void DropParked(Connection& c) {
-    for (const Connection::Parked& p : c.parked) XDeleteProperty(c.display, c.window, p.slot);
+    for (const Connection::Parked& p : c.parked)
+        XDeleteProperty(c.display, c.window, p.slot);
     c.parked.clear();
 }
 
@@ -492,8 +495,10 @@ bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes) {
     if (c.slots.empty()) {
         std::vector<std::string> names;
         std::vector<char*> pointers;
-        for (size_t i = 0; i < kParkSlots; ++i) names.push_back("FW_CLIPBOARD_PIECE_" + std::to_string(i));
-        for (std::string& name : names) pointers.push_back(name.data());
+        for (size_t i = 0; i < kParkSlots; ++i)
+            names.push_back("FW_CLIPBOARD_PIECE_" + std::to_string(i));
+        for (std::string& name : names)
+            pointers.push_back(name.data());
         std::vector<Atom> atoms(kParkSlots, None);
         if (!XInternAtoms(c.display, pointers.data(), int(kParkSlots), False, atoms.data())) return false;
         c.slots = std::move(atoms);
@@ -631,9 +636,9 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
     while (true) {
         PropertyInfo piece;
         const size_t held = bytes.size() + ParkedBytes(c); // received, here or kept on the server
-        const int64_t deadline = bounds.deadline
-                                     ? bounds.deadline + FwClipboardEarnedMs(held)
-                                     : c.readStarted + kWaitMs + static_cast<int64_t>(held / kBytesPerExtraMs);
+        const int64_t deadline =
+            bounds.deadline ? bounds.deadline + FwClipboardEarnedMs(held)
+                            : c.readStarted + kWaitMs + static_cast<int64_t>(held / kBytesPerExtraMs);
         if (!WaitForNewValue(c, deadline) || !PeekPiece(c, piece)) {
             bytes.clear();
             StartDraining(c); // its next piece did not come in time

@@ -110,7 +110,8 @@ void Vanish(Display* d, const XSelectionRequestEvent& request, Atom property) {
     XSelectInput(d, request.requestor, PropertyChangeMask);
     AnswerByIncr(d, request, property);
     if (!AwaitDeletion(d, request.requestor, property)) return;
-    XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes, int(text.size()));
+    XChangeProperty(d, request.requestor, property, request.target, 8, PropModeReplace, bytes,
+                    int(text.size()));
     XFlush(d);
     if (!AwaitDeletion(d, request.requestor, property)) return;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
