@@ -448,10 +448,12 @@ constexpr size_t kParkSlots = 64;
 // The bytes the kept pieces take once read (see HeldBytes).
 size_t ParkedBytes(const Connection& c) {
     size_t held = 0;
-    for (const Connection::Parked& p : c.parked)
-        held += p.format == 32   ? p.bytes / 4 * sizeof(long)
-                : p.format == 16 ? p.bytes / 2 * sizeof(short)
-                                 : p.bytes;
+    for (const Connection::Parked& p : c.parked) {
+        PropertyInfo info;
+        info.format = p.format;
+        info.bytes = p.bytes;
+        held += HeldBytes(info);
+    }
     return held;
 }
 
@@ -466,17 +468,19 @@ void DropParked(Connection& c) {
 // what was kept (the server refused a rotation, or another client changed a slot): the transfer's
 // content is then not known. Memory running out throws, as in Take.
 bool Unpark(Connection& c, std::string& bytes) {
-    bool whole = true;
     size_t i = 0;
-    for (; i < c.parked.size() && whole; ++i) {
+    for (; i < c.parked.size(); ++i) {
         const Connection::Parked& p = c.parked[i];
         PropertyInfo info;
         info.type = p.type;
         info.format = p.format;
         info.bytes = p.bytes;
         const size_t before = bytes.size();
-        whole = Take(c, p.slot, info, bytes, true) && bytes.size() - before == HeldBytes(info);
+        if (!Take(c, p.slot, info, bytes, true) || bytes.size() - before != HeldBytes(info)) break;
     }
+    // The slots read whole were deleted as they were read; one found changed (left where it is by
+    // Take when it grew) is deleted with those after it.
+    const bool whole = i == c.parked.size();
     c.parked.erase(c.parked.begin(), c.parked.begin() + long(i));
     if (!whole || c.parkFailed) {
         DropParked(c);
@@ -502,6 +506,7 @@ bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes) {
         std::vector<Atom> atoms(kParkSlots, None);
         if (!XInternAtoms(c.display, pointers.data(), int(kParkSlots), False, atoms.data())) return false;
         c.slots = std::move(atoms);
+        c.parked.reserve(kParkSlots); // no allocation once a piece is moved: it is always recorded
     }
     if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return false;
     const Atom slot = c.slots[c.parked.size()];
@@ -661,6 +666,8 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
             try {
                 if (!Unpark(c, bytes)) {
                     bytes.clear();
+                    XFlush(
+                        c.display); // the end asked for and the kept pieces deleted now, not at the next call
                     return FW_CLIP_NONE;
                 }
             } catch (const std::bad_alloc&) {
