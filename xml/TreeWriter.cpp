@@ -192,6 +192,8 @@ struct AppendSink {
     void Put(char c) { out += c; }
     void Tabs(int64_t count) { out.append(static_cast<size_t>(count), '\t'); }
     template <class Check> bool Plain(Check&& check) { return check(); }
+    // Room for count more bytes, taken in one allocation.
+    void Reserve(size_t count) { out.reserve(out.size() + count); }
 };
 
 template <class Sink> void PutEscaped(Sink& out, std::string_view value) {
@@ -295,7 +297,8 @@ template <class Sink> class Writer {
                 if (hook_) {
                     const int64_t count = node.ChildCount();
                     for (int64_t i = 1; i <= count; ++i)
-                        if (ZuXMLPtr child = node.ChildAt(i)) out_.Put((*hook_)(*child, childDepth));
+                        if (ZuXMLPtr child = node.ChildAt(i))
+                            PutChildText((*hook_)(*child, childDepth), parts, childDepth);
                     return;
                 }
                 if (const XmlRecord* record = node.ChildRecord()) {
@@ -315,6 +318,15 @@ template <class Sink> class Writer {
     }
 
   private:
+    // A child's text from the hook holds the child's whole subtree: the room for it and for the
+    // element's end line is taken at once, so the end line's few bytes do not copy it again.
+    void PutChildText(const std::string& text, const Parts& parts, int64_t childDepth) {
+        if constexpr (requires { out_.Reserve(size_t{}); })
+            out_.Reserve(text.size() + static_cast<size_t>(childDepth) + parts.tag.size() +
+                         xmlreadback::kNamedElement.size() + sizeof("</>\r"));
+        out_.Put(text);
+    }
+
     void RecordNode(const XmlTree& tree, const XmlRecord& record, int64_t kind, int64_t depth) {
         // Most documents are UTF-8 throughout: then no part needs looking at for converting.
         if (tree.NeedsConverting())

@@ -43,6 +43,8 @@ struct TreeCase {
     const char* name;
     std::function<void(ZuXML& root)> build;
     bool written;
+    // As deep as a read accepts: the per-node writer then writes it in the deflated form (below).
+    bool deep = false;
 };
 
 const TreeCase kTrees[] = {
@@ -81,14 +83,20 @@ const TreeCase kTrees[] = {
     {"character data with children, as read",
      [](ZuXML& root) { ASSERT_TRUE(root.ReadFromString("<a><![CDATA[x]]><b>y</b><c/></a>")); }, true},
     {"1000 levels parsed around an empty element",
-     [](ZuXML& root) { ASSERT_TRUE(root.ReadFromString(fw::Text(Nested(1000, "<leaf/>")))); }, true},
-    {"1001 levels built, the deepest empty", [](ZuXML& root) { Chain(root, 1001, ""); }, true},
-    {"1001 levels built, the deepest with a value", [](ZuXML& root) { Chain(root, 1001, "v"); }, false},
+     [](ZuXML& root) { ASSERT_TRUE(root.ReadFromString(fw::Text(Nested(1000, "<leaf/>")))); }, true, true},
+    {"1001 levels built, the deepest empty", [](ZuXML& root) { Chain(root, 1001, ""); }, true, true},
+    {"1001 levels built, the deepest with a value", [](ZuXML& root) { Chain(root, 1001, "v"); }, false, true},
 };
 
 struct WriterCase {
     const char* name;
     bool deflated;
+    // A class's own WriteNodes returns each level's text whole, so every level copies its
+    // subtree's: with a tab per level of indentation, a tree as deep as a read accepts costs the
+    // cube of its depth in bytes copied (gigabytes, minutes under the sanitizers on a busy
+    // machine). Such a tree goes through it deflated: the same levels counted and refused, each
+    // level's text only as long as its depth.
+    bool perNode = false;
     std::function<bool(ZuXML& root, const TempFolder& dir)> write;
     std::function<bool(ZuXML& root, const TempFolder& dir)> read;
 };
@@ -109,9 +117,9 @@ bool ReadString(ZuXML& root, const TempFolder& dir) {
 }
 
 const WriterCase kWriters[] = {
-    {"string", false, [](ZuXML& root, const TempFolder& dir) { return KeepText(root.WriteToString(), dir); },
-     ReadString},
-    {"string through a class's own WriteNodes", false,
+    {"string", false, false,
+     [](ZuXML& root, const TempFolder& dir) { return KeepText(root.WriteToString(), dir); }, ReadString},
+    {"string through a class's own WriteNodes", false, true,
      [](ZuXML& root, const TempFolder& dir) {
          HookedWriter hooked;
          hooked.Init();
@@ -119,28 +127,28 @@ const WriterCase kWriters[] = {
          return KeepText(hooked.WriteToString(), dir);
      },
      ReadString},
-    {"file", false,
+    {"file", false, false,
      [](ZuXML& root, const TempFolder& dir) { return root.WriteToFile(dir.Item("doc"), "text", "Windows"); },
      ReadFile},
-    {"deflated file", true,
+    {"deflated file", true, false,
      [](ZuXML& root, const TempFolder& dir) {
          return root.WriteToFile(dir.Item("doc"), "text", "Macintosh");
      },
      ReadFile},
-    {"safe file", false,
+    {"safe file", false, false,
      [](ZuXML& root, const TempFolder& dir) {
          return root.WriteToFileSafe(dir.Item("doc"), "text", "Macintosh", false);
      },
      ReadFile},
-    {"safe file, tree freed", false,
+    {"safe file, tree freed", false, false,
      [](ZuXML& root, const TempFolder& dir) {
          return root.WriteToFileSafeAndFree(dir.Item("doc"), "text", "Macintosh", false);
      },
      ReadFile},
-    {"path", false,
+    {"path", false, false,
      [](ZuXML& root, const TempFolder& dir) { return root.WriteXML(fw::Text(dir / "doc"), "text"); },
      [](ZuXML& root, const TempFolder& dir) { return root.ReadXML(fw::Text(dir / "doc")); }},
-    {"file with a resource", false,
+    {"file with a resource", false, false,
      [](ZuXML& root, const TempFolder& dir) {
          return root.WriteToFileWithResource(dir.Item("doc"), "text", "", "res");
      },
@@ -168,7 +176,7 @@ TEST_F(ReadBack, EveryWriterWritesWhatReadsBackOrRefusesAndKeepsTheOldFile) {
             dir.Write("doc", "old bytes");
             auto root = NewDocument();
             tree.build(*root);
-            GlobalsZu::gXmlDeflate = writer.deflated;
+            GlobalsZu::gXmlDeflate = writer.deflated || (writer.perNode && tree.deep);
             ViewConst::gReadWriteError = false;
             EXPECT_EQ(writer.write(*root, dir), tree.written);
             EXPECT_EQ(ViewConst::gReadWriteError, !tree.written);
