@@ -270,10 +270,16 @@ def stop(proc):
 
 
 def mouse_click(node):
-    """Clicks the middle of a node with the pointer."""
+    """Clicks the middle of a node with the pointer. The move and the click go in one xdotool run,
+    on one connection, so the display server takes the click where the move put the pointer.
+    (xdotool's own wait for the move, --sync, never ends when the pointer is already there, or
+    when the screen's edge stops it short of a point outside.)"""
     x, y, w, h = extents(node)
-    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-    xdotool("click", "1")
+    cx, cy = x + w // 2, y + h // 2
+    width, height = (int(v) for v in xdotool("getdisplaygeometry").stdout.split())
+    if w <= 0 or h <= 0 or not (0 <= cx < width and 0 <= cy < height):
+        fail("%s %r is not on the screen to click (at %d,%d, %dx%d)" % (node.getRoleName(), node.name, x, y, w, h))
+    xdotool("mousemove", str(cx), str(cy), "click", "1")
 
 
 def click_button(window, caption):
