@@ -29,7 +29,7 @@ def open_popup(choices):
     wid = window_id("Grid Host", pid=proc.pid)
     wait_until(lambda: "event Ready" in read())
     x, y = window_origin(wid)
-    xdotool("mousemove", "--sync", str(x + 10 + 240), str(y + 10 + 50))
+    xdotool("mousemove", str(x + 10 + 240), str(y + 10 + 50))
     began = time.perf_counter()
     xdotool("click", "1")
     wait_until(lambda: "selected=3,2" in read(), timeout=600)

@@ -6,7 +6,7 @@ import re
 
 import pyatspi
 
-from suite_e2e import PATIENCE, check, find, find_all, press_keys, walk, wait_until, xdotool
+from suite_e2e import PATIENCE, check, find, find_all, look, names, press_keys, wait_until, where, xdotool
 
 # Roles of the controls a user acts on; labels, panels and fillers only show.
 ACTING = {"push button", "toggle button", "check box", "radio button", "text", "password text", "combo box",
@@ -16,7 +16,16 @@ ACTING = {"push button", "toggle button", "check box", "radio button", "text", "
 
 def identifiers(root):
     """The accessible ids under the root: the controls' internal names."""
-    return {n.accessibleId for n in walk(root) if n.accessibleId}
+    return set(look(root, lambda node: node.accessibleId or None))
+
+
+def what_is_read_of(node):
+    """What a screen reader reads of a node: its role, accessible id, whether it belongs to a
+    combo box's list (the toolkit's part of the combo box, named by the combo box), whether it
+    is visible (a hidden button is no control), its name and its description."""
+    parent = node.parent
+    return (node.getRoleName(), node.accessibleId, parent is not None and parent.getRoleName() == "combo box",
+            node.getState().contains(pyatspi.STATE_VISIBLE), node.name, node.description)
 
 
 def audit(window, what, idents):
@@ -25,28 +34,24 @@ def audit(window, what, idents):
     word (hidden controls are not read out)."""
     names = [re.escape(i) for i in sorted(idents) if i != "content"]  # "content": the layout's, a plain word
     words = re.compile(r"\b(?:%s)\b" % "|".join(names)) if names else None
+    nodes = list(look(window, what_is_read_of))
+    check(nodes, "%s is in the tree to be read" % what)
     unnamed, leaked = [], []
-    for node in walk(window):
-        role = node.getRoleName()
-        # A combo box's list is the toolkit's part of the combo box, named by the combo box.
-        in_combo = node.parent is not None and node.parent.getRoleName() == "combo box"
-        ours = bool(node.accessibleId) or (role in ("menu", "menu item") and not in_combo)
-        visible = node.getState().contains(pyatspi.STATE_VISIBLE)  # a hidden button is no control
-        if ours and visible and role in ACTING and not node.name.strip():
-            unnamed.append("%s %s" % (role, node.accessibleId))
-        for text in (node.name, node.description) if visible else ():
+    for role, ident, in_combo, visible, name, description in nodes:
+        ours = bool(ident) or (role in ("menu", "menu item") and not in_combo)
+        if ours and visible and role in ACTING and not name.strip():
+            unnamed.append("%s %s" % (role, ident))
+        for text in (name, description) if visible else ():
             if text and words and words.search(text):
-                leaked.append("%s %r: %r" % (role, node.accessibleId, text))
+                leaked.append("%s %r: %r" % (role, ident, text))
     check(not unnamed, "%s: every control a user can act on has a name (without: %r)" % (what, unnamed))
     check(not leaked, "%s: no name or description holds an internal name (%r)" % (what, leaked))
 
 
 def focused(root):
     """The accessible id of the focused control under the root, or None."""
-    for node in walk(root):
-        if node.accessibleId and node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node.accessibleId
-    return None
+    return next(look(root, lambda node: node.accessibleId if node.accessibleId
+                     and node.getState().contains(pyatspi.STATE_FOCUSED) else None), None)
 
 
 def wait_focus(root, ident, what):
@@ -67,7 +72,7 @@ def check_menus_open_with_alt(frame, wid, menus):
 
 
 def menu_item(frame, name):
-    return next((n for n in find_all(frame, "menu item") if n.name == name), None)
+    return next(iter(find_all(frame, "menu item", name=name)), None)
 
 
 def shortcut(item):
@@ -79,8 +84,8 @@ def shortcut(item):
 
 def alert_boxes(app):
     """The message boxes on screen."""
-    return [n for n in walk(app) if n.getRoleName() in ("alert", "dialog")
-            and n.getState().contains(pyatspi.STATE_SHOWING)]
+    return list(look(app, where(lambda node: node.getRoleName() in ("alert", "dialog")
+                                and node.getState().contains(pyatspi.STATE_SHOWING))))
 
 
 def box_window(pid, main_wid):
@@ -102,8 +107,7 @@ def check_box_answers_return(app, pid, main_wid, what, button, key="Return"):
     wid = box_window(pid, main_wid)
     check(wid is not None, "%s: the box is on screen" % what)
     xdotool("windowfocus", "--sync", wid)
-    focus = wait_until(lambda: next((n for n in find_all(box, "push button")
-                                     if n.getState().contains(pyatspi.STATE_FOCUSED)), None), PATIENCE / 4)
+    focus = find(box, role="push button", focused=True, timeout=PATIENCE / 4)
     check(focus is not None and focus.name == button,
           "%s: the focus is on %r (got %r)" % (what, button, focus and focus.name))
     check(focus.getState().contains(pyatspi.STATE_IS_DEFAULT), "%s: the focused button is the default" % what)
@@ -114,7 +118,7 @@ def check_box_answers_return(app, pid, main_wid, what, button, key="Return"):
 
 
 def record_rows(tool):
-    return [n.name for n in find_all(tool.control("RecordPopup"), "menu item")]
+    return names(tool.control("RecordPopup"), "menu item")
 
 
 def check_tool(tool, sandbox, menus):

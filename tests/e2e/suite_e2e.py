@@ -13,6 +13,10 @@ import time
 
 import pyatspi
 
+# Every look through the tree goes through look(); the tests take it from here.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from a11y_tree import look, where  # noqa: E402,F401
+
 # A test ended by its time limit (own-home.sh sends SIGTERM) says where each of its threads was.
 faulthandler.register(signal.SIGTERM, all_threads=True, chain=True)
 
@@ -117,44 +121,36 @@ def wait_until(predicate, timeout=PATIENCE, step=0.1):
 
 
 def find_app(name, timeout=PATIENCE):
-    def look():
+    def look_once():
         desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        return None
-    return wait_until(look, timeout)
+        return next(look(desktop, where(lambda app: app.name == name), first=1, last=1), None)
+    return wait_until(look_once, timeout)
 
 
-def walk(node, depth=0):
-    if node is None or depth > 40:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i), depth + 1)
+def matches(node, role=None, name=None, ident=None, showing=None, focused=None):
+    """Whether the node has the role, the name and the accessible id asked for (None: any), and
+    is shown and focused as asked."""
+    return ((role is None or node.getRoleName() == role) and (name is None or node.name == name)
+            and (ident is None or node.accessibleId == ident)
+            and (showing is None or node.getState().contains(pyatspi.STATE_SHOWING) == showing)
+            and (focused is None or node.getState().contains(pyatspi.STATE_FOCUSED) == focused))
 
 
 def find(root, role=None, name=None, ident=None, timeout=PATIENCE / 2, showing=None, focused=None):
-    def look():
-        for node in walk(root):
-            if focused is not None and node.getState().contains(pyatspi.STATE_FOCUSED) != focused:
-                continue
-            if role is not None and node.getRoleName() != role:
-                continue
-            if name is not None and node.name != name:
-                continue
-            if ident is not None and node.accessibleId != ident:
-                continue
-            if showing is not None and node.getState().contains(pyatspi.STATE_SHOWING) != showing:
-                continue
-            return node
-        return None
-    return wait_until(look, timeout)
+    """The first node under the root (itself included) that matches, once one does, or None."""
+    def look_once():
+        return next(look(root, where(lambda node: matches(node, role, name, ident, showing, focused))), None)
+    return wait_until(look_once, timeout)
 
 
-def find_all(root, role):
-    return [n for n in walk(root) if n.getRoleName() == role]
+def find_all(root, role=None, name=None, ident=None, showing=None):
+    """Every node under the root (itself included) that matches, in tree order, as the tree is now."""
+    return list(look(root, where(lambda node: matches(node, role, name, ident, showing))))
+
+
+def names(root, role, showing=None):
+    """The names of the nodes of the role under the root, in tree order, as the tree is now."""
+    return list(look(root, lambda node: node.name if matches(node, role, showing=showing) else None))
 
 
 def extents(node):
@@ -184,14 +180,14 @@ def xdotool(*args):
 
 
 def window_id(title, pid=None, timeout=PATIENCE):
-    def look():
+    def search():
         args = ["search", "--onlyvisible", "--name", "^%s$" % title]
         if pid:
             # Without --all a window matching either condition would do.
             args = ["search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title]
         out = xdotool(*args).stdout.split()
         return out[0] if out else None
-    return wait_until(look, timeout)
+    return wait_until(search, timeout)
 
 
 def window_origin(wid):
@@ -274,10 +270,24 @@ def stop(proc):
 
 
 def mouse_click(node):
-    """Clicks the middle of a node with the pointer."""
+    """Clicks the middle of a node with the pointer. The move and the click go in one xdotool run,
+    on one connection, so the display server takes the click where the move put the pointer.
+    (xdotool's own wait for the move, --sync, never ends when the pointer is already there, or
+    when the screen's edge stops it short of a point outside.)"""
     x, y, w, h = extents(node)
-    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
-    xdotool("click", "1")
+    cx, cy = x + w // 2, y + h // 2
+    width, height = (int(v) for v in xdotool("getdisplaygeometry").stdout.split())
+    if w <= 0 or h <= 0 or not (0 <= cx < width and 0 <= cy < height):
+        fail("%s %r is not on the screen to click (at %d,%d, %dx%d)" % (node.getRoleName(), node.name, x, y, w, h))
+    xdotool("mousemove", str(cx), str(cy), "click", "1")
+
+
+def click_button(window, caption):
+    """Clicks the window's push button of that caption with the pointer, once it is there."""
+    button = find(window, role="push button", name=caption)
+    if button is None:
+        fail("the window has a button %s" % caption)
+    mouse_click(button)
 
 
 class ProgramWindow:

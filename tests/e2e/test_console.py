@@ -19,7 +19,8 @@ import time
 import pyatspi
 
 from suite_e2e import (PATIENCE, STAGE, ProgramWindow, check, click, close_window, copy_stage, error_text, extents,
-                       fail, find, find_all, mouse_click, press_keys, text_of, type_into, wait_exit, wait_until)
+                       fail, find, find_all, look, matches, mouse_click, names, press_keys, text_of, type_into,
+                       wait_exit, wait_until, where)
 
 TICKET = "/var/ticket"
 CONTROL = os.path.join(TICKET, "Control.data")
@@ -140,21 +141,20 @@ def check_design(c):
 
 
 def check_menus(c):
-    menus = [n for n in find_all(c.frame, "menu")]
-    check([m.name for m in menus] == ["File", "Edit "], "the menu bar holds File and \"Edit \" (got %r)"
-          % [m.name for m in menus])
-    file_items = [n.name for n in find_all(menus[0], "menu item")]
+    menus = find_all(c.frame, "menu")
+    menu_names = names(c.frame, "menu")
+    check(menu_names == ["File", "Edit "], "the menu bar holds File and \"Edit \" (got %r)" % menu_names)
+    file_items = names(menus[0], "menu item")
     check(file_items == ["Quit"], "the File menu holds Quit alone")
-    edit_items = [n.getRoleName() == "separator" and "-" or n.name for n in
-                  (menus[1].getChildAtIndex(i) for i in range(menus[1].childCount))]
+    edit_items = list(look(menus[1], lambda n: "-" if n.getRoleName() == "separator" else n.name, first=1, last=1))
     check(edit_items == ["Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"],
           "the Edit menu reads Undo, -, Cut, Copy, Paste, Delete, -, Select All (got %r)" % edit_items)
     # The Edit items work on the focused field: Select All then Copy puts the request on the clipboard.
     c.set_request("COPY;me")
     for name in ("Select All", "Copy"):
         mouse_click(menus[1])
-        item = wait_until(lambda: next((n for n in find_all(menus[1], "menu item")
-                                        if n.name == name and extents(n)[0] >= 0), None), 5)
+        item = wait_until(lambda: next(look(menus[1], where(lambda n: matches(n, "menu item", name)
+                                                            and extents(n)[0] >= 0)), None), 5)
         check(item is not None, "the Edit menu opens and shows %s" % name)
         mouse_click(item)
     clip = wait_until(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,

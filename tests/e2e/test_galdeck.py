@@ -10,7 +10,7 @@ import re
 import shutil
 import subprocess
 
-from suite_e2e import check, fail, find_all, wait_until
+from suite_e2e import PATIENCE, check, fail, find, find_all, wait_until
 from tools_e2e import check_special_entries_refused, listing, mode, mouse_click, read, tool_test
 
 SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
@@ -82,7 +82,7 @@ def check_picker_cancel(tool, sandbox):
     tool.press_with_mouse("SelectAppImageToolBtn")
     chooser = wait_until(lambda: next((n for n in find_all(tool.app, "file chooser")), None))
     check(chooser is not None, "the file chooser opens")
-    cancel = wait_until(lambda: next((b for b in find_all(chooser, "push button") if b.name == "Cancel"), None))
+    cancel = find(chooser, role="push button", name="Cancel", timeout=PATIENCE)
     check(cancel is not None, "it has a Cancel button")
     mouse_click(cancel)
     tool.expect_message("appimagetool-x86_64.AppImage Not Found\n\nDownload appimagetool to your computer, set "

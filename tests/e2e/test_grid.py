@@ -65,7 +65,9 @@ class Demo:
         return line in self.read().splitlines()
 
     def move(self, x, y):
-        xdotool("mousemove", "--sync", str(self.x0 + x), str(self.y0 + y))
+        # No --sync: xdotool ends once the display server took the move, and its wait for the
+        # move never ends when the pointer is already at the point.
+        xdotool("mousemove", str(self.x0 + x), str(self.y0 + y))
 
     def click(self, x, y):
         self.move(x, y)
@@ -88,7 +90,7 @@ class Demo:
             time.sleep(0.15)
 
     def button(self, x):
-        xdotool("mousemove", "--sync", str(self.x0 - GRID_LEFT + x), str(self.y0 - GRID_TOP + 353))
+        xdotool("mousemove", str(self.x0 - GRID_LEFT + x), str(self.y0 - GRID_TOP + 353))
         xdotool("click", "1")
         time.sleep(0.3)
 

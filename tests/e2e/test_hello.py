@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import threading
 
-from suite_e2e import (check, extents, find, find_all, find_app, press_keys, staged, start, wait_exit, wait_until,
+from suite_e2e import (check, extents, find, find_app, names, press_keys, staged, start, wait_exit, wait_until,
                        window_id, close_window)
 
 
@@ -26,7 +26,7 @@ def run_until_ctrl_q():
     check(first is not None, "the count label counts the seconds (%r)" % count.name)
     check(wait_until(lambda: count.name.isdigit() and int(count.name) > int(first)) is not None,
           "and goes on counting (%r after %s)" % (count.name, first))
-    edit_items = [n for n in find_all(frame, "menu item") if n.name in ("Cut", "Copy", "Paste", "Delete", "Select All", "Undo")]
+    edit_items = [n for n in names(frame, "menu item") if n in ("Cut", "Copy", "Paste", "Delete", "Select All", "Undo")]
     check(len(edit_items) == 6, "the Edit menu holds its six items")
     wid = window_id("Hello", proc.pid)
     check(wid is not None, "the window is on screen")

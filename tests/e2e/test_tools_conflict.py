@@ -6,8 +6,8 @@ a conflict stays open on Escape (its "Cancel") and saves this copy's value on "K
 import os
 import time
 
-from suite_e2e import check, close_window, extents, find_all, mouse_click, wait_exit, wait_until, xdotool
-from tools_e2e import read, tool_test
+from suite_e2e import check, close_window, extents, look, matches, wait_exit, wait_until, xdotool
+from tools_e2e import press_in_box, read, tool_test
 
 
 def other_copy_saves(path, old, new):
@@ -24,16 +24,11 @@ def conflict_box(tool, names):
     check(boxes is not None and len(boxes) == 1, "one message box appears")
     label, buttons, window = boxes[0]
     check(names in label, "it names the record and what the other copy did (got %r)" % label)
-    shown = [b for b in find_all(window, "push button") if b.name in buttons]
-    left_to_right = [b.name for b in sorted(shown, key=lambda b: extents(b)[0])]
+    shown = look(window, lambda b: (extents(b)[0], b.name) if matches(b, "push button") and b.name in buttons else None)
+    left_to_right = [name for _, name in sorted(shown)]
     check(left_to_right == ["Take Theirs", "Keep Mine", "Cancel"],
           "its buttons are the three choices, left to right (got %r)" % left_to_right)
     return label, window
-
-
-def press(tool, window, caption):
-    mouse_click(next(b for b in find_all(window, "push button") if b.name == caption))
-    check(wait_until(lambda: not tool.message_boxes()) is not None, "%s closes the box" % caption)
 
 
 def main():
@@ -50,7 +45,7 @@ def main():
         tool.set_text("SourceFolderEdit", "/mine/source")
         tool.press_with_mouse("SaveDatabaseBtn")
         _, box = conflict_box(tool, '"Base" in row 1: the other copy changed its "Source" to "/other/source"')
-        press(tool, box, "Take Theirs")
+        press_in_box(tool, box, "Take Theirs")
         check(wait_until(lambda: tool.text("SourceFolderEdit") == "/other/source") is not None,
               "the window shows the other copy's value")
         check(b"<Source>/other/source</Source>" in read(options), "and the file holds it")
@@ -68,7 +63,7 @@ def main():
 
         close_window(tool.wid)
         _, box = conflict_box(tool, '"Base" in row 1: the other copy changed its "Source" to "/other/2"')
-        press(tool, box, "Keep Mine")
+        press_in_box(tool, box, "Keep Mine")
         check(wait_exit(tool.proc) == 0, "Keep Mine saves and ends the tool with exit code 0")
         check(b"<Source>/mine/2</Source>" in read(options), "the file holds this copy's value")
 

@@ -8,7 +8,7 @@ import time
 
 import pyatspi
 
-from suite_e2e import check, find_all, mouse_click, text_of, wait_until
+from suite_e2e import check, click_button, text_of, wait_until
 from tools_e2e import press_in_box, save_failure_box, tool_test
 
 REASON = "Another program is saving the options in this folder"
@@ -38,7 +38,7 @@ def main():
             check(tool.record_shown() == shown,
                   "another record chosen by an assistive tool is refused (got %r)" % tool.record_shown())
             window = save_failure_box(tool, options, REASON, ["OK"])
-            mouse_click(next(b for b in find_all(window, "push button") if b.name == "OK"))
+            click_button(window, "OK")
         finally:
             os.close(held)
         # The build went on with the record pressed on, whose source its check finds missing.

@@ -10,10 +10,9 @@ import stat
 import tempfile
 import time
 
-import pyatspi
-
-from suite_e2e import (PATIENCE, ProgramWindow, check, close_window, copy_stage, error_text, extents, find, find_all,
-                       mouse_click, text_of, wait_exit, wait_until)
+from suite_e2e import (PATIENCE, ProgramWindow, check, click_button, close_window, copy_stage, error_text, extents,
+                       find, find_all, names, text_of, wait_exit, wait_until)
+from suite_e2e import mouse_click  # noqa: F401  (the tools' tests take it from here)
 
 
 def mode(path):
@@ -166,14 +165,11 @@ class ToolWindow(ProgramWindow):
     def message_boxes(self):
         """The message boxes on screen: (label text, button captions) of each."""
         boxes = []
-        for node in find_all(self.app, "label"):
-            if node.accessibleId == "MessageText" and node.getState().contains(pyatspi.STATE_SHOWING):
-                window = node.parent
-                while window is not None and window.getRoleName() not in ("frame", "dialog", "alert"):
-                    window = window.parent
-                buttons = [b.name for b in find_all(window, "push button")
-                           if b.getState().contains(pyatspi.STATE_SHOWING)]
-                boxes.append((text_of(node), buttons, window))
+        for node in find_all(self.app, "label", ident="MessageText", showing=True):
+            window = node.parent
+            while window is not None and window.getRoleName() not in ("frame", "dialog", "alert"):
+                window = window.parent
+            boxes.append((text_of(node), names(window, "push button", showing=True), window))
         return boxes
 
     def expect_message(self, text, timeout=PATIENCE):
@@ -185,8 +181,7 @@ class ToolWindow(ProgramWindow):
         label, buttons, window = boxes[0]
         check(label == text, "the message box reads %r (got %r)" % (text, label))
         check(buttons == ["OK"], "its one button is OK (got %r)" % buttons)
-        ok = next(b for b in find_all(window, "push button") if b.name == "OK")
-        mouse_click(ok)
+        click_button(window, "OK")
         check(wait_until(lambda: not self.message_boxes()) is not None, "OK closes the box")
         time.sleep(0.3)
         check(not self.message_boxes(), "no second box follows")
@@ -209,7 +204,7 @@ def save_failure_box(tool, path, reason, buttons):
 
 
 def press_in_box(tool, window, caption):
-    mouse_click(next(b for b in find_all(window, "push button") if b.name == caption))
+    click_button(window, caption)
     check(wait_until(lambda: not tool.message_boxes()) is not None, "%s closes the box" % caption)
 
 

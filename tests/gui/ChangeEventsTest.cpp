@@ -257,7 +257,7 @@ TEST_F(ChangeEvents, UserChoosesAPopupRow) {
     p.Change = [&](fw::PopupMenu& m) { seen.push_back(m.ListIndex()); };
     ShowAndWait();
     // The wheel over a closed popup menu moves its selection one row.
-    ASSERT_EQ(Drive("xdotool mousemove --sync " + std::to_string(kLeft + 60) + " " +
+    ASSERT_EQ(Drive("xdotool mousemove " + std::to_string(kLeft + 60) + " " +
                     std::to_string(kTop + 25) + " click 5"),
               0);
     EXPECT_EQ(seen, std::vector<int>{1});

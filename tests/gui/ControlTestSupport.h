@@ -69,10 +69,11 @@ class ControlTest : public ::testing::Test {
         return status;
     }
 
-    // xdotool commands that act at a point of the window's content.
+    // xdotool commands that act at a point of the window's content: the move and the click in one
+    // run, on one connection, so the click lands where the move put the pointer (xdotool's wait
+    // for the move, --sync, never ends when the pointer is already at that point).
     static std::string ClickAt(int x, int y) {
-        return "xdotool mousemove --sync " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) +
-               " click 1";
+        return "xdotool mousemove " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) + " click 1";
     }
     // Key presses go to the window, which first gets the keyboard (there is no window manager
     // to give it).

@@ -12,16 +12,14 @@ import time
 
 import pyatspi
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
-from a11y_find_role import descendants, find_window  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "kit"), os.path.join(HERE, "..", "support")]
+from a11y_find_role import CONTROL_DEPTH, find_in, find_window  # noqa: E402
+from a11y_tree import look  # noqa: E402
 
 
 def find(title, ident):
-    window = find_window(title)
-    for node in descendants(window):
-        if node.accessibleId == ident:
-            return node
-    return None
+    return find_in(find_window(title), lambda node: node.accessibleId == ident)
 
 
 def show(node):
@@ -34,9 +32,9 @@ def show(node):
                 print("labelled by " + relation.getTarget(i).name)
             elif kind == pyatspi.RELATION_LABEL_FOR:
                 print("label for " + relation.getTarget(i).accessibleId)
-    for item in descendants(node):
-        if item.getRoleName() == "menu item":
-            print(item.name)
+    for name in look(node, lambda item: item.name if item.getRoleName() == "menu item" else None,
+                     last=CONTROL_DEPTH):
+        print(name)
 
 
 def main():
@@ -48,6 +46,8 @@ def main():
             time.sleep(0.2)
             node = find(title, ident)
         if node is None:
+            print("a11y_popup_rows: no control %r in a window titled %r within 15 s" % (ident, title),
+                  file=sys.stderr)
             return 1
         if len(idents) > 1:
             print("= " + ident)
