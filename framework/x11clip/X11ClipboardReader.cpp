@@ -232,6 +232,27 @@ void WatchOwnership(Connection& c) {
     ListenForPieces(c, false);
 }
 
+// How many pieces a transfer keeps on the display server at once (see Park): an owner sending
+// more (small ones) has those kept read in, and then keeps on.
+constexpr size_t kParkSlots = 64;
+
+// Names the slots that keep a transfer's pieces on the display server (see Park), and makes room
+// for their records: once, at connection, so that a transfer under way asks the display library
+// for no reply it did not ask for before (memory running out there would end the connection). A
+// connection without them reads every piece as it comes.
+void MakeSlots(Connection& c) {
+    std::vector<std::string> names;
+    std::vector<char*> pointers;
+    for (size_t i = 0; i < kParkSlots; ++i)
+        names.push_back("FW_CLIPBOARD_PIECE_" + std::to_string(i));
+    for (std::string& name : names)
+        pointers.push_back(name.data());
+    std::vector<Atom> atoms(kParkSlots, None);
+    if (!XInternAtoms(c.display, pointers.data(), int(kParkSlots), False, atoms.data())) return;
+    c.parked.reserve(kParkSlots); // no allocation once a piece is moved: it is always recorded
+    c.slots = std::move(atoms);
+}
+
 Connection* Open() {
     static Connection c;
     static bool tried = false;
@@ -249,6 +270,7 @@ Connection* Open() {
     c.incr = XInternAtom(c.display, "INCR", False);
     c.targets = XInternAtom(c.display, "TARGETS", False);
     WatchOwnership(c);
+    MakeSlots(c);
     return &c;
 }
 
@@ -441,9 +463,6 @@ void AskNextPiece(Connection& c) {
     XFlush(c.display);
 }
 
-// How many pieces a transfer keeps on the display server at once (see Park): an owner sending
-// more (small ones) has those kept read in, and then keeps on.
-constexpr size_t kParkSlots = 64;
 
 // The bytes the kept pieces take once read (see HeldBytes).
 size_t ParkedBytes(const Connection& c) {
@@ -496,18 +515,6 @@ bool Unpark(Connection& c, std::string& bytes) {
 // otherwise come here first, only to be dropped), and one within it is read once it has ended.
 // When every slot holds a piece, those are read in first. False when they cannot be (Unpark).
 bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes) {
-    if (c.slots.empty()) {
-        std::vector<std::string> names;
-        std::vector<char*> pointers;
-        for (size_t i = 0; i < kParkSlots; ++i)
-            names.push_back("FW_CLIPBOARD_PIECE_" + std::to_string(i));
-        for (std::string& name : names)
-            pointers.push_back(name.data());
-        std::vector<Atom> atoms(kParkSlots, None);
-        if (!XInternAtoms(c.display, pointers.data(), int(kParkSlots), False, atoms.data())) return false;
-        c.slots = std::move(atoms);
-        c.parked.reserve(kParkSlots); // no allocation once a piece is moved: it is always recorded
-    }
     if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return false;
     const Atom slot = c.slots[c.parked.size()];
     XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
@@ -683,7 +690,7 @@ int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, s
         // The first piece of a text that is no request is not taken whole.
         if (bytes.empty() && c.parked.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
         // Once the caller's look has seen what it may, the pieces stay on the server until the end.
-        if (piece.bytes != 0 && (!bounds.check || bytes.size() >= kLookedAtMost)) {
+        if (piece.bytes != 0 && !c.slots.empty() && (!bounds.check || bytes.size() >= kLookedAtMost)) {
             if (!Park(c, piece, bytes)) {
                 bytes.clear();
                 StartDraining(c);
