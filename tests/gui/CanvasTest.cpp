@@ -129,12 +129,12 @@ TEST_F(CanvasTest, MouseEventsFollowAClaimedPress) {
         return std::to_string(kLeft + 20 + x) + " " + std::to_string(kTop + 20 + y);
     };
 
-    ASSERT_EQ(Drive("xdotool mousemove --sync " + at(10, 10) +
+    ASSERT_EQ(Drive("xdotool mousemove " + at(10, 10) +
                     " && sleep 0.1 && xdotool mousedown 1 && sleep 0.1 && "
-                    "xdotool mousemove --sync " +
+                    "xdotool mousemove " +
                     at(40, 30) +
                     " && sleep 0.1 && xdotool mouseup 1 && sleep 0.1 && "
-                    "xdotool mousemove --sync " +
+                    "xdotool mousemove " +
                     at(60, 50)),
               0);
     const std::vector<std::string> claimed = {"move 10,10", "down 10,10", "drag 40,30", "up 40,30",
@@ -144,7 +144,7 @@ TEST_F(CanvasTest, MouseEventsFollowAClaimedPress) {
 
     events.clear();
     claim = false;
-    ASSERT_EQ(Drive("xdotool mousedown 1 && sleep 0.1 && xdotool mousemove --sync " + at(70, 60) +
+    ASSERT_EQ(Drive("xdotool mousedown 1 && sleep 0.1 && xdotool mousemove " + at(70, 60) +
                     " && sleep 0.1 && xdotool mouseup 1"),
               0);
     EXPECT_EQ(events, std::vector<std::string>{"down 60,50"})
