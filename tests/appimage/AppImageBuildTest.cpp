@@ -498,19 +498,23 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
         {"the rename", false, [&](AppImageWorkspace& w) { return inWork(w, "My-App.AppImage"); }},
     };
     for (const bool ramfs : {false, true}) {
+        SCOPED_TRACE(ramfs ? "on ramfs" : "on the disk");
+        // One workspace per file system, built once: each step starts from what the step before
+        // it shipped, which that step checked to be a whole build beside the user's file and
+        // nothing else, as a first build leaves it.
+        AppImageWorkspace w;
+        RecordingModalPresenter presenter;
+        std::optional<RamfsMount> mount;
+        if (ramfs) mount.emplace(w.output);
+        if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes)) GTEST_SKIP() << "ramfs needs root";
+        for (int i = 0; i < 300; ++i)
+            fs::create_directories(w.source + "/many/" + std::to_string(i));
+        fs::resize_file(w.tmp.Write("src $x 'q'/lib/big", ""), 8 << 20);
+        ASSERT_TRUE(AppImageBuild(w.project).Run());
+        w.tmp.Write("out put/mine.txt", "the user's");
         for (const Step& step : steps) {
-            SCOPED_TRACE(std::string(step.what) + (ramfs ? " on ramfs" : " on the disk"));
-            AppImageWorkspace w;
-            RecordingModalPresenter presenter;
-            std::optional<RamfsMount> mount;
-            if (ramfs) mount.emplace(w.output);
-            if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes))
-                GTEST_SKIP() << "ramfs needs root";
-            for (int i = 0; i < 300; ++i)
-                fs::create_directories(w.source + "/many/" + std::to_string(i));
-            fs::resize_file(w.tmp.Write("src $x 'q'/lib/big", ""), 8 << 20);
-            ASSERT_TRUE(AppImageBuild(w.project).Run());
-            w.tmp.Write("out put/mine.txt", "the user's");
+            SCOPED_TRACE(step.what);
+            presenter.shown.clear();
             appimage::AppImageProject project = w.project;
             if (step.waitingTool) {
                 project.appImageTool = w.tmp.Write(
@@ -527,11 +531,10 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
             ASSERT_TRUE(AppImageBuild(w.project).Run());
             EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{});
             EXPECT_EQ(LeftBehind(w.output, {".tmp-", work.c_str()}), "");
-            EXPECT_EQ(Entries(w.output),
+            ASSERT_EQ(Entries(w.output),
                       (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage", "mine.txt"}));
             EXPECT_EQ(TempFolder::Read(w.output + "/mine.txt"), "the user's");
             EXPECT_EQ(fs::file_size(w.appDir + "/usr/bin/lib/big"), 8u << 20);
-            fs::remove_all(w.appDir);
         }
     }
 }

@@ -839,21 +839,24 @@ TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
          [&](Workspace& t) { return inWork(t, "My \"App\" $x/Skellet Libs/Extensions/ext"); }},
     };
     for (const bool ramfs : {false, true}) {
+        SCOPED_TRACE(ramfs ? "on ramfs" : "on the disk");
+        // One workspace per file system, built once: each step starts from what the step before
+        // it shipped, which that step checked to be a whole build beside the user's files and
+        // nothing else, as a first build leaves it.
+        Workspace t;
+        std::optional<RamfsMount> mount;
+        if (ramfs) mount.emplace(t.output_);
+        if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes)) GTEST_SKIP() << "ramfs needs root";
+        // Copies long enough to be caught in, a source to walk, and the user's own files.
+        for (int i = 0; i < 300; ++i)
+            fs::create_directories(t.source_ + "/many/" + std::to_string(i));
+        fs::resize_file(t.tmp_.Write("tool/Skellet/Skellet Libs/big", ""), 8 << 20);
+        fs::resize_file(t.tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big", ""), 8 << 20);
+        ASSERT_TRUE(t.Build());
+        t.tmp_.Write("out -put/mine.txt", "the user's");
+        t.tmp_.Write("out -put/My \"App\" $x/notes.txt", "the user's notes");
         for (const Step& step : steps) {
-            SCOPED_TRACE(std::string(step.what) + (ramfs ? " on ramfs" : " on the disk"));
-            Workspace t;
-            std::optional<RamfsMount> mount;
-            if (ramfs) mount.emplace(t.output_);
-            if (ramfs && !(mount->mounted && mount->keepsNoUserAttributes))
-                GTEST_SKIP() << "ramfs needs root";
-            // Copies long enough to be caught in, a source to walk, and the user's own files.
-            for (int i = 0; i < 300; ++i)
-                fs::create_directories(t.source_ + "/many/" + std::to_string(i));
-            fs::resize_file(t.tmp_.Write("tool/Skellet/Skellet Libs/big", ""), 8 << 20);
-            fs::resize_file(t.tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big", ""), 8 << 20);
-            ASSERT_TRUE(t.Build());
-            t.tmp_.Write("out -put/mine.txt", "the user's");
-            t.tmp_.Write("out -put/My \"App\" $x/notes.txt", "the user's notes");
+            SCOPED_TRACE(step.what);
             const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
             if (step.waitingZip) {
                 setenv("PATH", (WaitingZip(t.tmp_) + ":" + oldPath).c_str(), 1);
@@ -873,11 +876,10 @@ TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
             EXPECT_TRUE(t.Build());
             ASSERT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
             EXPECT_EQ(LeftBehind(t.output_, {".tmp-", ".sarnfold-build-"}), "");
-            EXPECT_EQ(Entries(t.output_), (std::vector<std::string>{"My \"App\" $x", "mine.txt"}));
+            ASSERT_EQ(Entries(t.output_), (std::vector<std::string>{"My \"App\" $x", "mine.txt"}));
             EXPECT_EQ(TempFolder::Read(t.output_ + "/mine.txt"), "the user's");
             EXPECT_EQ(TempFolder::Read(t.app_ + "/notes.txt"), "the user's notes");
             EXPECT_EQ(fs::file_size(t.app_ + "/Skellet Libs/big"), 8u << 20);
-            fs::remove_all(t.output_ + "/My \"App\" $x");
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -91,11 +92,13 @@ class TreeWalk {
     }
 
     // Walks the folder open at fd (taken over, closed when done), found at path, of that id.
-    // The listing is read straight from the descriptor, a block at a time.
+    // The listing is read straight from the descriptor, a block at a time, into the block of
+    // this depth (made once per depth and walk: the folder's own subfolders read into the next).
     std::string Folder(int fd, const std::string& path, const FolderId& id, bool topLevel) {
         open_.push_back(id);
         std::string problem;
-        std::vector<char> block(32 * 1024);
+        if (blocks_.size() < open_.size()) blocks_.emplace_back(32 * 1024);
+        std::vector<char>& block = blocks_[open_.size() - 1];
         while (problem.empty()) {
             const long got = syscall(SYS_getdents64, fd, block.data(), block.size());
             if (got < 0 && errno == EINTR) continue;
@@ -221,6 +224,9 @@ class TreeWalk {
     size_t rootLength_;
     std::vector<std::string>* entries_;
     std::vector<FolderId> open_; // the folders from the source down to the one being read
+    // A listing block per depth being read; a deque, so that a deeper one added keeps the
+    // blocks above it where they are.
+    std::deque<std::vector<char>> blocks_;
 };
 
 } // namespace
