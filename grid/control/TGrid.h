@@ -228,9 +228,10 @@ class TGrid : public TView, public grid::GridStore {
     // Shows or hides one row or column (the flags, scroll bar and visible count of its axis).
     void SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible, bool redraw,
                         fw::ScrollBar* bar);
-    // Deletes count rows or columns from first on by moving the later ones up with switch.
-    void DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
-                     void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows);
+    // Deletes count rows (columns) from first on: the later ones move up by count and the
+    // deleted ones lie past the new count, outside the grid; no cell stays selected.
+    void DeleteLines(int64_t first, int64_t count, bool rows);
+    void MoveDeletedLinesToEnd(int64_t first, int64_t count, bool rows);
     // After an exchange: the visible flags swap, the selection follows, and is laid out again.
     void SwitchedLines(grid::VisibleLine& visible, int64_t& selected, int64_t a, int64_t b, bool redraw);
     void FollowRearrangement(const std::vector<int64_t>& order, int64_t& selected);

@@ -46,7 +46,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(104);
+        const int64_t kind = pick(112);
         Step s{Act::Click};
         if (kind < 7)
             s = {Act::ColumnCount, count(kMostColumns)};
@@ -109,8 +109,25 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
                     s = {Act::ScrollBy, rows, -1};
                 }
             }
-        } else
+        } else if (kind < 104)
             s = {Act::TabRight, 0, 0, pick(2)};
+        else if (kind < 108) {
+            // A cell of the last row (column) selected, then the last line, or none from
+            // it, deleted.
+            const bool rows = pick(2);
+            steps.push_back(
+                {Act::SelectByHost, pick(2) ? 1 : column(), pick(2) ? 1 : row(), 0, 0, rows ? 2 : 1});
+            s = {rows ? Act::DeleteRows : Act::DeleteColumns, 1, pick(2), 0, 0, 1};
+        } else {
+            // Lines of no size beside a hidden one, then a cell among or after them selected.
+            const bool rows = pick(2);
+            const int64_t at = rows ? row() : column();
+            const Act size = rows ? Act::RowHeight : Act::ColumnWidth;
+            steps.push_back({size, at, 0, 0, 3});
+            steps.push_back({rows ? Act::ShowRow : Act::ShowColumn, at + 1, 0, 0});
+            steps.push_back({size, at + 2, 0, 0, 3});
+            s = {Act::SelectByHost, rows ? column() : at + pick(4), rows ? at + pick(4) : row()};
+        }
         steps.push_back(s);
     }
     return steps;

@@ -263,15 +263,14 @@ void GridModel::SwapContents(bool rowAxis, int64_t a, int64_t b) {
 }
 
 // Each row from first + count on moves up by count through an exchange (its cells and
-// shown flag; heights stay with their places), the selection going with none of them.
+// shown flag; heights stay with their places). Whatever is deleted (nothing, the last line),
+// no cell stays selected.
 void GridModel::DeleteLines(bool rowAxis, int64_t first, int64_t count) {
     if (first <= 0 || count < 0 || first + count - 1 > Count(rowAxis)) return;
     Commit();
-    Selected(rowAxis) = 0;
-    for (int64_t j = first + count; j <= Count(rowAxis); ++j) {
+    selectedColumn = selectedRow = 0;
+    for (int64_t j = first + count; j <= Count(rowAxis); ++j)
         SwapContents(rowAxis, j, j - count);
-        DropPartialSelection();
-    }
     if (rowAxis)
         rows.resize(rows.size() - static_cast<size_t>(count));
     else
