@@ -191,6 +191,14 @@ class TGrid : public TView, public grid::GridStore {
     void ResetScrollBar(fw::ScrollBar* bar, int64_t visibleCount, int64_t pageStep);
     int64_t CanvasWidth() const;
     int64_t CanvasHeight() const;
+    // A row less tall than this holds no editor: a popup or combo box over it would have no
+    // height. Its editor takes the edit field's height below the row's top instead.
+    static constexpr int64_t kLeastEditorRow = 6;
+    // The room below a row's top that its editor takes when the row is too short to hold
+    // one (the edit field's height and the pixels it is placed below the top); 0 otherwise.
+    int64_t EditorRoomBelow(int64_t rowHeight) const;
+    // An in-place popup's or combo box's height in a row of that height.
+    int64_t ListEditorHeight(int64_t rowHeight) const;
     // Marks the editor open over the cell.
     void Opened(fw::RectControl& editor, int64_t column, int64_t row);
     // What a commit of the open editor stores: nothing when the user left it unchanged.

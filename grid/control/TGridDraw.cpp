@@ -78,6 +78,8 @@ void TGrid::DrawBodyCell(int64_t column, int64_t row, int64_t top, int64_t left,
         if (picture) offset = std::min<int64_t>(picture->Width(), right - left) + 4;
     }
     FrameRect(top, left + offset, bottom, right);
+    // The open editor shows the cell's value: it is not drawn a second time beneath it.
+    if (fEditor.IsOn(column, row)) return;
     SetCellTextState(column, row);
     DrawCell(row, column, top, left, bottom, right);
 }

@@ -191,6 +191,20 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
          {Act::RowHeight, 15, 0, 0, 7},
          {Act::SelectByHost, 4, 15},
          {Act::ScrollRows, 0}},
+        // Deleting the last row (column) kept the selected column (row): half a selection.
+        {{Act::SelectByHost, 4, 13}, {Act::DeleteRow, 20}},
+        {{Act::SelectByHost, 4, 13}, {Act::ColumnCount, 4}, {Act::DeleteColumn, 4}},
+        // A row of no height at the canvas's bottom edge opened its editor below the canvas
+        // when Tab (or the down key) came to it; the user scrolling back a line put it there.
+        {{Act::RowHeight, 15, 0, 0, 3},
+         {Act::SelectByHost, 4, 14},
+         {Act::Key, fw::Key::Escape},
+         {Act::Key, fw::Key::Tab}},
+        {{Act::RowHeight, 15, 0, 0, 3}, {Act::SelectByHost, 2, 14}, {Act::Key, fw::Key::Down}},
+        {{Act::RowHeight, 7, 0, 0, 3},
+         {Act::RowHeight, 6, 0, 0, 4},
+         {Act::SelectByHost, 3, 7},
+         {Act::ScrollBy, 1, -1}},
     };
     const std::string failures = KnownFailures(kLarge, cases);
     EXPECT_TRUE(failures.empty()) << failures;

@@ -573,6 +573,13 @@ class Player {
         if (e->left < 0 || e->right > GridHostWindow::kGridWidth || e->top < 0 ||
             e->bottom > GridHostWindow::kGridHeight)
             return "the editor's cell is not wholly on the canvas";
+        // Along the rows the editor starts on the canvas; over a row too short to hold it
+        // (under 6 pixels) it ends there too.
+        const int64_t bottom = top + shown->Height();
+        if (top < 0 || top >= GridHostWindow::kGridHeight ||
+            (model_.rows.at(e->row).height < 6 && bottom > GridHostWindow::kGridHeight))
+            return "the editor stands from " + std::to_string(top) + " to " + std::to_string(bottom) +
+                   ", off the canvas";
         return "";
     }
 
