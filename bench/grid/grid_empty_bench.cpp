@@ -35,7 +35,6 @@ void RunEmptyRowsBench(int rounds) {
     HiddenGrid large(3, 10000000, 80), small(3, 10000, 80);
     for (HiddenGrid* g : {&large, &small})
         EmptyAllButLast(*g);
-    int turn = 0;
     const Work works[] = {
         {"frame", [](HiddenGrid& g) { g.Frame(); }},
         {"click",
@@ -43,14 +42,16 @@ void RunEmptyRowsBench(int rounds) {
              g.grid->Event_MouseDown(100, 10);
              g.grid->Event_MouseUp(100, 10);
          }},
-        {"down ",
+        {"down",
          [](HiddenGrid& g) {
              g.grid->SetSelectionColumnRow(1, 1);
              g.grid->KeyDown(fw::Text::Chr(fw::Key::Down));
          }},
         {"select",
-         [&turn](HiddenGrid& g) {
-             g.grid->SetSelectionColumnRow(1 + ++turn % 3, g.grid->fGrid->fRowCount / 2);
+         [](HiddenGrid& g) {
+             // Another column each time: the same cell again would change nothing.
+             const int64_t column = g.grid->fGrid->fSelectedColumn % 3 + 1;
+             g.grid->SetSelectionColumnRow(column, g.grid->fGrid->fRowCount / 2);
          }},
     };
     for (const Work& w : works) {

@@ -103,10 +103,12 @@ void TGrid::ColumnDeleteRange(int64_t firstColumn, int64_t count) {
 
 void TGrid::DeleteLines(int64_t first, int64_t count, bool rows) {
     int64_t& lineCount = rows ? fRowCount : fColumnCount;
-    // A negative count would grow the grid past its arrays: such a call is ignored.
-    if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
+    // A negative count would grow the grid past its arrays: such a call is ignored. The run
+    // is checked against the lines from first on, so that no count can overflow the sum.
+    if (!fZuGrid || first <= 0 || count < 0 || first > lineCount + 1 || count > lineCount - first + 1) return;
     CommitAndCloseEdit();
-    if (first + count - 1 > lineCount) return; // a handler of the commit removed the lines
+    if (first > lineCount + 1 || count > lineCount - first + 1)
+        return; // a handler of the commit removed lines
     // Whatever the delete, no cell stays selected: a coordinate left behind would select a
     // header cell.
     fSelectedRow = fSelectedColumn = 0;
