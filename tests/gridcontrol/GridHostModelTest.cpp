@@ -1,11 +1,13 @@
 // The grid as a host drives it, against its plain model (GridModel), on a grid larger than
-// its canvas: random sequences of counts, deletions and regrowth, hiding and showing, column
-// defaults and cell properties, sorts and exchanges, rows and columns as large as the
-// canvas and larger, selections by program and by point off the view, scrolling, clicks,
-// keys and the editor, with a check after every step of every cell's 17 properties, every
-// column's defaults, width and flags, every row's, the visible counts, both scroll bars,
-// the selection and the editor. A difference is shrunk to the shortest sequence that still
-// fails and printed as a table ready to paste below.
+// its canvas: random sequences of counts, deletions (of none, and of the last line with the
+// selection on it) and regrowth, hiding and showing, lines of no size beside hidden ones,
+// column defaults and cell properties, sorts and exchanges, rows and columns as large as
+// the canvas and larger, selections by program and by point off the view, scrolling,
+// clicks, keys and the editor, with a check after every step of every cell's 17
+// properties, every column's defaults, width and flags, every row's, the visible counts,
+// both scroll bars, the selection and the editor (its rectangle against the canvas). A
+// difference is shrunk to the shortest sequence that still fails and printed as a table
+// ready to paste below.
 //
 // A fresh seed each run, printed (GRID_MODEL_SEED replays one); GRID_MODEL_SEQUENCES sets how
 // many sequences run (a few seconds' worth by default).
