@@ -18,6 +18,10 @@
 //   pointer a move over the header column and a click near the top left at 10,000,000 rows
 //           (and with all rows hidden but two), against 10,000 rows; the same along the
 //           header row at 1,000,000 columns, against 10,000 columns
+//   empty   a frame, a click, the down key and a selection by the host at 10,000,000 rows
+//           all 0 pixels tall but the last, against 10,000 such rows
+//   delete  RowDelete(1) at 10,000 and 10,000,000 rows against a sort of the same grid,
+//           and RowDeleteRange(1, 0) against RowDelete(1)
 #include "bench/common/PairedRuns.h"
 #include "grid/engine/GridStore.h"
 #include "grid/engine/RadixSortByPrefix.h"
@@ -37,6 +41,8 @@ void RunPasteBench(int rounds);
 void RunCellBench(int rounds);
 void RunKeyBench(int rounds);
 void RunPointerBench(int rounds);
+void RunEmptyRowsBench(int rounds);
+void RunDeleteBench(int rounds);
 
 namespace {
 
@@ -240,5 +246,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "cell") RunCellBench(rounds);
     if (only.empty() || only == "key") RunKeyBench(rounds);
     if (only.empty() || only == "pointer") RunPointerBench(rounds);
+    if (only.empty() || only == "empty") RunEmptyRowsBench(rounds);
+    if (only.empty() || only == "delete") RunDeleteBench(rounds);
     return 0;
 }

@@ -191,6 +191,14 @@ class TGrid : public TView, public grid::GridStore {
     void ResetScrollBar(fw::ScrollBar* bar, int64_t visibleCount, int64_t pageStep);
     int64_t CanvasWidth() const;
     int64_t CanvasHeight() const;
+    // A row less tall than this holds no editor: a popup or combo box over it would have no
+    // height. Its editor takes the edit field's height below the row's top instead.
+    static constexpr int64_t kLeastEditorRow = 6;
+    // The room below a row's top that its editor takes when the row is too short to hold
+    // one (the edit field's height and the pixels it is placed below the top); 0 otherwise.
+    int64_t EditorRoomBelow(int64_t rowHeight) const;
+    // An in-place popup's or combo box's height in a row of that height.
+    int64_t ListEditorHeight(int64_t rowHeight) const;
     // Marks the editor open over the cell.
     void Opened(fw::RectControl& editor, int64_t column, int64_t row);
     // What a commit of the open editor stores: nothing when the user left it unchanged.
@@ -228,9 +236,10 @@ class TGrid : public TView, public grid::GridStore {
     // Shows or hides one row or column (the flags, scroll bar and visible count of its axis).
     void SetLineVisible(grid::VisibleLine& flags, int64_t index, bool visible, bool redraw,
                         fw::ScrollBar* bar);
-    // Deletes count rows or columns from first on by moving the later ones up with switch.
-    void DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
-                     void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows);
+    // Deletes count rows (columns) from first on: the later ones move up by count and the
+    // deleted ones lie past the new count, outside the grid; no cell stays selected.
+    void DeleteLines(int64_t first, int64_t count, bool rows);
+    void MoveDeletedLinesToEnd(int64_t first, int64_t count, bool rows);
     // After an exchange: the visible flags swap, the selection follows, and is laid out again.
     void SwitchedLines(grid::VisibleLine& visible, int64_t& selected, int64_t a, int64_t b, bool redraw);
     void FollowRearrangement(const std::vector<int64_t>& order, int64_t& selected);

@@ -19,50 +19,24 @@ void TGrid::Draw(bool redraw) {
     firstColumn = std::max<int64_t>(firstColumn, 1);
     firstRow = std::max<int64_t>(firstRow, 1);
     const int64_t width = CanvasWidth(), height = CanvasHeight();
-    auto inView = [&](int64_t top, int64_t left) { return top < height && left < width; };
-    int64_t top = 0, bottom = 0;
-    if (fFixedHeaderRow) {
-        int64_t right = 0;
-        if (fFixedHeaderColumn) {
-            right = fColumnWidth(0);
-            bottom = fRowHeight(0);
-            if (inView(0, 0)) DrawHeaderCell(0, 0, 0, 0, bottom, right);
-        }
-        bottom = fRowHeight(0);
-        for (int64_t column = fColumnVisible.VisibleFrom(firstColumn); column != 0 && column <= fColumnCount;
-             column = fColumnVisible.NextVisible(column)) {
-            const int64_t left = right;
-            right += fColumnWidth(column);
-            if (inView(0, left))
-                DrawHeaderCell(column, 0, 0, left, bottom, right);
-            else if (left >= width)
-                break;
-            fw::YieldToNextThread();
-        }
-    }
-    // Only shown rows and columns are visited: hidden runs are jumped over at once.
-    for (int64_t row = fRowVisible.VisibleFrom(firstRow); row != 0 && row <= fRowCount;
-         row = fRowVisible.NextVisible(row)) {
-        top = bottom;
-        if (top >= height) break; // nothing below the canvas can be seen
-        bottom += fRowHeight(row);
-        int64_t right = 0;
-        if (fFixedHeaderColumn) {
-            right = fColumnWidth(0);
-            if (inView(top, 0)) DrawHeaderCell(0, row, top, 0, bottom, right);
-        }
-        for (int64_t column = fColumnVisible.VisibleFrom(firstColumn); column != 0 && column <= fColumnCount;
-             column = fColumnVisible.NextVisible(column)) {
-            const int64_t left = right;
-            right += fColumnWidth(column);
-            if (inView(top, left))
+    const grid::GridAxis rows = RowAxis(), columns = ColumnAxis();
+    // One row of cells from top to bottom: its header cell while the header column shows,
+    // then the columns shown up to the canvas's right edge. Hidden runs and runs of no size
+    // are jumped over at once, and a cell of no size draws nothing.
+    auto drawRow = [&](int64_t row, int64_t top, int64_t bottom) {
+        if (columns.headerShown && width > 0) DrawHeaderCell(0, row, top, 0, bottom, columns.HeaderSize());
+        columns.ForEachShown(firstColumn, width, [&](int64_t column, int64_t left, int64_t right) {
+            if (left == right) return;
+            if (row == 0)
+                DrawHeaderCell(column, 0, top, left, bottom, right);
+            else
                 DrawBodyCell(column, row, top, left, bottom, right);
-            else if (left >= width)
-                break;
-            fw::YieldToNextThread();
-        }
-        fw::YieldToNextThread();
-    }
+        });
+    };
+    if (rows.headerShown && height > 0) drawRow(0, 0, rows.HeaderSize());
+    rows.ForEachShown(firstRow, height, [&](int64_t row, int64_t top, int64_t bottom) {
+        if (top != bottom) drawRow(row, top, bottom);
+    });
     DrawGridLines(firstRow, firstColumn);
     DrawFrame();
     if (redraw && fCanvas) fCanvas->Invalidate(true);
@@ -104,6 +78,8 @@ void TGrid::DrawBodyCell(int64_t column, int64_t row, int64_t top, int64_t left,
         if (picture) offset = std::min<int64_t>(picture->Width(), right - left) + 4;
     }
     FrameRect(top, left + offset, bottom, right);
+    // The open editor shows the cell's value: it is not drawn a second time beneath it.
+    if (fEditor.IsOn(column, row)) return;
     SetCellTextState(column, row);
     DrawCell(row, column, top, left, bottom, right);
 }
@@ -111,30 +87,18 @@ void TGrid::DrawBodyCell(int64_t column, int64_t row, int64_t top, int64_t left,
 void TGrid::DrawGridLines(int64_t firstRow, int64_t firstColumn) {
     PenNormal();
     fPenColor = fDefaultGridLineColor;
-    int64_t y = 0;
-    if (fFixedHeaderRow) {
-        y = fRowHeight(0);
-        if (fRowGridLine(0)) Line(1, y, fPicWidth - 1, y);
-    }
-    // Lines below the canvas are not appended: they could not be seen.
-    const int64_t height = CanvasHeight(), width = CanvasWidth();
-    for (int64_t row = fRowVisible.VisibleFrom(firstRow); row != 0 && row <= fRowCount && y <= height;
-         row = fRowVisible.NextVisible(row)) {
-        y += fRowHeight(row);
+    const grid::GridAxis rows = RowAxis(), columns = ColumnAxis();
+    if (rows.headerShown && fRowGridLine(0)) Line(1, rows.HeaderSize(), fPicWidth - 1, rows.HeaderSize());
+    // Lines below (right of) the canvas are not appended: they could not be seen. A run of
+    // lines of no size has the line of its last.
+    rows.ForEachShown(firstRow, CanvasHeight() + 1, [&](int64_t row, int64_t, int64_t y) {
         if (fRowGridLine(row)) Line(1, y, fPicWidth - 1, y);
-        fw::YieldToNextThread();
-    }
-    int64_t x = 0;
-    if (fFixedHeaderColumn) {
-        x = fColumnWidth(0);
-        if (fColumnGridLine(0)) Line(x, 1, x, fPicHeight - 1);
-    }
-    for (int64_t column = fColumnVisible.VisibleFrom(firstColumn);
-         column != 0 && column <= fColumnCount && x <= width; column = fColumnVisible.NextVisible(column)) {
-        x += fColumnWidth(column);
+    });
+    if (columns.headerShown && fColumnGridLine(0))
+        Line(columns.HeaderSize(), 1, columns.HeaderSize(), fPicHeight - 1);
+    columns.ForEachShown(firstColumn, CanvasWidth() + 1, [&](int64_t column, int64_t, int64_t x) {
         if (fColumnGridLine(column)) Line(x, 1, x, fPicHeight - 1);
-        fw::YieldToNextThread();
-    }
+    });
 }
 
 void TGrid::DrawFrame() {

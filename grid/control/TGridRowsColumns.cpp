@@ -4,6 +4,10 @@
 #include "grid/control/TGrid.h"
 #include "grid/control/ZuGrid.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 void TGrid::SwitchRows(int64_t rowA, int64_t rowB, bool redraw) {
     SwitchRowsRange(rowA, rowB, 0, fColumnCount, redraw);
 }
@@ -90,26 +94,48 @@ void TGrid::ColumnDelete(int64_t column) {
 }
 
 void TGrid::RowDeleteRange(int64_t firstRow, int64_t count) {
-    DeleteLines(firstRow, count, fRowCount, fSelectedRow, &TGrid::SwitchRows, fRowScrollBar, true);
+    DeleteLines(firstRow, count, true);
 }
 
 void TGrid::ColumnDeleteRange(int64_t firstColumn, int64_t count) {
-    DeleteLines(firstColumn, count, fColumnCount, fSelectedColumn, &TGrid::SwitchColumns, fColumnScrollBar,
-                false);
+    DeleteLines(firstColumn, count, false);
 }
 
-void TGrid::DeleteLines(int64_t first, int64_t count, int64_t& lineCount, int64_t& selected,
-                        void (TGrid::*switchLines)(int64_t, int64_t, bool), fw::ScrollBar* bar, bool rows) {
-    // A negative count would grow the grid past its arrays: such a call is ignored.
-    if (!fZuGrid || first <= 0 || count < 0 || first + count - 1 > lineCount) return;
+void TGrid::DeleteLines(int64_t first, int64_t count, bool rows) {
+    int64_t& lineCount = rows ? fRowCount : fColumnCount;
+    // A negative count would grow the grid past its arrays: such a call is ignored. The run
+    // is checked against the lines from first on, so that no count can overflow the sum.
+    if (!fZuGrid || first <= 0 || count < 0 || first > lineCount + 1 || count > lineCount - first + 1) return;
     CommitAndCloseEdit();
-    if (first + count - 1 > lineCount) return; // a handler of the commit removed the lines
-    selected = 0;
-    for (int64_t j = first + count; j <= lineCount; ++j) {
-        (this->*switchLines)(j, j - count, false);
-        fw::YieldToNextThread();
-    }
+    if (first > lineCount + 1 || count > lineCount - first + 1)
+        return; // a handler of the commit removed lines
+    // Whatever the delete, no cell stays selected: a coordinate left behind would select a
+    // header cell.
+    fSelectedRow = fSelectedColumn = 0;
+    if (count > 0 && first + count <= lineCount) MoveDeletedLinesToEnd(first, count, rows);
     lineCount -= count;
-    if (bar) bar->SetMaximum(static_cast<int>((rows ? VisibleRowCount() : VisibleColumnCount()) - 1));
+    if (fw::ScrollBar* bar = rows ? fRowScrollBar : fColumnScrollBar)
+        bar->SetMaximum(static_cast<int>((rows ? VisibleRowCount() : VisibleColumnCount()) - 1));
     Draw(true);
+}
+
+void TGrid::MoveDeletedLinesToEnd(int64_t first, int64_t count, bool rows) {
+    const int64_t lineCount = rows ? fRowCount : fColumnCount;
+    // An external-data cell keeps its stored value where it is, which only exchanges give:
+    // each later line then moves up by count in one exchange.
+    if (rows ? BodyRowsHoldExternalData() : BodyColumnsHoldExternalData()) {
+        for (int64_t j = first + count; j <= lineCount; ++j) {
+            rows ? ExchangeRowCells(j, j - count, 0, fColumnCount)
+                 : ExchangeColumnCells(j, j - count, 0, fRowCount);
+            (rows ? fRowVisible : fColumnVisible).Swap(j, j - count);
+            fw::YieldToNextThread();
+        }
+        return;
+    }
+    // Otherwise the lines from first on rotate in one move: the later ones up by count, the
+    // deleted ones (cells and visible flags) to just past the new count.
+    std::vector<int64_t> order(static_cast<size_t>(lineCount));
+    std::iota(order.begin(), order.end(), 1);
+    std::rotate(order.begin() + (first - 1), order.begin() + (first - 1 + count), order.end());
+    rows ? PermuteBodyRows(order) : PermuteBodyColumns(order);
 }

@@ -130,6 +130,14 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
     fEditor.shownText = field.GetText();
 }
 
+int64_t TGrid::EditorRoomBelow(int64_t rowHeight) const {
+    return rowHeight < kLeastEditorRow && fEditField ? fEditField->Height() + 3 : 0;
+}
+
+int64_t TGrid::ListEditorHeight(int64_t rowHeight) const {
+    return rowHeight < kLeastEditorRow && fEditField ? fEditField->Height() : rowHeight - 6;
+}
+
 void TGrid::Opened(fw::RectControl& editor, int64_t column, int64_t row) {
     fEditor = OpenEditor{&editor, column, row, -1, fw::Text()};
     fControlHasFocus = true;
@@ -157,7 +165,7 @@ void TGrid::ShowSelection() {
         OpenEditField(c, r);
     } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
         fPopupMenu->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 2), static_cast<int>(w - 6),
-                              static_cast<int>(h - 6));
+                              static_cast<int>(ListEditorHeight(h)));
         const fw::Text value = ReadValue(c, r);
         FillRows(*fPopupMenu, fCellChoices(c, r), value);
         fPopupMenu->SetListIndex(static_cast<int>(ViewConst::IndexOfPopup(fPopupMenu, value)));
@@ -170,7 +178,7 @@ void TGrid::ShowSelection() {
     } else if (type == grid::CellType::ComboBox && fComboBox &&
                !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
         fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 3), static_cast<int>(w - 6),
-                             static_cast<int>(h - 6));
+                             static_cast<int>(ListEditorHeight(h)));
         const fw::Text value = ReadValue(c, r);
         FillRows(*fComboBox, fCellChoices(c, r), value);
         fComboBox->SetText(value);
@@ -185,7 +193,7 @@ void TGrid::ShowSelection() {
     } else if (type == grid::CellType::ComboBox && fComboBox) {
         if (!fEditField) throw fw::NilObjectException();
         fEditField->SetBounds(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
-                              static_cast<int>(h));
+                              static_cast<int>(h < kLeastEditorRow ? fEditField->Height() : h));
         OpenEditField(c, r);
     }
 }

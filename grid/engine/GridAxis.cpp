@@ -12,20 +12,17 @@ int64_t GridAxis::FirstShown(const int64_t* barValue) const {
     return index == 0 || index > count ? std::max<int64_t>(count, 0) : index;
 }
 
-template <class F> void GridAxis::WalkShown(int64_t first, int64_t until, F&& f) const {
-    int64_t edge = HeaderSize();
-    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= count && edge < until;
-         i = visible.NextVisible(i)) {
-        const int64_t low = edge;
-        edge += sizes(i);
-        f(i, low, edge);
-        fw::YieldToNextThread();
-    }
+GridAxis::Run GridAxis::RunFrom(int64_t i) const {
+    fw::YieldToNextThread();
+    if (sizes(i) != 0) return Run{i, visible.NextVisible(i)};
+    const int64_t sized = visible.SizedFrom(i);
+    if (sized == 0 || sized > count) return Run{std::max(visible.LastVisible(count), i), 0};
+    return Run{visible.PreviousVisible(sized), sized};
 }
 
 GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p, int64_t extent) const {
     Hit hit;
-    WalkShown(first, std::max(p, extent), [&](int64_t i, int64_t low, int64_t high) {
+    ForEachShown(first, std::max(p, extent), [&](int64_t i, int64_t low, int64_t high) {
         if (low < p && p < high) hit = Hit{i, low, high};
     });
     return hit;
@@ -34,7 +31,7 @@ GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p, int64_t extent) const {
 GridAxis::Hit GridAxis::BorderNear(int64_t first, int64_t p, int64_t extent,
                                    const GridLine<bool>& sizeable) const {
     Hit hit;
-    WalkShown(first, std::max(p + 5, extent), [&](int64_t i, int64_t low, int64_t high) {
+    ForEachShown(first, std::max(p + 5, extent), [&](int64_t i, int64_t low, int64_t high) {
         if (sizeable(i) && high - 5 < p && p < high + 5) hit = Hit{i, low, high};
     });
     return hit;
@@ -42,11 +39,11 @@ GridAxis::Hit GridAxis::BorderNear(int64_t first, int64_t p, int64_t extent,
 
 GridAxis::Hit GridAxis::SpanOf(int64_t first, int64_t target) const {
     Hit span{target, 0, HeaderSize()};
-    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= target;
-         i = visible.NextVisible(i)) {
+    for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1)); i != 0 && i <= target;) {
+        const Run run = RunFrom(i);
         span.low = span.high;
-        span.high += sizes(i);
-        fw::YieldToNextThread();
+        span.high += sizes(run.last);
+        i = run.next;
     }
     return span;
 }
@@ -54,11 +51,16 @@ GridAxis::Hit GridAxis::SpanOf(int64_t first, int64_t target) const {
 int64_t GridAxis::PageStep(int64_t first, int64_t length) const {
     if (first <= 0) return 1;
     int64_t sum = HeaderSize(), fitting = 0;
-    for (int64_t i = visible.VisibleFrom(first); i != 0 && i <= count; i = visible.NextVisible(i)) {
-        ++fitting;
-        sum += sizes(i);
-        fw::YieldToNextThread();
+    for (int64_t i = visible.VisibleFrom(first); i != 0 && i <= count;) {
+        const Run run = RunFrom(i);
+        if (sum >= length) { // a header as long as the view: the first line alone is counted
+            ++fitting;
+            break;
+        }
+        fitting += visible.CountVisible(run.last) - visible.CountVisible(i - 1);
+        sum += sizes(run.last);
         if (sum >= length) break;
+        i = run.next;
     }
     return std::max<int64_t>(fitting - 1, 1);
 }

@@ -2,8 +2,10 @@
 // Layout along one axis of the grid (columns or rows): which index is shown first for a
 // scroll bar's value, which index lies under a point, where an index lies on the canvas
 // and how many indexes fit a page. Hidden indexes take no room; index 0 is the header,
-// whose size counts before the body only while the header is shown.
-#include "grid/engine/GridArray.h"
+// whose size counts before the body only while the header is shown. A run of visible
+// indexes of size 0 takes no room either, and is passed as a hidden run is: every walk
+// costs the indexes that take room on the canvas, not the grid.
+#include "grid/engine/SizeLine.h"
 #include "grid/engine/VisibleLine.h"
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace grid {
 
 struct GridAxis {
     const VisibleLine& visible;
-    const GridLine<int64_t>& sizes;
+    const SizeLine& sizes;
     int64_t count;
     bool headerShown;
 
@@ -34,6 +36,7 @@ struct GridAxis {
     // The last sizeable visible index from `first` on whose far border (its span's high
     // end) lies within 5 pixels of p (high - 5 < p < high + 5); index 0 when none does.
     // The walk stops as HitAt's does, at an index starting at or past p + 5 and `extent`.
+    // Of a run of indexes of size 0 its last stands for it (ForEachShown).
     Hit BorderNear(int64_t first, int64_t p, int64_t extent, const GridLine<bool>& sizeable) const;
     // The span of the index `target` counted from `first` (both included), or of the last
     // visible index before it; nothing counted leaves the header's own span [0, header).
@@ -42,10 +45,28 @@ struct GridAxis {
     // least 1; 1 when first is 0.
     int64_t PageStep(int64_t first, int64_t length) const;
 
+    // Calls f(index, low, high) for the visible indexes of 1..count from `first` on, in
+    // order, until one starts at or past `until`; a run of visible indexes of size 0 is
+    // passed at once, one call (low == high) for the last of the run standing for it.
+    template <class F> void ForEachShown(int64_t first, int64_t until, F&& f) const {
+        int64_t edge = HeaderSize();
+        for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1));
+             i != 0 && i <= count && edge < until;) {
+            const Run run = RunFrom(i);
+            const int64_t low = edge;
+            edge += sizes(run.last);
+            f(run.last, low, edge);
+            i = run.next;
+        }
+    }
+
   private:
-    // Calls f(index, low, high) for the visible indexes from `first` on, in order, until
-    // one starts at or past `until`.
-    template <class F> void WalkShown(int64_t first, int64_t until, F&& f) const;
+    // From a visible index: the index that stands for it (itself, or the last of its run of
+    // indexes of size 0 up to count) and the visible index after that (0 for none).
+    struct Run {
+        int64_t last, next;
+    };
+    Run RunFrom(int64_t i) const;
 };
 
 } // namespace grid

@@ -54,7 +54,7 @@ template <class S, class F> void ForEachLine(S& s, bool columns, const NewColumn
         f(s.fRowHeight, s.fStandardRowHeight);
         f(s.fRowHeightSizeable, false);
         f(s.fRowGridLine, s.fDefaultGridLine);
-        f(s.fRowVisible, true);
+        f(s.fRowVisible, VisibleLine::NewIndex{true, s.fStandardRowHeight != 0});
         return;
     }
     ForEachProperty(
@@ -62,7 +62,7 @@ template <class S, class F> void ForEachLine(S& s, bool columns, const NewColumn
     f(s.fColumnWidth, s.fStandardColumnWidth);
     f(s.fColumnWidthSizeable, false);
     f(s.fColumnGridLine, s.fDefaultGridLine);
-    f(s.fColumnVisible, true);
+    f(s.fColumnVisible, VisibleLine::NewIndex{true, s.fStandardColumnWidth != 0});
     f(s.fColumnShowSelection, true);
 }
 

@@ -11,6 +11,7 @@
 #include "grid/engine/GridRangeText.h"
 #include "grid/engine/GridTable.h"
 #include "grid/engine/PooledText.h"
+#include "grid/engine/SizeLine.h"
 #include "grid/engine/StoreCosts.h"
 #include "grid/engine/VisibleLine.h"
 
@@ -45,8 +46,8 @@ class GridStore {
 
     int64_t fRowCount = 0;
     int64_t fColumnCount = 0;
-    GridLine<int64_t> fColumnWidth, fRowHeight;
     VisibleLine fColumnVisible, fRowVisible;
+    SizeLine fColumnWidth{fColumnVisible}, fRowHeight{fRowVisible};
     GridLine<bool> fColumnGridLine, fRowGridLine;
     GridLine<bool> fColumnWidthSizeable, fRowHeightSizeable, fColumnShowSelection;
     int64_t fStandardColumnWidth = 0, fStandardRowHeight = 0;

@@ -5,42 +5,88 @@
 namespace grid {
 
 void VisibleLine::Resize(int64_t last, bool added) {
-    PendingResize p = PrepareResize(last, Last() + 1, added);
+    PendingResize p = PrepareResize(last, Last() + 1, NewIndex{added, true});
     CommitResize(p);
 }
 
-VisibleLine::PendingResize VisibleLine::PrepareResize(int64_t last, int64_t first, bool visible) const {
+namespace {
+
+// The first `kept` of the bytes, then `added` up to the size.
+std::vector<uint8_t> KeptThenAdded(const std::vector<uint8_t>& bytes, size_t kept, size_t size, bool added) {
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+    out.resize(size, added ? 1 : 0);
+    return out;
+}
+
+} // namespace
+
+VisibleLine::PendingResize VisibleLine::PrepareResize(int64_t last, int64_t first, NewIndex added) const {
     const size_t size = last < 0 ? 0 : static_cast<size_t>(last) + 1;
     const size_t kept = std::min({static_cast<size_t>(std::max<int64_t>(first, 0)), flags_.size(), size});
     PendingResize p;
-    p.flags.reserve(size);
-    p.flags.assign(flags_.begin(), flags_.begin() + static_cast<std::ptrdiff_t>(kept));
-    p.flags.resize(size, visible ? 1 : 0);
+    p.flags = KeptThenAdded(flags_, kept, size, added.visible);
+    p.sized = KeptThenAdded(sized_, kept, size, added.sized);
     p.counts.Assign(p.flags);
+    p.room = RoomOf(p.flags, p.sized);
     return p;
 }
 
 void VisibleLine::CommitResize(PendingResize& p) noexcept {
     flags_.swap(p.flags);
+    sized_.swap(p.sized);
     std::swap(counts_, p.counts);
+    std::swap(room_, p.room);
+}
+
+PrefixCounts VisibleLine::RoomOf(const std::vector<uint8_t>& flags, const std::vector<uint8_t>& sized) {
+    std::vector<uint8_t> both(flags.size());
+    for (size_t i = 0; i < flags.size(); ++i)
+        both[i] = flags[i] && sized[i] ? 1 : 0;
+    PrefixCounts room;
+    room.Assign(both);
+    return room;
 }
 
 void VisibleLine::Permute(const std::vector<int64_t>& order) {
     // With every index from 1 shown (or every one hidden) the flags stay as they are.
     const int64_t shown = CountVisible(Last());
     if (shown == 0 || shown == Last()) return;
-    std::vector<uint8_t> moved;
-    moved.reserve(order.size());
-    for (int64_t source : order)
-        moved.push_back(flags_[static_cast<size_t>(source)]);
-    std::copy(moved.begin(), moved.end(), flags_.begin() + 1);
-    counts_.Assign(flags_);
+    // Everything is made before the line changes: a failed allocation leaves it as it was.
+    std::vector<uint8_t> next(flags_);
+    for (size_t k = 0; k < order.size(); ++k)
+        next.at(k + 1) = flags_.at(static_cast<size_t>(order[k]));
+    PrefixCounts counts, room = RoomOf(next, sized_);
+    counts.Assign(next);
+    flags_.swap(next);
+    std::swap(counts_, counts);
+    std::swap(room_, room);
 }
 
 void VisibleLine::Set(int64_t i, bool visible) {
     if (Get(i) == visible) return;
-    flags_[static_cast<size_t>(i)] = visible ? 1 : 0;
-    counts_.Add(static_cast<size_t>(i), visible ? 1 : -1);
+    const size_t at = static_cast<size_t>(i);
+    flags_[at] = visible ? 1 : 0;
+    counts_.Add(at, visible ? 1 : -1);
+    if (sized_[at]) room_.Add(at, visible ? 1 : -1);
+}
+
+void VisibleLine::SetSized(int64_t i, bool sized) {
+    Check(i);
+    const size_t at = static_cast<size_t>(i);
+    if ((sized_[at] != 0) == sized) return;
+    sized_[at] = sized ? 1 : 0;
+    if (flags_[at]) room_.Add(at, sized ? 1 : -1);
+}
+
+int64_t VisibleLine::SizedFrom(int64_t i) const {
+    const int64_t from = std::max<int64_t>(i, 1);
+    if (from > Last()) return 0;
+    if (flags_[static_cast<size_t>(from)] && sized_[static_cast<size_t>(from)]) return from;
+    const int64_t k = room_.Before(static_cast<size_t>(from)) + 1; // the k-th such index counting index 0
+    if (k > room_.Before(flags_.size())) return 0;
+    return static_cast<int64_t>(room_.FindKth(k));
 }
 
 void VisibleLine::Swap(int64_t a, int64_t b) {

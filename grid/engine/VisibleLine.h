@@ -3,6 +3,9 @@
 // the prefix counts of the visible indexes kept up to date (a Fenwick tree) through every
 // write, exchange, rearrangement and resize. So the number of visible indexes up to a
 // count, and the n-th visible index, take O(log n) instead of a scan from index 1.
+// Beside each flag it keeps whether the index takes room (its size is not 0, told by the
+// size line, SizeLine), with prefix counts of the indexes both visible and taking room: a
+// run of visible lines of no size is passed in O(log n) as a hidden run is.
 #include "grid/engine/GridArray.h"
 #include "grid/engine/PrefixCounts.h"
 
@@ -13,8 +16,8 @@ namespace grid {
 
 class VisibleLine {
   public:
-    // Bits taken for each index: its flag and its prefix count.
-    static constexpr int64_t kIndexBits = 8 * static_cast<int64_t>(sizeof(uint8_t) + sizeof(int64_t));
+    // Bits taken for each index: its two flags and their prefix counts.
+    static constexpr int64_t kIndexBits = 16 * static_cast<int64_t>(sizeof(uint8_t) + sizeof(int64_t));
 
     class Flag {
       public:
@@ -35,16 +38,20 @@ class VisibleLine {
     // Highest index, -1 when the line is empty.
     int64_t Last() const { return static_cast<int64_t>(flags_.size()) - 1; }
     bool Holds(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(flags_.size()); }
-    // Indexes 0..last, the new ones taking `added`; a negative last empties the line.
+    // Indexes 0..last, the new ones taking `added` (and room); a negative last empties the line.
     void Resize(int64_t last, bool added = false);
-    // A resize to indexes 0..last in which every index from `first` on (and every one the
-    // line did not hold) takes the flag, prepared whole (the flags and their counts) so that CommitResize
-    // cannot fail.
-    struct PendingResize {
-        std::vector<uint8_t> flags;
-        PrefixCounts counts;
+    // What a new index holds: its visible flag and whether its size takes room.
+    struct NewIndex {
+        bool visible = true, sized = true;
     };
-    PendingResize PrepareResize(int64_t last, int64_t first, bool visible) const;
+    // A resize to indexes 0..last in which every index from `first` on (and every one the
+    // line did not hold) takes the new index's flags, prepared whole (the flags and their
+    // counts) so that CommitResize cannot fail.
+    struct PendingResize {
+        std::vector<uint8_t> flags, sized;
+        PrefixCounts counts, room;
+    };
+    PendingResize PrepareResize(int64_t last, int64_t first, NewIndex added) const;
     void CommitResize(PendingResize& p) noexcept;
     // Index k (from 1) takes the former flag of order[k - 1].
     void Permute(const std::vector<int64_t>& order);
@@ -68,6 +75,14 @@ class VisibleLine {
     int64_t NextVisible(int64_t i) const;
     int64_t VisibleFrom(int64_t i) const { return Holds(i) && i >= 1 && Get(i) ? i : NextVisible(i); }
     int64_t PreviousVisible(int64_t i) const;
+    // The last visible index among 1..count, 0 when none is.
+    int64_t LastVisible(int64_t count) const { return NthVisible(CountVisible(count)); }
+
+    // Whether the index's size takes room (is not 0): the size line tells every change.
+    void SetSized(int64_t i, bool sized);
+    // The first index at i or after it (from 1) that is visible and takes room; 0 when
+    // none is. O(log n), however many hidden or empty ones lie between.
+    int64_t SizedFrom(int64_t i) const;
 
   private:
     bool Get(int64_t i) const { return flags_[static_cast<size_t>(i)] != 0; }
@@ -78,8 +93,11 @@ class VisibleLine {
     // Visible indexes among 0..i.
     int64_t Prefix(int64_t i) const;
 
-    std::vector<uint8_t> flags_;
+    std::vector<uint8_t> flags_, sized_;
     PrefixCounts counts_; // over flags_
+    PrefixCounts room_;   // over the indexes both visible and sized
+    // The room counts built from the flags (after a change of many of them).
+    static PrefixCounts RoomOf(const std::vector<uint8_t>& flags, const std::vector<uint8_t>& sized);
 };
 
 } // namespace grid

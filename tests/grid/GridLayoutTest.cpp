@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using grid::GridAxis;
 using grid::GridStore;
 using grid::NavigationResult;
@@ -72,6 +74,42 @@ TEST(GridAxis, HitsAndBordersAreFoundAmongTheColumnsShownUpToThePointAndTheEdge)
     s.fColumnWidth(5) = -390; // column 5 starts at 400, past the edge; column 6 would hold 20
     EXPECT_EQ(columns.HitAt(1, 20, 300).index, 1);
     EXPECT_EQ(columns.HitAt(1, 20, 1000).index, 6) << "on a canvas wide enough to draw it";
+}
+
+// Rows of no size take no room, as hidden ones do: a run of them is one step of a walk
+// (the last of the run standing for it), so a walk costs the rows that take room, and the
+// hits, borders, spans and page steps are those a walk over every row finds.
+TEST(GridAxis, ARunOfRowsOfNoSizeIsOneStep) {
+    constexpr int64_t kRows = 100000;
+    GridStore s;
+    SizeNewStore(s, 1, kRows);
+    for (int64_t r = 1; r < kRows; ++r) {
+        s.fRowHeight(r) = 0;
+        s.fRowHeightSizeable(r) = true;
+    }
+    s.fRowVisible(kRows - 1) = false; // the run's last shown row is then kRows - 2
+    s.fRowVisible(10) = false;
+    GridAxis rows{s.fRowVisible, s.fRowHeight, s.fRowCount, false};
+    std::vector<GridAxis::Hit> steps;
+    rows.ForEachShown(1, 300, [&](int64_t i, int64_t low, int64_t high) { steps.push_back({i, low, high}); });
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].index, kRows - 2);
+    EXPECT_EQ(steps[1].index, kRows);
+    EXPECT_EQ(steps[1].high, 20);
+    EXPECT_EQ(rows.HitAt(1, 10, 300).index, kRows);
+    EXPECT_EQ(rows.BorderNear(1, 2, 300, s.fRowHeightSizeable).index, kRows - 2);
+    const GridAxis::Hit middle = rows.SpanOf(1, kRows / 2), last = rows.SpanOf(1, kRows);
+    EXPECT_EQ(middle.low, 0);
+    EXPECT_EQ(middle.high, 0);
+    EXPECT_EQ(last.low, 0);
+    EXPECT_EQ(last.high, 20);
+    EXPECT_EQ(rows.PageStep(1, 300), kRows - 3) << "every shown row fits, less one";
+    EXPECT_EQ(rows.PageStep(1, 10), kRows - 3)
+        << "the rows of no size and the one row that reaches the length";
+    s.fRowHeight(kRows / 2) = 7; // a row taking room again splits the run
+    EXPECT_EQ(rows.HitAt(1, 3, 300).index, kRows / 2);
+    EXPECT_EQ(rows.HitAt(1, 10, 300).index, kRows);
+    EXPECT_EQ(rows.SpanOf(1, kRows).low, 7);
 }
 
 TEST(GridAxis, PageStepCountsTheRowsThatFit) {

@@ -1,5 +1,5 @@
 // The visible flags' prefix counts against a plain scan, through random hides, shows,
-// exchanges, rearrangements and resizes.
+// exchanges, rearrangements, resizes and sizes of none.
 #include "grid/engine/VisibleLine.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +14,17 @@ namespace {
 TEST(VisibleLine, CountsAndVisibleIndexesMatchAPlainScan) {
     std::mt19937 random(5);
     grid::VisibleLine line;
-    std::vector<bool> plain;
+    std::vector<bool> plain, sized; // sized stays with its index through exchanges
     for (int step = 0; step < 3000; ++step) {
         const int64_t size = static_cast<int64_t>(plain.size());
         const int64_t i = size ? int64_t(random() % size) : 0;
-        switch (random() % 6) {
+        switch (random() % 7) {
         case 0: {
             const int64_t last = int64_t(random() % 70) - 1;
             const bool added = random() % 2;
             line.Resize(last, added);
             plain.resize(static_cast<size_t>(last + 1), added);
+            sized.resize(plain.size(), true);
             break;
         }
         case 1:
@@ -45,6 +46,13 @@ TEST(VisibleLine, CountsAndVisibleIndexesMatchAPlainScan) {
                 for (int64_t source : order)
                     moved.push_back(plain[size_t(source)]);
                 std::copy(moved.begin(), moved.end(), plain.begin() + 1);
+            }
+            break;
+        case 3:
+            if (size) {
+                const bool room = random() % 3 != 0;
+                line.SetSized(i, room);
+                sized[size_t(i)] = room;
             }
             break;
         default:
@@ -74,6 +82,9 @@ TEST(VisibleLine, CountsAndVisibleIndexesMatchAPlainScan) {
             const auto before = std::find_if(shown.rbegin(), shown.rend(), [&](int64_t k) { return k < i; });
             ASSERT_EQ(line.PreviousVisible(i), before == shown.rend() ? 0 : *before)
                 << "step " << step << ", i " << i;
+            const auto roomy = std::find_if(shown.begin(), shown.end(),
+                                            [&](int64_t k) { return k >= i && sized[size_t(k)]; });
+            ASSERT_EQ(line.SizedFrom(i), roomy == shown.end() ? 0 : *roomy) << "step " << step << ", i " << i;
         }
     }
     EXPECT_THROW(line(line.Last() + 1) = true, grid::OutOfBoundsException);

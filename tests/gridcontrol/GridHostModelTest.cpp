@@ -1,11 +1,13 @@
 // The grid as a host drives it, against its plain model (GridModel), on a grid larger than
-// its canvas: random sequences of counts, deletions and regrowth, hiding and showing, column
-// defaults and cell properties, sorts and exchanges, rows and columns as large as the
-// canvas and larger, selections by program and by point off the view, scrolling, clicks,
-// keys and the editor, with a check after every step of every cell's 17 properties, every
-// column's defaults, width and flags, every row's, the visible counts, both scroll bars,
-// the selection and the editor. A difference is shrunk to the shortest sequence that still
-// fails and printed as a table ready to paste below.
+// its canvas: random sequences of counts, deletions (of none, and of the last line with the
+// selection on it) and regrowth, hiding and showing, lines of no size beside hidden ones,
+// column defaults and cell properties, sorts and exchanges, rows and columns as large as
+// the canvas and larger, selections by program and by point off the view, scrolling,
+// clicks, keys and the editor, with a check after every step of every cell's 17
+// properties, every column's defaults, width and flags, every row's, the visible counts,
+// both scroll bars, the selection and the editor (its rectangle against the canvas). A
+// difference is shrunk to the shortest sequence that still fails and printed as a table
+// ready to paste below.
 //
 // A fresh seed each run, printed (GRID_MODEL_SEED replays one); GRID_MODEL_SEQUENCES sets how
 // many sequences run (a few seconds' worth by default).
@@ -46,7 +48,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(104);
+        const int64_t kind = pick(112);
         Step s{Act::Click};
         if (kind < 7)
             s = {Act::ColumnCount, count(kMostColumns)};
@@ -109,8 +111,25 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
                     s = {Act::ScrollBy, rows, -1};
                 }
             }
-        } else
+        } else if (kind < 104)
             s = {Act::TabRight, 0, 0, pick(2)};
+        else if (kind < 108) {
+            // A cell of the last row (column) selected, then the last line, or none from
+            // it, deleted.
+            const bool rows = pick(2);
+            steps.push_back(
+                {Act::SelectByHost, pick(2) ? 1 : column(), pick(2) ? 1 : row(), 0, 0, rows ? 2 : 1});
+            s = {rows ? Act::DeleteRows : Act::DeleteColumns, 1, pick(2), 0, 0, 1};
+        } else {
+            // Lines of no size beside a hidden one, then a cell among or after them selected.
+            const bool rows = pick(2);
+            const int64_t at = rows ? row() : column();
+            const Act size = rows ? Act::RowHeight : Act::ColumnWidth;
+            steps.push_back({size, at, 0, 0, 3});
+            steps.push_back({rows ? Act::ShowRow : Act::ShowColumn, at + 1, 0, 0});
+            steps.push_back({size, at + 2, 0, 0, 3});
+            s = {Act::SelectByHost, rows ? column() : at + pick(4), rows ? at + pick(4) : row()};
+        }
         steps.push_back(s);
     }
     return steps;
@@ -174,6 +193,20 @@ TEST(GridHostModel, KnownSequencesAgreeWithTheModel) {
          {Act::RowHeight, 15, 0, 0, 7},
          {Act::SelectByHost, 4, 15},
          {Act::ScrollRows, 0}},
+        // Deleting the last row (column) kept the selected column (row): half a selection.
+        {{Act::SelectByHost, 4, 13}, {Act::DeleteRow, 20}},
+        {{Act::SelectByHost, 4, 13}, {Act::ColumnCount, 4}, {Act::DeleteColumn, 4}},
+        // A row of no height at the canvas's bottom edge opened its editor below the canvas
+        // when Tab (or the down key) came to it; the user scrolling back a line put it there.
+        {{Act::RowHeight, 15, 0, 0, 3},
+         {Act::SelectByHost, 4, 14},
+         {Act::Key, fw::Key::Escape},
+         {Act::Key, fw::Key::Tab}},
+        {{Act::RowHeight, 15, 0, 0, 3}, {Act::SelectByHost, 2, 14}, {Act::Key, fw::Key::Down}},
+        {{Act::RowHeight, 7, 0, 0, 3},
+         {Act::RowHeight, 6, 0, 0, 4},
+         {Act::SelectByHost, 3, 7},
+         {Act::ScrollBy, 1, -1}},
     };
     const std::string failures = KnownFailures(kLarge, cases);
     EXPECT_TRUE(failures.empty()) << failures;

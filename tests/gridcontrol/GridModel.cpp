@@ -138,9 +138,15 @@ bool GridModel::SelectionInView() const {
     int64_t left = 0, right = 0, top = 0, bottom = 0;
     Span(false, selectedColumn, left, right);
     Span(true, selectedRow, top, bottom);
-    return !BeforeView(false, selectedColumn) && !BeforeView(true, selectedRow) &&
+    return !BeforeView(false, selectedColumn) && !BeforeView(true, selectedRow) && EditorFits(top, bottom) &&
            (WhollyInView(left, right, canvasWidth_) || LargeCellInView(left, right, canvasWidth_)) &&
            (WhollyInView(top, bottom, canvasHeight_) || LargeCellInView(top, bottom, canvasHeight_));
+}
+
+// A row less than 6 pixels tall holds no editor: the edit field's height, and the 3 pixels
+// an editor stands below the top, must fit between its top and the canvas's bottom.
+bool GridModel::EditorFits(int64_t top, int64_t bottom) const {
+    return bottom - top >= 6 || top + kEditFieldHeight + 3 <= canvasHeight_;
 }
 
 void GridModel::Show() {
@@ -220,7 +226,9 @@ void GridModel::ScrollSelectionIntoView() {
         int64_t low = 0, high = 0;
         const int64_t index = rowAxis ? selectedRow : selectedColumn;
         Span(rowAxis, index, low, high);
-        if (!BeforeView(rowAxis, index) && WhollyInView(low, high, rowAxis ? canvasHeight_ : canvasWidth_))
+        const int64_t canvas = rowAxis ? canvasHeight_ : canvasWidth_;
+        if (!BeforeView(rowAxis, index) && WhollyInView(low, high, canvas) &&
+            (!rowAxis || EditorFits(low, high)))
             continue;
         Show();
         int64_t before = 0;
@@ -263,15 +271,14 @@ void GridModel::SwapContents(bool rowAxis, int64_t a, int64_t b) {
 }
 
 // Each row from first + count on moves up by count through an exchange (its cells and
-// shown flag; heights stay with their places), the selection going with none of them.
+// shown flag; heights stay with their places). Whatever is deleted (nothing, the last line),
+// no cell stays selected.
 void GridModel::DeleteLines(bool rowAxis, int64_t first, int64_t count) {
     if (first <= 0 || count < 0 || first + count - 1 > Count(rowAxis)) return;
     Commit();
-    Selected(rowAxis) = 0;
-    for (int64_t j = first + count; j <= Count(rowAxis); ++j) {
+    selectedColumn = selectedRow = 0;
+    for (int64_t j = first + count; j <= Count(rowAxis); ++j)
         SwapContents(rowAxis, j, j - count);
-        DropPartialSelection();
-    }
     if (rowAxis)
         rows.resize(rows.size() - static_cast<size_t>(count));
     else

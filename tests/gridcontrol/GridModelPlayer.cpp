@@ -176,18 +176,26 @@ class Player {
         case Act::ColumnCount:
             model_.SetCount(false, s.a);
             return Z().SetColumnCount(s.a);
-        case Act::DeleteRow:
-            model_.DeleteLines(true, s.a, 1);
-            return Z().RowDelete(s.a);
-        case Act::DeleteColumn:
-            model_.DeleteLines(false, s.a, 1);
-            return Z().ColumnDelete(s.a);
-        case Act::DeleteRows:
-            model_.DeleteLines(true, s.a, s.b);
-            return Z().RowDeleteRange(s.a, s.b);
-        case Act::DeleteColumns:
-            model_.DeleteLines(false, s.a, s.b);
-            return Z().ColumnDeleteRange(s.a, s.b);
+        case Act::DeleteRow: {
+            const int64_t row = FromEnd(true, s.a, s.e);
+            model_.DeleteLines(true, row, 1);
+            return Z().RowDelete(row);
+        }
+        case Act::DeleteColumn: {
+            const int64_t column = FromEnd(false, s.a, s.e);
+            model_.DeleteLines(false, column, 1);
+            return Z().ColumnDelete(column);
+        }
+        case Act::DeleteRows: {
+            const int64_t first = FromEnd(true, s.a, s.e);
+            model_.DeleteLines(true, first, s.b);
+            return Z().RowDeleteRange(first, s.b);
+        }
+        case Act::DeleteColumns: {
+            const int64_t first = FromEnd(false, s.a, s.e);
+            model_.DeleteLines(false, first, s.b);
+            return Z().ColumnDeleteRange(first, s.b);
+        }
         case Act::SortRows:
             if (s.a < 1 || s.a > model_.Columns()) return;
             model_.SortBy(true, s.a);
@@ -198,9 +206,11 @@ class Player {
             return Z().SortColumnsByRow(s.a);
         case Act::RangePut:
             return RangePut(s);
-        case Act::SelectByHost:
-            model_.SelectByHost(s.a, s.b);
-            return Z().SetSelectionColumnRow(s.a, s.b);
+        case Act::SelectByHost: {
+            const int64_t column = FromEnd(false, s.a, s.e & 1), row = FromEnd(true, s.b, s.e & 2);
+            model_.SelectByHost(column, row);
+            return Z().SetSelectionColumnRow(column, row);
+        }
         case Act::SwitchRows:
             if (!Inside(0, s.a) || !Inside(0, s.b)) return;
             model_.Switch(true, s.a, s.b);
@@ -239,6 +249,12 @@ class Player {
 
     bool Inside(int64_t c, int64_t r) const {
         return c >= 0 && r >= 0 && c <= model_.Columns() && r <= model_.Rows();
+    }
+
+    // A line's index as a step gives it: counted back from the last line (1 the last) when
+    // fromEnd is set, so that the last line is played whatever the count.
+    int64_t FromEnd(bool rows, int64_t index, int64_t fromEnd) const {
+        return fromEnd ? (rows ? model_.Rows() : model_.Columns()) + 1 - index : index;
     }
 
     // A cell's property through the control's setter; one that decides how the cell is
@@ -557,6 +573,13 @@ class Player {
         if (e->left < 0 || e->right > GridHostWindow::kGridWidth || e->top < 0 ||
             e->bottom > GridHostWindow::kGridHeight)
             return "the editor's cell is not wholly on the canvas";
+        // Along the rows the editor starts on the canvas; over a row too short to hold it
+        // (under 6 pixels) it ends there too.
+        const int64_t bottom = top + shown->Height();
+        if (top < 0 || top >= GridHostWindow::kGridHeight ||
+            (model_.rows.at(e->row).height < 6 && bottom > GridHostWindow::kGridHeight))
+            return "the editor stands from " + std::to_string(top) + " to " + std::to_string(bottom) +
+                   ", off the canvas";
         return "";
     }
 

@@ -22,13 +22,13 @@ enum class Act {
     ShowColumn,    // a: column; c: shown
     RowCount,      // a: count
     ColumnCount,   // a: count
-    DeleteRow,     // a: row
-    DeleteColumn,  // a: column
+    DeleteRow,     // a: row (e set: counted back from the last, 1 the last)
+    DeleteColumn,  // a: column (e as DeleteRow's)
     SortRows,      // a: column
     SortColumns,   // a: row
     SetValue,      // a, b: cell; c: index into kTexts
     RangePut,      // a, b, c, d: first column, first row, last column, last row; e: values more
-    SelectByHost,  // a, b: cell
+    SelectByHost,  // a, b: cell (e's bit 1: the column counted back from the last, bit 2 the row)
     SwitchRows,    // a, b: rows
     SelectByPoint, // a, b: cell (the host's selection by a point)
     SwitchColumns, // a, b: columns
@@ -36,8 +36,8 @@ enum class Act {
     CellProperty,  // a, b: cell; c: property (Property); d: the value's index
     ColumnDefault, // a: column; c: property (Property); d: the value's index
     ApplyDefaults, // a: first column, b: first row (SetDefaults)
-    DeleteRows,    // a: first row, b: count
-    DeleteColumns, // a: first column, b: count
+    DeleteRows,    // a: first row, b: count (e as DeleteRow's)
+    DeleteColumns, // a: first column, b: count (e as DeleteRow's)
     ColumnWidth,   // a: column; d: the size's index
     RowHeight,     // a: row; d: the size's index
     ScrollRows,    // a: the row bar's new value (the user drags it)

@@ -1,3 +1,4 @@
+#include "framework/core/Keyboard.h"
 #include "framework/core/shapes/Group2D.h"
 #include "framework/core/shapes/RectShape.h"
 #include "framework/core/shapes/StringShape.h"
@@ -108,4 +109,50 @@ TEST_F(GridHostTest, LongCellsAndChoiceListsDrawOnlyWhatTheCellShows) {
     EXPECT_LT(longest, 40u) << "the first lines of the long cell, not 140 KB";
     EXPECT_LT(items, 40u) << "items stop at the cells' right edges";
     EXPECT_GT(items, 2u);
+}
+
+namespace {
+
+// How many text shapes of the grid's shape list show exactly this text.
+int TextsDrawn(const TGrid& g, const std::string& text) {
+    int n = 0;
+    for (const auto& shape : g.fObjects->Items())
+        if (auto* s = dynamic_cast<fw::StringShape*>(shape.get()); s && s->Text.Bytes() == text) ++n;
+    return n;
+}
+
+} // namespace
+
+// A cell's value is drawn once: by its open editor (a cell taller than the view too, whose
+// middle lies off the part the editor stands on), or by the cell when no editor is open.
+TEST_F(GridHostTest, AnEditedCellsValueIsDrawnOnlyByItsEditor) {
+    for (const int64_t height : {20, 400}) {
+        ZuGrid& z = FreshNineEditRows([](int64_t r) { return "value " + std::to_string(r); });
+        TGrid& g = Grid();
+        z.SetRowHeight(2, height);
+        z.SetSelectionColumnRow(2, 2);
+        ASSERT_TRUE(g.Editor().IsOn(2, 2)) << height;
+        g.Draw(false);
+        EXPECT_EQ(TextsDrawn(g, "value 2"), 0) << height;
+        EXPECT_EQ(host->EditField().GetText().Bytes(), "value 2");
+        z.KeyDown(fw::Text::Chr(fw::Key::Escape));
+        g.Draw(false);
+        EXPECT_EQ(TextsDrawn(g, "value 2"), 1) << height;
+    }
+}
+
+// Rows and columns of no size draw nothing: their texts do not overprint the line they lie on.
+TEST_F(GridHostTest, RowsAndColumnsOfNoSizeDrawNothing) {
+    ZuGrid& z = FreshNineEditRows([](int64_t r) { return "value " + std::to_string(r); });
+    for (int64_t r = 1; r <= 8; ++r)
+        z.SetRowHeight(r, 0);
+    z.SetRowVisible(4, false);
+    TGrid& g = Grid();
+    g.Draw(false);
+    for (int64_t r = 1; r <= 8; ++r)
+        EXPECT_EQ(TextsDrawn(g, "value " + std::to_string(r)), 0) << r;
+    EXPECT_EQ(TextsDrawn(g, "value 9"), 1);
+    z.SetColumnWidth(2, 0);
+    g.Draw(false);
+    EXPECT_EQ(TextsDrawn(g, "value 9"), 0);
 }

@@ -3,6 +3,7 @@
 #include "framework/core/shapes/Group2D.h"
 #include "tests/gridcontrol/GridHostFixture.h"
 
+#include <cstdint>
 #include <random>
 
 TEST_F(GridHostTest, InitSizesTheGridAndResetsTheBars) {
@@ -142,7 +143,11 @@ TEST_F(GridHostTest, RowsMoveWithTheirSelectionAndDeleteByExchanges) {
     g.RowDelete(0);
     g.RowDelete(rows + 1);
     g.RowDeleteRange(1, -3);
+    g.RowDeleteRange(2, INT64_MAX);
+    g.RowDeleteRange(INT64_MAX, 1);
+    g.ColumnDeleteRange(2, INT64_MAX);
     EXPECT_EQ(g.fRowCount, rows);
+    EXPECT_EQ(g.fColumnCount, 3);
 }
 
 // The first shown row and the visible count come from the prefix counts; they must agree
