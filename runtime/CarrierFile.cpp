@@ -59,15 +59,19 @@ fw::CarefulRead CarrierFile::ReadControlQuietly(const fw::Text& path) {
     return fw::ReadFileCarefully(path, TicketChannel::ControlFileChecks());
 }
 
-fw::Text CarrierFile::ReadLocal(const fw::Text& path) {
+std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     fw::CarefulReadOptions options;
     options.noFollow = false;
     options.requireRegular = true;
     options.maxBytes = TicketChannel::kMaxBytes;
-    fw::CarefulRead read = fw::ReadFileCarefully(path, options);
-    if (read.bytes) return AsText(std::move(*read.bytes));
-    if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
-    return fw::Text();
+    try {
+        fw::CarefulRead read = fw::ReadFileCarefully(path, options);
+        if (read.bytes) return AsText(std::move(*read.bytes));
+        if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
+    } catch (const std::exception& e) {
+        ReportLeftInPlace(path, e.what());
+    }
+    return std::nullopt;
 }
 
 bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place) {
