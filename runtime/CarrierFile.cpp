@@ -74,7 +74,7 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     return std::nullopt;
 }
 
-bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place) {
+fw::ReplaceOptions CarrierFile::ReplyOptions(ReplyPlace place) {
     fw::ReplaceOptions options;
     options.mode = 0600;
     options.keepMode = false;
@@ -84,6 +84,11 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPl
     // A slow but real reader of a long reply (a pager, a rate-limited consumer) is not cut:
     // only a stall of the reader ends the write.
     options.readerWait = fw::ReaderWait::ForReplies();
+    return options;
+}
+
+bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place) {
+    fw::ReplaceOptions options = ReplyOptions(place);
     // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8
     // (converted only when it is not UTF-8 already, so that a long reply is not copied).
     const bool asItIs = text.GetEncoding() == fw::Encoding::None ||

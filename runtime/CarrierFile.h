@@ -42,6 +42,8 @@ class CarrierFile {
     // line's response file, the local control file), whose folders may be reached through
     // a link unless it is another user's link in a sticky folder open to every user.
     enum class ReplyPlace { Channel, Requested };
+    // How a reply is written at a place (below).
+    static fw::ReplaceOptions ReplyOptions(ReplyPlace place);
     // Writes the text (UTF-8) to the path. In the channel the entry is replaced by a new file
     // of mode 0600 renamed into place; at a requested path, by the rule of every named
     // target (fw::ReplaceFileContents): a regular file is so replaced, a FIFO or a device

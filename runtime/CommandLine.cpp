@@ -2,6 +2,8 @@
 #include "kit/KitFiles.h"
 #include "runtime/CarrierAnswer.h"
 #include "runtime/CarrierFile.h"
+#include "runtime/ReplyOffer.h"
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -61,14 +63,22 @@ std::optional<CommandLine::Request> CommandLine::Parse(const fw::Text& argumentT
 void CommandLine::Answer(const std::vector<fw::Text>& arguments) {
     const auto parsed = Parse(ArgumentText(arguments));
     if (!parsed) return;
+    auto item = GlobalsZu::MyGetFolderItem(parsed->responsePath);
+    // A handler may write a long reply into the response file itself as it comes.
+    std::optional<ReplyOffer> offer;
+    if (item)
+        offer.emplace(item->NativePath(), CarrierFile::ReplyOptions(CarrierFile::ReplyPlace::Requested));
     // A command-line request always ends the run, whatever keep-running says.
     CarrierAnswer::Carry(
-        parsed->request, [&parsed](const fw::Text& reply) { WriteReply(parsed->responsePath, reply); },
+        parsed->request,
+        [&](const fw::Text& reply) {
+            if (!offer || !offer->Delivered()) WriteReply(parsed->responsePath, item, reply);
+        },
         CarrierAnswer::Closing::Always);
 }
 
-void CommandLine::WriteReply(const fw::Text& path, const fw::Text& reply) {
-    auto item = GlobalsZu::MyGetFolderItem(path);
+void CommandLine::WriteReply(const fw::Text& path, const std::shared_ptr<fw::FolderItem>& item,
+                             const fw::Text& reply) {
     if (!item) {
         CarrierFile::ReportLostReply(path, "the response path names no file");
         return;
