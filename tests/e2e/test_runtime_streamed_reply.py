@@ -4,11 +4,12 @@ in the runtime's new file in the target's folder (unnamed), and the target holds
 rest of the body then puts the whole page in place; a connection reset there leaves no part of the
 page anywhere (the reply is the empty text of a failed transfer, as before). The same holds with
 and without a Content-Length, for the command line's response file and the local control file;
-a FIFO still gets the whole body."""
+a FIFO still gets the whole body, and a body that does not fit its file system keeps the old reply."""
 import http.server
 import os
 import socket
 import struct
+import subprocess
 import threading
 
 from runtime_e2e import Runtime, check, read, run_cases, wait_for, write
@@ -150,8 +151,36 @@ def fifo_target():
         rt.cleanup()
 
 
+def full_file_system():
+    """A body that does not fit the reply file's file system: the target keeps what it held, the
+    path and the reason are said, and nothing else is left there."""
+    if os.geteuid() != 0:
+        print("skip: mounting a tmpfs needs root", flush=True)
+        return
+    server = PausingServer()
+    rt = Runtime(display=False)
+    small = os.path.join(rt.root, "small")
+    os.mkdir(small)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", small]).returncode == 0
+    try:
+        check(mounted, "a 1 MB tmpfs can be mounted")
+        target = os.path.join(small, "reply.bin")
+        write(target, b"the old reply")
+        code = rt.run([target, "HTTPGET;%s/unsized;30" % server.base])
+        check(code == 0 and read(target, "rb") == b"the old reply" and os.listdir(small) == ["reply.bin"],
+              "a body that does not fit keeps the old reply and leaves nothing else (%r)" % os.listdir(small))
+        check("TernvaleRT: %s: No space left on device\n" % target in rt.stderr,
+              "the path and the reason are said (%r)" % rt.stderr)
+    finally:
+        if mounted:
+            subprocess.run(["umount", small], check=True)
+        server.close()
+        rt.cleanup()
+
+
 if __name__ == "__main__":
     run_cases([
         ("a body paused half-way, then finished or reset", paused_bodies),
         ("a FIFO as the reply target", fifo_target),
+        ("a reply file on a full file system", full_file_system),
     ])
