@@ -3,6 +3,7 @@
 #include "runtime/CarrierAnswer.h"
 #include "runtime/CarrierFile.h"
 #include "runtime/ReplyOffer.h"
+#include <exception>
 #include <optional>
 #include <string_view>
 
@@ -63,22 +64,25 @@ std::optional<CommandLine::Request> CommandLine::Parse(const fw::Text& argumentT
 void CommandLine::Answer(const std::vector<fw::Text>& arguments) {
     const auto parsed = Parse(ArgumentText(arguments));
     if (!parsed) return;
-    auto item = GlobalsZu::MyGetFolderItem(parsed->responsePath);
-    // A handler may write a long reply into the response file itself as it comes.
+    // A handler may write a long reply into the response file itself as it comes. Without the
+    // offer (memory running out here) the reply is written as usual.
     std::optional<ReplyOffer> offer;
-    if (item)
-        offer.emplace(item->NativePath(), CarrierFile::ReplyOptions(CarrierFile::ReplyPlace::Requested));
+    try {
+        if (auto item = GlobalsZu::MyGetFolderItem(parsed->responsePath))
+            offer.emplace(item->NativePath(), CarrierFile::ReplyOptions(CarrierFile::ReplyPlace::Requested));
+    } catch (const std::exception&) {
+    }
     // A command-line request always ends the run, whatever keep-running says.
     CarrierAnswer::Carry(
         parsed->request,
         [&](const fw::Text& reply) {
-            if (!offer || !offer->Delivered()) WriteReply(parsed->responsePath, item, reply);
+            if (!offer || !offer->Delivered()) WriteReply(parsed->responsePath, reply);
         },
         CarrierAnswer::Closing::Always);
 }
 
-void CommandLine::WriteReply(const fw::Text& path, const std::shared_ptr<fw::FolderItem>& item,
-                             const fw::Text& reply) {
+void CommandLine::WriteReply(const fw::Text& path, const fw::Text& reply) {
+    auto item = GlobalsZu::MyGetFolderItem(path);
     if (!item) {
         CarrierFile::ReportLostReply(path, "the response path names no file");
         return;

@@ -6,9 +6,7 @@
 // preceded by one blank, an argument that is empty or holds a blank written in double
 // quotes. So `TernvaleRT "/tmp/reply file" "ECHO;a b"` gives ` "/tmp/reply file" "ECHO;a b"`
 // and `TernvaleRT /tmp/reply ECHO;a b` gives ` /tmp/reply ECHO;a b`.
-#include "framework/core/FolderItem.h"
 #include "framework/core/Text.h"
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,7 +29,5 @@ class CommandLine {
     static void Answer(const std::vector<fw::Text>& arguments);
 
   private:
-    // Writes the reply into the file item of the response path (none: the reply is lost).
-    static void WriteReply(const fw::Text& path, const std::shared_ptr<fw::FolderItem>& item,
-                           const fw::Text& reply);
+    static void WriteReply(const fw::Text& path, const fw::Text& reply);
 };
