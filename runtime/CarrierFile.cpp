@@ -59,18 +59,22 @@ fw::CarefulRead CarrierFile::ReadControlQuietly(const fw::Text& path) {
     return fw::ReadFileCarefully(path, TicketChannel::ControlFileChecks());
 }
 
-fw::Text CarrierFile::ReadLocal(const fw::Text& path) {
+std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     fw::CarefulReadOptions options;
     options.noFollow = false;
     options.requireRegular = true;
     options.maxBytes = TicketChannel::kMaxBytes;
-    fw::CarefulRead read = fw::ReadFileCarefully(path, options);
-    if (read.bytes) return AsText(std::move(*read.bytes));
-    if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
-    return fw::Text();
+    try {
+        fw::CarefulRead read = fw::ReadFileCarefully(path, options);
+        if (read.bytes) return AsText(std::move(*read.bytes));
+        if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
+    } catch (const std::exception& e) {
+        ReportLeftInPlace(path, e.what());
+    }
+    return std::nullopt;
 }
 
-bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place) {
+fw::ReplaceOptions CarrierFile::ReplyOptions(ReplyPlace place) {
     fw::ReplaceOptions options;
     options.mode = 0600;
     options.keepMode = false;
@@ -80,6 +84,11 @@ bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPl
     // A slow but real reader of a long reply (a pager, a rate-limited consumer) is not cut:
     // only a stall of the reader ends the write.
     options.readerWait = fw::ReaderWait::ForReplies();
+    return options;
+}
+
+bool CarrierFile::WriteReply(const fw::Text& path, const fw::Text& text, ReplyPlace place) {
+    fw::ReplaceOptions options = ReplyOptions(place);
     // A reply of raw bytes (a web page's body) goes out as it came; any other text as UTF-8
     // (converted only when it is not UTF-8 already, so that a long reply is not copied).
     const bool asItIs = text.GetEncoding() == fw::Encoding::None ||

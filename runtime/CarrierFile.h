@@ -33,13 +33,17 @@ class CarrierFile {
     // The same read, logging nothing: a look ahead at what the scan will read in its place.
     static fw::CarefulRead ReadControlQuietly(const fw::Text& path);
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
-    // as UTF-8 like the shared one, or the empty text.
-    static fw::Text ReadLocal(const fw::Text& path);
+    // as UTF-8 like the shared one. A missing file gives none; a refused one is logged and
+    // gives none; one that cannot be read or converted (memory running out) stays in place,
+    // ReportLeftInPlace says why, and gives none.
+    static std::optional<fw::Text> ReadLocal(const fw::Text& path);
     // Where a reply goes: a file of the channel (the shared control file, the poll file),
     // whose folders may hold no symbolic link, or a path its requester named (the command
     // line's response file, the local control file), whose folders may be reached through
     // a link unless it is another user's link in a sticky folder open to every user.
     enum class ReplyPlace { Channel, Requested };
+    // How a reply is written at a place (below).
+    static fw::ReplaceOptions ReplyOptions(ReplyPlace place);
     // Writes the text (UTF-8) to the path. In the channel the entry is replaced by a new file
     // of mode 0600 renamed into place; at a requested path, by the rule of every named
     // target (fw::ReplaceFileContents): a regular file is so replaced, a FIFO or a device

@@ -2,6 +2,9 @@
 #include "kit/KitFiles.h"
 #include "runtime/CarrierAnswer.h"
 #include "runtime/CarrierFile.h"
+#include "runtime/ReplyOffer.h"
+#include <exception>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -61,9 +64,20 @@ std::optional<CommandLine::Request> CommandLine::Parse(const fw::Text& argumentT
 void CommandLine::Answer(const std::vector<fw::Text>& arguments) {
     const auto parsed = Parse(ArgumentText(arguments));
     if (!parsed) return;
+    // A handler may write a long reply into the response file itself as it comes. Without the
+    // offer (memory running out here) the reply is written as usual.
+    std::optional<ReplyOffer> offer;
+    try {
+        if (auto item = GlobalsZu::MyGetFolderItem(parsed->responsePath))
+            offer.emplace(item->NativePath(), CarrierFile::ReplyOptions(CarrierFile::ReplyPlace::Requested));
+    } catch (const std::exception&) {
+    }
     // A command-line request always ends the run, whatever keep-running says.
     CarrierAnswer::Carry(
-        parsed->request, [&parsed](const fw::Text& reply) { WriteReply(parsed->responsePath, reply); },
+        parsed->request,
+        [&](const fw::Text& reply) {
+            if (!offer || !offer->Delivered()) WriteReply(parsed->responsePath, reply);
+        },
         CarrierAnswer::Closing::Always);
 }
 

@@ -3,8 +3,13 @@
 
 #include "framework/core/Date.h"
 #include "kit/KitHttpClient.h"
+#include "runtime/ReplyOffer.h"
 #include "runtime/SecretFields.h"
+#include "runtime/StreamedReply.h"
 #include "runtime/services/NetworkServices.h"
+
+#include <memory>
+#include <utility>
 
 namespace Keywords {
 namespace {
@@ -24,25 +29,37 @@ fw::Text InternetTime(const Commands::RequestFields& request, bool local) {
     return fw::Date(static_cast<double>(seconds)).SQLDateTime();
 }
 
-// The body of the page (empty when none came). A request that carries a password, in its
-// address or in a form field of a password's name, follows redirects only to its own
-// scheme, host and port.
-fw::Text Fetch(const fw::Text& url, const fw::Text& form, int64_t timeoutSeconds) {
+// The request's answer (its body empty when none came). A request that carries a password, in
+// its address or in a form field of a password's name, follows redirects only to its own
+// scheme, host and port. A sink takes the body in place of the result.
+KitHttpResult Fetch(const fw::Text& url, const fw::Text& form, int64_t timeoutSeconds,
+                    std::shared_ptr<fw::HttpBodySink> sink = nullptr) {
     const bool secret = SecretFields::UrlHoldsPassword(url) || SecretFields::FormHoldsPassword(form);
     return KitHttpClient::Request(
-               url, form, timeoutSeconds,
-               {.redirects = secret ? fw::HttpRedirects::SameOrigin : fw::HttpRedirects::Follow})
-        .body;
+        url, form, timeoutSeconds,
+        {.sink = std::move(sink),
+         .redirects = secret ? fw::HttpRedirects::SameOrigin : fw::HttpRedirects::Follow});
 }
 
 } // namespace
 
+// Into the reply file the carrier offers, when it is a regular file, the body goes as it
+// arrives; otherwise it is collected and handed back as the reply.
 fw::Text HttpGet(const Commands::RequestFields& request) {
-    return Fetch(request.Field(2), fw::Text(), request.WholeNumberField(3));
+    const fw::Text url = request.Field(2);
+    const int64_t timeoutSeconds = request.WholeNumberField(3);
+    ReplyOffer* offer = ReplyOffer::Take();
+    std::shared_ptr<StreamedReply> streamed = offer ? StreamedReply::Open(*offer) : nullptr;
+    if (!streamed) return Fetch(url, fw::Text(), timeoutSeconds).body;
+    const KitHttpResult result = Fetch(url, fw::Text(), timeoutSeconds, streamed);
+    // A transfer still on its way when the wait ended may still hold the file: it is left to
+    // be dropped with it.
+    if (result.ended) streamed->Finish(result.status != 0);
+    return fw::Text();
 }
 
 fw::Text HttpPost(const Commands::RequestFields& request) {
-    return Fetch(request.Field(2), request.Field(3), request.WholeNumberField(4));
+    return Fetch(request.Field(2), request.Field(3), request.WholeNumberField(4)).body;
 }
 
 fw::Text PublicIP(const Commands::RequestFields& request) {

@@ -95,11 +95,13 @@ bool FileReplacement::Open() {
         file_ = std::make_unique<AtomicFile>(target_, FolderLinks::Refuse);
     } else {
         const FolderLinks links = options_.trustedLinksOnly ? FolderLinks::TrustedOnly : FolderLinks::Follow;
-        NamedTarget target = NamedTarget::Resolve(target_, links, options_.readerWait);
+        NamedTarget target =
+            NamedTarget::Resolve(target_, links, options_.readerWait, !options_.regularFileOnly);
         switch (target.GetKind()) {
         case NamedTarget::Kind::Refused:
             return Fail(target.Error(), target.Reason());
         case NamedTarget::Kind::Stream:
+            if (options_.regularFileOnly) return Fail(ESPIPE, "not a regular file");
             stream_ = std::make_unique<NamedTarget>(std::move(target));
             return true;
         case NamedTarget::Kind::File:

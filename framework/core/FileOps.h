@@ -30,6 +30,9 @@ struct ReplaceOptions {
     ReaderWait readerWait;
     // Where given, set to why the target was refused or the write failed, in words.
     std::string* failure = nullptr;
+    // Only a regular file (or nothing yet) is written: a FIFO or a device, which would be
+    // written into, is not even opened, and Open fails with ESPIPE.
+    bool regularFileOnly = false;
 };
 
 // Writes bytes to what the path names, by the rule of NamedTarget: a regular file (or none)

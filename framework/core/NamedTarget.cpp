@@ -116,7 +116,8 @@ NamedTarget NamedTarget::Refuse(int error, std::string reason) {
     return refused;
 }
 
-NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, ReaderWait wait) {
+NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, ReaderWait wait,
+                                 bool openStreams) {
     if (path.empty() || path.find('\0') != std::string::npos)
         return Refuse(EINVAL, "the path is empty or invalid");
     std::string current = path;
@@ -142,6 +143,7 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
             // Another user's FIFO in a sticky folder open to all could not be replaced there:
             // nor is it written into, lest its maker read what was meant for this user.
             if (!TrustedLink(target.folder_, st)) return Refuse(EACCES, kUntrustedNode);
+            if (!openStreams) return UnopenedStream();
             return OpenStream(target.folder_, name, false, wait);
         }
         if (!S_ISLNK(st.st_mode)) return Refuse(ErrorFor(st.st_mode), RefusalFor(st.st_mode));
@@ -149,6 +151,10 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
         if (rule == FolderLinks::TrustedOnly && !TrustedLink(target.folder_, st))
             return Refuse(ELOOP, kUntrustedLink);
         if (const int own = OwnDescriptorCopy(target.folder_, name); own >= 0) {
+            if (!openStreams) {
+                close(own);
+                return UnopenedStream();
+            }
             NamedTarget stream;
             stream.kind_ = Kind::Stream;
             stream.stream_ = own;
@@ -166,11 +172,17 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
             if (object >= 0) close(object);
             if (!known) return Refuse(error, "");
             if (S_ISFIFO(at.st_mode) || S_ISCHR(at.st_mode))
-                return OpenStream(target.folder_, name, true, wait);
+                return openStreams ? OpenStream(target.folder_, name, true, wait) : UnopenedStream();
             return Refuse(ErrorFor(at.st_mode), RefusalFor(at.st_mode));
         }
         current = named.starts_with('/') ? named : FolderOf(current) + "/" + named;
     }
+}
+
+NamedTarget NamedTarget::UnopenedStream() {
+    NamedTarget stream;
+    stream.kind_ = Kind::Stream;
+    return stream;
 }
 
 NamedTarget NamedTarget::OpenStream(int folder, const std::string& name, bool followLink, ReaderWait wait) {

@@ -39,7 +39,10 @@ class NamedTarget {
     // Decides for the path; the folders on each path walked are reached as the rule allows
     // (TrustedOnly also applies to the links followed at the path's end). A FIFO without a
     // reader is waited for as `wait` allows, and the same wait goes on counting in Write.
-    static NamedTarget Resolve(const std::string& path, FolderLinks rule, ReaderWait wait);
+    // Without openStreams, what would be written into is found but not opened: Stream with
+    // nothing to write into, no reader waited for.
+    static NamedTarget Resolve(const std::string& path, FolderLinks rule, ReaderWait wait,
+                               bool openStreams = true);
 
     Kind GetKind() const { return kind_; }
     // File: the folder (O_PATH), which the caller takes over (-1 here afterwards), and the name.
@@ -61,6 +64,7 @@ class NamedTarget {
     using Clock = std::chrono::steady_clock;
     static NamedTarget Refuse(int error, std::string reason);
     static NamedTarget OpenStream(int folder, const std::string& name, bool followLink, ReaderWait wait);
+    static NamedTarget UnopenedStream();
     // The one rule both waits keep (for the reader to come, for room): what is left of the
     // bound for the next wait, the time waited counted by Waited and, per stall, forgotten
     // once bytes move.
