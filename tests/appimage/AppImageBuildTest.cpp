@@ -6,11 +6,13 @@
 #include "tests/appimage/AppImageTestSupport.h"
 #include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
+#include "tests/support/SharedFolders.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SpecialEntries.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
 #include "tools/common/FolderPlace.h"
+#include "tools/common/WorkFolder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -527,7 +529,8 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
             KillBuildWhen([&] { AppImageBuild(project).Run(); }, [&] { return step.seen(w); });
             if (step.waitingTool) kill(std::stoi(TempFolder::Read(w.tmp / "started.pid")), SIGKILL);
             EXPECT_EQ(LeftBehind(w.appDir, {".tmp-", work.c_str()}), "") << "nothing temporary is shipped";
-            AwaitFreeLock(EntryStarting(w.output, work));
+            if (const std::string dead = EntryStarting(w.output, work); !dead.empty())
+                AwaitFreeLock(dead + "/" + toolparts::WorkFolder::kLockFile);
             ASSERT_TRUE(AppImageBuild(w.project).Run());
             EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{});
             EXPECT_EQ(LeftBehind(w.output, {".tmp-", work.c_str()}), "");
@@ -536,6 +539,56 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
             EXPECT_EQ(TempFolder::Read(w.output + "/mine.txt"), "the user's");
             EXPECT_EQ(fs::file_size(w.appDir + "/usr/bin/lib/big"), 8u << 20);
         }
+    }
+}
+
+// Builds in the folders users share, as two users: one's build killed midway leaves its work
+// folder dead; the other builds twice in a row beside it, then the first builds twice in a
+// row, which removes its own dead folder. Nothing is refused for the folder's mode bits.
+TEST(AppImageSharedOutputFolder, BothUsersBuildAndADeadBuildBlocksNoOne) {
+    if (geteuid() != 0) GTEST_SKIP() << "builds as two users need root";
+    for (const SharedFolderKind& kind : SharedFolderKinds()) {
+        SCOPED_TRACE(kind.what);
+        AppImageWorkspace w;
+        RecordingModalPresenter presenter;
+        chmod(w.tmp.Path().c_str(), 0755);
+        chmod(w.tmp.Write("appimagetool.log", "").c_str(), 0666);
+        ASSERT_TRUE(kind.make(w.output));
+        const std::string deadA = ".galdeck-build-" + std::to_string(kUserA) + "-";
+        // Killed once its work folder holds the lock file; a build that got further (the source
+        // is small) shipped, which the other user may not replace: it goes, and it runs again.
+        std::vector<std::string> dead;
+        for (int attempt = 0; attempt < 5 && dead.empty(); ++attempt) {
+            KillBuildOf(
+                kUserA, [&] { AppImageBuild(w.project).Run(); },
+                [&] {
+                    const std::vector<std::string> work = EntriesStarting(w.output, deadA);
+                    return !work.empty() &&
+                           fs::exists(w.output + "/" + work[0] + "/" + toolparts::WorkFolder::kLockFile);
+                });
+            fs::remove_all(w.appDir);
+            fs::remove(w.output + "/My-App.AppImage");
+            dead = EntriesStarting(w.output, deadA);
+        }
+        ASSERT_EQ(dead.size(), 1u);
+        AwaitFreeLock(w.output + "/" + dead[0] + "/" + toolparts::WorkFolder::kLockFile);
+        const auto build = [&] {
+            const bool built = AppImageBuild(w.project).Run();
+            for (const std::string& shown : ShownMessages(presenter))
+                std::fprintf(stderr, "shown: %s\n", shown.c_str());
+            return built && ShownMessages(presenter).empty() && fs::exists(w.appDir + "/AppRun");
+        };
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(RunAs(kUserB, build)) << "the other user, build " << round + 1;
+        EXPECT_EQ(EntriesStarting(w.output, deadA), dead) << "another user's folder is left alone";
+        // The other user's results, which the first may not replace.
+        fs::remove_all(w.appDir);
+        fs::remove(w.output + "/My-App.AppImage");
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(RunAs(kUserA, build)) << "the first user, build " << round + 1;
+        EXPECT_EQ(EntriesStarting(w.output, ".galdeck-build-"), std::vector<std::string>{})
+            << "the dead build's folder went with its user's next build";
+        EXPECT_EQ(Entries(w.output), (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage"}));
     }
 }
 

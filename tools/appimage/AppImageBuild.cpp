@@ -89,18 +89,14 @@ bool AppImageBuild::TakeWork() {
     work_ =
         toolparts::WorkFolder::Take(output, kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8());
     if (work_.IsOpen()) return true;
-    const int error = errno;
-    // Something else at the work folder's name is named, so that the user can move it away.
-    const fw::Text path = error == EEXIST
+    // What stands at the work folder's name is named, so that the user can move it away.
+    const fw::Text path = errno == EEXIST
                               ? Absolute(p_.output) + "/" +
                                     fw::Text(toolparts::WorkFolder::NameFor(
                                         kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8()))
                               : AppImagePath();
     return Fail(fw::Text("Cannot Write AppImage") + ViewConst::gLineBreak + ViewConst::gLineBreak + path +
-                ViewConst::gLineBreak + ViewConst::gLineBreak +
-                (error == EBUSY ? fw::Text("Another build of this AppImage is writing in its output folder.")
-                 : error == EEXIST ? fw::Text(toolparts::WorkFolder::kInTheWay)
-                                   : fw::Text(std::strerror(error))));
+                ViewConst::gLineBreak + ViewConst::gLineBreak + fw::Text(work_.Failure()));
 }
 
 // A fresh AppDir in the work folder, opened as it is made, with its usr folder.

@@ -211,17 +211,22 @@ bool OpenFolder::Remove(const std::string& name) const {
     {
         OpenFolder inside(openat(fd_, name.c_str(), kFolderFlags));
         if (!inside.IsOpen()) return false;
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(dup(inside.fd_)), closedir);
-        if (!dir) return false;
-        std::vector<std::string> names;
-        while (const dirent* entry = readdir(dir.get())) {
-            const std::string entryName = entry->d_name;
-            if (entryName != "." && entryName != "..") names.push_back(entryName);
-        }
-        for (const std::string& entryName : names)
+        for (const std::string& entryName : inside.Names())
             inside.Remove(entryName);
     }
     return unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+std::vector<std::string> OpenFolder::Names() const {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
+    if (!dir) return names;
+    rewinddir(dir.get()); // the copy of the descriptor shares its place in the listing: from the start
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace toolparts

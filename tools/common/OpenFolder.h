@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace toolparts {
 
@@ -67,6 +68,8 @@ class OpenFolder {
     // Removes the entry: a file or a link as itself, a folder with everything in it, no
     // link inside followed. True when nothing is left at the name.
     bool Remove(const std::string& name) const;
+    // The names of the entries in the folder ("." and ".." left out).
+    std::vector<std::string> Names() const;
 
   private:
     explicit OpenFolder(int fd) : fd_(fd) {}
