@@ -69,11 +69,13 @@ int LockState(const OpenFolder& parent, const std::string& name, OpenFolder* ope
 }
 
 // Removes the work folder open at `folder` (at the name in parent) with what it holds. Its lock
-// file goes last, so that a build killed meanwhile leaves a folder that the next build still
-// proves dead, or an empty one.
+// file goes last, and only once all else has gone, so that a build killed meanwhile, or an
+// entry that cannot be removed, leaves a folder that the next build still proves dead.
 void RemoveWorkFolder(const OpenFolder& parent, const std::string& name, const OpenFolder& folder) {
+    bool emptied = true;
     for (const std::string& entry : folder.Names())
-        if (entry != WorkFolder::kLockFile) folder.Remove(entry);
+        if (entry != WorkFolder::kLockFile) emptied = folder.Remove(entry) && emptied;
+    if (!emptied) return; // the lock file stays with what stays
     folder.Remove(WorkFolder::kLockFile);
     unlinkat(parent.Descriptor(), name.c_str(), AT_REMOVEDIR);
 }
