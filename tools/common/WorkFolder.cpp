@@ -47,7 +47,9 @@ bool StillAtName(const OpenFolder& parent, const std::string& name, int fd) {
 // The lock file of this user's work folder open at `folder`, opened without following a link;
 // -1 when there is none of this user's (a regular file).
 int OpenLockFile(int folder) {
-    const int fd = openat(folder, WorkFolder::kLockFile, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Read only and without waiting: whatever stands there is opened without effect.
+    const int fd =
+        openat(folder, WorkFolder::kLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && IsOwn(st)) return fd;
     if (fd >= 0) close(fd);
@@ -56,14 +58,19 @@ int OpenLockFile(int folder) {
 
 // What the lock of the work folder at the name says: 0 when its lock file's lock is free (the
 // build that made it has ended), else the error (EWOULDBLOCK while its build lives, ENOENT
-// when it is no work folder of this user's that holds a lock file).
-int LockState(const OpenFolder& parent, const std::string& name, OpenFolder* opened = nullptr) {
+// when it is no work folder of this user's that holds a lock file). Given `held`, a lock
+// taken stays held there (a descriptor to close) with the folder open in `opened`.
+int LockState(const OpenFolder& parent, const std::string& name, OpenFolder* opened = nullptr,
+              int* held = nullptr) {
     OpenFolder folder = parent.Existing(name);
     struct stat st {};
     if (!folder.IsOpen() || fstat(folder.Descriptor(), &st) != 0 || !IsOwn(st)) return ENOENT;
     const int lock = OpenLockFile(folder.Descriptor());
     const int state = lock >= 0 ? TakeLock(lock) : ENOENT;
-    if (lock >= 0) close(lock); // a lock taken here goes with it: the folder is held open instead
+    if (state == 0 && held)
+        *held = lock;
+    else if (lock >= 0)
+        close(lock);
     if (opened) *opened = std::move(folder);
     return state;
 }
@@ -117,9 +124,12 @@ void WorkFolder::RemoveDead(const OpenFolder& output, const std::string& prefix)
         // An empty one goes as it is: removing it loses nothing, and a build that has just
         // made it finds its name gone and makes another.
         if (unlinkat(output.Descriptor(), name.c_str(), AT_REMOVEDIR) == 0) continue;
+        // Held locked while it is removed, so that no other build takes it for dead meanwhile.
         OpenFolder dead;
-        if (LockState(output, name, &dead) == 0 && StillAtName(output, name, dead.Descriptor()))
+        int held = -1;
+        if (LockState(output, name, &dead, &held) == 0 && StillAtName(output, name, dead.Descriptor()))
             RemoveWorkFolder(output, name, dead);
+        if (held >= 0) close(held);
     }
 }
 
