@@ -136,7 +136,10 @@ void WorkFolder::RemoveDead(const OpenFolder& output, const std::string& prefix)
 bool WorkFolder::MakeAndLock(const OpenFolder& output, const std::string& name) {
     if (mkdirat(output.Descriptor(), name.c_str(), 0700) != 0) return false;
     OpenFolder fresh = output.Existing(name);
-    if (!fresh.IsOpen()) return false;
+    if (!fresh.IsOpen()) {
+        errno = errno == ENOENT ? EAGAIN : errno; // removed at once as an empty one: again
+        return false;
+    }
     const int lock =
         openat(fresh.Descriptor(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const int error = lock >= 0 ? TakeLock(lock) : errno;
@@ -149,10 +152,16 @@ bool WorkFolder::MakeAndLock(const OpenFolder& output, const std::string& name) 
         name_ = name;
         return true;
     }
+    // Another build got there first (made a folder at the name, took the lock file for a dead
+    // build's or removed the folder): this build tries again, removing nothing.
+    const bool raced = error == 0 || error == ENOENT || error == EEXIST || error == EWOULDBLOCK;
+    // A lock the file system refuses on the lock file this build made leaves nothing behind.
+    if (lock >= 0 && !raced && StillAtName(output, name, fresh.Descriptor())) {
+        unlinkat(fresh.Descriptor(), kLockFile, 0);
+        unlinkat(output.Descriptor(), name.c_str(), AT_REMOVEDIR);
+    }
     if (lock >= 0) close(lock);
-    errno = error == 0 || error == ENOENT ? EAGAIN : error;
-    // A lock the file system refuses leaves nothing behind.
-    if (error != 0 && error != ENOENT) output.Remove(name);
+    errno = raced ? EAGAIN : error;
     return false;
 }
 
