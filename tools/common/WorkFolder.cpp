@@ -196,14 +196,17 @@ WorkFolder WorkFolder::Take(const OpenFolder& output, const std::string& prefix,
         errno = error;
         return work;
     }
-    RemoveDead(output, prefix);
     int error = EBUSY;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // Looked for again after a folder stood at the name: another build of this user's
+        // may just have made it, or be removing it as a dead one.
+        if (attempt == 0 || error == EEXIST) RemoveDead(output, prefix);
         if (work.MakeAndLock(output, name)) return work;
         error = errno;
-        if (error != EAGAIN) break;
-        error = EBUSY;
+        if (error != EAGAIN && error != EEXIST) break;
+        if (error == EEXIST && LockState(output, name) == EWOULDBLOCK) break; // a living build's
     }
+    if (error == EAGAIN) error = EBUSY;
     work.SayWhyNot(output, name, error);
     return work;
 }
