@@ -622,6 +622,26 @@ TEST_F(OutputFolderBuildTest, AClashInTheApplicationFolderStopsTheMoveBeforeAnyt
     EXPECT_FALSE(HasLeftover(output_));
 }
 
+// The output folder fills while zip writes the archive: the box gives the source and zip's
+// words, never a /proc path.
+TEST_F(OutputFolderBuildTest, AFullOutputFolderIsSaidInZipsWordsWithTheRealPath) {
+    SmallFileSystem small(output_, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
+    std::mt19937 bytes(7);
+    std::string noise(256 * 1024, '\0');
+    for (char& b : noise)
+        b = static_cast<char>(bytes());
+    tmp_.Write("src 'a' $b -c é/noise", noise);
+    EXPECT_FALSE(Build());
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    const auto [failure, detail] = Parts(shown[0]);
+    EXPECT_EQ(failure, "Source Compression Failed");
+    EXPECT_EQ(detail.find("/proc/"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("No space left on device"), std::string::npos) << detail;
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
 // The application folder on a small file system of its own: the move copies file by file and
 // runs out of room partway, at a runtime library too large for it. The box says that the files moved before
 // are in place, exactly when some are.
