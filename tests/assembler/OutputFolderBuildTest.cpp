@@ -80,6 +80,15 @@ std::pair<std::string, std::string> Parts(const std::string& message) {
                                     : std::pair{message.substr(0, gap), message.substr(gap + 2)};
 }
 
+// Bytes no compression makes smaller.
+std::string Noise(size_t size) {
+    std::mt19937 bytes(7);
+    std::string noise(size, '\0');
+    for (char& b : noise)
+        b = static_cast<char>(bytes());
+    return noise;
+}
+
 int Mode(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
@@ -624,14 +633,10 @@ TEST_F(OutputFolderBuildTest, AClashInTheApplicationFolderStopsTheMoveBeforeAnyt
 
 // The output folder fills while zip writes the archive: the box gives the source and zip's
 // words, never a /proc path.
-TEST_F(OutputFolderBuildTest, AFullOutputFolderIsSaidInZipsWordsWithTheRealPath) {
+TEST_F(OutputFolderBuildTest, AFullOutputFolderIsSaidInZipsWordsWithoutAProcPath) {
     SmallFileSystem small(output_, 64 * 1024);
     if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
-    std::mt19937 bytes(7);
-    std::string noise(256 * 1024, '\0');
-    for (char& b : noise)
-        b = static_cast<char>(bytes());
-    tmp_.Write("src 'a' $b -c é/noise", noise);
+    tmp_.Write("src 'a' $b -c é/noise", Noise(256 * 1024));
     EXPECT_FALSE(Build());
     const std::vector<std::string> shown = ShownMessages(presenter_);
     ASSERT_EQ(shown.size(), 1u);
@@ -648,11 +653,7 @@ TEST_F(OutputFolderBuildTest, AFullOutputFolderIsSaidInZipsWordsWithTheRealPath)
 TEST_F(OutputFolderBuildTest, AMoveThatStopsPartwaySaysTheFolderIsMixed) {
     SmallFileSystem small(app_, 64 * 1024);
     if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
-    std::mt19937 bytes(7);
-    std::string noise(256 * 1024, '\0');
-    for (char& b : noise)
-        b = static_cast<char>(bytes());
-    tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big.so", noise);
+    tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big.so", Noise(256 * 1024));
     EXPECT_FALSE(Build());
     const std::vector<std::string> shown = ShownMessages(presenter_);
     ASSERT_EQ(shown.size(), 1u);
