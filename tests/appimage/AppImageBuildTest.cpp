@@ -6,16 +6,23 @@
 #include "tests/appimage/AppImageTestSupport.h"
 #include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
+#include "tests/support/SharedFolders.h"
 #include "tests/support/ShownMessages.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/SpecialEntries.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
 #include "tools/common/FolderPlace.h"
+#include "tools/common/WorkFolder.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <map>
 #include <optional>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -527,7 +534,8 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
             KillBuildWhen([&] { AppImageBuild(project).Run(); }, [&] { return step.seen(w); });
             if (step.waitingTool) kill(std::stoi(TempFolder::Read(w.tmp / "started.pid")), SIGKILL);
             EXPECT_EQ(LeftBehind(w.appDir, {".tmp-", work.c_str()}), "") << "nothing temporary is shipped";
-            AwaitFreeLock(EntryStarting(w.output, work));
+            if (const std::string dead = EntryStarting(w.output, work); !dead.empty())
+                AwaitFreeLock(dead + "/" + toolparts::WorkFolder::kLockFile);
             ASSERT_TRUE(AppImageBuild(w.project).Run());
             EXPECT_EQ(ShownMessages(presenter), std::vector<std::string>{});
             EXPECT_EQ(LeftBehind(w.output, {".tmp-", work.c_str()}), "");
@@ -537,6 +545,149 @@ TEST(AppImageKilledBuild, LeavesNothingTheNextBuildKeeps) {
             EXPECT_EQ(fs::file_size(w.appDir + "/usr/bin/lib/big"), 8u << 20);
         }
     }
+}
+
+// Builds in the folders users share, as two users: one's build killed midway leaves its work
+// folder dead; the other builds twice in a row beside it, then the first builds twice in a
+// row, which removes its own dead folder. Nothing is refused for the folder's mode bits.
+TEST(AppImageSharedOutputFolder, BothUsersBuildAndADeadBuildBlocksNoOne) {
+    if (geteuid() != 0) GTEST_SKIP() << "builds as two users need root";
+    for (const SharedFolderKind& kind : SharedFolderKinds()) {
+        SCOPED_TRACE(kind.what);
+        AppImageWorkspace w;
+        RecordingModalPresenter presenter;
+        chmod(w.tmp.Path().c_str(), 0755);
+        chmod(w.tmp.Write("appimagetool.log", "").c_str(), 0666);
+        ASSERT_TRUE(kind.make(w.output));
+        const std::string deadA = ".galdeck-build-" + std::to_string(kUserA) + "-";
+        // Killed once its work folder holds the lock file; a build that got further (the source
+        // is small) shipped, which the other user may not replace: it goes, and it runs again.
+        std::vector<std::string> dead;
+        for (int attempt = 0; attempt < 5 && dead.empty(); ++attempt) {
+            KillBuildOf(
+                kUserA, [&] { AppImageBuild(w.project).Run(); },
+                [&] {
+                    const std::vector<std::string> work = EntriesStarting(w.output, deadA);
+                    return !work.empty() &&
+                           fs::exists(w.output + "/" + work[0] + "/" + toolparts::WorkFolder::kLockFile);
+                });
+            fs::remove_all(w.appDir);
+            fs::remove(w.output + "/My-App.AppImage");
+            dead = EntriesStarting(w.output, deadA);
+        }
+        ASSERT_EQ(dead.size(), 1u);
+        AwaitFreeLock(w.output + "/" + dead[0] + "/" + toolparts::WorkFolder::kLockFile);
+        const auto build = [&] {
+            const bool built = AppImageBuild(w.project).Run();
+            for (const std::string& shown : ShownMessages(presenter))
+                std::fprintf(stderr, "shown: %s\n", shown.c_str());
+            return built && ShownMessages(presenter).empty() && fs::exists(w.appDir + "/AppRun");
+        };
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(RunAs(kUserB, build)) << "the other user, build " << round + 1;
+        EXPECT_EQ(EntriesStarting(w.output, deadA), dead) << "another user's folder is left alone";
+        // The other user's results, which the first may not replace.
+        fs::remove_all(w.appDir);
+        fs::remove(w.output + "/My-App.AppImage");
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(RunAs(kUserA, build)) << "the first user, build " << round + 1;
+        EXPECT_EQ(EntriesStarting(w.output, ".galdeck-build-"), std::vector<std::string>{})
+            << "the dead build's folder went with its user's next build";
+        EXPECT_EQ(Entries(w.output), (std::vector<std::string>{"My-App.AppDir", "My-App.AppImage"}));
+    }
+}
+
+// A file made immutable (chattr +i) while the object lives, reached through its descriptor
+// wherever it is moved; `set` is false where the file system keeps no such flag.
+struct ImmutableFile {
+    explicit ImmutableFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        int flags = 0;
+        set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+              (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~ImmutableFile() {
+        int flags = 0;
+        if (set && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) close(fd);
+    }
+    int fd;
+    bool set = false;
+};
+
+// Every path under the folder with the content of its files.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        tree[fs::relative(e.path(), folder).string()] =
+            e.is_regular_file() ? TempFolder::Read(e.path().string()) : std::string("<folder>");
+    return tree;
+}
+
+// An old AppDir holding a file that cannot be removed: the new AppDir takes its place whole,
+// and what is left of the old one is moved beside it and named, with the cause; the next build
+// goes through. Until the new one is in place, the old one is never touched.
+TEST_F(AppImageBuildTest, AnOldAppDirThatCannotBeRemovedGivesWayToTheNewOneWhole) {
+    project.buildSteps = appimage::kAppDirOnly;
+    ASSERT_TRUE(Build());
+    tmp.Write("out put/My-App.AppDir/stuck", "immutable");
+    const ImmutableFile stuck(appDir + "/stuck");
+    if (!stuck.set) GTEST_SKIP() << "no immutable files here";
+    tmp.Write("src $x 'q'/new.txt", "new");
+    EXPECT_FALSE(Build());
+    const std::string old = output + "/My-App.AppDir.old";
+    EXPECT_EQ(
+        ShownMessages(presenter_),
+        std::vector<std::string>{"Error Creating AppDir folder.\n\n" + old +
+                                 "/stuck\n\nOperation not permitted.\n\nThe new AppDir is in place. What is "
+                                 "left of the old one is in " +
+                                 old + "."});
+    const std::map<std::string, std::string> built = Tree(appDir);
+    for (const char* path :
+         {"AppRun", "My App.desktop", "app.icon.png", "usr/bin/run app", "usr/bin/new.txt"})
+        EXPECT_EQ(built.count(path), 1u) << path;
+    EXPECT_EQ(built.count("stuck"), 0u);
+    EXPECT_EQ(Tree(old), (std::map<std::string, std::string>{{"stuck", "immutable"}}));
+    EXPECT_EQ(Entries(output), (std::vector<std::string>{"My-App.AppDir", "My-App.AppDir.old"}));
+    presenter_.shown.clear();
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{});
+}
+
+// A file system that fills midway through the copy: the build fails and the old AppDir is as
+// it was, whole; nothing of the build is left.
+TEST_F(AppImageBuildTest, AFileSystemThatFillsMidwayLeavesTheOldAppDirWhole) {
+    project.buildSteps = appimage::kAppDirOnly;
+    const SmallFileSystem small(output, 1 << 20);
+    if (!small.Mounted()) GTEST_SKIP() << "mounting needs root";
+    ASSERT_TRUE(Build());
+    const std::map<std::string, std::string> before = Tree(appDir);
+    fs::resize_file(tmp.Write("src $x 'q'/lib/big", ""), 2 << 20);
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Create bin folder."});
+    EXPECT_EQ(Tree(appDir), before);
+    EXPECT_EQ(Entries(output), std::vector<std::string>{"My-App.AppDir"});
+}
+
+// An old AppDir that cannot be moved (a mount point): the build fails naming it with the
+// cause, and the old AppDir is whole, as it was; the new one is not kept.
+TEST_F(AppImageBuildTest, AnOldAppDirThatCannotBeMovedStaysWhole) {
+    project.buildSteps = appimage::kAppDirOnly;
+    ASSERT_TRUE(Build());
+    const std::map<std::string, std::string> before = Tree(appDir);
+    const BindMount mounted(appDir, appDir);
+    if (!mounted.Mounted()) GTEST_SKIP() << "mounting needs root";
+    tmp.Write("src $x 'q'/new.txt", "new");
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(
+        ShownMessages(presenter_),
+        std::vector<std::string>{"Error Creating AppDir folder.\n\n" + appDir +
+                                 "\n\nDevice or resource busy.\n\nThe old AppDir is unchanged, and the new "
+                                 "one is not kept."});
+    EXPECT_EQ(Tree(appDir), before);
+    EXPECT_EQ(Entries(output), std::vector<std::string>{"My-App.AppDir"});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kit/RecordingModalPresenter.h"
 #include "tests/support/BindMount.h"
 #include "tests/support/KilledBuild.h"
+#include "tests/support/SharedFolders.h"
 #include "tests/support/ShownMessages.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/SpecialEntries.h"
@@ -77,6 +78,15 @@ std::pair<std::string, std::string> Parts(const std::string& message) {
     const size_t gap = message.find("\n\n");
     return gap == std::string::npos ? std::pair{message, std::string()}
                                     : std::pair{message.substr(0, gap), message.substr(gap + 2)};
+}
+
+// Bytes no compression makes smaller.
+std::string Noise(size_t size) {
+    std::mt19937 bytes(7);
+    std::string noise(size, '\0');
+    for (char& b : noise)
+        b = static_cast<char>(bytes());
+    return noise;
 }
 
 int Mode(const std::string& path) {
@@ -343,7 +353,15 @@ TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
              for (const char* name : {"main.txt", "-dash", "sub"})
                  fs::remove_all(t.source_ + "/" + name);
          },
-         "Source Compression Failed", [](auto& t) { return t.source_ + "\n\nzip error: Nothing to do!"; }},
+         "Source Compression Failed",
+         [](auto& t) { return t.source_ + "\n\nThe source folder holds nothing to pack"; }},
+        {"an empty source",
+         [](auto& t) {
+             fs::remove_all(t.source_);
+             fs::create_directories(t.source_);
+         },
+         "Source Compression Failed",
+         [](auto& t) { return t.source_ + "\n\nThe source folder holds nothing to pack"; }},
         {"a folder at the archive's place",
          [](auto& t) { fs::create_directories(t.app_ + "/Skellet Libs/SkelletData2/keep"); },
          "Cannot Write Output",
@@ -373,6 +391,7 @@ TEST_F(OutputFolderBuildTest, EachFailingStepShowsItsOneMessage) {
         const auto [failure, detail] = Parts(shown[0]);
         EXPECT_EQ(failure, c.message) << c.what;
         EXPECT_NE(detail.find(c.cause(t)), std::string::npos) << c.what << ": " << detail;
+        EXPECT_EQ(detail.find("/proc/"), std::string::npos) << c.what << ": " << detail;
         EXPECT_FALSE(fs::exists(t.app_ + "/Skellet Libs/SkelletData2.zip")) << c.what;
         EXPECT_FALSE(HasLeftover(t.output_) || HasLeftover(t.app_)) << c.what;
     }
@@ -612,17 +631,29 @@ TEST_F(OutputFolderBuildTest, AClashInTheApplicationFolderStopsTheMoveBeforeAnyt
     EXPECT_FALSE(HasLeftover(output_));
 }
 
+// The output folder fills while zip writes the archive: the box gives the source and zip's
+// words, never a /proc path.
+TEST_F(OutputFolderBuildTest, AFullOutputFolderIsSaidInZipsWordsWithoutAProcPath) {
+    SmallFileSystem small(output_, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
+    tmp_.Write("src 'a' $b -c é/noise", Noise(256 * 1024));
+    EXPECT_FALSE(Build());
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    const auto [failure, detail] = Parts(shown[0]);
+    EXPECT_EQ(failure, "Source Compression Failed");
+    EXPECT_EQ(detail.find("/proc/"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("No space left on device"), std::string::npos) << detail;
+    EXPECT_FALSE(HasLeftover(output_));
+}
+
 // The application folder on a small file system of its own: the move copies file by file and
 // runs out of room partway, at a runtime library too large for it. The box says that the files moved before
 // are in place, exactly when some are.
 TEST_F(OutputFolderBuildTest, AMoveThatStopsPartwaySaysTheFolderIsMixed) {
     SmallFileSystem small(app_, 64 * 1024);
     if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here";
-    std::mt19937 bytes(7);
-    std::string noise(256 * 1024, '\0');
-    for (char& b : noise)
-        b = static_cast<char>(bytes());
-    tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big.so", noise);
+    tmp_.Write("tool/TernvaleRT/TernvaleRT Libs/big.so", Noise(256 * 1024));
     EXPECT_FALSE(Build());
     const std::vector<std::string> shown = ShownMessages(presenter_);
     ASSERT_EQ(shown.size(), 1u);
@@ -871,7 +902,8 @@ TEST_F(OutputFolderBuildTest, AKilledBuildLeavesNothingTheNextBuildKeeps) {
             }
             EXPECT_EQ(LeftBehind(t.app_, {".tmp-", ".sarnfold-build-"}), "")
                 << "nothing temporary is shipped";
-            AwaitFreeLock(EntryStarting(t.output_, work));
+            if (const std::string dead = EntryStarting(t.output_, work); !dead.empty())
+                AwaitFreeLock(dead + "/" + toolparts::WorkFolder::kLockFile);
             t.presenter_.shown.clear();
             EXPECT_TRUE(t.Build());
             ASSERT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
@@ -890,8 +922,91 @@ TEST_F(OutputFolderBuildTest, SomethingAtTheWorkFolderNameIsNamedAndStays) {
         output_ + "/" + toolparts::WorkFolder::NameFor(".sarnfold-build-", "My \"App\" $x");
     tmp_.Write(work.substr(tmp_.Path().size() + 1), "the user's");
     EXPECT_FALSE(Build());
-    EXPECT_EQ(ShownMessages(presenter_), std::vector<std::string>{"Cannot Write Output\n\n" + work + "\n\n" +
-                                                                  toolparts::WorkFolder::kInTheWay});
+    const std::vector<std::string> shown = ShownMessages(presenter_);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Parts(shown[0]).first, "Cannot Write Output");
+    EXPECT_EQ(Parts(shown[0]).second.rfind(work + "\n\n", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("its owner: root"), std::string::npos) << shown[0];
     EXPECT_EQ(TempFolder::Read(work), "the user's");
     EXPECT_EQ(Entries(output_).size(), 1u) << "nothing else is written";
 }
+
+namespace {
+
+// Builds in the folders users share, as two users: one's build killed midway leaves its work
+// folder dead; the other builds twice in a row beside it, then the first builds twice in a
+// row, which removes its own dead folder. Nothing is refused for the folder's mode bits.
+TEST(SharedOutputFolder, BothUsersBuildAndADeadBuildBlocksNoOne) {
+    if (geteuid() != 0) GTEST_SKIP() << "builds as two users need root";
+    for (const SharedFolderKind& kind : SharedFolderKinds()) {
+        SCOPED_TRACE(kind.what);
+        Workspace t;
+        chmod(t.tmp_.Path().c_str(), 0755);
+        chmod((t.tmp_ / "tool/TernvaleRT/TernvaleRT Libs/libx.so").c_str(), 0644);
+        chmod((t.tmp_ / "tool/TernvaleRT/TernvaleRT").c_str(), 0755);
+        ASSERT_TRUE(kind.make(t.output_));
+        const std::string deadA = ".sarnfold-build-" + std::to_string(kUserA) + "-";
+        // Killed once its work folder holds the lock file; a build that got further (the source
+        // is small) shipped, which the other user may not replace: it goes, and it runs again.
+        std::vector<std::string> dead;
+        for (int attempt = 0; attempt < 5 && dead.empty(); ++attempt) {
+            KillBuildOf(
+                kUserA, [&] { t.Build(); },
+                [&] {
+                    const std::vector<std::string> work = EntriesStarting(t.output_, deadA);
+                    return !work.empty() &&
+                           fs::exists(t.output_ + "/" + work[0] + "/" + toolparts::WorkFolder::kLockFile);
+                });
+            fs::remove_all(t.app_);
+            dead = EntriesStarting(t.output_, deadA);
+        }
+        ASSERT_EQ(dead.size(), 1u);
+        AwaitFreeLock(t.output_ + "/" + dead[0] + "/" + toolparts::WorkFolder::kLockFile);
+        const auto build = [&] {
+            const bool built = t.Build();
+            for (const std::string& shown : ShownMessages(t.presenter_))
+                std::fprintf(stderr, "shown: %s\n", shown.c_str());
+            return built && ShownMessages(t.presenter_) == std::vector<std::string>{"Success"};
+        };
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(RunAs(kUserB, build)) << "the other user, build " << round + 1;
+        EXPECT_EQ(EntriesStarting(t.output_, deadA), dead) << "another user's folder is left alone";
+        EXPECT_EQ(ZipEntries(t.app_ + "/Skellet Libs/SkelletData2").count("main.txt"), 1u);
+        fs::remove_all(t.app_); // the other user's application folder, which the first may not write in
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(RunAs(kUserA, build)) << "the first user, build " << round + 1;
+        EXPECT_EQ(EntriesStarting(t.output_, ".sarnfold-build-"), std::vector<std::string>{})
+            << "the dead build's folder went with its user's next build";
+        EXPECT_EQ(ZipEntries(t.app_ + "/Skellet Libs/SkelletData2").count("main.txt"), 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sources zip packs at and past its limits through the build: exactly 65,535 entries (zip
+// writes the real count, 0xFFFF, with no 64-bit record), and 70,000 files at the source's top
+// (more names than a command line holds). Each ships whole.
+void BuildsWhole(size_t files, const std::string& folder) {
+    Workspace t;
+    fs::remove_all(t.source_);
+    fs::create_directories(t.source_ + "/sub");
+    for (size_t i = 0; i < files; ++i)
+        t.tmp_.Write("src 'a' $b -c é/" + folder + "f" + std::to_string(i), "");
+    EXPECT_TRUE(t.Build());
+    EXPECT_EQ(ShownMessages(t.presenter_), std::vector<std::string>{"Success"});
+    const std::set<std::string> names = ZipEntries(t.app_ + "/Skellet Libs/SkelletData2");
+    EXPECT_EQ(names.size(), files + 1); // and the folder "sub/"
+    EXPECT_EQ(names.count(folder + "f" + std::to_string(files - 1)), 1u);
+}
+
+TEST(LargeSource, OfExactly65535EntriesShipsWhole) {
+    BuildsWhole(65534, "sub/");
+}
+
+TEST(LargeSource, Of70000FilesAtItsTopShipsWhole) {
+    BuildsWhole(70000, "");
+}
+
+} // namespace

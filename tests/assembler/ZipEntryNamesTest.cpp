@@ -1,6 +1,7 @@
 // The names read back from archives that zip itself wrote: every awkward name byte for byte,
-// folders with their "/", the 64-bit end records of an archive of more than 65,535 entries,
-// and nothing from an archive cut short.
+// folders with their "/", archives at the 16-bit entry count's limit, one below and one above
+// it (0xFFFF is a real count where no 64-bit record follows), the 64-bit end records of an
+// archive of more than 65,535 entries, and nothing from an archive cut short.
 #include "tools/assembler/ZipEntryNames.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,7 +18,7 @@ using assembler::ZipEntryNames;
 
 // zip's archive of the folder's entries, as the build runs it.
 std::string Zip(const std::string& folder, const std::string& archive) {
-    const std::string command = "cd '" + folder + "' && zip -rq '" + archive + "' -- ./*";
+    const std::string command = "cd '" + folder + "' && zip -rq '" + archive + "' ./ -x '.*'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return archive;
 }
@@ -59,5 +60,22 @@ TEST(ZipEntryNames, AnArchiveOfMoreThan65535EntriesIsReadWhole) {
     EXPECT_EQ(names->size(), 66000u);
     EXPECT_TRUE(std::binary_search(names->begin(), names->end(), std::string("f65999")));
 }
+
+// zip's own archives of 65,534, 65,535 and 65,536 empty files: at 65,535 zip writes the real
+// count, 0xFFFF, and no 64-bit record; above it, the 64-bit records. Each is read whole.
+class ZipEntryCount : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ZipEntryCount, IsReadWhole) {
+    TempFolder tmp;
+    fs::create_directory(tmp / "src");
+    for (size_t i = 0; i < GetParam(); ++i)
+        tmp.Write("src/f" + std::to_string(i), "");
+    const std::optional<std::vector<std::string>> names = Names(Zip(tmp / "src", tmp / "a.zip"));
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->size(), GetParam());
+    EXPECT_TRUE(std::binary_search(names->begin(), names->end(), "f" + std::to_string(GetParam() - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheLimit, ZipEntryCount, ::testing::Values(65534, 65535, 65536));
 
 } // namespace

@@ -56,13 +56,13 @@ inline bool KillBuildWhen(const std::function<void()>& build, const std::functio
     return WIFSIGNALED(status);
 }
 
-// Waits (ten seconds at most) until the lock of the folder at the path, if there is one, is
-// free: a process the killed build had just started holds it until that process runs its
-// program (which closes the folder) or ends with the build.
+// Waits (ten seconds at most) until the lock of the file or folder at the path, if there is
+// one, is free: a process the killed build had just started holds it until that process runs
+// its program (which closes it) or ends with the build.
 inline void AwaitFreeLock(const std::string& path) {
     if (path.empty()) return;
     for (int i = 0; i < 10000; ++i) {
-        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (fd >= 0) close(fd);
         if (free) return;

@@ -847,9 +847,9 @@ Step DrawOne(std::mt19937_64& rng) {
     if (roll < 59) return {Act::Default, copy, row, pick(3) != 0, 0};
     if (roll < 62) return {Act::Tool, copy, 0, pick(3), 0};
     if (roll < 78) return {Act::Save, copy, 0, pick(3), 0};
-    if (roll < 82) return {Act::Build, copy, 0, pick(3), 0};
-    if (roll < 84) return {Act::LockedSave, copy, 0, 0, 0};
-    if (roll < 86) return {Act::Reopen, copy, 0, 0, 0};
+    if (roll < 86) return {Act::Build, copy, 0, pick(3), 0};
+    if (roll < 88) return {Act::LockedSave, copy, 0, 0, 0};
+    if (roll < 90) return {Act::Reopen, copy, 0, 0, 0};
     // The default record's number is edited by hand most often, often to one that names no row.
     const Act hand[] = {Act::HandField,   Act::HandSwap,    Act::HandDelete, Act::HandStripId,
                         Act::HandCopyId,  Act::HandComment, Act::HandExtra,  Act::HandDefault,
@@ -859,11 +859,27 @@ Step DrawOne(std::mt19937_64& rng) {
 
 // A build is mostly drawn after a step that makes what the build's save stores differ from
 // what the window shows: an edit of the shown record left unsaved, another copy's save of an
-// edit or a move of that record, or a hand edit of it (a field, or its place swapped).
+// edit or a move of that record, or a hand edit of it (a field, or its place swapped). Half
+// of them meet a conflict: this copy and another edit one field of the shown record to
+// two different values, the other saves (keeping its own), and the user answers the build's
+// conflict box, Cancel two times in three.
 void DrawBuild(std::mt19937_64& rng, const Step& build, std::vector<Step>& steps) {
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
     const int c = build.copy, other = (c + 1 + pick(2)) % 3, shown = ShownRowOf(c);
     const int rows[] = {0, 1, 2, 3, 199};
+    if (pick(2) == 0) {
+        // Never the cleared value, which a new record holds already: this copy's edit changes it.
+        const int field = pick(3), values = static_cast<int>(kValues[field].size()),
+                  mine = 1 + pick(values - 1);
+        steps.push_back({Act::Edit, c, shown, field, mine});
+        steps.push_back({Act::Edit, other, shown, field, (mine + 1 + pick(values - 1)) % values});
+        steps.push_back({Act::Save, other, 0, static_cast<int>(ConflictChoice::KeepMine), 0});
+        const ConflictChoice answer = pick(3)   ? ConflictChoice::Refuse
+                                      : pick(2) ? ConflictChoice::TakeTheirs
+                                                : ConflictChoice::KeepMine;
+        steps.push_back({build.act, c, build.row, static_cast<int>(answer), build.b});
+        return;
+    }
     switch (pick(6)) {
     case 0:
         break;

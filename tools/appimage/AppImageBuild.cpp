@@ -7,6 +7,7 @@
 #include "kit/KitFolders.h"
 #include "kit/KitGlobals.h"
 #include "kit/KitPaths.h"
+#include "tools/appimage/AppDirPlace.h"
 #include "tools/appimage/AppDirTexts.h"
 #include "tools/appimage/AppImageFields.h"
 #include "tools/appimage/ExecutablePlace.h"
@@ -89,18 +90,14 @@ bool AppImageBuild::TakeWork() {
     work_ =
         toolparts::WorkFolder::Take(output, kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8());
     if (work_.IsOpen()) return true;
-    const int error = errno;
-    // Something else at the work folder's name is named, so that the user can move it away.
-    const fw::Text path = error == EEXIST
+    // What stands at the work folder's name is named, so that the user can move it away.
+    const fw::Text path = errno == EEXIST
                               ? Absolute(p_.output) + "/" +
                                     fw::Text(toolparts::WorkFolder::NameFor(
                                         kWorkPrefix, ViewConst::ExtractFileName(AppImagePath()).ToUTF8()))
                               : AppImagePath();
     return Fail(fw::Text("Cannot Write AppImage") + ViewConst::gLineBreak + ViewConst::gLineBreak + path +
-                ViewConst::gLineBreak + ViewConst::gLineBreak +
-                (error == EBUSY ? fw::Text("Another build of this AppImage is writing in its output folder.")
-                 : error == EEXIST ? fw::Text(toolparts::WorkFolder::kInTheWay)
-                                   : fw::Text(std::strerror(error))));
+                ViewConst::gLineBreak + ViewConst::gLineBreak + fw::Text(work_.Failure()));
 }
 
 // A fresh AppDir in the work folder, opened as it is made, with its usr folder.
@@ -110,13 +107,19 @@ toolparts::OpenFolder AppImageBuild::MakeFolders() const {
     return appDir.NewFolder("usr").IsOpen() ? std::move(appDir) : toolparts::OpenFolder();
 }
 
-// The AppDir made in the work folder takes the old one's place. The old one is removed
-// without following a link inside it (a link at its place goes as a link); one that cannot
-// be removed is never merged with the new one.
-bool AppImageBuild::PlaceAppDir() const {
-    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(Absolute(p_.output).ToUTF8());
+// The AppDir made in the work folder takes the old one's place (tools/appimage/AppDirPlace.h);
+// a failure shows the path, its cause and what is left.
+bool AppImageBuild::PlaceAppDir() {
+    const fw::Text outputPath = Absolute(p_.output);
+    const toolparts::OpenFolder output = toolparts::OpenFolder::AtPath(outputPath.ToUTF8());
     const std::string name = ViewConst::ExtractFileName(AppDirPath()).ToUTF8();
-    return output.IsOpen() && output.Remove(name) && work_.Folder().MoveInto(name, output, name);
+    const std::string failure =
+        output.IsOpen()
+            ? appimage::PlaceAppDir(work_.Folder(), output, name,
+                                    {outputPath.ToUTF8(), outputPath.ToUTF8() + "/" + work_.Name()})
+            : AppDirPath().ToUTF8() + "\n\n" + std::strerror(errno) + ".\n\nThe new AppDir is not kept.";
+    if (failure.empty()) return true;
+    return Fail(fw::Text("Error Creating AppDir folder.\n\n") + fw::Text(failure));
 }
 
 bool AppImageBuild::MakeAppDir() {
@@ -155,8 +158,7 @@ bool AppImageBuild::MakeAppDir() {
     if (!folder.WriteExecutable("AppRun", AppRunText(executable).Bytes()))
         ok = Fail("Error Creating AppRun file.");
     // An AppDir whose desktop entry or AppRun failed still takes its place, as far as it came.
-    if (!PlaceAppDir() && ok) ok = Fail("Error Creating AppDir folder.");
-    return ok;
+    return PlaceAppDir() && ok;
 }
 
 // appimagetool writes the AppImage into the build's work folder, reached through the folder

@@ -32,7 +32,7 @@ class AppImageBuild {
     bool InputsOutsideAppDir(const fw::Text& appDir);
     bool TakeWork();
     toolparts::OpenFolder MakeFolders() const;
-    bool PlaceAppDir() const;
+    bool PlaceAppDir();
     bool MakeAppImage();
     static bool PlaceAppImage(const toolparts::OpenFolder& from, const std::string& name,
                               const toolparts::OpenFolder& output);

@@ -28,12 +28,20 @@
 namespace assembler {
 namespace {
 
-// The shell only changes folder and expands "./*"; both paths arrive as its positional
-// parameters, so nothing in them is parsed. Each entry reaches zip as "./<name>", so none is
-// read as an option or, for "-", as standard input; zip stores it as "<name>". Links are
-// followed and their targets' content stored; the tree is checked for entries zip would
-// leave out or never finish reading, and the archive for every entry of the tree.
-constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" -- ./*";
+// The shell only changes folder; both paths arrive as its positional parameters, so nothing
+// in them is parsed. zip is given the folder "./" alone and finds every entry itself, so no
+// name of the source ever stands on a command line: there is no limit to how many there are,
+// and none is read as an option, a pattern or a list of names. Each entry is found as
+// "./<path>", so a file named "-" at the top is read, not standard input (as it is when the
+// folder is given as "."); zip stores each as its path below the folder. The entries at the top whose names
+// begin with "." (and all below them) are left out by the one pattern ".*", which zip matches from the start
+// of the stored path. Links are followed and their targets' content stored; the tree is checked for entries
+// zip would leave out or never finish reading, and the archive for every entry of the tree.
+constexpr char kZipScript[] = "cd -- \"$1\" && exec zip -rq \"$2\" ./ -x '.*'";
+// Why a source with no entry to pack fails.
+constexpr char kNothingToPack[] =
+    "The source folder holds nothing to pack: it is empty, or holds only entries "
+    "whose names begin with \".\" at its top, which are left out.";
 
 // The archive's name in "Skellet Libs", and the name zip writes it under (zip adds ".zip").
 constexpr char kArchive[] = "SkelletData2";
@@ -68,12 +76,6 @@ std::optional<std::string> MissingFromArchive(const std::string& archive,
     for (const std::string& entry : entries)
         if (!stored.count(entry)) return entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
     return std::string();
-}
-
-// Why the work folder could not be made.
-fw::Text WorkFailure(int error) {
-    return error == EBUSY ? fw::Text("Another build of this application is writing in its output folder.")
-                          : Reason(error);
 }
 
 fw::Text AbsolutePath(const fw::Text& path) {
@@ -119,8 +121,9 @@ bool OutputFolderBuild::ZipFolderToFile(const fw::Text& sourceFolder, const fw::
     const fw::Text source = AbsolutePath(sourceFolder), zip = AbsolutePath(zipFile);
     if (source.IsEmpty() || zip.IsEmpty()) return false;
     std::vector<std::string> entries;
-    const std::string problem = toolparts::SourceTreeProblem(
-        source.ToUTF8(), toolparts::TopLevelHidden::LeftOut, {}, nullptr, &entries);
+    std::string problem = toolparts::SourceTreeProblem(source.ToUTF8(), toolparts::TopLevelHidden::LeftOut,
+                                                       {}, nullptr, &entries);
+    if (problem.empty() && entries.empty()) problem = "\"" + source.ToUTF8() + "\": " + kNothingToPack;
     if (!problem.empty()) {
         toolparts::ReportProblem("Source Compression Failed", problem);
         return false;
@@ -180,6 +183,15 @@ bool OutputFolderBuild::LinkInOutput() const {
     return false;
 }
 
+std::string OutputFolderBuild::WithRealPaths(std::string words) const {
+    // zip names the archive by the path it was given, which reaches the work folder through
+    // this process's descriptor; the user knows it by its place in the output folder.
+    const std::string given = work_.Folder().PathOf(""), real = (output_ + "/").ToUTF8() + work_.Name() + "/";
+    for (size_t at = words.find(given); at != std::string::npos; at = words.find(given, at + real.size()))
+        words.replace(at, given.size(), real);
+    return words;
+}
+
 bool OutputFolderBuild::ArchiveHoldsAll(const fw::Text& source, const std::vector<std::string>& entries) {
     const std::optional<std::string> missing = MissingFromArchive(work_.Folder().PathOf(kZipped), entries);
     if (!missing)
@@ -235,17 +247,21 @@ bool OutputFolderBuild::Run() {
     const std::string problem = toolparts::SourceTreeProblem(
         source.ToUTF8(), toolparts::TopLevelHidden::LeftOut,
         {outputPath.ToUTF8(), ApplicationFolder().ToUTF8(), workFolder}, &entry, &entries);
+    if (!problem.empty() || entries.empty()) zip.Kill();
     if (!problem.empty()) {
-        zip.Kill();
         work_.Discard();
         return toolparts::RefuseSource("Source Compression Failed", problem, entry);
     }
-    if (!work_.IsOpen() && workError == EEXIST)
-        return Fail("Cannot Write Output",
-                    outputPath + "/" +
-                        fw::Text(toolparts::WorkFolder::NameFor(kWorkPrefix, ApplicationName().ToUTF8())),
-                    toolparts::WorkFolder::kInTheWay);
-    if (!work_.IsOpen()) return Fail("Cannot Write Output", ApplicationFolder(), WorkFailure(workError));
+    if (entries.empty()) return Fail("Source Compression Failed", source, kNothingToPack);
+    if (!work_.IsOpen()) {
+        // What stands at the work folder's name is named, so that the user can move it away.
+        const fw::Text path =
+            workError == EEXIST
+                ? outputPath + "/" +
+                      fw::Text(toolparts::WorkFolder::NameFor(kWorkPrefix, ApplicationName().ToUTF8()))
+                : ApplicationFolder();
+        return Fail("Cannot Write Output", path, fw::Text(work_.Failure()));
+    }
     // The program quitting, or the window closing, meanwhile ends zip and removes the work folder.
     if (!AwaitZip(zip)) {
         zip.Kill();
@@ -254,7 +270,7 @@ bool OutputFolderBuild::Run() {
     }
     std::string reason;
     if (!ZipEnded(zip, &reason))
-        return Fail("Source Compression Failed", fw::Text(source_), fw::Text(reason));
+        return Fail("Source Compression Failed", fw::Text(source_), fw::Text(WithRealPaths(reason)));
     if (!ArchiveHoldsAll(source, entries)) return false;
     // The application folder is put together in the work folder and moved into place whole.
     const toolparts::OpenFolder app = work_.Folder().NewFolder(ApplicationName().ToUTF8());

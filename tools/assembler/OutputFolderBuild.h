@@ -66,6 +66,8 @@ class OutputFolderBuild {
     // it when given; false.
     bool Fail(const char* message, const fw::Text& path = fw::Text(), const fw::Text& cause = fw::Text());
     bool CopyRuntime(const toolparts::OpenFolder& libs);
+    // zip's words with the work folder named by its path in the output folder.
+    std::string WithRealPaths(std::string words) const;
     // True when the archive zip wrote names every folder and file the walk of the source
     // met (their paths below it); otherwise the first one missing fails the build, named.
     bool ArchiveHoldsAll(const fw::Text& source, const std::vector<std::string>& entries);

@@ -40,8 +40,8 @@ struct Directory {
     uint64_t offset = 0, size = 0;
 };
 
-// The central directory's place, from the end record (and the 64-bit one where the end record
-// says its fields overflowed).
+// The central directory's place, from the end record, or from the 64-bit one where its
+// locator stands before the end record.
 std::optional<Directory> FindDirectory(int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < kEndSize) return std::nullopt;
@@ -54,16 +54,15 @@ std::optional<Directory> FindDirectory(int fd) {
         if (Little(*tail, at, 4) != kEndSignature ||
             at + kEndSize + Little(*tail, at + 20, 2) != tail->size())
             continue;
-        Directory found{Little(*tail, at + 16, 4), Little(*tail, at + 12, 4)};
-        const bool overflowed =
-            Little(*tail, at + 10, 2) == 0xFFFF || found.offset == 0xFFFFFFFF || found.size == 0xFFFFFFFF;
-        if (!overflowed) return found;
+        const Directory found{Little(*tail, at + 16, 4), Little(*tail, at + 12, 4)};
+        // A field at its largest value (0xFFFF, 0xFFFFFFFF) may be the real value: it says that
+        // the 64-bit record holds it only where that record's locator stands just before.
         const uint64_t endAt = fileSize - tailSize + at;
-        if (endAt < kLocatorSize) return std::nullopt;
-        const std::optional<std::string> locator = ReadAt(fd, endAt - kLocatorSize, kLocatorSize);
-        if (!locator || Little(*locator, 0, 4) != kEnd64Locator) return std::nullopt;
+        const std::optional<std::string> locator =
+            endAt >= kLocatorSize ? ReadAt(fd, endAt - kLocatorSize, kLocatorSize) : std::nullopt;
+        if (!locator || Little(*locator, 0, 4) != kEnd64Locator) return found;
         const std::optional<std::string> end64 = ReadAt(fd, Little(*locator, 8, 8), kEnd64Size);
-        if (!end64 || Little(*end64, 0, 4) != kEnd64Signature) return std::nullopt;
+        if (!end64 || Little(*end64, 0, 4) != kEnd64Signature) return found; // no record there: a look-alike
         return Directory{Little(*end64, 48, 8), Little(*end64, 40, 8)};
     }
     return std::nullopt;

@@ -203,25 +203,40 @@ bool OpenFolder::MoveInto(const std::string& from, const OpenFolder& folder, con
     return renameat(fd_, from.c_str(), folder.fd_, to.c_str()) == 0;
 }
 
-bool OpenFolder::Remove(const std::string& name) const {
-    if (fd_ < 0 || !OneName(name)) return false;
+bool OpenFolder::Remove(const std::string& name, Stayed* stayed) const {
+    // The first entry that stays is named, with the cause it met.
+    const auto stays = [stayed](const std::string& path) {
+        if (stayed && stayed->path.empty()) *stayed = Stayed{path, errno};
+        return false;
+    };
+    if (fd_ < 0 || !OneName(name)) return stays(name);
     struct stat st {};
-    if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode)) return unlinkat(fd_, name.c_str(), 0) == 0;
+    if (fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT || stays(name);
+    if (!S_ISDIR(st.st_mode)) return unlinkat(fd_, name.c_str(), 0) == 0 || stays(name);
+    Stayed below;
     {
         OpenFolder inside(openat(fd_, name.c_str(), kFolderFlags));
-        if (!inside.IsOpen()) return false;
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(dup(inside.fd_)), closedir);
-        if (!dir) return false;
-        std::vector<std::string> names;
-        while (const dirent* entry = readdir(dir.get())) {
-            const std::string entryName = entry->d_name;
-            if (entryName != "." && entryName != "..") names.push_back(entryName);
-        }
-        for (const std::string& entryName : names)
-            inside.Remove(entryName);
+        if (!inside.IsOpen()) return stays(name);
+        for (const std::string& entryName : inside.Names())
+            inside.Remove(entryName, &below);
     }
-    return unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+    if (unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0) return true;
+    // A folder that stays for what it still holds is named by that entry.
+    if (below.path.empty()) return stays(name);
+    if (stayed && stayed->path.empty()) *stayed = Stayed{name + "/" + below.path, below.error};
+    return false;
+}
+
+std::vector<std::string> OpenFolder::Names() const {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fd_ >= 0 ? fdopendir(dup(fd_)) : nullptr, closedir);
+    if (!dir) return names;
+    rewinddir(dir.get()); // the copy of the descriptor shares its place in the listing: from the start
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace toolparts

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace toolparts {
 
@@ -64,9 +65,17 @@ class OpenFolder {
     // Moves the entry to the name in the other folder (renameat: an entry there is replaced,
     // a link as itself, never followed). False with errno.
     bool MoveInto(const std::string& from, const OpenFolder& folder, const std::string& to) const;
+    // The first entry a removal left, as its path below the folder, and the cause it met.
+    struct Stayed {
+        std::string path;
+        int error = 0;
+    };
     // Removes the entry: a file or a link as itself, a folder with everything in it, no
-    // link inside followed. True when nothing is left at the name.
-    bool Remove(const std::string& name) const;
+    // link inside followed. True when nothing is left at the name; otherwise, given `stayed`,
+    // the first entry that stayed goes there.
+    bool Remove(const std::string& name, Stayed* stayed = nullptr) const;
+    // The names of the entries in the folder ("." and ".." left out).
+    std::vector<std::string> Names() const;
 
   private:
     explicit OpenFolder(int fd) : fd_(fd) {}

@@ -10,19 +10,6 @@
 namespace toolparts {
 namespace {
 
-std::vector<std::string> Names(const OpenFolder& folder) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(dup(folder.Descriptor())), closedir);
-    if (dir) rewinddir(dir.get()); // the copy of the descriptor shares its place in the listing
-    while (dir) {
-        const dirent* entry = readdir(dir.get());
-        if (!entry) break;
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    return names;
-}
-
 // Why an entry of made's kind may not take a place that holds there (0 when it may, or when
 // the place is free): a folder where a file goes, a file or a link where a folder goes.
 int Clash(const struct stat& made, const struct stat* there) {
@@ -50,7 +37,7 @@ class TreeMover {
         if (!S_ISDIR(made.st_mode)) return true;
         const OpenFolder source = from.Existing(name), target = to.Existing(name);
         if (!source.IsOpen() || !target.IsOpen()) return Stop(path, errno);
-        for (const std::string& entry : Names(source))
+        for (const std::string& entry : source.Names())
             if (!Fits(source, target, entry, path + "/" + entry)) return false;
         return true;
     }
@@ -76,7 +63,7 @@ class TreeMover {
         // Opened without following a link swapped in meanwhile.
         const OpenFolder source = from.Existing(name), target = to.Folder(name);
         if (!source.IsOpen() || !target.IsOpen()) return Stop(path, errno);
-        for (const std::string& entry : Names(source))
+        for (const std::string& entry : source.Names())
             if (!Move(source, target, entry, path + "/" + entry)) return false;
         return true;
     }
