@@ -269,6 +269,19 @@ std::optional<unsigned long> TakeTime(const Look& look) {
     return time;
 }
 
+namespace {
+// The ownership under which the display server last refused a take: one owner's claim on it.
+std::optional<unsigned long> gRefused;
+} // namespace
+
+void NoteRefused(const Look& look) {
+    if (look.ownership && !look.mixed) gRefused = look.ownership;
+}
+
+bool RefusedBefore(const Look& look) {
+    return look.ownership && !look.mixed && gRefused == look.ownership;
+}
+
 void NoteOwnership(Look& look) {
     if (look.budgetMs < 0 || !LightReader()) return;
     unsigned long owner = 0, time = 0;
