@@ -9,9 +9,9 @@ class ClipboardCarrierRole {
     // when nobody does), or there is no X11 display to share it on. Asked before each request is
     // carried.
     static bool Held();
-    // Lets the role go for good, to the next runtime that asks: poll mode no longer carries the
-    // clipboard's requests.
-    static void GiveUp();
+    // Lets the role go, to the next runtime that asks: this one scans no more on its own (or only
+    // its poll file). Asking again takes it again when nobody holds it.
+    static void Release();
 
     static constexpr const char* kSelection = "TERNVALERT_CLIPBOARD_CARRIER";
 };

@@ -1,20 +1,14 @@
 #include "framework/core/ManagerSelection.h"
+#include "framework/core/LightX11Module.h"
 #include "framework/core/ManagerSelectionEntry.h"
-#include "framework/core/Plugins.h"
-#include <cstdlib>
-#include <dlfcn.h>
 
 namespace fw {
 namespace {
 
-// The selections are kept by the light X11 module, over a connection of its own.
+// The selections are kept by the light X11 module, over a connection of their own.
 const FwManagerSelectionTable* Table() {
     static const FwManagerSelectionTable* table = []() -> const FwManagerSelectionTable* {
-        const char* x11 = std::getenv("DISPLAY");
-        if (!x11 || !*x11) return nullptr;
-        void* module = LoadLibraryModule("fwx11clip");
-        if (!module) return nullptr;
-        auto entry = reinterpret_cast<FwManagerSelectionEntry>(dlsym(module, "fw_x11clip_manager_entry"));
+        auto entry = reinterpret_cast<FwManagerSelectionEntry>(LightX11Entry("fw_x11clip_manager_entry"));
         const FwManagerSelectionTable* t = entry ? entry() : nullptr;
         return t && t->version >= 1 ? t : nullptr;
     }();

@@ -35,14 +35,23 @@ Holder* Open() {
     return &h;
 }
 
-// Drops every event that came, so that nothing piles up in the connection's queue: this
-// connection has no event loop. A conversion of a held selection is left unanswered (it offers no
-// content, and its requester gives up on its own time): an answer sent to a window that is gone
-// would be an error, which ends the program on a connection without a handler of its own.
-void DropEvents(Holder& h) {
+// Takes the events that came off the connection's queue, so that nothing piles up there: this
+// connection has no event loop. Only those queued already are taken, so that a client sending
+// events without end cannot hold the call. Gives the time of the last report of a change of our
+// stamp property among them (CurrentTime: none). A conversion of a held selection is left
+// unanswered (it offers no content, and its requester gives up on its own time): an answer sent to
+// a window that is gone would be an error, which ends the program on a connection without a
+// handler of its own.
+Time TakeEvents(Holder& h) {
+    Time stamped = CurrentTime;
     XEvent event;
-    while (XPending(h.display))
+    for (int queued = XEventsQueued(h.display, QueuedAlready); queued > 0; --queued) {
         XNextEvent(h.display, &event);
+        if (event.type == PropertyNotify && event.xproperty.window == h.window &&
+            event.xproperty.atom == h.stamp)
+            stamped = event.xproperty.time;
+    }
+    return stamped;
 }
 
 // The display server's time now: a zero-length append to a property of our window is stamped
@@ -50,11 +59,7 @@ void DropEvents(Holder& h) {
 Time ServerTime(Holder& h) {
     XChangeProperty(h.display, h.window, h.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XSync(h.display, False);
-    XEvent event;
-    Time time = CurrentTime;
-    while (XCheckTypedWindowEvent(h.display, h.window, PropertyNotify, &event))
-        if (event.xproperty.atom == h.stamp) time = event.xproperty.time;
-    return time;
+    return TakeEvents(h);
 }
 
 // Tells the clients that watch the root window that the selection has a new holder, as a manager
@@ -75,8 +80,8 @@ int Hold(const char* name) {
     Holder* h = Open();
     if (!h) return FW_MANAGER_NO_DISPLAY;
     const Atom selection = XInternAtom(h->display, name, False);
-    DropEvents(*h);
     const Window holder = XGetSelectionOwner(h->display, selection);
+    TakeEvents(*h); // what the round trip took in
     if (holder == h->window) return FW_MANAGER_HELD;
     if (holder != None) return FW_MANAGER_ELSEWHERE;
     const Time time = ServerTime(*h);
@@ -95,7 +100,7 @@ void Release(const char* name) {
     if (XGetSelectionOwner(h->display, selection) == h->window)
         XSetSelectionOwner(h->display, selection, None, ServerTime(*h));
     XSync(h->display, False);
-    DropEvents(*h);
+    TakeEvents(*h);
 }
 
 const FwManagerSelectionTable kTable = {1, Hold, Release};

@@ -2,11 +2,14 @@
 down which runtime ran it, each time; owners that give a time of their own for their take of the
 clipboard; and what a running runtime says on standard error, read as it says it."""
 import os
+import shutil
+import subprocess
+import tempfile
 import threading
 
 from Xlib import X, Xatom, display
 
-from runtime_e2e import PATIENCE, wait_for
+from runtime_e2e import PATIENCE, Runtime, wait_for
 
 # Said by a runtime that leaves the clipboard's requests to another one on the display, and by one
 # whose take of the clipboard the display server refused.
@@ -47,17 +50,27 @@ def owner_kw(kind):
 
 class Counter:
     """A program for RUN requests: each run adds a line, the home folder of the runtime that ran it
-    (each test runtime has its own)."""
+    (each test runtime has its own), whichever user runs it."""
 
-    def __init__(self, folder):
+    def __init__(self, folder=None):
+        self.own = folder is None  # a folder of its own, removed by cleanup
+        folder = folder or tempfile.mkdtemp(prefix="rt-count-")
+        self.folder = folder
+        os.chmod(folder, 0o755)
         self.path = os.path.join(folder, "count.sh")
         self.runs_file = os.path.join(folder, "runs.txt")
         with open(self.path, "w") as f:
             f.write('#!/bin/sh\necho "$HOME" >> "%s"\n' % self.runs_file)
         os.chmod(self.path, 0o755)
+        open(self.runs_file, "w").close()
+        os.chmod(self.runs_file, 0o666)
 
     def request(self):
         return "RUN;" + self.path
+
+    def cleanup(self):
+        if self.own:
+            shutil.rmtree(self.folder, ignore_errors=True)
 
     def runs(self):
         """The home folders of the runtimes that ran it, one per run."""
@@ -92,3 +105,26 @@ class Said:
         self.thread.join(timeout=PATIENCE)
         self.rt.stderr = "\n".join(self.lines)
         return self.lines
+
+
+class OtherUserRuntime(Runtime):
+    """A runtime run by another user ("nobody"), in folders of its own that this test still writes
+    its control file into."""
+    USER = "nobody"
+
+    def __init__(self):
+        super().__init__()
+        import pwd
+        user = pwd.getpwnam(self.USER)
+        os.chmod(self.root, 0o755)
+        for folder, _, files in os.walk(self.home):
+            os.chown(folder, user.pw_uid, user.pw_gid)
+        os.chown(self.shared, user.pw_uid, user.pw_gid)
+        self.ids = (user.pw_uid, user.pw_gid)
+
+    def start(self, args=(), env=None, cwd=None):
+        uid, gid = self.ids
+        self.proc = subprocess.Popen(["setpriv", "--reuid=%d" % uid, "--regid=%d" % gid, "--clear-groups", self.exe,
+                                      *args], env=self.env(env), cwd=cwd or self.root, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        return self.proc

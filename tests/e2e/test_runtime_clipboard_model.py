@@ -16,6 +16,13 @@ last owner serves one reader at a time, as xclip does, with a text that the runt
 with it: once the runtime has looked at it, QUIT ends the runtime, and once the runtime and
 any child of it are gone, the owner answers another program with its text whole.
 
+Requests are also counted as a program that RUN starts writes them down: beside owners answering
+TIMESTAMP with a time in the past, none, one far off, their take's own or never, started before the
+runtime (which then knows the take's time only by the owner's word), each request runs once with
+its reply where it was found, or never, its reason said once; two keep-running runtimes on one
+display run each request once, in one of them, the other saying once that it leaves the clipboard,
+and the survivor carries the requests once the carrier quits.
+
     CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
     CLIP_MODEL_INSTANT=<n>  text requests copied over at the instant the runtime places its reply

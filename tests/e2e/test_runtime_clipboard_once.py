@@ -5,14 +5,16 @@ display. Each request is a RUN of a program that writes down which runtime ran i
   or far off): a keep-running runtime started beside it, and three one-shot starts, never run its
   request more than once; one that cannot place the reply where it found the request runs it not
   at all and says why, once. Owners that give none (0), or never answer, are answered once.
-- Two keep-running runtimes on one display: each request runs once, in the first; the second says
-  once that it leaves the clipboard to the first, and carries the requests once the first quits."""
+- Two keep-running runtimes on one display, the second run by this user or another: each request
+  runs once, in the first; the second says once that it leaves the clipboard to the first, and
+  carries the requests once the first quits.
+  Beside a one-shot runtime, which scans once, a keep-running one carries them."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
-from clipboard_once import LEFT_TO_ANOTHER, REFUSED, Counter, Said, owner_kw  # noqa: E402
+from clipboard_once import LEFT_TO_ANOTHER, REFUSED, Counter, OtherUserRuntime, Said, owner_kw  # noqa: E402
 from runtime_e2e import RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write  # noqa: E402
 
 TVRI, TVRO = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO"
@@ -118,9 +120,10 @@ def request_runs_once(counter, expected_home, runtimes, what):
     check(runs == [expected_home], "%s: the request ran once, in %s (ran in %r)" % (what, expected_home, runs))
 
 
-def two_runtimes():
-    first, second = Runtime(), Runtime()
-    counter = Counter(first.root)
+def two_runtimes(second_kind=Runtime):
+    """The second run by this test's user, or by another."""
+    first, second = Runtime(), second_kind()
+    counter = Counter()
     try:
         clip_set_text("")
         said_first = keep_running(first)
@@ -138,6 +141,31 @@ def two_runtimes():
     finally:
         first.cleanup()
         second.cleanup()
+        counter.cleanup()
+
+
+def one_shot_beside_keep_running():
+    """A one-shot runtime scans once and then only waits for its no-activity timer: a keep-running
+    runtime started beside it carries the clipboard's requests."""
+    once, keep = Runtime(), Runtime()
+    counter = Counter(once.root)
+    try:
+        plain = PieceOwner({"UTF8_STRING": b"no request"})
+        try:
+            once.start()
+            said_once = Said(once)
+            check(wait_for(lambda: plain.scans()), "the one-shot runtime looks at the clipboard")
+        finally:
+            plain.close()
+        said_keep = keep_running(keep)
+        request_runs_once(counter, keep.home, [keep], "beside a one-shot runtime")
+        check(once.alive(), "the one-shot runtime still waits")
+        quit_runtime(keep, said_keep)
+        once.stop()
+        said_once.ended()
+    finally:
+        once.cleanup()
+        keep.cleanup()
 
 
 if __name__ == "__main__":
@@ -152,3 +180,5 @@ if __name__ == "__main__":
             lying_owner_one_shot(kind)
     if not only or "two" in only:
         two_runtimes()
+        two_runtimes(OtherUserRuntime)
+        one_shot_beside_keep_running()
