@@ -3,7 +3,6 @@
 // entry function "fw_x11clip_manager_entry"): a selection of the display that one program holds
 // at a time, as clipboard managers hold theirs, so that programs doing one job for the whole
 // display (whichever user runs them) learn which of them does it.
-#include <stddef.h>
 
 extern "C" {
 enum {
