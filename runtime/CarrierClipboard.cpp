@@ -52,7 +52,7 @@ bool CarrierClipboard::MayBeRequest(std::string_view head) {
 }
 
 bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& savedText,
-                                 const std::string& rawRequest) {
+                                 const std::string& rawRequest, const Claim& claim) {
     if (!clipboard.ReadWhole()) {
         LogKeptWithOwner();
         return false;
@@ -64,6 +64,7 @@ bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& saved
         LogKeptWithOwner();
         return false;
     }
+    if (!claim()) return false;
     CarrierAnswer::Carry(fw::Text(rawRequest, fw::Encoding::MacRoman), [&](const fw::Text& reply) {
         // Setting a text replaces the pending content, so the text goes first.
         if (!savedText.IsEmpty()) clipboard.SetText(savedText);
@@ -79,8 +80,12 @@ bool CarrierClipboard::AnsweredOnClipboard(const fw::Text& text) {
            CarrierAnswer::HasEnvelope(text, kToHex) || CarrierAnswer::HasEnvelope(text, kFromHex);
 }
 
-bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
+bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working, const Claim& claim) {
     if (!CarrierAnswer::HasEnvelope(working, TicketChannel::kRequest)) return false;
+    if (!claim()) {
+        working = fw::Text();
+        return false;
+    }
     // The request is carried from here: taking it out of its envelope is part of answering it.
     CarrierAnswer::Carry(
         [&working] {
@@ -95,9 +100,9 @@ bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working) {
     return true;
 }
 
-void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& working) {
+void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& working, const Claim& claim) {
     // Taking the text out of its envelope is part of answering it, as for a request.
-    if (CarrierAnswer::HasEnvelope(working, kToHex)) {
+    if (CarrierAnswer::HasEnvelope(working, kToHex) && claim()) {
         CarrierAnswer::Carry(
             [&working] { return ViewConst::UnicodeToHex(CarrierAnswer::AfterEnvelope(working, kToHex)); },
             [&](fw::Text hex) {
@@ -105,7 +110,7 @@ void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& workin
                 CopyReply(clipboard, working);
             });
     }
-    if (CarrierAnswer::HasEnvelope(working, kFromHex)) {
+    if (CarrierAnswer::HasEnvelope(working, kFromHex) && claim()) {
         CarrierAnswer::Carry(
             [&working] {
                 return ViewConst::UnicodeFromHex(CarrierAnswer::AfterEnvelope(working, kFromHex), true);

@@ -36,6 +36,11 @@ class CarrierScan {
     const fw::Text& ClipboardText();
     // True when the clipboard offers raw "TVRI" data.
     bool RawRequestOffered();
+    // Takes the clipboard before the first request found on it in this scan is carried; true when
+    // requests found on it may be carried (the same answer for the rest of the scan).
+    bool ClaimClipboard();
+    // The claim for a conversion: none is needed for a text that came from a control file.
+    bool ClaimForWorkingText();
 
     static constexpr const char* kRawRequestType = "TVRI";
     // The time that one scan's clipboard reads take together, from the first, lengthened by what
@@ -55,4 +60,7 @@ class CarrierScan {
     bool controlFirst_ = false; // the control file (or poll mode) excludes the clipboard carriers
     bool requestTaken_ = false;
     bool clipboardLeft_ = false; // memory ran out on the clipboard: nothing of it is answered
+    bool carrier_ = false;       // this runtime carries the display's clipboard requests in this scan
+    bool workingFromClipboard_ = false;
+    std::optional<bool> claimed_;
 };

@@ -1,4 +1,5 @@
 #include "runtime/RuntimeLife.h"
+#include "runtime/ClipboardCarrierRole.h"
 
 #include "framework/core/Application.h"
 #include "kit/KitDebugLog.h"
@@ -104,10 +105,14 @@ void RuntimeLife::FinishedTimer_Action(fw::Timer&) {
 // does nothing at all, so the first scan's "RUNUNTILQUIT" is still served every 200 ms.
 void RuntimeLife::AppleEventTimer_Action(fw::Timer& timer) {
     if (scanning_) return;
-    if (keepRunning_)
+    if (keepRunning_) {
         ScanCarriers();
-    else
-        timer.SetMode(fw::Timer::Mode::Off);
+        return;
+    }
+    timer.SetMode(fw::Timer::Mode::Off);
+    // No scan comes on its own any more: the clipboard's requests go to another runtime on the
+    // display, which takes the role over.
+    if (scannerTimer_.RunMode() == fw::Timer::Mode::Off) ClipboardCarrierRole::Release();
 }
 
 void RuntimeLife::NoActivityTimer_Action(fw::Timer&) {

@@ -115,6 +115,24 @@ void Clipboard::ServeRequests() {
     if (auto* d = DisplayIfOpen()) d->ServeClipboardRequests();
 }
 
+Clipboard::Claim Clipboard::ClaimForReplies() {
+    auto* d = Display();
+    if (!d) return Claim::Held; // no clipboard to take, and none read
+    if (clipsource::RefusedBefore(look_)) return Claim::RefusedBefore;
+    DisplayBackend::ClipContent empty;
+    empty.takeTime = [this] { return clipsource::TakeTime(look_); };
+    if (!d->SetClipboard(std::move(empty))) {
+        // A copy made after the reads makes the server refuse the take as well: that is no owner
+        // giving a time that is not its take's.
+        if (!clipsource::TakeTime(look_)) return Claim::TakenSince;
+        clipsource::NoteRefused(look_);
+        return Claim::Refused;
+    }
+    clipsource::NoteOwnership(look_);
+    // A copy made between the take and the note above is not this program's own.
+    return d->OwnsClipboard() ? Claim::Held : Claim::TakenSince;
+}
+
 bool Clipboard::Close() {
     if (!pending_) return true;
     Pending p = std::move(*pending_);

@@ -64,6 +64,21 @@ class Clipboard {
     // stays, the content is dropped, and this returns false.
     bool Close();
 
+    // What a claim found.
+    enum class Claim {
+        Held,       // this program owns the clipboard now; Close places the content collected
+        TakenSince, // the clipboard was taken after this object read it: the newer copy stays
+        // The display server refused the take: the time the owner gave for its own take is not
+        // the one the server holds (earlier than it, or later than the server's clock).
+        Refused,
+        RefusedBefore, // refused under this same ownership before: not tried again until it changes
+    };
+    // Takes the clipboard, empty, before a request read from it is carried, with the rule and
+    // the time Close places content with, and as the display server confirms: a request is then
+    // carried only where its reply can be placed, and only once, being off the clipboard. The
+    // content collected so far stays collected for Close.
+    Claim ClaimForReplies();
+
     static std::string TargetForType(const std::string& type);
     // Brings the display up, with what placing content needs, before a request whose reply goes
     // onto the clipboard is taken: memory running out there then leaves the request where it was.

@@ -2,11 +2,9 @@
 #include "framework/core/ClipboardReader.h"
 #include "framework/core/DisplayBackend.h"
 #include "framework/core/GLibLoader.h"
-#include "framework/core/Plugins.h"
+#include "framework/core/LightX11Module.h"
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <new>
 
 namespace fw::clipsource {
@@ -14,11 +12,7 @@ namespace {
 
 const FwClipboardReaderTable* LightReader() {
     static const FwClipboardReaderTable* table = []() -> const FwClipboardReaderTable* {
-        const char* x11 = std::getenv("DISPLAY");
-        if (!x11 || !*x11) return nullptr;
-        void* module = LoadLibraryModule("fwx11clip");
-        if (!module) return nullptr;
-        auto entry = reinterpret_cast<FwClipboardReaderEntry>(dlsym(module, "fw_x11clip_entry"));
+        auto entry = reinterpret_cast<FwClipboardReaderEntry>(LightX11Entry("fw_x11clip_entry"));
         const FwClipboardReaderTable* t = entry ? entry() : nullptr;
         return t && t->version >= 8 && t->available() ? t : nullptr;
     }();
@@ -267,6 +261,19 @@ std::optional<unsigned long> TakeTime(const Look& look) {
     const unsigned long now = LightReader()->ownership(&owner, &time);
     if (owner != 0 && now != *look.ownership) return std::nullopt;
     return time;
+}
+
+namespace {
+// The ownership under which the display server last refused a take: one owner's claim on it.
+std::optional<unsigned long> gRefused;
+} // namespace
+
+void NoteRefused(const Look& look) {
+    if (look.ownership && !look.mixed) gRefused = look.ownership;
+}
+
+bool RefusedBefore(const Look& look) {
+    return look.ownership && !look.mixed && gRefused == look.ownership;
 }
 
 void NoteOwnership(Look& look) {

@@ -51,6 +51,10 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
 // now would replace a newer copy with what the look built from an older one. A take with the time
 // given is refused by the display server when anybody took the clipboard since this judgement.
 std::optional<unsigned long> TakeTime(const Look& look);
+// A take with the time TakeTime gave, refused by the display server under the look's ownership
+// (the owner's time of its take is not the server's), noted; and whether one was refused under it.
+void NoteRefused(const Look& look);
+bool RefusedBefore(const Look& look);
 // After this program placed content: the look's reads count from the clipboard as it is now.
 void NoteOwnership(Look& look);
 

@@ -16,6 +16,13 @@ last owner serves one reader at a time, as xclip does, with a text that the runt
 with it: once the runtime has looked at it, QUIT ends the runtime, and once the runtime and
 any child of it are gone, the owner answers another program with its text whole.
 
+Requests are also counted as a program that RUN starts writes them down: beside owners answering
+TIMESTAMP with a time in the past, none, one far off, their take's own or never, started before the
+runtime (which then knows the take's time only by the owner's word), each request runs once with
+its reply where it was found, or never, its reason said once; two keep-running runtimes on one
+display run each request once, in one of them, the other saying once that it leaves the clipboard,
+and the survivor carries the requests once the carrier quits.
+
     CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
     CLIP_MODEL_INSTANT=<n>  text requests copied over at the instant the runtime places its reply
@@ -23,8 +30,12 @@ any child of it are gone, the owner answers another program with its text whole.
     CLIP_MODEL_STAMPED=<n>  command-line runs whose owner copies again with a time of its own:
                           older or the same as its take, between its take and the runtime's
                           connection, or the current time (6 by default)
-    CLIP_MODEL_ONLY=instant|stamped|gap|memory  to try those runs (or the case of a copy stamped in the
-                          gap) alone
+    CLIP_MODEL_KINDS=<n>  runtimes started beside an owner answering TIMESTAMP with a time in the past,
+                          none, one far off, its take's own or never (4 by default), each counting how
+                          often the request's program ran
+    CLIP_MODEL_TWO=<n>    rounds of two keep-running runtimes on one display (1 by default)
+    CLIP_MODEL_ONLY=instant|stamped|gap|memory|kinds|two  to try those runs (or the case of a copy
+                          stamped in the gap) alone
     CLIP_MODEL_MEMORY=<n> command-line runs under an address-space limit beside an owner serving one
                           reader at a time (3 by default)
 
@@ -41,6 +52,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
+from clipboard_once import KINDS, LEFT_TO_ANOTHER, REFUSED, Counter, Said, owner_kw, server_time  # noqa: E402
 from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
 
 MIB = 1024 * 1024
@@ -298,6 +310,10 @@ def run_step(rt, step):
         else:
             if not wait_for(lambda: not owner.owns(), timeout=PATIENCE):
                 return "the runtime left the clipboard with its owner, the model answers it"
+            # The runtime takes the clipboard before it carries a request, and places the replies
+            # once the scan has carried them all: it answers its control file after that scan.
+            if not settled(rt):
+                return "the runtime does not answer its control file"
             listed = clip_get("TARGETS")
             listed = [] if listed is None else listed.decode().split()
             seen = {}
@@ -534,7 +550,6 @@ def run_instant(seed):
 
 
 # ------------------------------------------------------------------ copies that carry their own time
-STAMP = None  # the main thread's display, window and property for reading the server's time
 # How an owner takes the clipboard: with an explicit server time that it answers TIMESTAMP with
 # ("stamped", as toolkits do), with the current time, answering TIMESTAMP with 0 ("current"), or
 # with an explicit time, answering no TIMESTAMP ("silent").
@@ -543,23 +558,6 @@ TAKES = ["stamped", "stamped", "current", "silent"]
 # copy), its own take's time, a time between its take and the runtime's connection ("gap", the
 # runtime having had no report of the clipboard's ownership yet), or the current time.
 RESTAMPS = ["gap", "gap", "gap", "older", "own", "current"]
-
-
-def server_time():
-    """The display server's time now: the time it stamps a change of a property of ours with."""
-    global STAMP
-    from Xlib import X, Xatom, display
-    if STAMP is None:
-        d = display.Display()
-        w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
-        STAMP = (d, w, d.intern_atom("CLIP_MODEL_STAMP"))
-    d, w, atom = STAMP
-    w.change_property(atom, Xatom.STRING, 8, b"", mode=X.PropModeAppend)
-    d.flush()
-    while True:
-        e = d.next_event()
-        if e.type == X.PropertyNotify and e.atom == atom:
-            return e.time
 
 
 TAKEN_AFTER = []  # how long after serving the text a command-line run took the clipboard (seconds)
@@ -575,6 +573,12 @@ def stamped_model(take, restamp):
     if restamp == "current" or (restamp == "gap" and take == "stamped"):
         return "newer"
     return None
+
+
+def command_line(rt):
+    """A command-line request: the runtime answers it, scans the carriers once and ends, whether or
+    not it found a request on the clipboard that it could carry."""
+    return [os.path.join(rt.root, "reply.txt"), "ECHO;x"]
 
 
 def stamped_round(rt, i, take, restamp, delay):
@@ -594,7 +598,7 @@ def stamped_round(rt, i, take, restamp, delay):
             while gap <= before:
                 gap = server_time()
             owner.retake_time = gap
-        rt.start()
+        rt.start(command_line(rt))
         if rt.wait() is None:
             return "the runtime did not end", False
         if not wait_for(owner.retook.is_set, timeout=PATIENCE):  # it may copy after the run ended
@@ -622,7 +626,7 @@ def run_stamped(seed, rounds, kinds=None):
         for i in range(0 if TAKEN_AFTER else 2):  # learned once for all these runs
             owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;learn%d" % i}, take_time=server_time(), stamps=True)
             try:
-                rt.start()
+                rt.start(command_line(rt))
                 code = rt.wait()
                 # The owner's thread hears of the take on its own time, maybe after the run ended.
                 lost = wait_for(owner.lost.is_set, timeout=PATIENCE)
@@ -722,6 +726,197 @@ def run_memory(seed):
     return None
 
 
+# ------------------------------------------------------------------ requests run once
+# A request is a RUN of a program that writes down which runtime ran it, each time.
+LOOKS = 5  # looks at an owner after which a request left with it is left for good
+
+
+def raw_or_text(carrier, counter):
+    """The targets of an owner offering the RUN request as a text or as TVRI data."""
+    if carrier == "text":
+        return {"UTF8_STRING": ("REQUEST:" + counter.request()).encode()}
+    return {TVRI: counter.request().encode(), "UTF8_STRING": b"kept"}
+
+
+def replied(carrier):
+    """True when the clipboard holds the request's reply where the request was found."""
+    if carrier == "text":
+        return clip_get("UTF8_STRING") == b"RESPONSE:Done"
+    return clip_get(TVRO) == b"Done" and clip_get("UTF8_STRING") == b"kept"
+
+
+def kinds_model(kind, runs, answered, said):
+    """None when one runtime's handling of a request whose owner answers TIMESTAMP as `kind` keeps
+    the rule, else the difference. The rule: the request ran once, its reply where it was found, or
+    never, left with its owner, the reason said once. An owner that gives its take's time, none (0)
+    or no answer at all can be answered where it was: once."""
+    if runs == 1 and answered and said == 0:
+        return None
+    if kind in ("past", "far") and runs == 0 and not answered and said == 1:
+        return None
+    return "ran %d times, %s, the reason said %d times" % (runs, "answered" if answered else "not answered", said)
+
+
+def kinds_round(kind, mode, carrier):
+    """One runtime started beside an owner whose TIMESTAMP answer is `kind`: kept running ("keep")
+    until it looked at the owner LOOKS times or took the clipboard, or started once ("once"), which
+    looks once and, not having answered, waits for its no-activity timer (ended once it said why)."""
+    rt = Runtime()
+    counter = Counter(rt.root)
+    owner = PieceOwner(raw_or_text(carrier, counter), **owner_kw(kind))
+    try:
+        if mode == "keep":
+            write(rt.control, "REQUEST:RUNUNTILQUIT")
+        rt.start()
+        said = Said(rt)
+        if mode == "keep":
+            if wait_for_file(rt.control, "RESPONSE:") != "RESPONSE:Done":
+                return "the runtime does not keep running"
+            wait_for(lambda: not owner.owns() or len(owner.scans()) >= LOOKS)
+            if not settled(rt) or not settled(rt):
+                return "the runtime does not answer its control file"
+            answered = not owner.owns() and replied(carrier)
+            write(rt.control, "REQUEST:QUIT")
+            rt.wait()
+        else:
+            wait_for(lambda: rt.proc.poll() is not None or said.count(REFUSED) > 0)
+            rt.stop()
+            answered = not owner.owns()  # it placed its reply, and ended 100 ms later
+        said.ended()
+        return kinds_model(kind, len(counter.runs()), answered, said.count(REFUSED))
+    finally:
+        owner.close()
+        rt.cleanup()
+
+
+def run_kinds(seed):
+    """Owners answering TIMESTAMP with a time in the past, none, one far off, their take's own, or
+    never, each beside a runtime started while it owns the clipboard (the runtime has then no report
+    of the take's time but the owner's word)."""
+    rounds = int(os.environ.get("CLIP_MODEL_KINDS", "4"))
+    rng = random.Random(seed)
+    for i in range(rounds):
+        # The owners whose request the runtime cannot answer where it found it weighed up.
+        kind = rng.choice(KINDS + ["past", "far", "past"])
+        mode, carrier = rng.choice(["keep", "once"]), rng.choice(["text", "tvri"])
+        print("request %d: TIMESTAMP %s, a %s runtime, a %s request" % (i, kind, mode, carrier), flush=True)
+        wrong = kinds_round(kind, mode, carrier)
+        if wrong:
+            return "TIMESTAMP %s beside a %s runtime, a %s request: %s" % (kind, mode, carrier, wrong)
+    return None
+
+
+def keep_running(rt):
+    rt.start()
+    return Said(rt)
+
+
+def one_request(counter, runtimes, carrier):
+    """Offers one RUN request (beside a picture sent slowly in pieces, so that two runtimes that
+    both read it read it side by side); the homes of the runtimes that ran it once it was answered
+    and every runtime is between scans, or None when it was not answered."""
+    before = len(counter.runs())
+    targets = raw_or_text(carrier, counter)
+    targets["image/png"] = b"\x89PNG" + b"p" * (5 * PIECE)
+    owner = PieceOwner(targets, piece=PIECE, delay=0.1)
+    try:
+        if not wait_for(lambda: not owner.owns() and replied(carrier)):
+            return None
+        if not all(settled(rt) and settled(rt) for rt in runtimes):
+            return None
+    finally:
+        owner.close()
+    return counter.runs()[before:]
+
+
+def two_model(runs_seen):
+    """None when requests ran as the rule says, else the difference: each ran once, all while both
+    runtimes lived in one of them (the first, unless both started together: then either), all after
+    that one quit in the other."""
+    for runs, expected in runs_seen:
+        if runs is None:
+            return "a request was not answered"
+        if len(runs) != 1:
+            return "a request ran %d times (in %r)" % (len(runs), runs)
+        if expected is not None and runs[0] != expected:
+            return "a request ran in %s, the model %s" % (runs[0], expected)
+    return None
+
+
+def two_round(rng):
+    """Two keep-running runtimes on one display: started one after the other (the first having
+    answered a request) or together; requests while both live; one quits (the one carrying, or the
+    other); requests after that."""
+    together = rng.random() < 0.5
+    before, after = rng.randint(1, 3), rng.randint(1, 2)
+    quits_carrier = rng.random() < 0.6
+    carrier_kind = rng.choice(["text", "tvri"])
+    print("two runtimes %s, %d requests, %s quits, %d requests (%s)" % (
+        "started together" if together else "one after the other", before,
+        "the carrier" if quits_carrier else "the other", after, carrier_kind), flush=True)
+    rts = [Runtime(), Runtime()]
+    counter = Counter(rts[0].root)
+    said = {}
+    try:
+        clip_set_text("")
+        for rt in rts:
+            write(rt.control, "REQUEST:RUNUNTILQUIT")
+        said[0] = keep_running(rts[0])
+        if not together:
+            if wait_for_file(rts[0].control, "RESPONSE:") != "RESPONSE:Done":
+                return "the first runtime does not keep running"
+            first = one_request(counter, rts[:1], carrier_kind)
+            if first != [rts[0].home]:
+                return "one runtime alone: the request ran in %r" % (first,)
+        said[1] = keep_running(rts[1])
+        for rt in rts if together else rts[1:]:
+            if wait_for_file(rt.control, "RESPONSE:") != "RESPONSE:Done":
+                return "a runtime does not keep running"
+        seen = [(one_request(counter, rts, carrier_kind), None if together else rts[0].home) for _ in range(before)]
+        wrong = two_model(seen)
+        if wrong:
+            return wrong
+        carrier = 0 if seen[0][0] == [rts[0].home] else 1
+        if together:  # either carries, but one carries them all
+            wrong = two_model([(runs, rts[carrier].home) for runs, _ in seen])
+            if wrong:
+                return wrong
+        quitter = carrier if quits_carrier else 1 - carrier
+        survivor = 1 - quitter
+        write(rts[quitter].control, "REQUEST:QUIT")
+        if rts[quitter].wait() != 0:
+            return "QUIT did not end a runtime"
+        said[quitter].ended()
+        seen = [(one_request(counter, rts[survivor:survivor + 1], carrier_kind), rts[survivor].home)
+                for _ in range(after)]
+        wrong = two_model(seen)
+        if wrong:
+            return "after the %s quit: %s" % ("carrier" if quits_carrier else "other", wrong)
+        write(rts[survivor].control, "REQUEST:QUIT")
+        rts[survivor].wait()
+        said[survivor].ended()
+        # The one that did not carry said once that it leaves the clipboard to the other; the
+        # carrier never.
+        other = 1 - carrier
+        if said[other].count(LEFT_TO_ANOTHER) != 1 or said[carrier].count(LEFT_TO_ANOTHER) != 0:
+            return "the runtime left out said it leaves the clipboard %d times, the carrier %d times" % (
+                said[other].count(LEFT_TO_ANOTHER), said[carrier].count(LEFT_TO_ANOTHER))
+        return None
+    finally:
+        for rt in rts:
+            rt.cleanup()
+
+
+def run_two(seed):
+    rounds = int(os.environ.get("CLIP_MODEL_TWO", "1"))
+    rng = random.Random(seed)
+    for _ in range(rounds):
+        wrong = two_round(rng)
+        if wrong:
+            return wrong
+    return None
+
+
 def run_model():
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
@@ -733,6 +928,11 @@ def run_model():
           "stays (%s)" % wrong)
     wrong = run_memory(seed)
     check(wrong is None, "an owner serving one reader at a time serves whole after memory ran out (%s)" % wrong)
+    wrong = run_kinds(seed)
+    check(wrong is None, "a request runs once, or never with its reason said, whatever its owner answers "
+          "TIMESTAMP with (%s)" % wrong)
+    wrong = run_two(seed)
+    check(wrong is None, "two runtimes on one display run each request once, in one of them (%s)" % wrong)
     rng = random.Random(seed)
     steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
@@ -761,6 +961,12 @@ if __name__ == "__main__":
     if os.environ.get("CLIP_MODEL_ONLY") == "memory":  # to try the memory limits alone
         wrong = run_memory(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))
         check(wrong is None, "an owner serving one reader at a time serves whole after memory ran out (%s)" % wrong)
+        sys.exit(0)
+    if os.environ.get("CLIP_MODEL_ONLY") in ("kinds", "two"):  # to try the requests run once alone
+        only, seed = os.environ["CLIP_MODEL_ONLY"], int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
+        print("--- %s: seed %d (CLIP_MODEL_SEED=%d to repeat)" % (only, seed, seed), flush=True)
+        wrong = (run_kinds if only == "kinds" else run_two)(seed)
+        check(wrong is None, "requests run once (%s)" % wrong)
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
         wrong = run_instant(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))

@@ -32,13 +32,14 @@ that long after the point instead, to land at a chosen instant of the reader's w
 read; `lost_at` is when the clipboard was taken from it (monotonic time). It takes the clipboard
 with the display server's time `take_time` and copies again (the same window) with `retake_time`,
 as a toolkit stamps a copy with its key press; with `stamps` it answers TIMESTAMP with the time
-it took the clipboard with, as toolkits do (0 for the current time). `log` holds (monotonic time, what) for each request ("TARGETS",
+it took the clipboard with, as toolkits do (0 for the current time), or, given `timestamp`, with
+that time whatever its take's ("never": it lists TIMESTAMP and never answers it). `log` holds (monotonic time, what) for each request ("TARGETS",
     "UTF8_STRING", ...) and each piece asked for ("piece")."""
 
     def __init__(self, targets, piece=256 * 1024, delay=0.0, announce=True, flood=(), drip=(),
                  quit_on_loss=False, flood_pieces=20000, drip_delay=0.3, lists=True, wide=(), one_reader=False,
                  anew_when_asked=None, retake=None, retake_delay=0.0, take_time=X.CurrentTime,
-                 retake_time=X.CurrentTime, stamps=False):
+                 retake_time=X.CurrentTime, stamps=False, timestamp=None):
         self.served = ServedDisplay(self._handle)
         self.d = self.served.d  # used on the serving thread only, once it runs
         self.d.set_error_handler(lambda *args: None)  # a reader that gave up took its window away
@@ -50,7 +51,8 @@ it took the clipboard with, as toolkits do (0 for the current time). `log` holds
         self.anew_when_asked = anew_when_asked
         self.retake = retake
         self.retake_delay = retake_delay
-        self.taken_with, self.retake_time, self.stamps = take_time, retake_time, stamps
+        self.taken_with, self.retake_time = take_time, retake_time
+        self.stamps, self.timestamp = stamps or timestamp is not None, timestamp
         self.lost_at = None
         self.retook_at = None  # when it began to copy again (monotonic time)
         self.retook = threading.Event()
@@ -165,8 +167,11 @@ it took the clipboard with, as toolkits do (0 for the current time). `log` holds
             self._start_incr(e, prop, e.target, None, drip="flood", size=4)
         elif e.target in self.drip:
             self._start_incr(e, prop, e.target, None, drip=True, size=0)
+        elif e.target == self.TIMESTAMP and self.timestamp == "never":
+            pass
         elif e.target == self.TIMESTAMP and self.stamps:
-            e.requestor.change_property(prop, Xatom.INTEGER, 32, [self.taken_with])
+            stamp = self.taken_with if self.timestamp is None else self.timestamp
+            e.requestor.change_property(prop, Xatom.INTEGER, 32, [stamp])
             self._notify(e, prop)
         elif e.target == self.TARGETS and not self.lists:
             self._notify(e, X.NONE)

@@ -1,0 +1,23 @@
+#pragma once
+// The C entry table of the manager selections kept by the light X11 module (libfwx11clip.so,
+// entry function "fw_x11clip_manager_entry"): a selection of the display that one program holds
+// at a time, as clipboard managers hold theirs, so that programs doing one job for the whole
+// display (whichever user runs them) learn which of them does it.
+
+extern "C" {
+enum {
+    FW_MANAGER_NO_DISPLAY = -1, // no X11 display to share the job on
+    FW_MANAGER_ELSEWHERE = 0,   // another program holds the selection
+    FW_MANAGER_HELD = 1,        // this program holds it
+};
+
+struct FwManagerSelectionTable {
+    int version; // 1
+    // Holds the named selection: taken, with the display server's time, when nobody holds it, and
+    // confirmed by the server; an FW_MANAGER_ status. Never taken from another holder.
+    int (*hold)(const char* name);
+    // Lets the selection go, when this program holds it.
+    void (*release)(const char* name);
+};
+typedef const FwManagerSelectionTable* (*FwManagerSelectionEntry)(void);
+}

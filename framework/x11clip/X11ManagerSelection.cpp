@@ -1,0 +1,112 @@
+// Manager selections over a display connection of their own: the selection is held by a small
+// unmapped window, and goes when the program ends (the display server drops a closed
+// connection's selections), so that another program waiting for the job takes it then. The
+// connection is apart from the clipboard reader's, whose descriptor a process draining a
+// transfer keeps after the program ended: the job is not held by that process.
+#include "framework/core/ManagerSelectionEntry.h"
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+
+namespace {
+
+struct Holder {
+    Display* display = nullptr;
+    Window window = 0;
+    Atom stamp = 0, manager = 0;
+};
+
+Holder gHolder;
+bool gTried = false;
+
+// The connection, made at the first call (null when there is no display).
+Holder* Open() {
+    Holder& h = gHolder;
+    if (gTried) return h.display ? &h : nullptr;
+    gTried = true;
+    h.display = XOpenDisplay(nullptr);
+    if (!h.display) return nullptr;
+    // A program the holder starts does not keep the connection, and the job with it, open.
+    fcntl(ConnectionNumber(h.display), F_SETFD, FD_CLOEXEC);
+    h.window = XCreateSimpleWindow(h.display, DefaultRootWindow(h.display), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(h.display, h.window, PropertyChangeMask);
+    h.stamp = XInternAtom(h.display, "FW_MANAGER_STAMP", False);
+    h.manager = XInternAtom(h.display, "MANAGER", False);
+    return &h;
+}
+
+// Takes the events that came off the connection's queue, so that nothing piles up there: this
+// connection has no event loop. Only those queued already are taken, so that a client sending
+// events without end cannot hold the call. Gives the time of the last report of a change of our
+// stamp property among them (CurrentTime: none). A conversion of a held selection is left
+// unanswered (it offers no content, and its requester gives up on its own time): an answer sent to
+// a window that is gone would be an error, which ends the program on a connection without a
+// handler of its own.
+Time TakeEvents(Holder& h) {
+    Time stamped = CurrentTime;
+    XEvent event;
+    for (int queued = XEventsQueued(h.display, QueuedAlready); queued > 0; --queued) {
+        XNextEvent(h.display, &event);
+        if (event.type == PropertyNotify && event.xproperty.window == h.window &&
+            event.xproperty.atom == h.stamp)
+            stamped = event.xproperty.time;
+    }
+    return stamped;
+}
+
+// The display server's time now: a zero-length append to a property of our window is stamped
+// with it, and the round trip after it brings the report in.
+Time ServerTime(Holder& h) {
+    XChangeProperty(h.display, h.window, h.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XSync(h.display, False);
+    return TakeEvents(h);
+}
+
+// Tells the clients that watch the root window that the selection has a new holder, as a manager
+// selection's holder does.
+void Announce(Holder& h, Atom selection, Time time) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = DefaultRootWindow(h.display);
+    message.xclient.message_type = h.manager;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = long(time);
+    message.xclient.data.l[1] = long(selection);
+    message.xclient.data.l[2] = long(h.window);
+    XSendEvent(h.display, DefaultRootWindow(h.display), False, StructureNotifyMask, &message);
+}
+
+int Hold(const char* name) {
+    Holder* h = Open();
+    if (!h) return FW_MANAGER_NO_DISPLAY;
+    const Atom selection = XInternAtom(h->display, name, False);
+    const Window holder = XGetSelectionOwner(h->display, selection);
+    TakeEvents(*h); // what the round trip took in
+    if (holder == h->window) return FW_MANAGER_HELD;
+    if (holder != None) return FW_MANAGER_ELSEWHERE;
+    const Time time = ServerTime(*h);
+    XSetSelectionOwner(h->display, selection, h->window, time);
+    // Two programs that found nobody holding it may both have asked: the server's answer tells.
+    if (XGetSelectionOwner(h->display, selection) != h->window) return FW_MANAGER_ELSEWHERE;
+    Announce(*h, selection, time);
+    XFlush(h->display);
+    return FW_MANAGER_HELD;
+}
+
+void Release(const char* name) {
+    if (!gHolder.display) return; // never asked for: never held
+    Holder* h = &gHolder;
+    const Atom selection = XInternAtom(h->display, name, False);
+    if (XGetSelectionOwner(h->display, selection) == h->window)
+        XSetSelectionOwner(h->display, selection, None, ServerTime(*h));
+    XSync(h->display, False);
+    TakeEvents(*h);
+}
+
+const FwManagerSelectionTable kTable = {1, Hold, Release};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const FwManagerSelectionTable* fw_x11clip_manager_entry() {
+    return &kTable;
+}
