@@ -146,6 +146,13 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
         state.problem = std::string("The document could not be read: ") +
                         XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +
                         std::to_string(refusedAt + 1) + ").";
+    } else if (const std::string open = parser.OpenAtEnd(); !open.empty()) {
+        // A document cut short: said first, whatever else was left out before the cut.
+        state.problem = "The document was not read whole: it ends inside " + open +
+                        ", with no closing tag for them; a text it ends in is not kept.";
+        if (parser.LeftOut() != XmlParser::Loss::Cut)
+            state.problem += std::string(" Also left out: ") + XmlParser::LossWords(parser.LeftOut()) +
+                             " (the first at byte " + std::to_string(parser.LeftOutAt() + 1) + ").";
     } else if (parser.LeftOut() != XmlParser::Loss::None) {
         state.problem = std::string("The document was not read whole. Left out: ") +
                         XmlParser::LossWords(parser.LeftOut()) + " (the first at byte " +

@@ -72,6 +72,14 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+std::string_view WithoutCutCharacter(std::string_view s) {
+    if (s.empty()) return s;
+    const size_t start = fw::codec::Utf8CharStart(s, s.size() - 1, s.size() >= 4 ? s.size() - 4 : 0);
+    const auto lead = static_cast<unsigned char>(s[start]);
+    const size_t announced = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    return announced > s.size() - start ? s.substr(0, start) : s;
+}
+
 std::string MacRomanToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);

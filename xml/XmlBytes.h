@@ -10,6 +10,9 @@ namespace xmlbytes {
 constexpr size_t npos = std::string_view::npos;
 
 bool IsValidUtf8(std::string_view bytes);
+// The bytes without the start of a UTF-8 character that they end inside (a lead byte followed
+// by fewer continuation bytes than it announces); the bytes themselves when they end whole.
+std::string_view WithoutCutCharacter(std::string_view bytes);
 // Bytes of MacRoman text as UTF-8.
 std::string MacRomanToUtf8(std::string_view bytes);
 // Document bytes as UTF-8: valid UTF-8 stays as it is, anything else is read as MacRoman.

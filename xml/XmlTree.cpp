@@ -138,7 +138,12 @@ bool XmlTree::IsRaw(XmlSpan span) const {
 bool XmlTree::RawIsUtf8() const {
     int known = rawIsUtf8_.load(std::memory_order_relaxed);
     if (known < 0) {
-        known = xmlbytes::IsValidUtf8(Document()) && xmlbytes::IsValidUtf8(keptRaw_.View()) ? 1 : 0;
+        // A document cut inside its last character is still UTF-8: the reader keeps no text
+        // that the document ends in.
+        known = xmlbytes::IsValidUtf8(xmlbytes::WithoutCutCharacter(Document())) &&
+                        xmlbytes::IsValidUtf8(keptRaw_.View())
+                    ? 1
+                    : 0;
         rawIsUtf8_.store(known, std::memory_order_relaxed);
     }
     return known == 1;

@@ -154,12 +154,15 @@ inline Node ExpectedRead(const Document& doc) {
 // "name" not counted).
 inline bool LeavesOut(const DocElement& e) {
     std::vector<std::string> names;
+    bool repeated = false; // a name given twice, letter case ignored: one value is lost
     for (const DocAttribute& a : e.attributes) {
         const std::string lower = LowerAscii(a.name);
-        if (lower != "name" && std::find(names.begin(), names.end(), lower) == names.end())
-            names.push_back(lower);
+        const bool known = std::find(names.begin(), names.end(), lower) != names.end();
+        repeated = repeated || known;
+        if (!known) names.push_back(lower);
     }
-    if (names.size() > 25) return true;
+    const size_t kept = names.size() - (std::find(names.begin(), names.end(), "name") != names.end());
+    if (repeated || kept > 25) return true;
     if (e.content == DocElement::Children)
         for (const std::string& gap : e.gaps)
             if (gap.find("<!") != std::string::npos) return true;
@@ -167,8 +170,9 @@ inline bool LeavesOut(const DocElement& e) {
                        [](const DocElement& c) { return LeavesOut(c); });
 }
 
+// A document with a tail ends inside its top element: that is said too.
 inline bool LeavesOut(const Document& doc) {
-    return LeavesOut(doc.top) || (doc.hasTail && !TailKept(doc));
+    return LeavesOut(doc.top) || doc.hasTail;
 }
 
 // --- Generating documents ----------------------------------------------------------------------
