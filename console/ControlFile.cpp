@@ -1,5 +1,7 @@
 #include "console/ControlFile.h"
 
+#include "framework/core/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -38,8 +40,7 @@ int MissingFolderError(const fw::Text& folder, int statError) {
 bool RuntimeSees(const std::string& bytes, std::string_view envelope) {
     const std::string_view head = std::string_view(bytes).substr(0, envelope.size());
     // An ASCII head is the same characters in either reading.
-    if (std::ranges::all_of(head, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return BeginsWith(bytes, envelope);
+    if (fw::utf8::IsAscii(head)) return BeginsWith(bytes, envelope);
     const fw::Encoding reading =
         fw::Text(bytes, fw::Encoding::UTF8).IsValid() ? fw::Encoding::UTF8 : fw::Encoding::MacRoman;
     const fw::Text mark{std::string(envelope)};

@@ -53,7 +53,7 @@ bool NumericValue(const fw::Text& text) {
     const std::string& b = text.Bytes();
     size_t index = 0; // characters before the current one
     for (size_t i = 0; i < b.size(); ++index) {
-        const kitinternal::CharAt c = kitinternal::DecodeAt(b, i, text.GetEncoding());
+        const fw::codec::Char c = fw::codec::Decode(b, i, text.GetEncoding());
         i += c.length;
         const bool digit = c.codePoint >= '0' && c.codePoint <= '9';
         if (digit) continue;
@@ -67,7 +67,7 @@ fw::Text CleanAlphaNumeric(const fw::Text& text) {
     const std::string& b = text.Bytes();
     std::string out;
     for (size_t i = 0; i < b.size();) {
-        const kitinternal::CharAt c = kitinternal::DecodeAt(b, i, text.GetEncoding());
+        const fw::codec::Char c = fw::codec::Decode(b, i, text.GetEncoding());
         if (FoldedAlphaNumeric(c.codePoint)) out.append(b, i, c.length);
         i += c.length;
     }

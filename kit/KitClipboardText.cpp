@@ -1,9 +1,8 @@
 #include "framework/core/Clipboard.h"
 #include "framework/core/System.h"
+#include "framework/core/Utf8.h"
 #include "kit/KitSystemServices.h"
 #include "kit/internal/MacRomanForm.h"
-#include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace ViewConst {
@@ -14,10 +13,9 @@ fw::Text ClipboardForm(const fw::Text& text) {
 
 fw::Text ClipboardForm(fw::Text&& text) {
     const std::string& bytes = text.Bytes();
-    const bool same =
-        text.GetEncoding() == fw::Encoding::MacRoman || text.GetEncoding() == fw::Encoding::None ||
-        (text.GetEncoding() == fw::Encoding::UTF8 &&
-         std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }));
+    const bool same = text.GetEncoding() == fw::Encoding::MacRoman ||
+                      text.GetEncoding() == fw::Encoding::None ||
+                      (text.GetEncoding() == fw::Encoding::UTF8 && fw::utf8::IsAscii(bytes));
     if (same) return std::exchange(text, fw::Text()).DefineEncoding(fw::Encoding::MacRoman);
     const fw::Text taken = std::exchange(text, fw::Text());
     return ClipboardForm(taken);

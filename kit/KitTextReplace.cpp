@@ -49,7 +49,7 @@ fw::Text RemoveCharacterStr(const fw::Text& text, const fw::Text& character) {
     // a new match can only begin within length - 1 characters before the removed one.
     const int64_t length = kitinternal::CountChars(character.Bytes(), character.GetEncoding());
     kitinternal::RescanReplacer replacer(character, 2 * (length - 1), [enc](std::string_view match) {
-        return match.substr(kitinternal::DecodeAt(match, 0, enc).length);
+        return match.substr(fw::codec::Decode(match, 0, enc).length);
     });
     std::string out;
     if (!replacer.Run(text.Bytes(), enc, out)) return text;

@@ -26,7 +26,7 @@ int64_t CountStrInStr(const fw::Text& find, const fw::Text& text) {
     int64_t count = 0;
     const std::string& bytes = text.Bytes();
     for (size_t i = 0; i < bytes.size();) {
-        const kitinternal::CharAt c = kitinternal::DecodeAt(bytes, i, text.GetEncoding());
+        const fw::codec::Char c = fw::codec::Decode(bytes, i, text.GetEncoding());
         i += c.length;
         if (matcher.Feed(kitinternal::Fold(c.codePoint))) {
             ++count;

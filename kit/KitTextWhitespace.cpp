@@ -28,7 +28,7 @@ fw::Text ReverseString(const fw::Text& text) {
     const std::string& b = text.Bytes();
     std::vector<std::pair<size_t, size_t>> chars; // byte start and length of each character
     for (size_t i = 0; i < b.size();) {
-        const size_t length = kitinternal::DecodeAt(b, i, text.GetEncoding()).length;
+        const size_t length = fw::codec::Decode(b, i, text.GetEncoding()).length;
         chars.emplace_back(i, length);
         i += length;
     }

@@ -1,6 +1,6 @@
 // The UTF-16 hexadecimal transport encoding: code units low byte first, four digits each.
-#include "kit/KitHex.h"
 #include "framework/core/TextCodec.h"
+#include "kit/KitHex.h"
 
 #include "kit/internal/CharScan.h"
 #include "kit/internal/HexDigits.h"
@@ -51,7 +51,7 @@ fw::Text UnicodeToHex(const fw::Text& text) {
     {
         DigitWriter digits(out);
         for (size_t i = 0; i < b.size();) {
-            const kitinternal::CharAt c = kitinternal::DecodeAt(b, i, fw::Encoding::UTF8);
+            const fw::codec::Char c = fw::codec::Decode(b, i, fw::Encoding::UTF8);
             i += c.length;
             if (c.codePoint < 0x10000) {
                 digits.Unit(c.codePoint);

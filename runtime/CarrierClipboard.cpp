@@ -1,4 +1,5 @@
 #include "runtime/CarrierClipboard.h"
+#include "framework/core/Utf8.h"
 #include "kit/KitDebugLog.h"
 #include "kit/KitHex.h"
 #include "kit/KitSystemServices.h"
@@ -17,18 +18,6 @@ const char* const kFromHex = "UNICODEFROMHEX:";
 // Texts looked for at the start of the clipboard's text, and whole texts compared with it.
 const char* const kEnvelopes[] = {TicketChannel::kRequest, TicketChannel::kRequestFile, kToHex, kFromHex};
 const char* const kSwitches[] = {"Debug:Console", "Debug:CommandWindow"};
-
-// The head up to its last whole UTF-8 character: a piece may end inside one.
-std::string_view WholeCharacters(std::string_view head) {
-    const size_t from = head.size() > 4 ? head.size() - 4 : 0;
-    for (size_t i = head.size(); i > from; --i) {
-        const unsigned char lead = static_cast<unsigned char>(head[i - 1]);
-        if ((lead & 0xC0) == 0x80) continue;
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        return head.size() - (i - 1) >= length ? head : head.substr(0, i - 1);
-    }
-    return head;
-}
 
 // True when the text and the mark agree, ignoring letter case, as far as the shorter goes.
 bool AgreeSoFar(const fw::Text& text, const fw::Text& mark) {
@@ -49,8 +38,10 @@ void LogKeptWithOwner() {
 } // namespace
 
 bool CarrierClipboard::MayBeRequest(std::string_view head) {
-    // The longest text compared is 19 characters of at most 4 bytes each.
-    const fw::Text text(std::string(WholeCharacters(head.substr(0, 80))));
+    // The longest text compared is 19 characters of at most 4 bytes each; the piece may end
+    // inside a character.
+    head = head.substr(0, 80);
+    const fw::Text text(std::string(head.substr(0, fw::utf8::WholeCharactersEnd(head))));
     for (const char* envelope : kEnvelopes)
         if (AgreeSoFar(text, fw::Text(envelope))) return true;
     for (const char* whole : kSwitches) {

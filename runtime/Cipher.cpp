@@ -1,9 +1,11 @@
 #include "runtime/Cipher.h"
 
-#include "runtime/CipherTables.h"
+#include "framework/core/TextCodec.h"
+#include "framework/core/Thread.h"
+#include "framework/core/Utf8.h"
 #include "kit/KitFiles.h"
 #include "kit/KitText.h"
-#include "framework/core/Thread.h"
+#include "runtime/CipherTables.h"
 
 #include <algorithm>
 #include <string>
@@ -25,8 +27,7 @@ std::string ExactBytes(const fw::Text& text) {
 
 // The characters of a text as UTF-8; untagged bytes that form valid UTF-8 are taken so.
 std::string CharactersAsUTF8(const fw::Text& text) {
-    if (text.GetEncoding() == fw::Encoding::None && fw::Text(text.Bytes()).IsValid()) return text.Bytes();
-    return text.ToUTF8();
+    return text.GetEncoding() == fw::Encoding::None ? fw::utf8::AsUtf8(text.Bytes()) : text.ToUTF8();
 }
 
 std::vector<std::string> SplitCodes(const std::string& list) {
@@ -38,14 +39,6 @@ std::vector<std::string> SplitCodes(const std::string& list) {
         if (bar == std::string::npos) return codes;
         start = bar + 1;
     }
-}
-
-size_t UTF8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
 }
 
 // Place (from 0) of the first non-empty code that begins the text at offset, or npos.
@@ -148,8 +141,7 @@ fw::Text VendorEncrypt(const fw::Text& plainText, int64_t& badPosition, const fw
     int64_t position = 0;
     for (size_t i = 0; i < text.size(); ++position) {
         fw::YieldToNextThread();
-        const size_t length =
-            std::min(UTF8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const size_t length = fw::codec::Decode(text, i, fw::Encoding::UTF8).length;
         const auto found = placeOf.find(text.substr(i, length));
         i += length;
         if (found == placeOf.end()) {

@@ -4,6 +4,7 @@
 #include "framework/core/CaseMap.h"
 #include "framework/core/TextCodec.h"
 #include "framework/core/TextSearch.h"
+#include "framework/core/Utf8.h"
 
 #include <algorithm>
 
@@ -79,9 +80,16 @@ std::string Text::ToUTF8() && {
 }
 
 std::string Text::ToUTF8() const& {
-    if (enc_ != Encoding::UTF16 &&
-        std::all_of(bytes_.begin(), bytes_.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
-        return bytes_;
+    switch (enc_) {
+    case Encoding::UTF8:
+        if (utf8::IsValid(bytes_)) return bytes_;
+        break; // stray bytes are read one by one as MacRoman
+    case Encoding::MacRoman:
+    case Encoding::None:
+        return utf8::IsAscii(bytes_) ? bytes_ : utf8::FromMacRoman(bytes_);
+    case Encoding::UTF16:
+        break;
+    }
     std::string out;
     out.reserve(bytes_.size() + bytes_.size() / 2);
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t) {
@@ -92,15 +100,15 @@ std::string Text::ToUTF8() const& {
 }
 
 std::string_view Text::Utf8View(std::string& scratch) const {
-    const bool ascii =
-        std::all_of(bytes_.begin(), bytes_.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-    if ((ascii && enc_ != Encoding::UTF16) || (!ascii && enc_ == Encoding::UTF8 && IsValid())) return bytes_;
+    if (enc_ == Encoding::UTF8 ? utf8::IsValid(bytes_) : enc_ != Encoding::UTF16 && utf8::IsAscii(bytes_))
+        return bytes_;
     scratch = ToUTF8();
     return scratch;
 }
 
 bool Text::IsValid() const {
     if (IsSingleByte(enc_)) return true;
+    if (enc_ == Encoding::UTF8) return utf8::IsValid(bytes_);
     bool valid = true;
     codec::ForEachChar(bytes_, enc_, [&](const codec::Char& c, size_t) { return valid = c.valid; });
     return valid;

@@ -1,6 +1,8 @@
 // Decoding and encoding single characters in UTF-8, UTF-16 (big-endian), MacRoman.
 #include "framework/core/TextCodec.h"
 
+#include "framework/core/Utf8.h"
+
 namespace fw::codec {
 namespace {
 
@@ -8,33 +10,11 @@ uint8_t At(std::string_view b, size_t i) {
     return static_cast<uint8_t>(b[i]);
 }
 
-bool IsContinuation(uint8_t b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// A stray byte (one that starts no valid character here) is one character read as MacRoman.
 Char DecodeUTF8(std::string_view b, size_t i) {
-    const uint8_t lead = At(b, i);
-    if (lead < 0x80) return {lead, 1, true};
-    size_t need = 0;
-    uint32_t cp = 0, min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1, cp = lead & 0x1F, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2, cp = lead & 0x0F, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3, cp = lead & 0x07, min = 0x10000;
-    }
-    const Char stray{macroman::ToUnicode(lead), 1, false};
-    if (need == 0 || b.size() - i <= need) // the sequence needs need + 1 bytes
-        return stray;
-    for (size_t k = 1; k <= need; ++k) {
-        uint8_t c = At(b, i + k);
-        if (!IsContinuation(c)) return stray;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return stray;
-    return {cp, need + 1, true};
+    const size_t n = utf8::SequenceLength(b, i);
+    if (n == 0) return {macroman::ToUnicode(At(b, i)), 1, false};
+    return {utf8::CodePoint(b, i, n), n, true};
 }
 
 Char DecodeUTF16(std::string_view b, size_t i) {
@@ -49,24 +29,6 @@ Char DecodeUTF16(std::string_view b, size_t i) {
     return {kReplacement, 2, false};
 }
 
-void AppendUTF8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 void AppendUnit(std::string& out, uint32_t unit) {
     out += static_cast<char>(unit >> 8);
     out += static_cast<char>(unit & 0xFF);
@@ -74,7 +36,7 @@ void AppendUnit(std::string& out, uint32_t unit) {
 
 } // namespace
 
-Char Decode(std::string_view bytes, size_t i, Encoding enc) {
+Char DecodeBeyondAscii(std::string_view bytes, size_t i, Encoding enc) {
     switch (enc) {
     case Encoding::UTF8:
         return DecodeUTF8(bytes, i);
@@ -87,11 +49,32 @@ Char Decode(std::string_view bytes, size_t i, Encoding enc) {
     return {macroman::ToUnicode(At(bytes, i)), 1, true};
 }
 
+size_t LastCharLength(std::string_view b, Encoding enc) {
+    const size_t end = b.size();
+    if (enc == Encoding::UTF16) {
+        if (end % 2 == 1) return 1;
+        if (end >= 4) {
+            const uint32_t high = (uint32_t(At(b, end - 4)) << 8) | At(b, end - 3);
+            const uint32_t low = (uint32_t(At(b, end - 2)) << 8) | At(b, end - 1);
+            if (high >= 0xD800 && high <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) return 4;
+        }
+        return 2;
+    }
+    if (enc != Encoding::UTF8 || !utf8::IsContinuation(b[end - 1])) return 1;
+    // A lead byte is always where a character starts; it owns the continuation bytes after
+    // it when together they form one valid sequence.
+    for (size_t k = 2; k <= 4 && k <= end; ++k) {
+        if (utf8::IsContinuation(b[end - k])) continue;
+        return utf8::SequenceLength(b, end - k) == k ? k : 1;
+    }
+    return 1;
+}
+
 bool Encode(std::string& out, uint32_t cp, Encoding enc) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     switch (enc) {
     case Encoding::UTF8:
-        AppendUTF8(out, cp);
+        utf8::Append(out, cp);
         return true;
     case Encoding::UTF16:
         if (cp < 0x10000) {

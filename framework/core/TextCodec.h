@@ -2,6 +2,7 @@
 // Character-level reading and writing of the encodings a Text can carry.
 // Text builds on it; the kit and the XML library use it for their own byte-level work.
 #include "framework/core/Text.h"
+#include "framework/core/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,11 +19,21 @@ struct Char {
     bool valid;    // false for a stray UTF-8 byte or a broken UTF-16 unit
 };
 
+// Decode for a character that does not start with a 7-bit byte, or for UTF-16.
+Char DecodeBeyondAscii(std::string_view bytes, size_t i, Encoding enc);
+
 // The character that starts at byte i (i < bytes.size()).
-// MacRoman and None read one byte through the MacRoman table; a byte that does not
-// start valid UTF-8 is one character read as MacRoman; a broken UTF-16 unit (or a
-// final odd byte) is one character, U+FFFD.
-Char Decode(std::string_view bytes, size_t i, Encoding enc);
+// MacRoman and None read one byte through the MacRoman table; UTF-8 is read by the rule of
+// fw::utf8, a byte that does not start a valid character there being one character read as
+// MacRoman; a broken UTF-16 unit (or a final odd byte) is one character, U+FFFD.
+inline Char Decode(std::string_view bytes, size_t i, Encoding enc) {
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    if (lead < 0x80 && enc != Encoding::UTF16) return {lead, 1, true};
+    return DecodeBeyondAscii(bytes, i, enc);
+}
+
+// Length of the last character of bytes (not empty), as reading forward would find it.
+size_t LastCharLength(std::string_view bytes, Encoding enc);
 
 // Appends the code point in the encoding; false (nothing appended) when it cannot be held.
 // None is written as MacRoman.
@@ -49,9 +60,9 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// A UTF-8 continuation byte (10xxxxxx): it never starts a character.
+// A UTF-8 continuation byte (10xxxxxx), by the rule of fw::utf8.
 inline bool IsUtf8Continuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    return utf8::IsContinuation(byte);
 }
 
 // The start of the UTF-8 character that holds byte at (at < utf8.size()): at stepped back over

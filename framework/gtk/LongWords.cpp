@@ -1,5 +1,7 @@
 #include "framework/gtk/LongWords.h"
 
+#include "framework/core/Utf8.h"
+
 namespace fw::gtkb {
 
 std::vector<CharRange> ParagraphsWithLongWords(std::string_view utf8, size_t longestWord) {
@@ -19,7 +21,7 @@ std::vector<CharRange> ParagraphsWithLongWords(std::string_view utf8, size_t lon
         } else if (++run > longestWord) {
             longWord = true;
         }
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+        if (!fw::utf8::IsContinuation(c)) ++characters;
     }
     return found;
 }

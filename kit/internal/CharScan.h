@@ -1,30 +1,16 @@
 #pragma once
-// Character boundaries of a text's bytes, read the same way as fw::Text reads them:
-// strict UTF-8 where a stray byte is one character (read as MacRoman), big-endian UTF-16
-// where a broken unit is one character, and one byte a character for MacRoman and raw bytes.
+// Character counts and boundaries of a text's bytes for the kit's linear scans, read by the
+// framework's decoder (fw::codec::Decode), as fw::Text reads them.
 #include "framework/core/Text.h"
+#include "framework/core/TextCodec.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace kitinternal {
 
-struct CharAt {
-    uint32_t codePoint;
-    size_t length;
-};
-
-// The character that starts at byte i (i < bytes.size()).
-CharAt DecodeSlow(std::string_view bytes, size_t i, fw::Encoding enc);
-
 inline bool IsSingleByte(fw::Encoding enc) {
     return enc == fw::Encoding::MacRoman || enc == fw::Encoding::None;
-}
-
-inline CharAt DecodeAt(std::string_view bytes, size_t i, fw::Encoding enc) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    if (b < 0x80 && enc != fw::Encoding::UTF16) return {b, 1};
-    return DecodeSlow(bytes, i, enc);
 }
 
 // The suite's case folding with a table for ASCII (equal to fw::FoldCase everywhere).

@@ -13,7 +13,7 @@ std::vector<uint32_t> FoldedCharacters(const fw::Text& text) {
     std::vector<uint32_t> folded;
     const std::string& b = text.Bytes();
     for (size_t i = 0; i < b.size();) {
-        const CharAt c = DecodeAt(b, i, text.GetEncoding());
+        const fw::codec::Char c = fw::codec::Decode(b, i, text.GetEncoding());
         folded.push_back(Fold(c.codePoint));
         i += c.length;
     }
@@ -75,13 +75,8 @@ bool FindFolded(FoldMatcher& matcher, std::string_view bytes, fw::Encoding enc, 
     size_t slot = 0;
     int64_t fed = 0;
     size_t i = from;
-    const bool single = IsSingleByte(enc);
     while (i < bytes.size()) {
-        const auto b = static_cast<uint8_t>(bytes[i]);
-        CharAt c{b, 1};
-        if (b >= 0x80 || enc == fw::Encoding::UTF16) {
-            c = single ? CharAt{fw::macroman::ToUnicode(b), 1} : DecodeSlow(bytes, i, enc);
-        }
+        const fw::codec::Char c = fw::codec::Decode(bytes, i, enc);
         starts[slot] = i;
         slot = slot + 1 == m ? 0 : slot + 1;
         ++fed;

@@ -1,5 +1,6 @@
 #include "kit/internal/MacRomanForm.h"
 
+#include "framework/core/Utf8.h"
 #include "kit/internal/CharScan.h"
 
 #include <cstring>
@@ -14,12 +15,10 @@ std::string FromUTF8(const std::string& b) {
     out.reserve(b.size());
     size_t i = 0;
     while (i < b.size()) {
-        size_t run = i;
-        while (run < b.size() && static_cast<uint8_t>(b[run]) < 0x80)
-            ++run;
+        const size_t run = i + fw::utf8::AsciiPrefix(std::string_view(b).substr(i));
         out.append(b, i, run - i);
         if (run == b.size()) break;
-        const CharAt c = DecodeAt(b, run, fw::Encoding::UTF8);
+        const fw::codec::Char c = fw::codec::Decode(b, run, fw::Encoding::UTF8);
         const int mac = fw::macroman::FromUnicode(c.codePoint);
         out += mac < 0 ? '?' : static_cast<char>(mac);
         i = run + c.length;

@@ -152,7 +152,7 @@ def check_other_secret(rt, server):
 
 
 def check_check_code_shape():
-    """The derivation the README gives, on a worked example."""
+    """The derivation docs/services.md gives, on a worked example."""
     check(check_code("Brackwell", "123", "1700000000") ==
           __import__("hmac").new(b"Brackwell", b"123:000", "sha256").hexdigest().upper()[:3],
           "the check code keys HMAC-SHA-256 with the secret over key:last three digits")

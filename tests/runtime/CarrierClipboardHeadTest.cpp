@@ -32,6 +32,8 @@ TEST(CarrierClipboardHead, ReadsOnOnlyWhileTheTextMayBeARequest) {
         {"user text", false},              //
         {"REQUE\xC5\xBFT:ECHO;x", true},   // a long s folds to s, as in the envelope test
         {"REQUE\xC5", true},               // a piece ending inside a character
+        {"REQUE\xE2\x82", true},           // inside a character of three bytes
+        {"R\xC0", false},                  // a byte no character begins with is no cut
         {"\xE2\x82\xAC" + std::string(100, 'a'), false},
         {std::string(20 * 1024 * 1024, 'a'), false}, // only the first bytes are looked at
     };

@@ -1,4 +1,4 @@
-// The time service's check code, as the README gives it for the service's side.
+// The time service's check code, as docs/services.md gives it for the service's side.
 #include "runtime/services/TimeCheckCode.h"
 #include "tests/runtime/TextPrinting.h"
 

@@ -274,7 +274,7 @@ inline bool HoldsRepeatLine(const std::string& text, bool fromStart) {
     return false;
 }
 
-// The cases in which the README lets the writer refuse the tree (the top element as written)
+// The cases in which docs/xml.md lets the writer refuse the tree (the top element as written)
 // in the mode: every other write must succeed.
 inline bool MayRefuse(const Node& top, const Writer& writer, const std::string& mode, bool deflated) {
     auto is = [&](const char* name) { return fw::Text::FromBytes(mode).EqualsIgnoreCase(name); };
