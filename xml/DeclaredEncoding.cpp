@@ -1,4 +1,5 @@
 #include "xml/DeclaredEncoding.h"
+#include "framework/core/Utf8.h"
 
 #include "framework/core/CharsetConvert.h"
 #include "xml/XmlBytes.h"
@@ -13,7 +14,7 @@ bool NamesUtf8(std::string_view encoding) {
 
 // The name as the message shows it: its first 64 bytes, read as the document's other bytes are.
 std::string Shown(std::string_view encoding) {
-    return xmlbytes::AsUtf8(encoding.substr(0, 64));
+    return fw::utf8::AsUtf8(encoding.substr(0, 64));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // TXMLNode: the parser steps over the parsed text (1-based positions) and the parse entry points.
+#include "framework/core/Utf8.h"
 #include "xml/TXMLNode.h"
 #include "xml/TXMLNodeParts.h"
 #include "xml/XmlBytes.h"
@@ -90,8 +91,8 @@ bool TXMLNode::GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value)
     std::string_view unread = text, n, v;
     const bool found = XmlParser::NextAttribute(unread, n, v);
     if (found) {
-        name = xmlbytes::FromUtf8(xmlbytes::AsUtf8(n));
-        value = xmlbytes::FromUtf8(xmlbytes::AsUtf8(xmlbytes::DecodeAttribute(v)));
+        name = xmlbytes::FromUtf8(fw::utf8::AsUtf8(n));
+        value = xmlbytes::FromUtf8(fw::utf8::AsUtf8(xmlbytes::DecodeAttribute(v)));
     }
     rest = Bytes(unread);
     return found;

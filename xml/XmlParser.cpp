@@ -1,6 +1,7 @@
 #include "xml/XmlParser.h"
 
 #include "framework/core/TextCodec.h"
+#include "framework/core/Utf8.h"
 #include "xml/ReadBack.h"
 #include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
@@ -483,7 +484,7 @@ std::string_view WholeCharacters(std::string_view text) {
         text.remove_prefix(1);
     if (!text.empty()) {
         const size_t last = fw::codec::Utf8CharStart(text, text.size() - 1);
-        if (!xmlbytes::IsValidUtf8(text.substr(last))) text = text.substr(0, last);
+        if (!fw::utf8::IsValid(text.substr(last))) text = text.substr(0, last);
     }
     return text;
 }
