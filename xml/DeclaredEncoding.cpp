@@ -21,9 +21,10 @@ std::string Shown(std::string_view encoding) {
 
 std::string_view DeclaredEncoding(std::string_view text) {
     if (!text.starts_with("<?xml") || text.size() < 6 || !xmlbytes::IsXmlWhitespace(text[5])) return {};
-    const size_t end = text.find("?>");
-    if (end == std::string_view::npos) return {};
-    const std::string_view declaration = text.substr(5, end - 5);
+    // A declaration holds no ">" before its "?>": one that does is none.
+    const size_t end = text.find('>');
+    if (end == std::string_view::npos || text[end - 1] != '?') return {};
+    const std::string_view declaration = text.substr(5, end - 6);
     for (size_t at = declaration.find("encoding"); at != std::string_view::npos;
          at = declaration.find("encoding", at + 1)) {
         // The pseudo-attribute's name stands after white space; "=" and a quoted value follow.
