@@ -4,6 +4,7 @@
 // one or two characters from a table of up to 1000 names, written in front of the text:
 //   name0,name1,...|<body on one line>
 // Deflation works on a copy of the tree, so the caller's tree keeps its names.
+#include "framework/core/Utf8.h"
 #include "xml/TXMLNode.h"
 #include "xml/TreeWalk.h"
 #include "xml/TreeWriter.h"
@@ -138,10 +139,10 @@ void TXMLNode::InflateNamesStart(fw::Text& text) {
     std::string_view header = std::string_view(bytes).substr(0, bar);
     size_t start = 0;
     for (size_t comma = header.find(','); comma != std::string_view::npos; comma = header.find(',', start)) {
-        table.push_back(xmlbytes::FromUtf8(xmlbytes::AsUtf8(header.substr(start, comma - start))));
+        table.push_back(xmlbytes::FromUtf8(fw::utf8::AsUtf8(header.substr(start, comma - start))));
         start = comma + 1;
     }
-    table.push_back(xmlbytes::FromUtf8(xmlbytes::AsUtf8(header.substr(start))));
+    table.push_back(xmlbytes::FromUtf8(fw::utf8::AsUtf8(header.substr(start))));
     text = fw::Text::FromBytes(bytes.substr(bar + 1));
 }
 

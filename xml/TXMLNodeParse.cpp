@@ -1,4 +1,5 @@
 // TXMLNode: the parser steps over the parsed text (1-based positions) and the parse entry points.
+#include "framework/core/Utf8.h"
 #include "xml/TXMLNode.h"
 #include "xml/TXMLNodeParts.h"
 #include "xml/XmlBytes.h"
@@ -90,8 +91,8 @@ bool TXMLNode::GetNextAttribute(fw::Text& rest, fw::Text& name, fw::Text& value)
     std::string_view unread = text, n, v;
     const bool found = XmlParser::NextAttribute(unread, n, v);
     if (found) {
-        name = xmlbytes::FromUtf8(xmlbytes::AsUtf8(n));
-        value = xmlbytes::FromUtf8(xmlbytes::AsUtf8(xmlbytes::DecodeAttribute(v)));
+        name = xmlbytes::FromUtf8(fw::utf8::AsUtf8(n));
+        value = xmlbytes::FromUtf8(fw::utf8::AsUtf8(xmlbytes::DecodeAttribute(v)));
     }
     rest = Bytes(unread);
     return found;
@@ -146,6 +147,13 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
         state.problem = std::string("The document could not be read: ") +
                         XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +
                         std::to_string(refusedAt + 1) + ").";
+    } else if (const std::string open = parser.OpenAtEnd(); !open.empty()) {
+        // A document cut short: said first, whatever else was left out before the cut.
+        state.problem = "The document was not read whole: it ends inside " + open +
+                        ", with no closing tag for them; a text it ends in is not kept.";
+        if (parser.LeftOut() != XmlParser::Loss::Cut)
+            state.problem += std::string(" Also left out: ") + XmlParser::LossWords(parser.LeftOut()) +
+                             " (the first at byte " + std::to_string(parser.LeftOutAt() + 1) + ").";
     } else if (parser.LeftOut() != XmlParser::Loss::None) {
         state.problem = std::string("The document was not read whole. Left out: ") +
                         XmlParser::LossWords(parser.LeftOut()) + " (the first at byte " +

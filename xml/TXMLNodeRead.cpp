@@ -4,6 +4,7 @@
 // envelope (or the fast cipher), line ends, REPEAT lines, the name table of the deflated form,
 // the span of one element, the prolog, the parse. A read that fails at any stage leaves the tree
 // as it was.
+#include "xml/DeclaredEncoding.h"
 #include "xml/DocumentFile.h"
 #include "xml/DocumentRead.h"
 #include "xml/FastCipher.h"
@@ -88,6 +89,15 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
     if (steps.onlyElement) {
         std::string bytes = prepared.Bytes();
         KeepElementSpan(bytes, *steps.onlyElement);
+        prepared = fw::Text::FromBytes(std::move(bytes));
+    }
+    // A document in another encoding than UTF-8 is read as its declaration says.
+    if (steps.skipProlog && !xmldoc::DeclaredEncoding(prepared.Bytes()).empty()) {
+        std::string bytes = prepared.Bytes(), problem;
+        if (!xmldoc::FromDeclaredEncoding(bytes, problem)) {
+            xmlbytes::ReportError(fw::Text::FromBytes(problem));
+            return false;
+        }
         prepared = fw::Text::FromBytes(std::move(bytes));
     }
     // The file's bytes become the parsed text; they are copied only when a prolog goes.

@@ -3,6 +3,7 @@
 // Resource file form: the decimal byte count N of the document part, "=", the N bytes of the
 // document part (plain text with CR line ends, fast-cipher output, or a password envelope),
 // then the resource text up to the end of the file.
+#include "framework/core/Utf8.h"
 #include "xml/DocumentFile.h"
 #include "xml/DocumentRead.h"
 #include "xml/FastCipher.h"
@@ -18,8 +19,8 @@
 namespace {
 
 fw::Text AsText(std::string bytes) {
-    return xmlbytes::IsValidUtf8(bytes) ? xmlbytes::FromUtf8(std::move(bytes))
-                                        : fw::Text::FromBytes(std::move(bytes));
+    return fw::utf8::IsValid(bytes) ? xmlbytes::FromUtf8(std::move(bytes))
+                                    : fw::Text::FromBytes(std::move(bytes));
 }
 
 } // namespace

@@ -132,6 +132,32 @@ void DeleteIfExists(const fw::Text& path) {
     if (fw::FolderItemPtr item = fw::FolderItem::FromPath(path); item && item->Exists()) item->Delete();
 }
 
+// The "Previous_" copy, when this save made it: no file stood at its path before, and the file
+// there after the write is the one the write made (same file, owned by this user). Only such a
+// copy is removed, and only while it is still that file.
+class MadeCopy {
+  public:
+    void NoteBefore(const fw::Text& path) {
+        struct stat st {};
+        absentBefore_ = lstat(path.Bytes().c_str(), &st) != 0 && errno == ENOENT;
+    }
+    void NoteAfter(const fw::Text& path) {
+        made_ = absentBefore_ && lstat(path.Bytes().c_str(), &copy_) == 0 && S_ISREG(copy_.st_mode) &&
+                copy_.st_uid == geteuid();
+    }
+    void Remove(const fw::Text& path) const {
+        struct stat now {};
+        if (made_ && lstat(path.Bytes().c_str(), &now) == 0 && now.st_dev == copy_.st_dev &&
+            now.st_ino == copy_.st_ino)
+            unlink(path.Bytes().c_str());
+    }
+
+  private:
+    bool absentBefore_ = false;
+    bool made_ = false;
+    struct stat copy_ {};
+};
+
 class WaitCursor {
   public:
     WaitCursor() { fw::SetMouseCursor(fw::Cursor::Wait); }
@@ -197,9 +223,11 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
     }
 
     errno = 0;
+    MadeCopy made;
     if (hadOriginal) {
         std::string oldBytes;
         if (!xmldoc::ReadFileBytes(file, oldBytes)) return FailWith(errno, path);
+        made.NoteBefore(previousPath);
         if (!xmldoc::ReplaceFile(previousPath, oldBytes)) {
             const int error = errno;
             if (error == EACCES || error == EPERM) {
@@ -209,8 +237,15 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
             }
             return FailWith(error, path);
         }
+        made.NoteAfter(previousPath);
     }
-    if (!xmldoc::ReplaceFile(path, text)) return FailWith(errno, path);
+    if (!xmldoc::ReplaceFile(path, text)) {
+        // A refused save leaves nothing of its own: a copy it made would stand in the way of
+        // the next save (another user's, in a shared folder).
+        const int error = errno;
+        made.Remove(previousPath);
+        return FailWith(error, path);
+    }
     if (!keepPrevious) DeleteIfExists(previousPath);
     return true;
 }

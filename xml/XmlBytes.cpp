@@ -1,6 +1,7 @@
 #include "xml/XmlBytes.h"
 
 #include "framework/core/TextCodec.h"
+#include "framework/core/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,88 +12,14 @@
 
 namespace xmlbytes {
 
-namespace {
-
-// Length of the run of 7-bit bytes at the front of s, eight bytes at a time.
-size_t AsciiPrefix(std::string_view s) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
-    size_t i = 0;
-    // Whole blocks first: the loop without an early exit runs on vector registers.
-    constexpr size_t kBlock = 64;
-    for (; i + kBlock <= s.size(); i += kBlock) {
-        uint64_t words[kBlock / 8];
-        std::memcpy(words, s.data() + i, kBlock);
-        uint64_t any = 0;
-        for (uint64_t word : words)
-            any |= word;
-        if (any & kHighBits) break;
-    }
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, s.data() + i, sizeof word);
-        if (word & kHighBits) break;
-    }
-    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-bool IsAscii(std::string_view s) {
-    return AsciiPrefix(s) == s.size();
-}
-
-// Length of the valid UTF-8 sequence that starts at s[i], 0 when it is not valid.
-size_t SequenceLength(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t n = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
-    if (c == 0xED && b(i + 1) >= 0xA0) return 0; // surrogates
-    if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
-    if (c == 0xF4 && b(i + 1) >= 0x90) return 0; // beyond U+10FFFF
-    return n;
-}
-
-} // namespace
-
-bool IsValidUtf8(std::string_view s) {
-    size_t i = AsciiPrefix(s);
-    while (i < s.size()) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t n = SequenceLength(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string MacRomanToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (unsigned char c : bytes)
-        fw::codec::Encode(out, fw::macroman::ToUnicode(c), fw::Encoding::UTF8);
-    return out;
-}
-
-std::string AsUtf8(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    return MacRomanToUtf8(bytes);
-}
-
 std::string ToUtf8(const fw::Text& text) {
     switch (text.GetEncoding()) {
     case fw::Encoding::UTF8:
-        return IsValidUtf8(text.Bytes()) ? text.Bytes() : MacRomanToUtf8(text.Bytes());
+        return fw::utf8::IsValid(text.Bytes()) ? text.Bytes() : fw::utf8::FromMacRoman(text.Bytes());
     case fw::Encoding::None:
-        return AsUtf8(text.Bytes());
+        return fw::utf8::AsUtf8(text.Bytes());
     case fw::Encoding::MacRoman:
-        return MacRomanToUtf8(text.Bytes());
+        return fw::utf8::FromMacRoman(text.Bytes());
     default:
         return text.ToUTF8();
     }
@@ -101,7 +28,7 @@ std::string ToUtf8(const fw::Text& text) {
 std::string ContentBytes(const fw::Text& text) {
     switch (text.GetEncoding()) {
     case fw::Encoding::MacRoman:
-        return MacRomanToUtf8(text.Bytes());
+        return fw::utf8::FromMacRoman(text.Bytes());
     case fw::Encoding::UTF16:
         return text.ToUTF8();
     default:
@@ -112,7 +39,7 @@ std::string ContentBytes(const fw::Text& text) {
 namespace {
 // The comparison of the suite's folding rule, for texts beyond 7 bits.
 bool Folded(std::string_view a, std::string_view b) {
-    return fw::Text::Compare(FromUtf8(AsUtf8(a)), FromUtf8(AsUtf8(b))) == 0;
+    return fw::Text::Compare(FromUtf8(fw::utf8::AsUtf8(a)), FromUtf8(fw::utf8::AsUtf8(b))) == 0;
 }
 } // namespace
 
@@ -123,10 +50,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         for (; i < a.size(); ++i) {
             if (static_cast<unsigned char>(a[i]) >= 0x80 || static_cast<unsigned char>(b[i]) >= 0x80) break;
             if (LowerAscii(a[i]) != LowerAscii(b[i]))
-                return IsAscii(a.substr(i)) && IsAscii(b.substr(i)) ? false : Folded(a, b);
+                return fw::utf8::IsAscii(a.substr(i)) && fw::utf8::IsAscii(b.substr(i)) ? false
+                                                                                        : Folded(a, b);
         }
         if (i == a.size()) return true;
-    } else if (IsAscii(a) && IsAscii(b)) {
+    } else if (fw::utf8::IsAscii(a) && fw::utf8::IsAscii(b)) {
         return false;
     }
     return Folded(a, b);

@@ -1,6 +1,6 @@
 #pragma once
-// Byte-level helpers shared by the XML library: UTF-8 checks with the MacRoman fallback for
-// older files, ASCII case-insensitive matching, attribute escaping and CDATA wrapping.
+// Byte-level helpers shared by the XML library (UTF-8 itself is read by fw::utf8): ASCII case-insensitive
+// matching, attribute escaping and CDATA wrapping.
 #include "framework/core/Text.h"
 #include <string>
 #include <string_view>
@@ -9,12 +9,7 @@ namespace xmlbytes {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool IsValidUtf8(std::string_view bytes);
-// Bytes of MacRoman text as UTF-8.
-std::string MacRomanToUtf8(std::string_view bytes);
-// Document bytes as UTF-8: valid UTF-8 stays as it is, anything else is read as MacRoman.
-std::string AsUtf8(std::string_view bytes);
-// A text's characters as UTF-8 bytes (untagged bytes follow the rule of AsUtf8).
+// A text's characters as UTF-8 bytes (untagged bytes follow the rule of fw::utf8::AsUtf8).
 std::string ToUtf8(const fw::Text& text);
 // The bytes a text stands for in a document: MacRoman and UTF-16 texts converted to UTF-8,
 // UTF-8 and untagged texts byte for byte.

@@ -1,6 +1,7 @@
 #include "xml/XmlParser.h"
 
 #include "framework/core/TextCodec.h"
+#include "framework/core/Utf8.h"
 #include "xml/ReadBack.h"
 #include "xml/TXMLNode.h"
 #include "xml/XmlBytes.h"
@@ -231,6 +232,8 @@ template <class Take>
         ++pos;
         t.kind = kCloseTag;
         t.text = upToGt(pos);
+        // A closing tag without its ">" closes nothing: the text was cut inside it.
+        t.cut = pos >= len;
     } else {
         // An opening tag: the tag reader reads it from here (ReadTagText), pos on its "<".
         t.kind = kOpenTag;
@@ -281,6 +284,11 @@ const char* XmlParser::LossWords(Loss loss) {
     case Loss::BeforeTop:
         return "the whole document: before its first element stands text, a closing tag, character "
                "data or other \"<!\" markup, and nothing after it is read";
+    case Loss::RepeatedAttribute:
+        return "an attribute whose name the same tag gives twice, letter case ignored (only the later "
+               "value is kept)";
+    case Loss::Cut:
+        return "the end of the elements the document ends inside";
     default:
         return "";
     }
@@ -327,6 +335,7 @@ class AttributeCollector {
 
     void Set(XmlSpan name, XmlSpan value) {
         if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
+            repeated_ = repeated_ || named_;
             tag_ = value;
             named_ = true;
             return;
@@ -335,6 +344,7 @@ class AttributeCollector {
             const std::string_view known = Items()[i].name.View();
             if (exactNames_ ? known == name.View() : xmlbytes::EqualsIgnoreCase(known, name.View())) {
                 Items()[i].value = value;
+                repeated_ = true;
                 return;
             }
         }
@@ -361,9 +371,13 @@ class AttributeCollector {
         return record;
     }
 
+    // A name was given twice (letter case ignored unless names are exact): one value is lost.
+    bool Repeated() const { return repeated_; }
+
   private:
     XmlSpan tag_;
     bool named_ = false;
+    bool repeated_ = false;
     bool overflowed_ = false;
     bool* overflowReported_;
     bool exactNames_;
@@ -395,7 +409,7 @@ XmlRecord* XmlParser::MakeElement(XmlTree& tree, std::string_view tagText, std::
     AttributeCollector attributes(overflowReported ? *overflowReported : reportedHere, exactNames);
     const TagRead tag = ReadTagInto(tree, tagText, 0, attributes);
     XmlRecord* record = attributes.Record(tree, Raw(tag.name));
-    if (lostAttribute && tag.lost) *lostAttribute = true;
+    if (lostAttribute && (tag.lost || attributes.Repeated())) *lostAttribute = true;
     if (restOut) *restOut = tagText.substr(tag.unread);
     return record;
 }
@@ -437,6 +451,8 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
         Lose(Loss::Instruction, start);
     if (tag.lost) [[unlikely]]
         Lose(Loss::Attribute, start);
+    if (attributes.Repeated()) [[unlikely]]
+        Lose(Loss::RepeatedAttribute, start);
     if (overflowReported_ != overflowBefore) [[unlikely]]
         Lose(Loss::TooManyAttributes, start);
     if (tag.selfClosing) return NamedElement(record, start, pos);
@@ -445,14 +461,14 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
         return nullptr;
     }
     XmlRecord* node = NamedElement(record, start, pos);
-    return node && Content(pos, *node, depth) ? node : nullptr;
+    return node && Content(pos, *node, depth, tag.name.starts_with('?')) ? node : nullptr;
 }
 
 XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
     bool lostAttribute = false;
     XmlRecord* node = MakeElement(*tree_, tagText, nullptr, &overflowReported_, exactNames_, &lostAttribute);
     if (lostAttribute) Lose(Loss::Attribute, pos);
-    Content(pos, *node, depth);
+    Content(pos, *node, depth, tagText.starts_with('?'));
     return node;
 }
 
@@ -468,7 +484,7 @@ std::string_view WholeCharacters(std::string_view text) {
         text.remove_prefix(1);
     if (!text.empty()) {
         const size_t last = fw::codec::Utf8CharStart(text, text.size() - 1);
-        if (!xmlbytes::IsValidUtf8(text.substr(last))) text = text.substr(0, last);
+        if (!fw::utf8::IsValid(text.substr(last))) text = text.substr(0, last);
     }
     return text;
 }
@@ -483,25 +499,83 @@ bool EndsOutsideAscii(std::string_view text) {
 
 } // namespace
 
-bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
-    XmlTree& tree = *tree_;
+struct XmlParser::ContentState {
+    explicit ContentState(XmlRecord& n) : node(n) {}
+    XmlRecord& node;
     XmlRecord* last = nullptr; // the last child so far
-    auto append = [&](XmlRecord* child) {
+    // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined here,
+    // piece by piece, and kept with the tree once the run ends.
+    size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
+    std::string run, scratch;
+
+    void Append(XmlRecord* child) {
         if (last)
             last->next = child;
         else
             node.SetFirstChild(child);
         last = child;
-    };
-    // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined
-    // here, piece by piece, and kept with the tree once the run ends.
-    size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
-    std::string run, scratch;
-    auto endRun = [&] {
+    }
+    void EndRun(XmlTree& tree) {
         if (run.empty()) return;
         node.value = tree.Keep(run);
         run.clear();
-    };
+    }
+};
+
+bool XmlParser::ChildElement(size_t& pos, const Token& t, int64_t depth, ContentState& state) {
+    XmlRecord* child = ReadTag(pos, t.start, depth + 1);
+    if (child) state.Append(child);
+    // Without a child, either the read was refused or the text ends inside the tag.
+    return child || refusedAt_ == std::string_view::npos;
+}
+
+void XmlParser::CDataSection(const Token& t, size_t pos, bool runGoesOn, ContentState& state) {
+    XmlRecord& node = state.node;
+    node.kind = 4;
+    if (runGoesOn) {
+        if (state.run.empty()) state.run.assign(tree_->Text(node.value, state.scratch));
+        state.run.append(tree_->Text(Raw(t.text), state.scratch));
+    } else {
+        if (node.value.size != 0) Lose(Loss::MixedText, t.start);
+        node.value = Raw(t.text);
+    }
+    state.cdataEnd = pos;
+}
+
+void XmlParser::CommentIn(const Token& t, ContentState& state) {
+    // A comment kept must be one the writers can write again.
+    if (t.cut || !xmlreadback::CommentReads(t.text)) {
+        Lose(t.cut ? Loss::OpenComment : Loss::Comment, t.start);
+        return;
+    }
+    XmlRecord* comment = tree_->NewRecord(3);
+    const bool mayCut = StartsInsideCharacter(t.text) || EndsOutsideAscii(t.text);
+    comment->value = Raw(mayCut && !tree_->NeedsConverting() ? WholeCharacters(t.text) : t.text);
+    state.Append(comment);
+}
+
+void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state) {
+    // A run ends at a "<" or at the document's end, so only its start can cut a character.
+    std::string_view text = t.text;
+    if (StartsInsideCharacter(text) && !tree_->NeedsConverting()) {
+        text = WholeCharacters(text);
+        // The rest reads as it would after a one-byte character: blanks up to the next markup or
+        // the end are no run, and the value read so far stays.
+        if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) return;
+    }
+    // A run the text ends in may be cut short: it is no value (EndsOpen says so).
+    if (pos >= s_.size()) return;
+    if (state.node.value.size != 0) Lose(Loss::MixedText, t.start);
+    state.node.value = Raw(text);
+}
+
+void XmlParser::EndsOpen(const XmlRecord& node) {
+    Lose(Loss::Cut, s_.size());
+    openAtEnd_.push_back(&node);
+}
+
+bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction) {
+    ContentState state(node);
     size_t skipped = std::string_view::npos;
     for (;;) {
         const Token t = NextIn(s_, pos, skipped);
@@ -509,54 +583,21 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
             Lose(Loss::Comment, skipped);
             skipped = std::string_view::npos;
         }
-        const bool runGoesOn = t.kind == kCData && t.start == cdataEnd;
-        if (!runGoesOn) endRun();
+        const bool runGoesOn = t.kind == kCData && t.start == state.cdataEnd;
+        if (!runGoesOn) state.EndRun(*tree_);
         switch (t.kind) {
-        case kOpenTag: {
-            XmlRecord* child = ReadTag(pos, t.start, depth + 1);
-            if (!child) {
-                if (refusedAt_ != std::string_view::npos) return false;
-                break; // the text ends inside the tag
-            }
-            append(child);
+        case kOpenTag:
+            if (!ChildElement(pos, t, depth, state)) return false;
             break;
-        }
         case kCData:
-            node.kind = 4;
-            if (runGoesOn) {
-                if (run.empty()) run.assign(tree.Text(node.value, scratch));
-                run.append(tree.Text(Raw(t.text), scratch));
-            } else {
-                if (node.value.size != 0) Lose(Loss::MixedText, t.start);
-                node.value = Raw(t.text);
-            }
-            cdataEnd = pos;
+            CDataSection(t, pos, runGoesOn, state);
             break;
-        case kComment: {
-            // A comment kept must be one the writers can write again.
-            if (t.cut || !xmlreadback::CommentReads(t.text)) {
-                Lose(t.cut ? Loss::OpenComment : Loss::Comment, t.start);
-                break;
-            }
-            XmlRecord* comment = tree.NewRecord(3);
-            const bool mayCut = StartsInsideCharacter(t.text) || EndsOutsideAscii(t.text);
-            comment->value = Raw(mayCut && !tree.NeedsConverting() ? WholeCharacters(t.text) : t.text);
-            append(comment);
+        case kComment:
+            CommentIn(t, state);
             break;
-        }
-        case kTextRun: {
-            // A run ends at a "<" or at the document's end, so only its start can cut a character.
-            std::string_view text = t.text;
-            if (StartsInsideCharacter(text) && !tree.NeedsConverting()) {
-                text = WholeCharacters(text);
-                // The rest reads as it would after a one-byte character: blanks up to the next
-                // markup or the end are no run, and the value read so far stays.
-                if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) break;
-            }
-            if (node.value.size != 0) Lose(Loss::MixedText, t.start);
-            node.value = Raw(text);
+        case kTextRun:
+            TextRunIn(t, pos, state);
             break;
-        }
         case kOther:
             Lose(Loss::Markup, t.start);
             break;
@@ -565,11 +606,32 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth) {
         }
         // The last byte of the text is read as any other (a one-byte text, a "<" the text ends
         // in), so that nothing after the last token is dropped without a word.
-        if (t.kind == kCloseTag || pos >= s_.size()) {
-            endRun();
+        const bool closed = t.kind == kCloseTag && !t.cut;
+        if (closed || pos >= s_.size()) {
+            state.EndRun(*tree_);
+            // A processing instruction read as an element has no closing tag: the end closes it.
+            if (!closed && !instruction) EndsOpen(node);
             return true;
         }
     }
+}
+
+std::string XmlParser::OpenAtEnd() const {
+    constexpr size_t kMostShown = 6, kLongestName = 60;
+    std::string words, scratch;
+    const size_t count = openAtEnd_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Outermost first; a long chain shows its three outermost and three innermost.
+        if (count > kMostShown && i == kMostShown / 2) {
+            words += ", \u2026 (" + std::to_string(count - kMostShown) + " more)";
+            i = count - kMostShown / 2;
+        }
+        std::string_view name = tree_->Text(openAtEnd_[count - 1 - i]->Tag(), scratch);
+        const bool longName = name.size() > kLongestName;
+        if (longName) name = name.substr(0, fw::codec::Utf8CharStart(name, kLongestName));
+        words += (i == 0 ? "<" : ", <") + std::string(name) + (longName ? "\u2026>" : ">");
+    }
+    return words;
 }
 
 XmlRecord* XmlParser::TopElement() {

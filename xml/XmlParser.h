@@ -12,7 +12,10 @@
 // holds; the first ">" outside such values ends the tag. Where the attributes stop reading (no
 // name, no quotes, no closing quote) the tag ends at the first ">" after. A comment ends at the
 // first "-->". A text that ends inside a tag or a comment ends the read there, without that
-// tag's element. A leading UTF-8 byte-order mark is skipped.
+// tag's element. A text that ends before an element's closing tag (or inside it) is cut short:
+// the elements it ends inside are noted (OpenAtEnd), and a text run it ends in is no value. An
+// element read from a processing instruction ("<?xml ...?>") has no closing tag and is closed by
+// the end without a word. A leading UTF-8 byte-order mark is skipped.
 //
 // It reads the document in place: the records it builds (XmlTree) refer to the document's
 // bytes and copy only what had to be decoded. Positions are 0-based byte offsets here
@@ -20,7 +23,9 @@
 #include "xml/XmlTree.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class XmlParser {
   public:
@@ -29,7 +34,7 @@ class XmlParser {
         int kind = kNone;
         std::string_view text;
         size_t start = 0; // offset of the token's first byte ("<" for markup)
-        // A comment that the text ends inside (it has no "-->").
+        // A comment or a closing tag that the text ends inside (it has no "-->" or ">").
         bool cut = false;
     };
 
@@ -44,7 +49,9 @@ class XmlParser {
         MixedText,         // text beside other text of the same element (only the last piece stays)
         Instruction,       // a processing instruction inside an element (read as an element)
         Markup,            // other "<!" markup inside an element (a declaration, "<!-x>")
-        BeforeTop          // the whole document: what stands before its first element is none
+        BeforeTop,         // the whole document: what stands before its first element is none
+        RepeatedAttribute, // an attribute name given twice in one tag (only the later value stays)
+        Cut                // the text ends inside an element (OpenAtEnd names them)
     };
     // The words for a loss or a refusal, for the messages that report them.
     static const char* LossWords(Loss loss);
@@ -73,6 +80,9 @@ class XmlParser {
     size_t LeftOutAt() const { return lossAt_; }
     // True when every part left out was a comment inside an element (or none was).
     bool LeftOutOnlyComments() const { return onlyComments_; }
+    // The elements the text ends inside, outermost first, as "<A>, <B>, <C>" (long names and
+    // long chains shortened); empty when every element read was closed.
+    std::string OpenAtEnd() const;
     // The offset just past the top element (its closing tag, or the text's end when it has
     // none): what follows it is not read. npos before TopElement or when it read no element.
     size_t TopEnd() const { return topEnd_; }
@@ -105,9 +115,22 @@ class XmlParser {
     // The element of a tag whose record was read, or null (the read refused at start) when an
     // attribute name would not be written back as itself.
     XmlRecord* NamedElement(XmlRecord* record, size_t start, size_t& pos);
+    // What one element's content has made so far: its last child, and the run of adjacent CDATA
+    // sections being joined.
+    struct ContentState;
     // Reads the content of the element from pos up to its closing tag; false when the read was
-    // refused inside it.
-    bool Content(size_t& pos, XmlRecord& node, int64_t depth);
+    // refused inside it. An element that the text ends inside is noted (OpenAtEnd), and a text
+    // the text ends in is not kept as its value: it may be cut short.
+    // An element read from a processing instruction (instruction) is closed by the end.
+    bool Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction);
+    // The handlers of Content, one per kind of markup. ChildElement is false when the read was
+    // refused inside the child.
+    bool ChildElement(size_t& pos, const Token& t, int64_t depth, ContentState& state);
+    void CDataSection(const Token& t, size_t pos, bool runGoesOn, ContentState& state);
+    void CommentIn(const Token& t, ContentState& state);
+    void TextRunIn(const Token& t, size_t pos, ContentState& state);
+    // Notes that the text ends inside the element.
+    void EndsOpen(const XmlRecord& node);
     // Ends the read, refused at the offset for the reason.
     void Refuse(size_t start, size_t& pos, Refusal why);
     // Notes a part left out at the offset (the first one is kept).
@@ -126,6 +149,8 @@ class XmlParser {
     size_t lossAt_ = std::string_view::npos;
     bool onlyComments_ = true;
     size_t topEnd_ = std::string_view::npos;
+    // The elements the text ends inside, innermost first.
+    std::vector<const XmlRecord*> openAtEnd_;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
     bool exactNames_ = false;

@@ -1,4 +1,5 @@
 #include "xml/XmlTree.h"
+#include "framework/core/Utf8.h"
 
 #include "xml/XmlBytes.h"
 #include "xml/ZuXML.h"
@@ -123,7 +124,7 @@ XmlSpan XmlTree::KeepRaw(std::string_view bytes) {
 }
 
 XmlSpan XmlTree::KeepAsUtf8(std::string_view bytes) {
-    return xmlbytes::IsValidUtf8(bytes) ? Keep(bytes) : Keep(xmlbytes::MacRomanToUtf8(bytes));
+    return fw::utf8::IsValid(bytes) ? Keep(bytes) : Keep(fw::utf8::FromMacRoman(bytes));
 }
 
 bool XmlTree::IsRaw(XmlSpan span) const {
@@ -138,7 +139,13 @@ bool XmlTree::IsRaw(XmlSpan span) const {
 bool XmlTree::RawIsUtf8() const {
     int known = rawIsUtf8_.load(std::memory_order_relaxed);
     if (known < 0) {
-        known = xmlbytes::IsValidUtf8(Document()) && xmlbytes::IsValidUtf8(keptRaw_.View()) ? 1 : 0;
+        // A document cut inside its last character is still UTF-8: the reader keeps no text
+        // that the document ends in.
+        known = fw::utf8::IsValid(
+                    std::string_view(Document()).substr(0, fw::utf8::WholeCharactersEnd(Document()))) &&
+                        fw::utf8::IsValid(keptRaw_.View())
+                    ? 1
+                    : 0;
         rawIsUtf8_.store(known, std::memory_order_relaxed);
     }
     return known == 1;
@@ -146,7 +153,7 @@ bool XmlTree::RawIsUtf8() const {
 
 std::string_view XmlTree::Converted(XmlSpan span, std::string& scratch) const {
     const std::string_view bytes = span.View();
-    if (bytes.empty() || RawIsUtf8() || !IsRaw(span) || xmlbytes::IsValidUtf8(bytes)) return bytes;
-    scratch = xmlbytes::MacRomanToUtf8(bytes);
+    if (bytes.empty() || RawIsUtf8() || !IsRaw(span) || fw::utf8::IsValid(bytes)) return bytes;
+    scratch = fw::utf8::FromMacRoman(bytes);
     return scratch;
 }

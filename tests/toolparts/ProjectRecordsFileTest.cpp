@@ -320,6 +320,94 @@ TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSa
     }
 }
 
+// A records file cut short, at every kind of point a real file can be cut (inside a value, right
+// after a complete tag, inside a closing tag, between records, inside an attribute value, one
+// byte before the end): never read whole. The notice names the elements the file ends inside,
+// no record shows a value cut short, and the next save keeps the file as it was.
+TEST_F(ProjectRecordsFileTest, ARecordsFileCutAnywhereIsNotReadWhole) {
+    for (int64_t n = 1; n <= 3; ++n) {
+        controls_->Choose(n - 1);
+        controls_->SetNameText(fw::Text("Project ") + fw::Str(n));
+        copy_->Edit(n - 1, kSource, fw::Text("/home/u/project") + fw::Str(n));
+        copy_->Edit(n - 1, kOutput, "/home/u/out");
+    }
+    copy_->tool = "/opt/tool";
+    const std::string whole = Written();
+    auto after = [&](const std::string& marker, size_t extra = 0) { return whole.find(marker) + extra; };
+    const std::pair<const char*, size_t> cuts[] = {
+        {"inside a value", after("/home/u/project2", 11)},
+        {"right after an opening tag", after("<Source>/home/u/project2", 8)},
+        {"right after a closing tag", after("</Source>", 9)},
+        {"inside a closing tag", after("</Source>", 5)},
+        {"after \"</\"", after("</Source>", 2)},
+        {"inside a record's closing tag", after("</Record>", 4)},
+        {"between records", after("</Record>", 9)},
+        {"inside a record name", after("RecordName=\"Project 2", 16)},
+        {"inside a record's tag", after("<Record RecordName=\"Project 2\"", 24)},
+        {"inside the top value", after("/opt/to", 4)},
+        {"inside \"</Records>\"", after("</Records>", 7)},
+        {"right after \"</Records>\"", after("</Records>", 10)},
+        {"inside the top element's closing tag", whole.size() - 3},
+        {"one byte before the end", whole.size() - 2},
+    };
+    for (const auto& [what, at] : cuts) {
+        SCOPED_TRACE(what);
+        ASSERT_LT(at, whole.size());
+        const std::string text = whole.substr(0, at);
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        const std::string notice = file_->NotReadWholeNotice().ToUTF8();
+        EXPECT_NE(notice.find("it ends inside <Sarnfold>"), std::string::npos) << notice;
+        for (int64_t n = 1; n <= 3; ++n) {
+            const fw::Text source = records_->Value(kSource, n);
+            EXPECT_TRUE(source.IsEmpty() || source == fw::Text("/home/u/project") + fw::Str(n))
+                << source.ToUTF8();
+        }
+        const fw::Text first = controls_->RowText(0);
+        EXPECT_TRUE(first == fw::Text("Project 1") || first == fw::Text("Unused-1")) << first.ToUTF8();
+        EXPECT_TRUE(copy_->tool.IsEmpty() || copy_->tool == fw::Text("/opt/tool")) << copy_->tool.ToUTF8();
+        Written();
+        EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    }
+}
+
+// What the save does not write back (an element, an attribute, a second field of the same
+// name) is no part of the records: they are read, the notice is shown, and the next save keeps
+// the file aside first, as for a comment. A file of known parts only is read whole.
+TEST_F(ProjectRecordsFileTest, PartsTheSaveDoesNotKeepAreKeptAside) {
+    auto file = [](const std::string& top, const std::string& records, const std::string& record,
+                   const std::string& fields) {
+        return "<Sarnfold" + top + "><DesktopDropRecord>0</DesktopDropRecord><Records" + records +
+               "><Record RecordName=\"R1\" RecordId=\"1\"" + record + "><Source>/s1</Source>" + fields +
+               "</Record></Records></Sarnfold>";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"an element beside the records", file("", "", "", "").insert(10, "<Note>keep me</Note>")},
+        {"an attribute on a record", file("", "", " Colour=\"red\"", "")},
+        {"an element in a record", file("", "", "", "<Comment>mine</Comment>")},
+        {"a second field of one name", file("", "", "", "<Source>/s2</Source>")},
+        {"the same field in another letter case", file("", "", "", "<SOURCE>/s2</SOURCE>")},
+        {"an attribute on a field", file("", "", "", "<Output mode=\"x\">/o</Output>")},
+        {"an element inside a field", file("", "", "", "<Output><x/></Output>")},
+        {"an attribute on the top element", file(" version=\"2\"", "", "", "")},
+        {"an attribute on \"Records\"", file("", " kind=\"a\"", "", "")},
+        {"a second top value", file("", "", "", "").insert(10, "<DesktopDropRecord>1</DesktopDropRecord>")},
+        {"an element in \"Records\" that is no record",
+         file("", "", "", "").insert(file("", "", "", "").find("</Records>"), "<Other/>")},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(text);
+        EXPECT_EQ(controls_->RowText(0), fw::Text("R1"));
+        EXPECT_FALSE(file_->NotReadWholeNotice().IsEmpty());
+        Written();
+        EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+    }
+    ReadText(file("", "", "", "<Output>/o</Output><BuildSteps>3</BuildSteps>"));
+    EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
+}
+
 // The records are saved on the window's thread, and a FIFO at the file's place neither holds
 // it past the window's bound nor stays the FIFO's writer's to keep: a reader that takes what
 // the stream holds once a second (the records would take minutes) has the save given up,

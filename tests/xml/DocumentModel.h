@@ -5,6 +5,7 @@
 // elements, comments, a byte-order mark), and the tree the reader must give for it, stated
 // plainly. The model test then writes what was read with every writer in every mode.
 #include "tests/xml/RoundTripModel.h"
+#include "xml/RecordingXmlReporter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,6 +44,20 @@ struct Document {
     // short after it (top elements with children only).
     bool hasTail = false;
     std::string tail;
+    // The text is also read cut short: 0 for no cut; else where the cut falls (1 anywhere, 2
+    // right after a ">", 3 right after a "<", 4 right after a "</") and, of the points of that
+    // kind, which one (in thousandths of their number).
+    int cutKind = 0;
+    uint64_t cutPermille = 0;
+    // The encoding the document is also written in, with its declaration: "" for none.
+    std::string encoding;
+};
+
+// Where each element stands in the text: the offsets of its "<", just past its opening tag's
+// ">", of its closing tag's "<" (where its text or character data ends) and just past its
+// closing tag's ">" (npos when the text has none). Elements in document order.
+struct Placed {
+    size_t start = 0, openEnd = 0, contentEnd = 0, closeEnd = 0;
 };
 
 // A value between its quotes: "&" and "<" as entity references, and the quote itself when it is
@@ -62,33 +77,41 @@ inline std::string Quoted(const DocAttribute& a) {
     return out + a.quote;
 }
 
-inline void Render(const DocElement& e, std::string& out) {
+inline void Render(const DocElement& e, std::string& out, std::vector<Placed>* places = nullptr) {
+    const size_t index = places ? places->size() : 0;
+    if (places) places->push_back({out.size()});
     out += '<' + e.name;
     for (const DocAttribute& a : e.attributes)
         out += a.before + a.name + a.beforeEq + '=' + a.afterEq + Quoted(a);
     out += e.beforeClose;
     if (e.content == DocElement::SelfClosed) {
         out += "/>";
+        if (places)
+            (*places)[index].openEnd = (*places)[index].contentEnd = (*places)[index].closeEnd = out.size();
         return;
     }
     out += '>';
+    if (places) (*places)[index].openEnd = out.size();
     if (e.content == DocElement::Text) out += e.text;
     if (e.content == DocElement::CData) out += "<![CDATA[" + e.text + "]]>";
     if (e.content == DocElement::Children) {
         for (size_t i = 0; i < e.children.size(); ++i) {
             out += e.gaps[i];
-            Render(e.children[i], out);
+            Render(e.children[i], out, places);
         }
         out += e.gaps.back();
     }
+    if (places) (*places)[index].contentEnd = out.size();
     out += "</" + e.name + '>';
+    if (places) (*places)[index].closeEnd = out.size();
 }
 
-inline std::string Render(const Document& doc) {
+inline std::string Render(const Document& doc, std::vector<Placed>* places = nullptr) {
     std::string out = doc.prolog;
-    Render(doc.top, out);
+    Render(doc.top, out, places);
     if (doc.hasTail) out.resize(out.size() - doc.top.name.size() - 3); // the closing tag
     if (doc.hasTail) out += "<!--" + doc.tail + "-->";
+    if (doc.hasTail && places) places->front().closeEnd = std::string::npos;
     return out;
 }
 
@@ -154,21 +177,25 @@ inline Node ExpectedRead(const Document& doc) {
 // "name" not counted).
 inline bool LeavesOut(const DocElement& e) {
     std::vector<std::string> names;
+    bool repeated = false; // a name given twice, letter case ignored: one value is lost
     for (const DocAttribute& a : e.attributes) {
         const std::string lower = LowerAscii(a.name);
-        if (lower != "name" && std::find(names.begin(), names.end(), lower) == names.end())
-            names.push_back(lower);
+        const bool known = std::find(names.begin(), names.end(), lower) != names.end();
+        repeated = repeated || known;
+        if (!known) names.push_back(lower);
     }
-    if (names.size() > 25) return true;
+    const size_t kept = names.size() - (std::find(names.begin(), names.end(), "name") != names.end());
+    if (repeated || kept > 25) return true;
     if (e.content == DocElement::Children)
         for (const std::string& gap : e.gaps)
-            if (gap.find("<!") != std::string::npos) return true;
+            if (gap.find("<!") != std::string::npos || gap.find("<?") != std::string::npos) return true;
     return std::any_of(e.children.begin(), e.children.end(),
                        [](const DocElement& c) { return LeavesOut(c); });
 }
 
+// A document with a tail ends inside its top element: that is said too.
 inline bool LeavesOut(const Document& doc) {
-    return LeavesOut(doc.top) || (doc.hasTail && !TailKept(doc));
+    return LeavesOut(doc.top) || doc.hasTail;
 }
 
 // --- Generating documents ----------------------------------------------------------------------
@@ -235,10 +262,11 @@ inline DocElement GenerateElement(Choices& c, int depth) {
     if (e.content == DocElement::Children) {
         const uint64_t children = 1 + c.Below(4);
         for (uint64_t i = 0; i <= children; ++i) {
-            e.gaps.push_back(c.OneIn(3) ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
-                                                   "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->",
-                                                   "<!-- -> -->", "<!-- - -> -->", "<!-->-->", "<!-x>"})
-                                        : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
+            e.gaps.push_back(
+                c.OneIn(3) ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
+                                      "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->", "<!-- -> -->",
+                                      "<!-- - -> -->", "<!-->-->", "<!-x>", "<?pi x?>", "\n<?pi a > b ?>"})
+                           : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
             if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
         }
     }
@@ -254,24 +282,207 @@ inline Document GenerateDocument(Choices& c) {
         doc.hasTail = true;
         doc.tail = Pick(c, {"c", " a > b ", "", "a--b", "x-", "-", "--", "->", "- ->", "<magic/>"});
     }
+    if (c.OneIn(2)) {
+        doc.cutKind = 1 + static_cast<int>(c.Below(4));
+        doc.cutPermille = c.Below(1000);
+    } else if (c.OneIn(3)) {
+        doc.encoding = Pick(c, {"ISO-8859-1", "iso-8859-1", "windows-1252", "UTF-8", "x-no-such-set"});
+    }
     return doc;
+}
+
+// --- A document cut short --------------------------------------------------------------------
+
+// The offset where the document's text is cut, by the kind of point and which of them (0 for
+// none: the text has no point of that kind inside it).
+inline size_t CutPoint(const Document& doc, const std::string& text) {
+    std::vector<size_t> points;
+    for (size_t at = 1; at < text.size(); ++at) {
+        const bool fits = doc.cutKind == 1 || (doc.cutKind == 2 && text[at - 1] == '>') ||
+                          (doc.cutKind == 3 && text[at - 1] == '<') ||
+                          (doc.cutKind == 4 && at >= 2 && text[at - 2] == '<' && text[at - 1] == '/');
+        if (fits) points.push_back(at);
+    }
+    return points.empty() ? 0 : points[doc.cutPermille * points.size() / 1000];
+}
+
+inline Node WithoutComments(Node n) {
+    std::erase_if(n.children, [](const Node& child) { return child.kind == 3; });
+    for (Node& child : n.children)
+        child = WithoutComments(child);
+    return n;
+}
+
+// The element as the text cut at cut reads it, comments aside: one whose closing tag stands
+// whole before the cut reads as in the whole text; one the text ends inside keeps its tag and
+// attributes, the children whose opening tags stand whole, and its text only when the "<" of
+// its closing tag stands before the cut (a text the cut ends is not taken for a whole one), its
+// character data only when its "]]>" does. index walks the elements in document order.
+inline Node ExpectedCutRead(const DocElement& e, const std::vector<Placed>& places, size_t& index,
+                            size_t cut) {
+    const Placed place = places[index++];
+    Node whole = ExpectedRead(e);
+    if (place.closeEnd <= cut) {
+        for (const DocElement& child : e.children) // the children's places are passed over
+            ExpectedCutRead(child, places, index, cut);
+        return whole;
+    }
+    Node n = whole;
+    n.children.clear();
+    const bool textWhole = e.content == DocElement::CData ? place.contentEnd <= cut : place.contentEnd < cut;
+    if (!textWhole) {
+        n.value.clear();
+        n.kind = 1;
+    }
+    for (const DocElement& child : e.children) {
+        const bool opened = places[index].openEnd <= cut;
+        Node read = ExpectedCutRead(child, places, index, cut);
+        if (opened) n.children.push_back(read);
+    }
+    return n;
+}
+
+// The names of the elements the cut falls inside, outermost first, as the read says them.
+inline std::string OpenAtCut(const DocElement& e, const std::vector<Placed>& places, size_t& index,
+                             size_t cut) {
+    const Placed place = places[index++];
+    std::string words;
+    if (place.openEnd <= cut && place.closeEnd > cut) words = "<" + ExpectedRead(e).tag + ">";
+    for (const DocElement& child : e.children) {
+        const std::string inner = OpenAtCut(child, places, index, cut);
+        if (!inner.empty()) words += ", " + inner;
+    }
+    return words;
+}
+
+inline bool HasInstruction(const DocElement& e) {
+    return std::any_of(e.gaps.begin(), e.gaps.end(),
+                       [](const std::string& g) { return g.find("<?") != std::string::npos; }) ||
+           std::any_of(e.children.begin(), e.children.end(),
+                       [](const DocElement& c) { return HasInstruction(c); });
+}
+
+// A text cut short is never read as whole: it reads as the model says, and the read names the
+// elements it ends inside. Where the cut falls inside an opening tag (whose end the reader
+// finds where the attributes stop reading) or the document holds a processing instruction (read
+// as an element that holds what follows it), only the saying is checked.
+inline std::string CheckCut(const Document& doc) {
+    std::vector<Placed> places;
+    const std::string text = Render(doc, &places);
+    const size_t cut = CutPoint(doc, text);
+    if (cut == 0) return "";
+    ZuXML read;
+    read.Init();
+    const bool gotTop =
+        read.ReadFromString(fw::Text::FromBytes(text.substr(0, cut))) && read.ChildCount() == 1;
+    const std::string problem = read.ReadProblem().Bytes();
+    const bool inTag = std::any_of(places.begin(), places.end(),
+                                   [&](const Placed& p) { return p.start < cut && cut < p.openEnd; });
+    if (cut < places.front().openEnd) {
+        if (gotTop && problem.empty()) return "a text cut before its top element's tag ends read as whole";
+        return "";
+    }
+    if (!gotTop) return "a text cut at " + std::to_string(cut) + " did not read";
+    // A processing instruction is read as an element that holds what follows it: the elements
+    // the cut falls inside are others than the model's, and only the saying is checked.
+    if (HasInstruction(doc.top))
+        return problem.find("it ends inside <") == std::string::npos
+                   ? "a text cut at " + std::to_string(cut) + " did not say it ends inside elements"
+                   : "";
+    size_t index = 0;
+    const std::string open = OpenAtCut(doc.top, places, index, cut);
+    if (problem.find("it ends inside " + open + (inTag ? "" : ",")) == std::string::npos)
+        return "a text cut at " + std::to_string(cut) + " did not say it ends inside " + open + ": " +
+               problem;
+    if (inTag) return "";
+    index = 0;
+    if (!(WithoutComments(Snapshot(*read.ChildAt(1))) ==
+          WithoutComments(ExpectedCutRead(doc.top, places, index, cut))))
+        return "a text cut at " + std::to_string(cut) + " read other than the model says";
+    return "";
+}
+
+// --- A declared encoding ----------------------------------------------------------------------
+
+// UTF-8 text as Latin-1 bytes; false when it holds a character past U+00FF.
+inline bool AsLatin1(const std::string& utf8, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
+            out += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A document written in the encoding its declaration names reads as the same document in UTF-8
+// without one; an encoding no converter knows is refused, the reporter naming it.
+inline std::string CheckEncoding(const Document& doc) {
+    // A byte-order mark says UTF-8 and wins over a declaration: the declared text has none.
+    std::string text = Render(doc);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    std::string encoded;
+    const bool utf8 = doc.encoding == "UTF-8";
+    if (doc.encoding.empty() || (!utf8 && !AsLatin1(text, encoded))) return "";
+    if (utf8) encoded = text;
+    TempFolder dir;
+    RecordingXmlReporter said;
+    ZuXML plain, declared;
+    plain.Init();
+    declared.Init();
+    dir.Write("doc", text);
+    fw::Text found;
+    const bool plainRead = plain.ReadFromFile(dir.Item("doc"), found);
+    said.messages.clear();
+    // No line break after the declaration: the first line break found sets how they are read.
+    dir.Write("doc", "<?xml version=\"1.0\" encoding=\"" + doc.encoding + "\"?>" + encoded);
+    const bool declaredRead = declared.ReadFromFile(dir.Item("doc"), found);
+    if (doc.encoding == "x-no-such-set") {
+        if (declaredRead) return "a document in an encoding no converter knows was read";
+        if (said.messages.empty() || said.messages[0].Bytes().find("\"x-no-such-set\"") == std::string::npos)
+            return "a refused encoding was not named";
+        return "";
+    }
+    if (plainRead != declaredRead) return "a document in " + doc.encoding + " read other than in UTF-8";
+    if (plainRead && !(Snapshot(plain) == Snapshot(declared)))
+        return "a document in " + doc.encoding + " read other than in UTF-8";
+    return "";
 }
 
 // --- One document ------------------------------------------------------------------------------
 
 // Reads the document's text, which must give the model's tree, and then writes it with every
-// writer; the empty text when all agree, else what went wrong first.
+// writer; the empty text when all agree, else what went wrong first. The text cut short, and in
+// its declared encoding, reads as the model says too.
 inline std::string CheckDocument(const Document& doc) {
+    if (const std::string problem = CheckCut(doc); !problem.empty()) return problem;
+    if (const std::string problem = CheckEncoding(doc); !problem.empty()) return problem;
     const std::string text = Render(doc);
     ZuXML read;
     read.Init();
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
-    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    if (!HasInstruction(doc.top) && !(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc)))
+        return "the text read other than the model says";
     if (read.ReadProblem().IsEmpty() == LeavesOut(doc))
         return LeavesOut(doc) ? "a part left out was not said"
                               : "a whole read said a part was left out: " + read.ReadProblem().Bytes();
     return CheckText(text);
+}
+
+// The document as a failure shows it: its text, and the cut or the encoding it was read with.
+inline std::string Described(const Document& doc) {
+    const std::string text = Render(doc);
+    std::string out = Quoted(text);
+    if (const size_t cut = doc.cutKind ? CutPoint(doc, text) : 0; cut != 0)
+        out += "\ncut after " + std::to_string(cut) + " bytes: " + Quoted(text.substr(0, cut));
+    if (!doc.encoding.empty()) out += "\nwritten in " + doc.encoding;
+    return out;
 }
 
 // --- Shrinking ---------------------------------------------------------------------------------
@@ -280,6 +491,14 @@ inline std::string CheckDocument(const Document& doc) {
 // attribute, its content, or half of a text or value; without its prolog.
 inline std::vector<Document> OneStepSmaller(const Document& doc) {
     std::vector<Document> smaller;
+    if (doc.cutKind != 0) {
+        smaller.push_back(doc);
+        smaller.back().cutKind = 0;
+    }
+    if (!doc.encoding.empty()) {
+        smaller.push_back(doc);
+        smaller.back().encoding.clear();
+    }
     if (doc.hasTail) {
         smaller.push_back(doc);
         smaller.back().hasTail = false;

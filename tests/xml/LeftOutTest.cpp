@@ -33,8 +33,9 @@ const Case kCases[] = {
     {"<r><!--<magic><match value=\"x\"/></magic>--><m/><n/></r>", "r(m n)", "a comment inside an element"},
     {"<r><x/><!-- never closed <y/></r>", "r(x)", "a comment that has no closing"},
     {"<!-- c > d --><r><x/></r>", "r(x)", ""},
-    // A comment that ends the text is kept, when the writers can write it again.
-    {"<a><b/><!--x > y-->", "a(b [3]=\"x > y\")", ""},
+    // A comment that ends the text is kept, when the writers can write it again; the element it
+    // ends inside is said.
+    {"<a><b/><!--x > y-->", "a(b [3]=\"x > y\")", "it ends inside <a>,"},
     {"<a><b/><!--x--y-->", "a(b)", "a comment inside an element"},
     // Parts the reader leaves out.
     {"<r><e a=1 b=\"2\"/></r>", "r(e)", "an attribute whose value is not in quotes"},
@@ -42,8 +43,21 @@ const Case kCases[] = {
     {"<r>t1<b/>t2</r>", "r=\"t2\"(b)", "a piece of text beside other text"},
     {"<r><b/><c x=\"1\"", "r(b)", "a tag that the document ends inside"},
     {"<r><b/><c x=\"1>\"", "r(b)", "a tag that the document ends inside"},
-    // A text cut one byte after its last token: that byte is read too, or said.
-    {"<r><b/>x", "r=\"x\"(b)", ""},
+    // A text cut one byte after its last token: that byte is said, and is no value.
+    {"<r><b/>x", "r(b)", "it ends inside <r>,"},
+    // A text cut before a closing tag, or inside one: each element it ends inside is named, and a
+    // value it ends in is not taken for a whole one.
+    {"<r><b>/home/u/project</b>", "r(b=\"/home/u/project\")", "it ends inside <r>,"},
+    {"<r><b>/home/u/project</b", "r(b=\"/home/u/project\")", "it ends inside <r>, <b>,"},
+    {"<r><b>/home/u/project</", "r(b=\"/home/u/project\")", "it ends inside <r>, <b>,"},
+    {"<r><b>/home/u/pro", "r(b)", "it ends inside <r>, <b>,"},
+    {"<r><b><![CDATA[x]]>", "r(b[4]=\"x\")", "it ends inside <r>, <b>,"},
+    {"<r><b><![CDATA[x]", "r(b)", "it ends inside <r>, <b>,"},
+    {"<r><b name=\"Source\"><c/>", "r(Source(c))", "it ends inside <r>, <Source>,"},
+    // An attribute name given twice, letter case ignored: the later value stays, and it is said.
+    {"<r><b x=\"1\" X=\"2\"/></r>", "r(b{x=2})", "the same tag gives twice"},
+    {"<r><b x=\"1\" x=\"2\"/></r>", "r(b{x=2})", "the same tag gives twice"},
+    {"<r><b name=\"c\" NAME=\"d\"/></r>", "r(d)", "the same tag gives twice"},
     {"<r><b/><", "r(b)", "a tag that the document ends inside"},
     {"<r>t<", "r=\"t\"", "a tag that the document ends inside"},
     // A name that runs into "=" and a quote is a name to the first white space or ">", as its

@@ -284,7 +284,7 @@ TEST_F(RoundTrip, RandomTreesReadBackAsTheModelSays) {
             const std::string where = found();
             const Document shortest = ShrinkDocument(doc);
             ADD_FAILURE() << where << CheckDocument(shortest) << "\nas a table case:\n"
-                          << xmlroundtrip::Quoted(Render(shortest));
+                          << Described(shortest);
             return;
         }
         const std::vector<Step> steps = Generate(choices);

@@ -255,3 +255,37 @@ TEST_F(WriteFailures, AnotherUsersPreviousCopyIsNamedWithItsOwner) {
         std::filesystem::remove(folder + "/o.xml");
     }
 }
+
+// Another user's file that every user may write, in a sticky folder: a safe save by this user is
+// refused at the rename, and leaves no "Previous_" copy of its own behind, so that the file's
+// owner's next safe save is not refused because of it.
+TEST_F(WriteFailures, ARefusedSafeSaveLeavesNoCopyOfItsOwn) {
+    const std::string folder = dir / "shared";
+    std::filesystem::create_directory(folder);
+    chmod(dir.Path().c_str(), 0755);
+    chmod(folder.c_str(), 01777);
+    dir.Write("shared/o.xml", "old");
+    chmod((folder + "/o.xml").c_str(), 0666);
+    const testsupport::ChildResult child = testsupport::RunInChild([&](int fd) {
+        if (geteuid() != 0) return 3; // the file must belong to someone else
+        if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0) return 2;
+        std::string problems;
+        for (const Writer& writer : kWriters) {
+            if (!writer.safe) continue;
+            if (writer.write(*Document(), folder + "/o.xml"))
+                problems += std::string(writer.name) + ": written\n";
+            if (TempFolder::Exists(folder + "/Previous_o.xml"))
+                problems += std::string(writer.name) + ": its copy stayed\n";
+        }
+        (void)!write(fd, problems.data(), problems.size());
+        return 0;
+    });
+    if (geteuid() != 0) GTEST_SKIP() << "the file must belong to another user than the writer";
+    EXPECT_TRUE(child.Succeeded()) << child.status;
+    EXPECT_EQ(child.output, "");
+    EXPECT_EQ(TempFolder::Read(folder + "/o.xml"), "old");
+    for (const Writer& writer : kWriters)
+        if (writer.safe) {
+            EXPECT_TRUE(writer.write(*Document(), folder + "/o.xml")) << writer.name;
+        }
+}

@@ -9,6 +9,7 @@
 #include "tools/common/OptionsPath.h"
 #include "tools/common/RecordRows.h"
 #include "tools/common/RecordsMerge.h"
+#include "xml/DeclaredEncoding.h"
 #include "xml/DocumentFile.h"
 #include "xml/LineEnds.h"
 #include "xml/XmlBytes.h"
@@ -33,6 +34,12 @@ ZuXMLPtr AddElement(TXMLNode& parent, const fw::Text& name) {
 
 fw::Text NameOf(const ZuXMLPtr& node) {
     return node->GetAttribute("Name");
+}
+
+// Only elements hold records and values: a comment that ends a text cut short is kept by the
+// parser as a node of its own (the read says the cut).
+bool IsElement(const ZuXMLPtr& node) {
+    return node->fNodeType == 1 || node->fNodeType == 4;
 }
 
 // A record's identity as the file writes it: decimal digits for a number from 1 up; 0 for
@@ -82,21 +89,28 @@ bool WrittenAfterTop(const ZuXML& document) {
 // The file's top element in the document node: line ends as carriage returns, byte-order
 // mark, declaration and document type skipped. A tag the parser refuses (an element nested
 // too deep, one without a name) ends the read as a file cut off there would: cut is then set.
-// Comments left out (and nothing else) set commentsLeft: the records are whole, the comments are
+// Comments left out (and nothing else) set partsLeft: the records are whole, the comments are
 // lost with the next write. So do comments and processing instructions beside the top element
 // (the declaration aside), which the next write does not write again either.
-bool ParseFile(std::string bytes, ZuXML& document, bool& cut, bool& commentsLeft) {
+bool ParseFile(std::string bytes, ZuXML& document, bool& cut, bool& partsLeft, fw::Text& problem) {
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
+    // A file in another encoding than UTF-8 is read as its declaration says, or not at all.
+    if (std::string refusal; !xmldoc::FromDeclaredEncoding(bytes, refusal)) {
+        problem = fw::Text::FromBytes(refusal);
+        return false;
+    }
     bool beside = false;
     bytes.erase(0, xmldoc::PrologEnd(bytes, &beside));
     if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) {
         // Part of the file left out (an attribute not read, a comment) is lost with the next write.
         const bool whole = document.ReadProblem().IsEmpty();
+        problem = document.ReadProblem();
         cut = !whole && !document.ReadLeftOutOnlyComments();
-        commentsLeft = !cut && (!whole || beside || WrittenAfterTop(document));
+        partsLeft = !cut && (!whole || beside || WrittenAfterTop(document));
         return true;
     }
+    problem = document.ReadProblem();
     const int64_t refusedAt = document.RefusedAt();
     if (refusedAt < 0) return false;
     cut = true;
@@ -147,10 +161,11 @@ fw::Text ProjectRecordsFile::NotReadWholeNotice() const {
     if (unreadablePath_.IsEmpty()) return fw::Text();
     return fw::Text("The records file could not be read whole: it holds more records than the ") +
            fw::Str(ProjectRecordSet::kRecordCount) +
-           " this tool keeps, or part of it could not be read. The records read are shown; before the "
+           " this tool keeps, parts this tool does not keep, or part of it could not be read. The "
+           "records read are shown; before the "
            "file is next written, it is kept as it is beside it, as \"" +
            ViewConst::ExtractFileName(UnreadableCopyPath(unreadablePath_)) + "\" (or a numbered copy)." +
-           "\n\n" + unreadablePath_;
+           (readProblem_.IsEmpty() ? fw::Text() : fw::Text("\n\n") + readProblem_) + "\n\n" + unreadablePath_;
 }
 
 fw::Text ProjectRecordsFile::UnreadableCopyPath(const fw::Text& path, int n) {
@@ -205,8 +220,8 @@ bool ProjectRecordsFile::WriteTo(const fw::Text& path, ConflictChoice choice) {
             fw::Text("The records were saved. The file they replaced could not be read whole: it held "
                      "more records than the ") +
             fw::Str(ProjectRecordSet::kRecordCount) +
-            " this tool keeps, or part of it could not be read. What was not read is "
-            "not in the saved file; that file is kept as it was, as\n\n" +
+            " this tool keeps, parts this tool does not keep, or part of it could not be read. What "
+            "was not read is not in the saved file; that file is kept as it was, as\n\n" +
             keptCopy;
     return true;
 }
@@ -263,7 +278,7 @@ bool ProjectRecordsFile::TakeOtherCopysRecords(const fw::Text& path, ConflictCho
     unreadablePath_ = whole ? fw::Text() : path;
     // A file cut short has nothing to merge: this copy's records go in. One with records past
     // those kept, or with only comments left out, merges.
-    if (!whole && !reader.recordsLeft_ && !reader.commentsLeft_) return true;
+    if (!whole && !reader.recordsLeft_ && !reader.partsLeft_) return true;
     RecordsMerge merge(baseline_, records_, topValues_, theirs, theirValues);
     if (!(conflictStamp_ == stamp)) choice = ConflictChoice::Refuse;
     if (!merge.Apply(choice)) {
@@ -321,8 +336,9 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     int64_t k = 0;
     bool cut = false;
     recordsLeft_ = false;
-    commentsLeft_ = false;
-    if (ParseFile(data.Bytes(), *document, cut, commentsLeft_)) {
+    partsLeft_ = false;
+    readProblem_ = fw::Text();
+    if (ParseFile(data.Bytes(), *document, cut, partsLeft_, readProblem_)) {
         int64_t index = 0;
         ZuXMLPtr child;
         while (document->IterateChildren(index, child))
@@ -333,7 +349,7 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     // past the 200th would be lost with the next write.
     wholeFile = !cut &&
                 k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes())) &&
-                !recordsLeft_ && !commentsLeft_;
+                !recordsLeft_ && !partsLeft_;
     return k;
 }
 
@@ -342,19 +358,53 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
 // so the file is kept aside before it, as for a comment.
 void ProjectRecordsFile::NoteTextOf(const ZuXMLPtr& container) {
     const std::string text = container->GetValue().ToUTF8();
-    if (!std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) commentsLeft_ = true;
+    if (!std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) partsLeft_ = true;
+}
+
+void ProjectRecordsFile::NoteAttributesOf(const ZuXMLPtr& node, std::initializer_list<const char*> known) {
+    for (int64_t i = 2; i <= node->AttributeCount(); ++i) {
+        const fw::Text name = node->AttributeName(i);
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name.EqualsIgnoreCase(k); }))
+            partsLeft_ = true;
+    }
+}
+
+// A value element is written back as its name and value only: attributes, children or a second
+// element of the same name are lost with the next write.
+void ProjectRecordsFile::NoteValueElement(const ZuXMLPtr& element, std::vector<fw::Text>& seen) {
+    NoteAttributesOf(element);
+    if (element->HasChildList()) partsLeft_ = true;
+    const fw::Text name = NameOf(element);
+    if (std::any_of(seen.begin(), seen.end(), [&](const fw::Text& s) { return s.EqualsIgnoreCase(name); }))
+        partsLeft_ = true;
+    seen.push_back(name);
 }
 
 void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
     NoteTextOf(top);
+    NoteAttributesOf(top);
     int64_t index = 0;
     ZuXMLPtr child;
+    std::vector<fw::Text> seen;
     while (top->IterateChildren(index, child)) {
+        if (!IsElement(child)) continue;
         const fw::Text name = NameOf(child);
-        if (name.EqualsIgnoreCase("DesktopDropRecord")) records_.fDesktopDropRecord = child->GetIntValue();
-        if (name.EqualsIgnoreCase("Records")) ReadRecords(child, k);
+        bool known = false;
+        if (name.EqualsIgnoreCase("DesktopDropRecord")) {
+            records_.fDesktopDropRecord = child->GetIntValue();
+            known = true;
+        }
+        if (name.EqualsIgnoreCase("Records")) {
+            ReadRecords(child, k);
+            continue;
+        }
         for (const TopValue& value : topValues_)
-            if (name.EqualsIgnoreCase(value.element)) value.set(child->GetValue());
+            if (name.EqualsIgnoreCase(value.element)) {
+                value.set(child->GetValue());
+                known = true;
+            }
+        if (!known) partsLeft_ = true;
+        NoteValueElement(child, seen);
     }
 }
 
@@ -362,16 +412,18 @@ void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
 // read, and a file that has them is not read whole.
 void ProjectRecordsFile::ReadRecords(const ZuXMLPtr& records, int64_t& k) {
     NoteTextOf(records);
+    NoteAttributesOf(records);
     int64_t index = 0;
     ZuXMLPtr child;
     while (records->IterateChildren(index, child)) {
-        // Only elements are records: a comment that ends a text cut before a refused element
-        // is kept by the parser as a node of its own.
-        if (child->fNodeType != 1 && child->fNodeType != 4) continue;
+        if (!IsElement(child)) continue;
         if (k >= ProjectRecordSet::kRecordCount) {
             recordsLeft_ = true;
             return;
         }
+        // Every element here is read as a record and written back as one named "Record".
+        if (!NameOf(child).EqualsIgnoreCase("Record")) partsLeft_ = true;
+        NoteAttributesOf(child, {"RecordName", "RecordId"});
         ++k;
         controls_.AddRow(child->GetAttribute("RecordName"));
         readIds_.push_back(IdOf(child->GetAttribute("RecordId").ToUTF8()));
@@ -421,11 +473,18 @@ void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {
     const auto& fields = records_.Fields();
     int64_t index = 0;
     ZuXMLPtr child;
+    std::vector<fw::Text> seen;
     while (record->IterateChildren(index, child)) {
+        if (!IsElement(child)) continue;
         const fw::Text name = NameOf(child);
+        bool known = false;
         for (size_t i = 0; i < fields.size(); ++i)
-            if (name.EqualsIgnoreCase(fields[i].element))
+            if (name.EqualsIgnoreCase(fields[i].element)) {
                 records_.SetValue(i, n, ReadField(fields[i], *child));
+                known = true;
+            }
+        if (!known) partsLeft_ = true;
+        NoteValueElement(child, seen);
     }
 }
 

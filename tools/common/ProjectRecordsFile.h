@@ -29,6 +29,7 @@
 #include "tools/common/TopValue.h"
 #include "xml/ZuXML.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace toolrecords {
@@ -78,6 +79,10 @@ class ProjectRecordsFile {
     // more records than were read (up to the 200 that are kept).
     int64_t ReadDocument(const fw::Text& path, bool& wholeFile);
     void NoteTextOf(const ZuXMLPtr& container);
+    // Notes, as a part left, each attribute of the node besides its name and those known.
+    void NoteAttributesOf(const ZuXMLPtr& node, std::initializer_list<const char*> known = {});
+    // Notes a value element's attributes, children and a name already seen (kept in seen).
+    void NoteValueElement(const ZuXMLPtr& element, std::vector<fw::Text>& seen);
     void ReadTopElement(const ZuXMLPtr& top, int64_t& k);
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
@@ -96,10 +101,13 @@ class ProjectRecordsFile {
     ProjectRecordSet& records_;
     RecordControls& controls_;
     std::vector<TopValue> topValues_;
-    fw::Text unreadablePath_;       // an options file not read whole, not yet kept aside
-    bool recordsLeft_ = false;      // the last read met records past those kept
-    bool commentsLeft_ = false;     // the last read left out comments (or what stood beside the top
-                                    // element) only: its records are whole
+    fw::Text unreadablePath_;  // an options file not read whole, not yet kept aside
+    bool recordsLeft_ = false; // the last read met records past those kept
+    // The last read met parts the next write does not write back, and only such parts (comments,
+    // what stood beside the top element, elements, attributes and repeated fields the tool does
+    // not keep): its records are whole.
+    bool partsLeft_ = false;
+    fw::Text readProblem_;          // what the reader said of the last file not read whole
     std::vector<uint64_t> readIds_; // identities of the records read, 0 where none
     fw::Text writePath_, writeError_, writeNotice_;
     std::vector<RecordConflict> conflicts_;

@@ -1,0 +1,78 @@
+// Documents in another encoding than UTF-8: read as their declaration says, or refused with the
+// encoding's name; a document without a declaration keeps the UTF-8-else-MacRoman reading.
+#include "tests/xml/TreeShape.h"
+#include "tests/xml/XmlTestSupport.h"
+
+using namespace xmltest;
+
+namespace {
+
+struct Case {
+    const char* what;
+    std::string file;    // the file's bytes
+    const char* shape;   // the tree read; "" when the read is refused
+    const char* message; // words the reporter shows; "" when it shows nothing
+};
+
+std::string Declared(const char* encoding, const std::string& body) {
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n" + body;
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"Latin-1", Declared("ISO-8859-1", "<opts><city>Z\xFCrich</city></opts>"),
+         "opts(city=\"Z\xC3\xBCrich\")", ""},
+        {"Latin-1 in single quotes, lower case",
+         "<?xml version='1.0' encoding='iso-8859-1' ?><o a=\"caf\xE9\">\xE9t\xE9</o>",
+         "o{a=caf\xC3\xA9}=\"\xC3\xA9t\xC3\xA9\"", ""},
+        {"Latin-9's euro sign", Declared("ISO-8859-15", "<o>\xA4</o>"), "o=\"\xE2\x82\xAC\"", ""},
+        {"windows-1252", Declared("windows-1252", "<o>\x80 \x93q\x94</o>"),
+         "o=\"\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D\"", ""},
+        {"windows-1251", Declared("windows-1251", "<o>\xCC\xEE\xF1\xEA\xE2\xE0</o>"),
+         "o=\"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\"", ""},
+        {"Shift_JIS tags and text",
+         Declared("Shift_JIS", "<\x93\xFA\x96\x7B>\x83\x65\x83\x58\x83\x67</\x93\xFA\x96\x7B>"),
+         "\xE6\x97\xA5\xE6\x9C\xAC=\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\"", ""},
+        {"EUC-JP", Declared("EUC-JP", "<o n=\"\xC6\xFC\xCB\xDC\"/>"), "o{n=\xE6\x97\xA5\xE6\x9C\xAC}", ""},
+        {"EUC-KR", Declared("EUC-KR", "<o>\xC7\xD1</o>"), "o=\"\xED\x95\x9C\"", ""},
+        {"UTF-8 declared keeps the reading", Declared("UTF-8", "<o>\xC3\xA9</o>"), "o=\"\xC3\xA9\"", ""},
+        {"no declaration: MacRoman", "<o>\x8E</o>", "o=\"\xC3\xA9\"", ""},
+        {"a declaration without an encoding", "<?xml version=\"1.0\"?><o>\x8E</o>", "o=\"\xC3\xA9\"", ""},
+        {"an encoding no converter knows", Declared("x-no-such-set", "<o/>"), "", "\"x-no-such-set\""},
+        {"a name that would ask the converter for more", Declared("ISO-8859-1//TRANSLIT", "<o/>"), "",
+         "\"ISO-8859-1//TRANSLIT\""},
+        {"bytes that are not text in it", Declared("UTF-16", "<o/>"), "", "\"UTF-16\""},
+        {"bytes that are not text in it", Declared("Shift_JIS", "<o>\x85\x40</o>"), "", "\"Shift_JIS\""},
+        // A file cut inside a character: what stands before it is read, and the cut is said.
+        {"Shift_JIS cut inside a character", Declared("Shift_JIS", "<o><a>x</a><b>\x93"), "o(a=\"x\" b)",
+         "it ends inside <o>, <b>,"},
+    };
+    return cases;
+}
+
+} // namespace
+
+class Encoding : public XmlTest {
+  protected:
+    TempFolder dir;
+};
+
+TEST_F(Encoding, ADeclaredEncodingIsReadOrRefusedByName) {
+    for (const Case& c : Cases()) {
+        dir.Write("doc.xml", c.file);
+        messages.messages.clear();
+        auto root = NewDocument();
+        fw::Text lineEnd;
+        const bool read = root->ReadFromFile(dir.Item("doc.xml"), lineEnd);
+        EXPECT_EQ(read, *c.shape != '\0') << c.what;
+        if (read && root->HasChildList()) {
+            EXPECT_EQ(Shape(*root->ChildAt(1)), c.shape) << c.what;
+        }
+        const std::string said = messages.messages.empty() ? "" : messages.messages[0].Bytes();
+        if (*c.message == '\0')
+            EXPECT_EQ(said, "") << c.what;
+        else
+            EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
+        EXPECT_LE(messages.messages.size(), 1u) << c.what;
+    }
+}
