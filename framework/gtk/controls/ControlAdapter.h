@@ -66,6 +66,9 @@ void FocusEntryAsTheToolkit(GtkWidget* entry);
 // Makes the keyboard's focus moves (Tab, Shift+Tab, a window's first focus) bring the entry
 // the focus that way too.
 void SelectAfterArrival(GtkWidget* entry);
+// A mouse press on a control's widget, reported to the control's MouseDown (data: the
+// NativeControl); true when the control claims it. Connected to each control's outer widget.
+gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data);
 // Gives a check or radio button a caption that is cut off at the button's width, so that a
 // caption longer than the control's design never asks the button for more room than that.
 void AddClippedCaption(GtkWidget* button);
