@@ -144,12 +144,13 @@ class Orca:
         os.close(self.master)
 
 
-def activate(orca, wid):
+def activate(orca, wid, until=None):
     """Gives the window the keyboard, as a window manager does, and returns what orca says of it
-    (its title, then the control that has the focus) once orca is quiet."""
+    (its title, then the control that has the focus; or until it says that) once orca is quiet."""
     start = orca.mark()
     xdotool("windowfocus", "--sync", wid)
-    return orca.wait_said(start, lambda got: len(got) >= 2) or []
+    said = orca.wait_said(start, lambda got: until in got if until else len(got) >= 2)
+    return said or orca.said(start)
 
 
 def arrival(orca, wid, *keys):

@@ -2,7 +2,7 @@
 value, on the first Tab walk and after the caret moved, and the About box's web link reached by
 Tab, read as a link and opened by Return and Space."""
 from a11y_e2e import box_window
-from orca_speech import Orca, activate, arrival, check_field
+from orca_speech import Orca, activate, arrival, check_field, words
 from suite_e2e import check, press_keys, type_text, wait_until
 from tools_e2e import tool_test
 
@@ -41,6 +41,20 @@ def after_caret_move(orca, tool):
     check_field(said, "%s: back after the caret moved" % tool.program, "Rename Record", "text", "MyApp")
 
 
+def category(orca, tool):
+    """Galdeck's editable Category box, reached by Shift+Tab from the radio button after it: named
+    "Category" once, never after its choice, with its choice said as its value. (orca says the
+    role twice: once for the box around the entry as the focus enters it, once for the entry.)"""
+    start = orca.mark()
+    tool.control("AppDirFolderRadio").queryComponent().grabFocus()
+    orca.wait_said(start, lambda got: bool(got))
+    said = arrival(orca, tool.wid, "shift+Tab")
+    print("orca, Shift+Tab to Category: %r" % said, flush=True)
+    text = " | ".join(said)
+    check(words(text, "Category") == 1 and "AudioVideo editable" not in text and "AudioVideo" in text,
+          "Category is named once, never after its choice, and its choice said (said %r)" % text)
+
+
 def about_link(orca, tool, sandbox):
     """The About box's link is the third Tab stop (after OK and Feedback), said as a link with its
     text; Return and Space open the site."""
@@ -48,7 +62,9 @@ def about_link(orca, tool, sandbox):
     press_keys(tool.wid, "Return")
     box = box_window(tool.proc.pid, tool.wid)
     check(box is not None, "%s: the About box is on screen" % tool.program)
-    print("orca, the About box: %r" % activate(orca, box), flush=True)
+    said = activate(orca, box, "OK push button.")
+    print("orca, the About box: %r" % said, flush=True)
+    check("OK push button." in said, "%s: the About box is read with the keyboard on OK" % tool.program)
     print("orca, Tab: %r" % arrival(orca, box, "Tab"), flush=True)
     said = arrival(orca, box, "Tab")
     print("orca, Tab: %r" % said, flush=True)
@@ -70,6 +86,8 @@ def main(program):
             print("orca, the window: %r" % activate(orca, tool.wid), flush=True)
             first_walk(orca, tool)
             after_caret_move(orca, tool)
+            if program == "Galdeck":
+                category(orca, tool)
             about_link(orca, tool, sandbox)
         finally:
             orca.stop()
