@@ -8,6 +8,7 @@ packages=(
   xvfb xauth dbus dbus-x11 at-spi2-core libatk-adaptor python3 python3-pyatspi gir1.2-atspi-2.0 gir1.2-gtk-3.0 python3-gi python3-xlib
   xdotool xclip xdg-utils openbox x11-utils zip unzip squashfs-tools desktop-file-utils ca-certificates fonts-dejavu-core
   acl e2fsprogs
+  orca speech-dispatcher libao4
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,15 +22,11 @@ std::vector<AtkObject*> NamedObjects(NativeControl& nc) {
 // An editable combo box is two accessible objects, the box and the entry inside it that takes
 // the focus. A screen reader arriving at the entry says the box around it too, so only the
 // entry carries the name: the box has an empty name of its own (the toolkit would otherwise name
-// it after its current choice) and is labelled by its entry.
-void LabelBoxByEntry(NativeControl& nc) {
+// it after its current choice) and no label (a reader names a box labelled by its entry after
+// the entry's text, the choice again).
+void LeaveBoxUnnamed(NativeControl& nc) {
     if (nc.outer == nc.inner || !GTK_IS_COMBO_BOX(nc.outer)) return;
-    AtkObject* box = gtk_widget_get_accessible(nc.outer);
-    AtkObject* entry = gtk_widget_get_accessible(nc.inner);
-    if (!box || !entry) return;
-    atk_object_set_name(box, "");
-    atk_object_add_relationship(box, ATK_RELATION_LABELLED_BY, entry);
-    atk_object_add_relationship(entry, ATK_RELATION_LABEL_FOR, box);
+    if (AtkObject* box = gtk_widget_get_accessible(nc.outer)) atk_object_set_name(box, "");
 }
 
 void SetNameIfChanged(AtkObject* acc, const std::string& name) {
@@ -54,7 +50,7 @@ void DescribeControl(GtkWidget* widget, RectControl& c) {
     if (!acc) return;
     atk_object_set_accessible_id(acc, c.Name().ToUTF8().c_str());
     if (!c.HelpTag.IsEmpty()) atk_object_set_description(acc, c.HelpTag.ToUTF8().c_str());
-    if (NativeControl* nc = NC(c)) LabelBoxByEntry(*nc);
+    if (NativeControl* nc = NC(c)) LeaveBoxUnnamed(*nc);
     RenameByProgram(c);
 }
 

@@ -108,7 +108,12 @@ void SetCursor(Cursor c);
 void ApplyCursor(GtkWidget* window);
 
 // Runs a GTK dialog in the framework's loop (so a quit request ends it) and returns its response.
+// The dialog comes to the front with the keyboard focus once it is on screen.
 int RunDialog(GtkWidget* dialog);
+// While a dialog runs, another window of the program that takes the focus (a window a request
+// showed meanwhile, one the user clicked) hands it back to the dialog, which comes to the front:
+// true when it did so.
+bool FocusRunningDialog();
 // The window that a modal box shown now belongs to: the active top-level window, else the
 // one that had the focus last, else any other shown window of the program (not except).
 GtkWindow* OpenerWindow(GtkWidget* except = nullptr);

@@ -34,6 +34,8 @@ void ApplyCss(NativeControl& nc) {
     gtk_css_provider_load_from_data(nc.css, CssFor(*nc.owner).c_str(), -1, nullptr);
 }
 
+} // namespace
+
 gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* nc = static_cast<NativeControl*>(data);
     RectControl* c = nc->owner;
@@ -43,6 +45,8 @@ gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     Guarded([&] { claimed = c->Event_MouseDown(int(event->x), int(event->y)); });
     return claimed;
 }
+
+namespace {
 
 void PlaceAt(NativeControl& nc) {
     RectControl& c = *nc.owner;

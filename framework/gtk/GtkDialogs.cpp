@@ -8,6 +8,16 @@
 namespace fw::gtkb {
 namespace {
 
+// The dialog running now (the innermost one), which keeps the program's keyboard focus.
+GtkWidget* gRunning = nullptr;
+
+// Brings the dialog to the front with the focus, once it is on screen (a window not yet
+// viewable cannot take the focus).
+gboolean PresentOnMap(GtkWidget* dialog, GdkEvent*, gpointer) {
+    gtk_window_present(GTK_WINDOW(dialog));
+    return FALSE;
+}
+
 void OnResponse(GtkDialog*, gint response, gpointer data) {
     *static_cast<gint*>(data) = response;
 }
@@ -90,12 +100,23 @@ int RunDialog(GtkWidget* dialog) {
     gint response = GTK_RESPONSE_NONE;
     const gulong answered = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
     const gulong deleted = g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepForCaller), nullptr);
+    const gulong mapped = g_signal_connect(dialog, "map-event", G_CALLBACK(PresentOnMap), nullptr);
+    GtkWidget* outer = gRunning;
+    gRunning = dialog;
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_widget_show_all(dialog);
     RunLoopUntil([&] { return response != GTK_RESPONSE_NONE; });
+    gRunning = outer;
     g_signal_handler_disconnect(dialog, answered);
     g_signal_handler_disconnect(dialog, deleted);
+    g_signal_handler_disconnect(dialog, mapped);
     return response;
+}
+
+bool FocusRunningDialog() {
+    if (!gRunning || !gtk_widget_get_mapped(gRunning)) return false;
+    gtk_window_present(GTK_WINDOW(gRunning));
+    return true;
 }
 
 void ShowMessage(const Text& message) {

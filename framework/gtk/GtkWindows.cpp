@@ -95,6 +95,7 @@ GtkWidget* gLastFocused = nullptr;
 // window shown again gives it back on its show, before any activation. This keeps the rule
 // for a window activated while its focus is empty for any other reason.
 gboolean OnFocusIn(GtkWidget* widget, GdkEvent*, gpointer data) {
+    if (FocusRunningDialog()) return FALSE;
     gLastFocused = widget;
     Guarded([data] { RestoreFocus(*static_cast<NativeWindow*>(data)->owner); });
     return FALSE;

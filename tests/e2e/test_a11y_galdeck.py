@@ -34,7 +34,8 @@ def related(node, kind):
 def check_category_named_by_its_label(tool):
     """The editable combo box's entry, which takes the focus, is named by the label "Category:"
     (never by the choice) and related to it both ways; the box around it is not named again (a
-    screen reader arriving at the entry would say the name twice) and is labelled by its entry."""
+    screen reader arriving at the entry would say the name twice) nor labelled (a screen reader
+    names a box labelled by its entry after the entry's text, the choice)."""
     set_category(tool, "Utility")
     combo = tool.control("CategoryEdit").parent
     entry = tool.control("CategoryEdit")
@@ -45,7 +46,7 @@ def check_category_named_by_its_label(tool):
           % [t.name for t in labels])
     check(any(t == entry for t in related(labels[0], pyatspi.RELATION_LABEL_FOR)), "the label says it names the entry")
     check(combo.name == "", "the combo box has no name of its own (got %r)" % combo.name)
-    check(related(combo, pyatspi.RELATION_LABELLED_BY) == [entry], "the combo box is labelled by its entry")
+    check(related(combo, pyatspi.RELATION_LABELLED_BY) == [], "the combo box has no label")
 
 
 def check_build_keeps_focus(tool, sandbox):

@@ -22,8 +22,10 @@
 #include "tests/gui/ControlTestSupport.h"
 #include "tests/support/ShortestFailing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -551,7 +553,17 @@ Step Draw(std::mt19937& random, const std::vector<Step>& steps, const Model& now
             meanwhile(control)};
 }
 
+// When the shortest failing sequence must be printed by: the test's time limit (the
+// SUITE_TEST_SECONDS its runner ends it at, 120 by default) less a margin for the last try, a
+// replay of the sequence that may wait for a box to be answered.
+std::chrono::steady_clock::time_point ShrinkDeadline(std::chrono::steady_clock::time_point start) {
+    const char* limitEnv = std::getenv("SUITE_TEST_SECONDS");
+    const long limit = limitEnv ? std::atol(limitEnv) : 120;
+    return start + std::chrono::seconds(std::max(10L, limit - 45));
+}
+
 TEST_F(FocusKept, RandomSequencesFollowTheModel) {
+    const auto started = std::chrono::steady_clock::now();
     const char* stepsEnv = std::getenv("SUITE_MODEL_STEPS");
     const char* seedEnv = std::getenv("SUITE_MODEL_SEED");
     const int total = stepsEnv ? std::max(1, std::atoi(stepsEnv)) : 100;
@@ -575,10 +587,15 @@ TEST_F(FocusKept, RandomSequencesFollowTheModel) {
                 AsTestCase({steps[static_cast<size_t>(at)]}).c_str(), why.c_str());
     std::fflush(stdout);
     steps.resize(static_cast<size_t>(at) + 1);
-    steps = ShortestFailing(steps, [&](const std::vector<Step>& s) { return FirstDifference(s); });
+    const auto deadline = ShrinkDeadline(started);
+    steps = ShortestFailing(
+        steps, [&](const std::vector<Step>& s) { return FirstDifference(s); }, deadline);
+    const bool shortest = std::chrono::steady_clock::now() < deadline;
+    why.clear();
     FirstDifference(steps, &why);
     ADD_FAILURE() << "seed " << seed << ": the window and the model differ (" << why << ") after the steps "
-                  << AsTestCase(steps);
+                  << AsTestCase(steps)
+                  << (shortest ? "" : " (the shortest found before the time limit; more steps may go)");
 }
 
 } // namespace

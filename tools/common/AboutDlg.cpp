@@ -57,11 +57,15 @@ void AboutDlg::_CreateControls0() {
     Add<fw::Timer>("Timer1", {.period = 200, .mode = fw::Timer::Mode::Multiple}).Action =
         [this](fw::Timer& t) { Timer1_Action(t); };
 
-    Add<fw::Label>(
-        "URLStatic",
-        CentredLabel({.left = 14, .top = 255, .width = 297, .height = 21, .size = 18, .bold = true},
-                     ToolSettings::HostName(ToolSettings::VendorWebSite())))
-        .MouseDown = [this](fw::RectControl& c, int x, int y) { return URLStatic_MouseDown(c, x, y); };
+    // The link is a Tab stop after the buttons: Return and Space open it as a click does.
+    fw::Label::Design link = CentredLabel(
+        {.left = 14, .top = 255, .width = 297, .height = 21, .tabIndex = 2, .size = 18, .bold = true},
+        ToolSettings::HostName(ToolSettings::VendorWebSite()));
+    link.rect.tabStop = true;
+    link.link = true;
+    auto& url = Add<fw::Label>("URLStatic", link);
+    url.MouseDown = [this](fw::RectControl& c, int x, int y) { return URLStatic_MouseDown(c, x, y); };
+    url.Open = [this](fw::Label& l) { URLStatic_MouseDown(l, 0, 0); };
     Add<fw::PushButton>(
         "FeedbackBtn",
         {.rect = {.left = 14, .top = 291, .width = 80, .height = 20, .tabIndex = 1}, .caption = "Feedback"})

@@ -1,5 +1,7 @@
 #include "framework/core/controls/Label.h"
 
+#include "framework/core/Keyboard.h"
+
 namespace fw {
 
 void Label::ApplyDesign(const Design& d) {
@@ -7,6 +9,7 @@ void Label::ApplyDesign(const Design& d) {
     Multiline = d.multiline;
     Selectable = d.selectable;
     Transparent = d.transparent;
+    Link = d.link;
     SetText(d.text);
     SetAlignment(d.alignment);
 }
@@ -19,6 +22,14 @@ void Label::SetText(const Text& t) {
 void Label::SetAlignment(Align a) {
     align_ = a;
     Changed(Prop::Style);
+}
+
+bool Label::Event_KeyDown(const Text& key) {
+    if (RectControl::Event_KeyDown(key)) return true;
+    if (!Link || (key != Text::Chr(Key::Return) && key != Text::Chr(Key::Enter) && key != Text(" ")))
+        return false;
+    if (Open) Open(*this);
+    return true;
 }
 
 } // namespace fw

@@ -1,5 +1,6 @@
 #pragma once
-// A text label. It never takes the keyboard focus; a mouse press on it reaches MouseDown.
+// A text label. It never takes the keyboard focus, unless it is a link; a mouse press on it
+// reaches MouseDown.
 #include "framework/core/Control.h"
 
 namespace fw {
@@ -14,10 +15,17 @@ class Label : public RectControl {
         bool multiline = false;
         bool selectable = false;
         bool transparent = false;
+        bool link = false;
     };
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
-    bool AcceptsFocus() const override { return false; }
+    // A link is a Tab stop, which a screen reader calls a link; Return, Enter and Space, its
+    // own keys there, open it (Open).
+    bool AcceptsFocus() const override { return Link; }
+    bool KeepsReturn() const override { return Link; }
+    bool Event_KeyDown(const Text& key) override;
+    bool Link = false;
+    std::function<void(Label&)> Open;
 
     const Text& GetText() const { return text_; }
     void SetText(const Text& t);

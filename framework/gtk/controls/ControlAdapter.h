@@ -57,15 +57,18 @@ bool ChangeNotTaken(NativeControl& nc);
 // Connects an editable's selection changes to a callback with (start, length).
 void WatchSelection(GtkWidget* editable, NativeControl& nc, void (*report)(NativeControl&, int, int));
 void PushSelection(GtkWidget* editable, int start, int length);
-// Gives an entry the focus, its whole text selected first where selectAll is true, so that no
-// selection event follows the focus events of its arrival.
+// Gives an entry the focus, and then, once it has the focus, selects its whole text where
+// selectAll is true: the focus events of its arrival come before any selection event.
 void FocusEntry(GtkWidget* entry, bool selectAll);
 // The same, selected as the toolkit would: an editable entry as its select-on-focus setting
 // asks, a read-only one never.
 void FocusEntryAsTheToolkit(GtkWidget* entry);
 // Makes the keyboard's focus moves (Tab, Shift+Tab, a window's first focus) bring the entry
 // the focus that way too.
-void SelectBeforeArrival(GtkWidget* entry);
+void SelectAfterArrival(GtkWidget* entry);
+// A mouse press on a control's widget, reported to the control's MouseDown (data: the
+// NativeControl); true when the control claims it. Connected to each control's outer widget.
+gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data);
 // Gives a check or radio button a caption that is cut off at the button's width, so that a
 // caption longer than the control's design never asks the button for more room than that.
 void AddClippedCaption(GtkWidget* button);

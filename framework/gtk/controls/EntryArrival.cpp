@@ -1,9 +1,11 @@
 // An entry's arrival as a screen reader hears it. The toolkit's entry selects its text when
-// the keyboard brings the focus to it (the gtk-entry-select-on-focus setting), but only after
-// the focus has moved: the selection and caret events then come between the focus events of
-// the field's arrival, and a screen reader says the selected text instead of the field's name.
-// Here the selection is made first and the focus given without selecting again, so the field
-// arrives with its text already selected and the focus is the last thing a reader hears of.
+// the keyboard brings the focus to it (the gtk-entry-select-on-focus setting). A screen reader
+// takes the first event it hears of a field (a caret or selection event as well as a focus
+// event) as the field's arrival, and drops a focus event that another of the same field
+// follows; the toolkit announces a focus twice, at once and again when it is idle. A selection
+// made before the second announcement makes the reader say the selected text where the field's
+// name belongs. Here the entry takes the focus unselected, and its text is selected once the
+// main loop is idle after the entry got the focus, so both announcements come first.
 #include "framework/gtk/controls/ControlAdapter.h"
 
 namespace fw::gtkb {
@@ -27,20 +29,65 @@ gboolean OnFocusMove(GtkWidget* entry, GtkDirectionType, gpointer) {
     return TRUE;
 }
 
+// The entry as it arrived: its caret, selection and length, so that a selection due later is
+// made only on the entry as it was (keys typed or a caret moved meanwhile are the user's).
+struct Arrival {
+    GtkWidget* entry;
+    int caret, start, end;
+    guint16 length;
+};
+
+Arrival Take(GtkWidget* entry) {
+    Arrival a{entry, gtk_editable_get_position(GTK_EDITABLE(entry)), 0, 0,
+              gtk_entry_get_text_length(GTK_ENTRY(entry))};
+    gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &a.start, &a.end);
+    return a;
+}
+
+gboolean SelectIfUntouched(gpointer data) {
+    const Arrival& then = *static_cast<Arrival*>(data);
+    const Arrival now = Take(then.entry);
+    if (gtk_widget_has_focus(then.entry) && now.caret == then.caret && now.start == then.start &&
+        now.end == then.end && now.length == then.length)
+        gtk_editable_select_region(GTK_EDITABLE(then.entry), 0, -1);
+    return G_SOURCE_REMOVE;
+}
+
+void Release(gpointer data) {
+    auto* arrival = static_cast<Arrival*>(data);
+    g_object_unref(arrival->entry);
+    delete arrival;
+}
+
+// Selects the entry's text after the toolkit's idle announcement of its focus (queued at the
+// default idle priority, so the lower one runs after it), unless the focus has moved on or the
+// user has typed or moved the caret since.
+void SelectOnceAnnounced(GtkWidget* entry) {
+    auto* arrival = new Arrival(Take(entry));
+    g_object_ref(entry);
+    g_idle_add_full(G_PRIORITY_LOW, SelectIfUntouched, arrival, Release);
+}
+
 } // namespace
 
 void FocusEntry(GtkWidget* entry, bool selectAll) {
     // As the toolkit's own grab: a disabled entry takes no focus.
     if (!gtk_widget_is_sensitive(entry)) return;
-    if (selectAll) gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
     gtk_entry_grab_focus_without_selecting(GTK_ENTRY(entry));
+    if (!selectAll || !gtk_widget_is_focus(entry)) return;
+    // In a window that is not active the focus is announced only when the window becomes
+    // active, after the selection made now.
+    if (gtk_widget_has_focus(entry))
+        SelectOnceAnnounced(entry);
+    else
+        gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
 }
 
 void FocusEntryAsTheToolkit(GtkWidget* entry) {
     FocusEntry(entry, SelectsOnFocus(entry));
 }
 
-void SelectBeforeArrival(GtkWidget* entry) {
+void SelectAfterArrival(GtkWidget* entry) {
     g_signal_connect(entry, "focus", G_CALLBACK(OnFocusMove), nullptr);
 }
 

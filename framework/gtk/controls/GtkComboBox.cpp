@@ -52,7 +52,7 @@ class ComboBoxAdapter : public ControlAdapter {
         g_signal_connect(nc.inner, "changed", G_CALLBACK(OnEntryChanged), &nc);
         WatchSelection(nc.inner, nc, ReportSelection);
         gtk_container_forall(GTK_CONTAINER(nc.outer), ArrowTakesNoFocus, nullptr);
-        SelectBeforeArrival(nc.inner);
+        SelectAfterArrival(nc.inner);
     }
 
     void Focus(NativeControl& nc) const override { FocusEntryAsTheToolkit(nc.inner); }

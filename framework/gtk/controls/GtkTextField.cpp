@@ -28,7 +28,7 @@ class TextFieldAdapter : public ControlAdapter {
         nc.outer = nc.inner = gtk_entry_new();
         g_signal_connect(nc.inner, "changed", G_CALLBACK(OnChanged), &nc);
         WatchSelection(nc.inner, nc, ReportSelection);
-        SelectBeforeArrival(nc.inner);
+        SelectAfterArrival(nc.inner);
     }
 
     void Push(NativeControl& nc, RectControl::Prop p) const override {
