@@ -47,6 +47,11 @@ Text Clipboard::GetText(const clipsource::HeadCheck& check) const {
     return t ? Text(std::move(*t)) : Text();
 }
 
+Text Clipboard::TakeText(const clipsource::HeadCheck& check) const {
+    auto t = clipsource::Text(look_, check, true);
+    return t ? Text(std::move(*t)) : Text();
+}
+
 bool Clipboard::RawDataAvailable(const std::string& type) const {
     const std::string target = TargetForType(type);
     for (const auto& t : clipsource::Targets(look_))

@@ -34,6 +34,10 @@ class Clipboard {
     Text GetText() const; // UTF-8, empty when none
     // The text, read on only while the check says so: one it stops reads as empty.
     Text GetText(const clipsource::HeadCheck& check) const;
+    // The text as GetText(check) reads it, handed over: an object with a time budget keeps no
+    // copy of it, so a long text is held once; a later read of the text then finds none, and
+    // ReadWhole says false.
+    Text TakeText(const clipsource::HeadCheck& check = {}) const;
     // True when every content this object was offered and read came whole: nothing was over
     // its bounds, cut short by a check, or held back by an owner that stopped answering.
     bool ReadWhole() const { return !look_.incomplete; }

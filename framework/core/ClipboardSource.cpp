@@ -102,8 +102,12 @@ int CallCheck(const char* head, size_t length, void* context) {
 // Reads through the light reader into out, once per target in a look; the FW_CLIP_ status
 // says why nothing came.
 int LightRead(Look& look, const std::string& target, std::optional<std::string>& out,
-              const HeadCheck& check = {}) {
+              const HeadCheck& check = {}, bool handOver = false) {
     out.reset();
+    if (look.handedOver.count(target)) {
+        look.incomplete = true;
+        return FW_CLIP_OWNER_STALLED;
+    }
     if (auto it = look.found.find(target); look.budgetMs >= 0 && it != look.found.end()) {
         out = it->second;
         return out ? FW_CLIP_READ : FW_CLIP_NONE;
@@ -137,7 +141,10 @@ int LightRead(Look& look, const std::string& target, std::optional<std::string>&
         // The look's time earns what the read earned by its bytes.
         if (look.deadlineMs) look.deadlineMs += FwClipboardEarnedMs(length);
     }
-    if (look.budgetMs >= 0) look.found[target] = out;
+    if (look.budgetMs >= 0 && handOver && out)
+        look.handedOver.insert(target);
+    else if (look.budgetMs >= 0)
+        look.found[target] = out;
     // Content that memory could not hold is no content that the owner lacks: the caller learns
     // of it as of any allocation that fails.
     if (status == FW_CLIP_NO_MEMORY) throw std::bad_alloc();
@@ -230,7 +237,7 @@ std::optional<std::string> Data(Look& look, const std::string& target) {
 // The text targets are asked in turn, those the owner lists (all, when it lists none), as long
 // as the owner has no text under them: a text too large under one is not asked for under
 // another.
-std::optional<std::string> Text(Look& look, const HeadCheck& check) {
+std::optional<std::string> Text(Look& look, const HeadCheck& check, bool handOver) {
     if (auto* d = Own()) {
         NoteFirstRead(look);
         return Bounded(look, d->ClipboardText());
@@ -239,10 +246,10 @@ std::optional<std::string> Text(Look& look, const HeadCheck& check) {
         std::optional<std::string> text;
         for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
             if (!MayOffer(look, target)) continue;
-            const int status = LightRead(look, target, text, check);
+            const int status = LightRead(look, target, text, check, handOver);
             if (status != FW_CLIP_NONE && status != FW_CLIP_NOT_BYTES) return text;
         }
-        if (MayOffer(look, "STRING") && LightRead(look, "STRING", text, check) == FW_CLIP_READ)
+        if (MayOffer(look, "STRING") && LightRead(look, "STRING", text, check, handOver) == FW_CLIP_READ)
             return Latin1ToUTF8(*text); // read within the bound; its UTF-8 form may be longer
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ struct Look {
     bool incomplete = false;
     std::optional<std::vector<std::string>> targets;
     std::map<std::string, std::optional<std::string>> found;
+    // Targets whose content was handed over whole (Text with handOver): no copy is kept for them.
+    std::set<std::string> handedOver;
     // The clipboard's ownership that the look's reads asked its owner under (a look with a time
     // budget), and whether they asked under more than one.
     std::optional<unsigned long> ownership;
@@ -41,8 +44,10 @@ struct Look {
 
 std::vector<std::string> Targets(Look& look);
 std::optional<std::string> Data(Look& look, const std::string& target);
-// UTF-8. A text that the check stops reads as none (and the look as incomplete).
-std::optional<std::string> Text(Look& look, const HeadCheck& check = {});
+// UTF-8. A text that the check stops reads as none (and the look as incomplete). handOver: a look
+// with a time budget keeps no copy of the text it read, so that a long text is held once; a later
+// read of that text in the look then finds none, and the look counts as incomplete.
+std::optional<std::string> Text(Look& look, const HeadCheck& check = {}, bool handOver = false);
 
 // The display server's time to take the clipboard with, for content built from a look (0: now),
 // or none when it is not to be placed: when the clipboard was taken (by any window, the one the

@@ -1,8 +1,8 @@
 """A long request costs about its size: the runtime's peak while it answers a 1, 8 or 16 MiB
 "ECHO" request in the local control file ("REQUESTFILE:") or in the shared one ("REQUEST:") is
-at most 24 MiB beside twice the request; on the clipboard (held by xclip) the same beyond a tiny
-clipboard request's peak in the same run, which is the display's own cost (the toolkit and the GL
-libraries it maps on some servers). The peak is the kernel's count of the runtime's own pages
+at most 24 MiB beside twice the request; on the clipboard (held by xclip), beyond a tiny clipboard
+request's peak in the same run, which is the display's own cost (the toolkit and the GL libraries
+it maps on some servers), at most twice the request and the reader's few MiB of its own. The peak is the kernel's count of the runtime's own pages
 (/usr/bin/time execs it directly), a memory bound, not a timed one."""
 import os
 import subprocess
@@ -12,6 +12,9 @@ from runtime_e2e import PATIENCE, Runtime, check, read, run_cases
 
 MIB = 1024 * 1024
 BASE_MIB = 24
+# What a clipboard read holds beside the request's two copies: room left for the display library's
+# replies, its slices and the heap's rounding.
+CLIPBOARD_OWN_MIB = 4
 
 
 def peak(rt):
@@ -94,7 +97,7 @@ def clipboard_requests():
         baseline = clipboard_peak(rt, 1024)
         for mib in (1, 16):
             beyond = clipboard_peak(rt, mib * MIB) - baseline
-            bound = BASE_MIB + 2 * mib
+            bound = CLIPBOARD_OWN_MIB + 2 * mib
             check(beyond <= bound, "clipboard, %d MiB: the runtime peaks %.1f MiB beyond a tiny request's %.1f "
                   "(at most %d)" % (mib, beyond, baseline, bound))
     finally:

@@ -136,6 +136,25 @@ TEST_F(ClipboardTest, DataPutThereByAnotherProgramIsRead) {
     writer.join();
 }
 
+// A text taken from a look is held once, by the taker: the look keeps no copy to answer a later
+// read from, which then finds none and says the look was not read whole.
+TEST_F(ClipboardTest, TakenTextIsHandedOverWithoutACopy) {
+    std::thread writer([] {
+        fw::RunProgram({"xclip", "-selection", "clipboard", "-i", "-loops", "10"}, "taken");
+    });
+    EXPECT_TRUE(LoopUntil([] { return fw::Clipboard().GetText() == fw::Text("taken"); })) << "xclip serves";
+    fw::Clipboard look(1 << 20, 5000);
+    EXPECT_EQ(look.TakeText(), fw::Text("taken"));
+    EXPECT_TRUE(look.ReadWhole());
+    EXPECT_EQ(look.GetText(), fw::Text()) << "a later read of the taken text";
+    EXPECT_FALSE(look.ReadWhole());
+    {
+        fw::Clipboard owner;
+        owner.SetText("taken back"); // ends xclip's service
+    }
+    writer.join();
+}
+
 // Content built from what a look with a time budget read is not placed once another program has
 // copied since: the newer copy stays, whether the content holds a text or nothing at all.
 TEST_F(ClipboardTest, ContentBuiltFromAnOlderCopyLeavesTheNewerOne) {

@@ -1,0 +1,29 @@
+#pragma once
+// The pieces of a transfer kept on the display server: past the first bytes the caller looks at,
+// each piece is moved by a rotation from our property to a slot (another property of our window)
+// instead of being received, and read in only when the transfer has ended within its bound. A
+// transfer found past its bound was then never received: its slots are deleted.
+#include "framework/x11clip/Connection.h"
+
+namespace fw::x11clip {
+
+// Names the slots and makes room for their records, once, at connection (see ParkedPieces.cpp).
+// A connection without them reads every piece as it comes.
+void MakeSlots(Connection& c);
+
+// The bytes the kept pieces take once read (see HeldBytes).
+size_t ParkedBytes(const Connection& c);
+
+// Deletes the pieces kept on the display server (one-way requests, no round trip).
+void DropParked(Connection& c);
+
+// Reads the kept pieces in their order, appended to bytes, and deletes them. False when one is not
+// what was kept (the server refused a rotation, or another client changed a slot): the transfer's
+// content is then not known. Memory running out throws std::bad_alloc, as Take does.
+bool Unpark(Connection& c, std::string& bytes);
+
+// Keeps the announced piece on the display server instead of reading it; the caller then asks for
+// the next. When every slot holds a piece, those are read in first. False when they cannot be.
+bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes);
+
+} // namespace fw::x11clip
