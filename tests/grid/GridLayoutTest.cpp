@@ -171,3 +171,27 @@ TEST(GridNavigation, AGridWithoutEditableCellsStopsAfterOneCycle) {
         EXPECT_EQ(r, 3);
     }
 }
+
+// Rows 2 and 3 take no height and lie on the border below row 1, each sizeable or not. The
+// border at y = 20 grabs the last sizeable one of them: the only way left to give it height
+// again.
+TEST(GridAxis, TheBorderOfARunOfNoSizeGrabsItsLastSizeableLine) {
+    struct Case {
+        bool sizeable2, sizeable3;
+        int64_t grabbed;
+    };
+    for (const Case k :
+         {Case{true, false, 2}, Case{false, true, 3}, Case{true, true, 3}, Case{false, false, 0}}) {
+        GridStore s;
+        SizeNewStore(s, 1, 4);
+        for (int64_t r = 1; r <= 4; ++r)
+            s.fRowHeight(r) = 20;
+        s.fRowHeight(2) = 0;
+        s.fRowHeight(3) = 0;
+        s.fRowHeightSizeable(2) = k.sizeable2;
+        s.fRowHeightSizeable(3) = k.sizeable3;
+        GridAxis rows{s.fRowVisible, s.fRowHeight, s.fRowCount, false};
+        EXPECT_EQ(rows.BorderNear(1, 20, 300, s.fRowHeightSizeable).index, k.grabbed)
+            << "row 2 sizeable " << k.sizeable2 << ", row 3 sizeable " << k.sizeable3;
+    }
+}
