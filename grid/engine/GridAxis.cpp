@@ -41,8 +41,9 @@ GridAxis::Hit GridAxis::BorderNear(int64_t first, int64_t p, int64_t extent,
 }
 
 int64_t GridAxis::LastFlagged(int64_t runFirst, int64_t last, const GridLine<bool>& flags) const {
-    for (int64_t i = last; i >= runFirst; --i)
-        if (flags(i) && visible(i)) return i;
+    for (int64_t i = flags.LastEqual(runFirst, last, true); i >= runFirst;
+         i = flags.LastEqual(runFirst, i - 1, true))
+        if (visible(i)) return i;
     return 0;
 }
 
