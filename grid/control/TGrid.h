@@ -136,6 +136,9 @@ class TGrid : public TView, public grid::GridStore {
     fw::TextField* fEditField = nullptr;
     fw::PopupMenu* fPopupMenu = nullptr;
     fw::ComboBox* fComboBox = nullptr;
+    // The popup's and combo box's heights as the host gave them: the least they are given
+    // over a row too short to hold them.
+    int64_t fPopupMenuHeight = 0, fComboBoxHeight = 0;
     int64_t fSelectionTop = 0, fSelectionLeft = 0, fSelectionBottom = 0, fSelectionRight = 0;
     fw::Color fDefaultGridLineColor;
     bool fTabRight = false;
@@ -191,14 +194,15 @@ class TGrid : public TView, public grid::GridStore {
     void ResetScrollBar(fw::ScrollBar* bar, int64_t visibleCount, int64_t pageStep);
     int64_t CanvasWidth() const;
     int64_t CanvasHeight() const;
-    // A row less tall than this holds no editor: a popup or combo box over it would have no
-    // height. Its editor takes the edit field's height below the row's top instead.
+    // A row less tall than this holds no edit field in place of a combo box: the field
+    // takes its own height instead.
     static constexpr int64_t kLeastEditorRow = 6;
-    // The room below a row's top that its editor takes when the row is too short to hold
-    // one (the edit field's height and the pixels it is placed below the top); 0 otherwise.
-    int64_t EditorRoomBelow(int64_t rowHeight) const;
-    // An in-place popup's or combo box's height in a row of that height.
-    int64_t ListEditorHeight(int64_t rowHeight) const;
+    // An in-place popup's or combo box's height in a row of that height: the row's less 6,
+    // and never less than `least`, the editor's own height.
+    static int64_t ListEditorHeight(int64_t rowHeight, int64_t least);
+    // The top of an editor `height` tall meant to stand at `placed` (the window's
+    // coordinates): one that would pass the canvas's bottom stands on it instead.
+    int64_t EditorTop(int64_t placed, int64_t height) const;
     // Marks the editor open over the cell.
     void Opened(fw::RectControl& editor, int64_t column, int64_t row);
     // What a commit of the open editor stores: nothing when the user left it unchanged.

@@ -130,12 +130,13 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
     fEditor.shownText = field.GetText();
 }
 
-int64_t TGrid::EditorRoomBelow(int64_t rowHeight) const {
-    return rowHeight < kLeastEditorRow && fEditField ? fEditField->Height() + 3 : 0;
+int64_t TGrid::ListEditorHeight(int64_t rowHeight, int64_t least) {
+    return std::max({rowHeight - 6, least, int64_t{1}});
 }
 
-int64_t TGrid::ListEditorHeight(int64_t rowHeight) const {
-    return rowHeight < kLeastEditorRow && fEditField ? fEditField->Height() : rowHeight - 6;
+int64_t TGrid::EditorTop(int64_t placed, int64_t height) const {
+    const int64_t canvasTop = fCanvas->Top();
+    return std::max(canvasTop, std::min(placed, canvasTop + CanvasHeight() - height));
 }
 
 void TGrid::Opened(fw::RectControl& editor, int64_t column, int64_t row) {
@@ -159,13 +160,15 @@ void TGrid::ShowSelection() {
     const int64_t type = fCellType(c, r);
     if (type == grid::CellType::EditField && fEditField) {
         const int64_t fieldHeight = fEditField->Height();
-        fEditField->SetBounds(static_cast<int>(left),
-                              static_cast<int>(top + 2 + std::max<int64_t>(0, (h - fieldHeight) / 2)),
-                              static_cast<int>(w), fEditField->Height());
+        fEditField->SetBounds(
+            static_cast<int>(left),
+            static_cast<int>(EditorTop(top + 2 + std::max<int64_t>(0, (h - fieldHeight) / 2), fieldHeight)),
+            static_cast<int>(w), static_cast<int>(fieldHeight));
         OpenEditField(c, r);
     } else if (type == grid::CellType::PopupMenu && fPopupMenu) {
-        fPopupMenu->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 2), static_cast<int>(w - 6),
-                              static_cast<int>(ListEditorHeight(h)));
+        const int64_t height = ListEditorHeight(h, fPopupMenuHeight);
+        fPopupMenu->SetBounds(static_cast<int>(left + 3), static_cast<int>(EditorTop(top + 2, height)),
+                              static_cast<int>(w - 6), static_cast<int>(height));
         const fw::Text value = ReadValue(c, r);
         FillRows(*fPopupMenu, fCellChoices(c, r), value);
         fPopupMenu->SetListIndex(static_cast<int>(ViewConst::IndexOfPopup(fPopupMenu, value)));
@@ -177,8 +180,9 @@ void TGrid::ShowSelection() {
         fEditor.shownIndex = fPopupMenu->ListIndex();
     } else if (type == grid::CellType::ComboBox && fComboBox &&
                !(fComboboxOrEditField && fComboboxOrEditFieldUseEdit)) {
-        fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(top + 3), static_cast<int>(w - 6),
-                             static_cast<int>(ListEditorHeight(h)));
+        const int64_t height = ListEditorHeight(h, fComboBoxHeight);
+        fComboBox->SetBounds(static_cast<int>(left + 3), static_cast<int>(EditorTop(top + 3, height)),
+                             static_cast<int>(w - 6), static_cast<int>(height));
         const fw::Text value = ReadValue(c, r);
         FillRows(*fComboBox, fCellChoices(c, r), value);
         fComboBox->SetText(value);
@@ -192,8 +196,9 @@ void TGrid::ShowSelection() {
         fEditor.shownText = fComboBox->GetText();
     } else if (type == grid::CellType::ComboBox && fComboBox) {
         if (!fEditField) throw fw::NilObjectException();
-        fEditField->SetBounds(static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
-                              static_cast<int>(h < kLeastEditorRow ? fEditField->Height() : h));
+        const int64_t height = h < kLeastEditorRow ? fEditField->Height() : h;
+        fEditField->SetBounds(static_cast<int>(left), static_cast<int>(EditorTop(top, height)),
+                              static_cast<int>(w), static_cast<int>(height));
         OpenEditField(c, r);
     }
 }

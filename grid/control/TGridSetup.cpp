@@ -36,6 +36,8 @@ void TGrid::IGrid(fw::ScrollBar* columnScrollBar, fw::ScrollBar* rowScrollBar, f
     fEditField = editField;
     fPopupMenu = popupMenu;
     fComboBox = comboBox;
+    fPopupMenuHeight = popupMenu ? popupMenu->Height() : 0;
+    fComboBoxHeight = comboBox ? comboBox->Height() : 0;
     fEditor = OpenEditor{};
     for (fw::RectControl* editor :
          {static_cast<fw::RectControl*>(editField), static_cast<fw::RectControl*>(popupMenu),

@@ -62,8 +62,7 @@ void TGrid::DeselectIfOutOfView() {
     const bool inside = SpanInView(BeforeView(fColumnVisible, firstColumn, fSelectedColumn), fSelectionLeft,
                                    fSelectionRight, ColumnAxis().HeaderSize(), CanvasWidth()) &&
                         SpanInView(BeforeView(fRowVisible, firstRow, fSelectedRow), fSelectionTop,
-                                   fSelectionBottom, RowAxis().HeaderSize(), CanvasHeight()) &&
-                        fSelectionTop + EditorRoomBelow(fSelectionBottom - fSelectionTop) <= CanvasHeight();
+                                   fSelectionBottom, RowAxis().HeaderSize(), CanvasHeight());
     if (!inside) fSelectedColumn = fSelectedRow = 0;
 }
 
@@ -71,12 +70,9 @@ void TGrid::DeselectIfOutOfView() {
 // wholly in view along it (the first line shown being `first`): the bar takes the count of
 // shown lines before it, so a cell larger than the view shows its top left. The stored
 // edges move under the header.
-// A cell too short to hold its editor needs `editorRoom` below its first edge too.
 static bool BringIntoView(TGrid& g, fw::ScrollBar* bar, const grid::VisibleLine& shown, int64_t first,
-                          int64_t selected, int64_t header, int64_t canvasSize, int64_t editorRoom,
-                          int64_t& low, int64_t& high) {
-    if (!bar || (SpanWhollyInView(BeforeView(shown, first, selected), low, high, header, canvasSize) &&
-                 low + editorRoom <= canvasSize))
+                          int64_t selected, int64_t header, int64_t canvasSize, int64_t& low, int64_t& high) {
+    if (!bar || SpanWhollyInView(BeforeView(shown, first, selected), low, high, header, canvasSize))
         return false;
     g.ShowSelection();
     bar->SetValue(static_cast<int>(shown.CountVisible(selected - 1)));
@@ -103,13 +99,12 @@ void TGrid::ScrollSelectionIntoView() {
         } hold(fScrollsHeld);
         int64_t firstRow = 0, firstColumn = 0;
         TopRowLeftColumn(firstRow, firstColumn);
-        rowMoved = BringIntoView(
-            *this, fRowScrollBar, fRowVisible, firstRow, fSelectedRow, RowAxis().HeaderSize(), CanvasHeight(),
-            EditorRoomBelow(fSelectionBottom - fSelectionTop), fSelectionTop, fSelectionBottom);
+        rowMoved = BringIntoView(*this, fRowScrollBar, fRowVisible, firstRow, fSelectedRow,
+                                 RowAxis().HeaderSize(), CanvasHeight(), fSelectionTop, fSelectionBottom);
         TopRowLeftColumn(firstRow, firstColumn);
         columnMoved =
             BringIntoView(*this, fColumnScrollBar, fColumnVisible, firstColumn, fSelectedColumn,
-                          ColumnAxis().HeaderSize(), CanvasWidth(), 0, fSelectionLeft, fSelectionRight);
+                          ColumnAxis().HeaderSize(), CanvasWidth(), fSelectionLeft, fSelectionRight);
     }
     if (outermost && std::exchange(fScrollPending, false)) ScrollbarXChanged();
     if (!rowMoved && !columnMoved) return;

@@ -80,6 +80,17 @@ template <class T> class GridLine {
         items_[static_cast<size_t>(b)] = first;
     }
 
+    // The last index of low..high holding `value`, low - 1 when none does.
+    int64_t LastEqual(int64_t low, int64_t high, const T& value) const {
+        if (high < low) return low - 1;
+        Check(low);
+        Check(high);
+        const auto begin = items_.rbegin() + static_cast<std::ptrdiff_t>(items_.size() - 1 - high);
+        const auto end =
+            items_.rbegin() + static_cast<std::ptrdiff_t>(items_.size() - static_cast<size_t>(low));
+        return high - static_cast<int64_t>(std::find(begin, end, value) - begin);
+    }
+
   private:
     void Check(int64_t i) const {
         if (!Holds(i)) ThrowOutOfBounds(i, static_cast<int64_t>(items_.size()));

@@ -31,10 +31,20 @@ GridAxis::Hit GridAxis::HitAt(int64_t first, int64_t p, int64_t extent) const {
 GridAxis::Hit GridAxis::BorderNear(int64_t first, int64_t p, int64_t extent,
                                    const GridLine<bool>& sizeable) const {
     Hit hit;
-    ForEachShown(first, std::max(p + 5, extent), [&](int64_t i, int64_t low, int64_t high) {
-        if (sizeable(i) && high - 5 < p && p < high + 5) hit = Hit{i, low, high};
-    });
+    ForEachRun(first, std::max(p + 5, extent),
+               [&](int64_t runFirst, int64_t last, int64_t low, int64_t high) {
+                   if (high - 5 >= p || p >= high + 5) return;
+                   const int64_t grabbed = sizeable(last) ? last : LastFlagged(runFirst, last, sizeable);
+                   if (grabbed != 0) hit = Hit{grabbed, low, high};
+               });
     return hit;
+}
+
+int64_t GridAxis::LastFlagged(int64_t runFirst, int64_t last, const GridLine<bool>& flags) const {
+    for (int64_t i = flags.LastEqual(runFirst, last, true); i >= runFirst;
+         i = flags.LastEqual(runFirst, i - 1, true))
+        if (visible(i)) return i;
+    return 0;
 }
 
 GridAxis::Hit GridAxis::SpanOf(int64_t first, int64_t target) const {

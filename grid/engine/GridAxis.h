@@ -36,7 +36,8 @@ struct GridAxis {
     // The last sizeable visible index from `first` on whose far border (its span's high
     // end) lies within 5 pixels of p (high - 5 < p < high + 5); index 0 when none does.
     // The walk stops as HitAt's does, at an index starting at or past p + 5 and `extent`.
-    // Of a run of indexes of size 0 its last stands for it (ForEachShown).
+    // Of a run of indexes of size 0 its last sizeable visible index is grabbed: the border
+    // is the only way left to give such a line room again.
     Hit BorderNear(int64_t first, int64_t p, int64_t extent, const GridLine<bool>& sizeable) const;
     // The span of the index `target` counted from `first` (both included), or of the last
     // visible index before it; nothing counted leaves the header's own span [0, header).
@@ -49,13 +50,19 @@ struct GridAxis {
     // order, until one starts at or past `until`; a run of visible indexes of size 0 is
     // passed at once, one call (low == high) for the last of the run standing for it.
     template <class F> void ForEachShown(int64_t first, int64_t until, F&& f) const {
+        ForEachRun(first, until,
+                   [&](int64_t, int64_t last, int64_t low, int64_t high) { f(last, low, high); });
+    }
+    // As ForEachShown, calling f(runFirst, last, low, high): a run's first visible index
+    // too (runFirst == last for a line that takes room).
+    template <class F> void ForEachRun(int64_t first, int64_t until, F&& f) const {
         int64_t edge = HeaderSize();
         for (int64_t i = visible.VisibleFrom(std::max<int64_t>(first, 1));
              i != 0 && i <= count && edge < until;) {
             const Run run = RunFrom(i);
             const int64_t low = edge;
             edge += sizes(run.last);
-            f(run.last, low, edge);
+            f(i, run.last, low, edge);
             i = run.next;
         }
     }
@@ -67,6 +74,9 @@ struct GridAxis {
         int64_t last, next;
     };
     Run RunFrom(int64_t i) const;
+    // The last visible index of runFirst..last with its flag set, 0 when none has. It reads
+    // the run's flags from its end, so it costs up to the run's length.
+    int64_t LastFlagged(int64_t runFirst, int64_t last, const GridLine<bool>& flags) const;
 };
 
 } // namespace grid

@@ -171,3 +171,28 @@ TEST(GridNavigation, AGridWithoutEditableCellsStopsAfterOneCycle) {
         EXPECT_EQ(r, 3);
     }
 }
+
+// Rows 2 to 4 take no height and lie on the border below row 1, each sizeable or not, row 3
+// shown or hidden. The border at y = 20 grabs the last sizeable one shown: the only way left
+// to give it height again.
+TEST(GridAxis, TheBorderOfARunOfNoSizeGrabsItsLastSizeableLine) {
+    struct Case {
+        bool sizeable2, sizeable3, sizeable4, shown3;
+        int64_t grabbed;
+    };
+    for (const Case k : {Case{true, false, false, true, 2}, Case{false, true, false, true, 3},
+                         Case{true, true, true, true, 4}, Case{false, false, false, true, 0},
+                         Case{true, true, false, false, 2}, Case{false, true, false, false, 0}}) {
+        GridStore s;
+        SizeNewStore(s, 1, 5);
+        for (int64_t r = 1; r <= 5; ++r)
+            s.fRowHeight(r) = r >= 2 && r <= 4 ? 0 : 20;
+        s.fRowHeightSizeable(2) = k.sizeable2;
+        s.fRowHeightSizeable(3) = k.sizeable3;
+        s.fRowHeightSizeable(4) = k.sizeable4;
+        s.fRowVisible(3) = k.shown3;
+        GridAxis rows{s.fRowVisible, s.fRowHeight, s.fRowCount, false};
+        EXPECT_EQ(rows.BorderNear(1, 20, 300, s.fRowHeightSizeable).index, k.grabbed)
+            << "sizeable " << k.sizeable2 << k.sizeable3 << k.sizeable4 << ", row 3 shown " << k.shown3;
+    }
+}

@@ -138,15 +138,9 @@ bool GridModel::SelectionInView() const {
     int64_t left = 0, right = 0, top = 0, bottom = 0;
     Span(false, selectedColumn, left, right);
     Span(true, selectedRow, top, bottom);
-    return !BeforeView(false, selectedColumn) && !BeforeView(true, selectedRow) && EditorFits(top, bottom) &&
+    return !BeforeView(false, selectedColumn) && !BeforeView(true, selectedRow) &&
            (WhollyInView(left, right, canvasWidth_) || LargeCellInView(left, right, canvasWidth_)) &&
            (WhollyInView(top, bottom, canvasHeight_) || LargeCellInView(top, bottom, canvasHeight_));
-}
-
-// A row less than 6 pixels tall holds no editor: the edit field's height, and the 3 pixels
-// an editor stands below the top, must fit between its top and the canvas's bottom.
-bool GridModel::EditorFits(int64_t top, int64_t bottom) const {
-    return bottom - top >= 6 || top + kEditFieldHeight + 3 <= canvasHeight_;
 }
 
 void GridModel::Show() {
@@ -227,9 +221,7 @@ void GridModel::ScrollSelectionIntoView() {
         const int64_t index = rowAxis ? selectedRow : selectedColumn;
         Span(rowAxis, index, low, high);
         const int64_t canvas = rowAxis ? canvasHeight_ : canvasWidth_;
-        if (!BeforeView(rowAxis, index) && WhollyInView(low, high, canvas) &&
-            (!rowAxis || EditorFits(low, high)))
-            continue;
+        if (!BeforeView(rowAxis, index) && WhollyInView(low, high, canvas)) continue;
         Show();
         int64_t before = 0;
         for (int64_t i = 1; i < index; ++i)

@@ -59,9 +59,6 @@ struct ModelBar {
 
 class GridModel {
   public:
-    // The host's edit field's height.
-    static constexpr int64_t kEditFieldHeight = 22;
-
     // The grid as the host window's Init leaves it: 3 columns by 5 rows of 80 by 20 pixels,
     // black text (the view's pen before anything was drawn), on a canvas of this size.
     GridModel(int64_t canvasWidth, int64_t canvasHeight);
@@ -151,8 +148,6 @@ class GridModel {
     // it covers the canvas.
     bool SelectionInView() const;
     void ScrollSelectionIntoView();
-    // Whether an editor over a row spanning top..bottom stays on the canvas.
-    bool EditorFits(int64_t top, int64_t bottom) const;
     // The lines past the count go; new ones come as new lines, their cells with their
     // columns' defaults.
     void Resize(bool rowAxis, int64_t count);

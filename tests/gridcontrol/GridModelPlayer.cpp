@@ -560,24 +560,23 @@ class Player {
         // It stands over its cell (the part shown of one larger than the canvas), which lies
         // wholly on the canvas; along an axis where that is narrower than the host's edit
         // field is tall (a sliver of a large cell, a cell of no size), its near edge lies
-        // within a few pixels of the cell's.
+        // within a few pixels of the cell's. Along the rows an editor that would pass the
+        // canvas's bottom stands on it instead, reaching up over its cell.
         const int64_t left = shown->Left() - GridHostWindow::kGridLeft,
-                      top = shown->Top() - GridHostWindow::kGridTop;
+                      top = shown->Top() - GridHostWindow::kGridTop, bottom = top + shown->Height();
         const int64_t x = left + shown->Width() / 2, y = top + shown->Height() / 2;
         auto off = [least = host_->EditField().Height()](int64_t middle, int64_t near, int64_t low,
                                                          int64_t high) {
             return high - low >= least ? middle <= low || middle >= high : near < low || near > low + 3;
         };
-        if (off(x, left, e->left, e->right) || off(y, top, e->top, e->bottom))
+        const bool onCanvasBottom = bottom == GridHostWindow::kGridHeight && top <= e->top + 3;
+        if (off(x, left, e->left, e->right) || (off(y, top, e->top, e->bottom) && !onCanvasBottom))
             return "the editor stands at " + std::to_string(x) + "," + std::to_string(y) + ", off its cell";
         if (e->left < 0 || e->right > GridHostWindow::kGridWidth || e->top < 0 ||
             e->bottom > GridHostWindow::kGridHeight)
             return "the editor's cell is not wholly on the canvas";
-        // Along the rows the editor starts on the canvas; over a row too short to hold it
-        // (under 6 pixels) it ends there too.
-        const int64_t bottom = top + shown->Height();
-        if (top < 0 || top >= GridHostWindow::kGridHeight ||
-            (model_.rows.at(e->row).height < 6 && bottom > GridHostWindow::kGridHeight))
+        // Along the rows the editor's own rectangle lies on the canvas, whatever its cell.
+        if (top < 0 || bottom > GridHostWindow::kGridHeight)
             return "the editor stands from " + std::to_string(top) + " to " + std::to_string(bottom) +
                    ", off the canvas";
         return "";
