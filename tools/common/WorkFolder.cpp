@@ -19,6 +19,7 @@ namespace {
 
 constexpr size_t kHashDigits = 16;
 constexpr int kAttempts = 4;
+constexpr mode_t kLockMode = 0600;
 
 // The lock of the file open at fd, taken without waiting: 0, or the error (EWOULDBLOCK while
 // a build holds it, ENOLCK and the like where the file system keeps no locks).
@@ -47,9 +48,10 @@ bool StillAtName(const OpenFolder& parent, const std::string& name, int fd) {
 // The lock file of this user's work folder open at `folder`, opened without following a link;
 // -1 when there is none of this user's (a regular file).
 int OpenLockFile(int folder) {
-    // Read only and without waiting: whatever stands there is opened without effect.
+    // For writing, since some file systems (NFS) give an exclusive lock only on a descriptor
+    // open for writing; without waiting, so that whatever stands there is opened without effect.
     const int fd =
-        openat(folder, WorkFolder::kLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        openat(folder, WorkFolder::kLockFile, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && IsOwn(st)) return fd;
     if (fd >= 0) close(fd);
@@ -141,8 +143,9 @@ bool WorkFolder::MakeAndLock(const OpenFolder& output, const std::string& name) 
         return false;
     }
     const int lock =
-        openat(fresh.Descriptor(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const int error = lock >= 0 ? TakeLock(lock) : errno;
+        openat(fresh.Descriptor(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
+    // Writable whatever the umask, so that the next build can take its lock.
+    const int error = lock < 0 ? errno : fchmod(lock, kLockMode) != 0 ? errno : TakeLock(lock);
     // Another build's look for dead folders may remove a folder just made before its lock
     // file is made or locked: the name is checked to lead to it once locked.
     if (error == 0 && StillAtName(output, name, fresh.Descriptor())) {
