@@ -1,6 +1,7 @@
 #include "tools/common/WorkFolder.h"
 
 #include "tools/common/Fnv1a.h"
+#include "tools/common/OthersBuild.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +19,8 @@ namespace {
 
 constexpr size_t kHashDigits = 16;
 constexpr int kAttempts = 4;
-constexpr mode_t kLockMode = 0600;
+// Others may enter the folder and read its lock file, to see whether its build lives.
+constexpr mode_t kFolderMode = 0711, kLockMode = 0644;
 
 // The lock of the file open at fd, taken without waiting: 0, or the error (EWOULDBLOCK while
 // a build holds it, ENOLCK and the like where the file system keeps no locks).
@@ -89,12 +90,6 @@ void RemoveWorkFolder(const OpenFolder& parent, const std::string& name, const O
     unlinkat(parent.Descriptor(), name.c_str(), AT_REMOVEDIR);
 }
 
-// The user's name for the number, or the number itself.
-std::string UserName(uid_t user) {
-    const struct passwd* entry = getpwuid(user);
-    return entry ? std::string(entry->pw_name) : "user " + std::to_string(user);
-}
-
 } // namespace
 
 std::string WorkFolder::NameFor(const std::string& prefix, const std::string& made) {
@@ -136,12 +131,15 @@ void WorkFolder::RemoveDead(const OpenFolder& output, const std::string& prefix)
 }
 
 bool WorkFolder::MakeAndLock(const OpenFolder& output, const std::string& name) {
-    if (mkdirat(output.Descriptor(), name.c_str(), 0700) != 0) return false;
+    if (mkdirat(output.Descriptor(), name.c_str(), kFolderMode) != 0) return false;
     OpenFolder fresh = output.Existing(name);
     if (!fresh.IsOpen()) {
         errno = errno == ENOENT ? EAGAIN : errno; // removed at once as an empty one: again
         return false;
     }
+    struct stat st {};
+    // Whatever the umask; a setgid bit the output folder gave stays.
+    if (fstat(fresh.Descriptor(), &st) == 0) fchmod(fresh.Descriptor(), (st.st_mode & S_ISGID) | kFolderMode);
     const int lock =
         openat(fresh.Descriptor(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
     // Writable whatever the umask, so that the next build can take its lock.
@@ -204,7 +202,16 @@ WorkFolder WorkFolder::Take(const OpenFolder& output, const std::string& prefix,
         // Looked for again after a folder stood at the name: another build of this user's
         // may just have made it, or be removing it as a dead one.
         if (attempt == 0 || error == EEXIST) RemoveDead(output, prefix);
-        if (work.MakeAndLock(output, name)) return work;
+        if (work.MakeAndLock(output, name)) {
+            // Looked for once this build's lock is held: of two builds that start together, the
+            // later one sees the other.
+            const std::string others = OthersBuild(output, prefix, name);
+            if (others.empty()) return work;
+            work.Discard();
+            work.failure_ = others;
+            errno = EBUSY;
+            return work;
+        }
         error = errno;
         if (error != EAGAIN && error != EEXIST) break;
         if (error == EEXIST && LockState(output, name) == EWOULDBLOCK) break; // a living build's
