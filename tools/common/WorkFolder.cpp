@@ -80,14 +80,37 @@ int LockState(const OpenFolder& parent, const std::string& name, OpenFolder* ope
 
 // Removes the work folder open at `folder` (at the name in parent) with what it holds. Its lock
 // file goes last, and only once all else has gone, so that a build killed meanwhile, or an
-// entry that cannot be removed, leaves a folder that the next build still proves dead.
-void RemoveWorkFolder(const OpenFolder& parent, const std::string& name, const OpenFolder& folder) {
+// entry that cannot be removed, leaves a folder that the next build still proves dead. Given
+// `stayed`, the first entry that stayed goes there.
+void RemoveWorkFolder(const OpenFolder& parent, const std::string& name, const OpenFolder& folder,
+                      OpenFolder::Stayed* stayed = nullptr) {
     bool emptied = true;
     for (const std::string& entry : folder.Names())
-        if (entry != WorkFolder::kLockFile) emptied = folder.Remove(entry) && emptied;
+        if (entry != WorkFolder::kLockFile) emptied = folder.Remove(entry, stayed) && emptied;
     if (!emptied) return; // the lock file stays with what stays
-    folder.Remove(WorkFolder::kLockFile);
-    unlinkat(parent.Descriptor(), name.c_str(), AT_REMOVEDIR);
+    folder.Remove(WorkFolder::kLockFile, stayed);
+    if (unlinkat(parent.Descriptor(), name.c_str(), AT_REMOVEDIR) != 0 && stayed && stayed->path.empty())
+        *stayed = OpenFolder::Stayed{".", errno};
+}
+
+// What stays of this user's dead work folder at the name once its removal is tried again
+// (held locked meanwhile): the entry, inside it, and its cause; none when it is gone now.
+OpenFolder::Stayed WhatStays(const OpenFolder& parent, const std::string& name) {
+    OpenFolder dead;
+    int held = -1;
+    OpenFolder::Stayed stayed;
+    if (LockState(parent, name, &dead, &held) == 0 && StillAtName(parent, name, dead.Descriptor()))
+        RemoveWorkFolder(parent, name, dead, &stayed);
+    if (held >= 0) close(held);
+    return stayed;
+}
+
+// The sentence for this user's dead work folder that could not be removed whole.
+std::string LeftBehind(const OpenFolder::Stayed& stayed) {
+    const std::string what =
+        stayed.path.empty() ? "" : ": " + stayed.path + " stayed in it (" + std::strerror(stayed.error) + ")";
+    return "A build of this user's that ended left its work folder here, and it could not be removed whole" +
+           what + ". Move it away.";
 }
 
 } // namespace
@@ -171,8 +194,7 @@ void WorkFolder::SayWhyNot(const OpenFolder& output, const std::string& name, in
     if (error == EEXIST && fstatat(output.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         const int state = S_ISDIR(st.st_mode) && IsOwn(st) ? LockState(output, name) : ENOENT;
         if (state == 0)
-            failure_ = "A build of this user's that ended left its work folder here, and it could not be "
-                       "removed whole: move it away.";
+            failure_ = LeftBehind(WhatStays(output, name));
         else if (state == ENOENT)
             failure_ = "This name is kept for the build's work folder, and what stands there is not one of "
                        "this user's builds (its owner: " +
