@@ -2,6 +2,7 @@
 // the lock file only a build makes and its free lock, never by mode bits; every look-alike
 // stays, and another user's folders never stand in the way.
 #include "tools/common/WorkFolder.h"
+#include "tests/support/BindMount.h"
 #include "tests/toolparts/TempTree.h"
 
 #include <cerrno>
@@ -140,6 +141,23 @@ TEST(WorkFolder, WhatElseStandsAtTheNameIsToldApartFromALivingBuild) {
             << work.Failure();
         EXPECT_TRUE(fs::exists(fs::symlink_status(tree / name)));
     }
+}
+
+// A dead build's folder at the name that cannot be removed whole (a mount point in it) is
+// said with the entry that stayed and its cause.
+TEST(WorkFolder, WhatStaysOfADeadBuildsFolderIsSaidWithItsCause) {
+    TempTree tree, elsewhere;
+    const std::string name = WorkFolder::NameFor(kPrefix, "MyApp");
+    MakeFolder(tree, name, 0700);
+    fs::create_directories(tree / (name + "/App/stuck"));
+    const BindMount mounted(elsewhere.Path(), tree / (name + "/App/stuck"));
+    if (!mounted.Mounted()) GTEST_SKIP() << "no mount permitted here";
+    const WorkFolder work = WorkFolder::Take(OpenFolder::AtPath(tree.Path()), kPrefix, "MyApp");
+    EXPECT_FALSE(work.IsOpen());
+    EXPECT_NE(work.Failure().find(": App/stuck stayed in it (Device or resource busy). Move it away."),
+              std::string::npos)
+        << work.Failure();
+    EXPECT_TRUE(fs::exists(tree / (name + "/" + WorkFolder::kLockFile))) << "it can still be proven dead";
 }
 
 } // namespace

@@ -45,16 +45,29 @@ std::string RemoveOld(const toolparts::OpenFolder& work, const toolparts::OpenFo
                 "The new AppDir is in place. What is left of the old one is in " + left + ".");
 }
 
+// Moves the new AppDir in where nothing stands at the name, never over what comes there
+// meanwhile: true when it is in; else errno (EEXIST when something stands there).
+bool MoveInNew(const toolparts::OpenFolder& work, const toolparts::OpenFolder& output,
+               const std::string& name) {
+    if (renameat2(work.Descriptor(), name.c_str(), output.Descriptor(), name.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL) return false;
+    // A file system that cannot refuse to replace: the name is looked at first.
+    struct stat st {};
+    if (fstatat(output.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && work.MoveInto(name, output, name);
+}
+
 } // namespace
 
 std::string PlaceAppDir(const toolparts::OpenFolder& work, const toolparts::OpenFolder& output,
                         const std::string& name, const AppDirPlaces& places) {
     const std::string target = places.output + "/" + name;
-    struct stat st {};
-    if (fstatat(output.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT && work.MoveInto(name, output, name)) return std::string();
-        return Said(target, errno, "The new AppDir is not kept.");
-    }
+    if (MoveInNew(work, output, name)) return std::string();
+    if (errno != EEXIST) return Said(target, errno, "The new AppDir is not kept.");
     if (renameat2(work.Descriptor(), name.c_str(), output.Descriptor(), name.c_str(), RENAME_EXCHANGE) == 0)
         return RemoveOld(work, output, name, name, places);
     if (errno != EINVAL && errno != ENOSYS) return Said(target, errno, kOldKept);

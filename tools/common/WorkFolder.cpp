@@ -1,6 +1,7 @@
 #include "tools/common/WorkFolder.h"
 
 #include "tools/common/Fnv1a.h"
+#include "tools/common/OthersBuild.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,8 @@ namespace {
 
 constexpr size_t kHashDigits = 16;
 constexpr int kAttempts = 4;
+// Others may enter the folder and read its lock file, to see whether its build lives.
+constexpr mode_t kFolderMode = 0711, kLockMode = 0644;
 
 // The lock of the file open at fd, taken without waiting: 0, or the error (EWOULDBLOCK while
 // a build holds it, ENOLCK and the like where the file system keeps no locks).
@@ -47,9 +49,10 @@ bool StillAtName(const OpenFolder& parent, const std::string& name, int fd) {
 // The lock file of this user's work folder open at `folder`, opened without following a link;
 // -1 when there is none of this user's (a regular file).
 int OpenLockFile(int folder) {
-    // Read only and without waiting: whatever stands there is opened without effect.
+    // For writing, since some file systems (NFS) give an exclusive lock only on a descriptor
+    // open for writing; without waiting, so that whatever stands there is opened without effect.
     const int fd =
-        openat(folder, WorkFolder::kLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        openat(folder, WorkFolder::kLockFile, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && IsOwn(st)) return fd;
     if (fd >= 0) close(fd);
@@ -77,20 +80,37 @@ int LockState(const OpenFolder& parent, const std::string& name, OpenFolder* ope
 
 // Removes the work folder open at `folder` (at the name in parent) with what it holds. Its lock
 // file goes last, and only once all else has gone, so that a build killed meanwhile, or an
-// entry that cannot be removed, leaves a folder that the next build still proves dead.
-void RemoveWorkFolder(const OpenFolder& parent, const std::string& name, const OpenFolder& folder) {
+// entry that cannot be removed, leaves a folder that the next build still proves dead. Given
+// `stayed`, the first entry that stayed goes there.
+void RemoveWorkFolder(const OpenFolder& parent, const std::string& name, const OpenFolder& folder,
+                      OpenFolder::Stayed* stayed = nullptr) {
     bool emptied = true;
     for (const std::string& entry : folder.Names())
-        if (entry != WorkFolder::kLockFile) emptied = folder.Remove(entry) && emptied;
+        if (entry != WorkFolder::kLockFile) emptied = folder.Remove(entry, stayed) && emptied;
     if (!emptied) return; // the lock file stays with what stays
-    folder.Remove(WorkFolder::kLockFile);
-    unlinkat(parent.Descriptor(), name.c_str(), AT_REMOVEDIR);
+    folder.Remove(WorkFolder::kLockFile, stayed);
+    if (unlinkat(parent.Descriptor(), name.c_str(), AT_REMOVEDIR) != 0 && stayed && stayed->path.empty())
+        *stayed = OpenFolder::Stayed{".", errno};
 }
 
-// The user's name for the number, or the number itself.
-std::string UserName(uid_t user) {
-    const struct passwd* entry = getpwuid(user);
-    return entry ? std::string(entry->pw_name) : "user " + std::to_string(user);
+// What stays of this user's dead work folder at the name once its removal is tried again
+// (held locked meanwhile): the entry, inside it, and its cause; none when it is gone now.
+OpenFolder::Stayed WhatStays(const OpenFolder& parent, const std::string& name) {
+    OpenFolder dead;
+    int held = -1;
+    OpenFolder::Stayed stayed;
+    if (LockState(parent, name, &dead, &held) == 0 && StillAtName(parent, name, dead.Descriptor()))
+        RemoveWorkFolder(parent, name, dead, &stayed);
+    if (held >= 0) close(held);
+    return stayed;
+}
+
+// The sentence for this user's dead work folder that could not be removed whole.
+std::string LeftBehind(const OpenFolder::Stayed& stayed) {
+    const std::string what =
+        stayed.path.empty() ? "" : ": " + stayed.path + " stayed in it (" + std::strerror(stayed.error) + ")";
+    return "A build of this user's that ended left its work folder here, and it could not be removed whole" +
+           what + ". Move it away.";
 }
 
 } // namespace
@@ -134,15 +154,19 @@ void WorkFolder::RemoveDead(const OpenFolder& output, const std::string& prefix)
 }
 
 bool WorkFolder::MakeAndLock(const OpenFolder& output, const std::string& name) {
-    if (mkdirat(output.Descriptor(), name.c_str(), 0700) != 0) return false;
+    if (mkdirat(output.Descriptor(), name.c_str(), kFolderMode) != 0) return false;
     OpenFolder fresh = output.Existing(name);
     if (!fresh.IsOpen()) {
         errno = errno == ENOENT ? EAGAIN : errno; // removed at once as an empty one: again
         return false;
     }
+    struct stat st {};
+    // Whatever the umask; a setgid bit the output folder gave stays.
+    if (fstat(fresh.Descriptor(), &st) == 0) fchmod(fresh.Descriptor(), (st.st_mode & S_ISGID) | kFolderMode);
     const int lock =
-        openat(fresh.Descriptor(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const int error = lock >= 0 ? TakeLock(lock) : errno;
+        openat(fresh.Descriptor(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
+    // Writable whatever the umask, so that the next build can take its lock.
+    const int error = lock < 0 ? errno : fchmod(lock, kLockMode) != 0 ? errno : TakeLock(lock);
     // Another build's look for dead folders may remove a folder just made before its lock
     // file is made or locked: the name is checked to lead to it once locked.
     if (error == 0 && StillAtName(output, name, fresh.Descriptor())) {
@@ -170,8 +194,7 @@ void WorkFolder::SayWhyNot(const OpenFolder& output, const std::string& name, in
     if (error == EEXIST && fstatat(output.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         const int state = S_ISDIR(st.st_mode) && IsOwn(st) ? LockState(output, name) : ENOENT;
         if (state == 0)
-            failure_ = "A build of this user's that ended left its work folder here, and it could not be "
-                       "removed whole: move it away.";
+            failure_ = LeftBehind(WhatStays(output, name));
         else if (state == ENOENT)
             failure_ = "This name is kept for the build's work folder, and what stands there is not one of "
                        "this user's builds (its owner: " +
@@ -201,7 +224,16 @@ WorkFolder WorkFolder::Take(const OpenFolder& output, const std::string& prefix,
         // Looked for again after a folder stood at the name: another build of this user's
         // may just have made it, or be removing it as a dead one.
         if (attempt == 0 || error == EEXIST) RemoveDead(output, prefix);
-        if (work.MakeAndLock(output, name)) return work;
+        if (work.MakeAndLock(output, name)) {
+            // Looked for once this build's lock is held: of two builds that start together, the
+            // later one sees the other.
+            const std::string others = OthersBuild(output, prefix, name);
+            if (others.empty()) return work;
+            work.Discard();
+            work.failure_ = others;
+            errno = EBUSY;
+            return work;
+        }
         error = errno;
         if (error != EAGAIN && error != EEXIST) break;
         if (error == EEXIST && LockState(output, name) == EWOULDBLOCK) break; // a living build's

@@ -27,7 +27,7 @@ class WorkFolder {
     WorkFolder() = default;
     // Removes this user's dead builds' work folders of the prefix in the output folder, then
     // makes and locks the one for `made` (the name of what the build makes). Not open when it
-    // cannot be made, with errno (EBUSY while another living build makes the same thing,
+    // cannot be made, with errno (EBUSY while another living build, of any user, makes the same thing,
     // EEXIST when something else stands at its name, ENOLCK, EOPNOTSUPP or EBADF when the
     // file system refuses the lock) and the cause in the words a message shows (Failure).
     static WorkFolder Take(const OpenFolder& output, const std::string& prefix, const std::string& made);
