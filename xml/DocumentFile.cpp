@@ -114,32 +114,55 @@ size_t SkipDoctype(const std::string& text, size_t from) {
     return close == std::string::npos ? std::string::npos : SkipPast(text, close, ">");
 }
 
+// One item of the prolog from pos: where it starts (after white space) and where it ends (npos
+// when none stands there), and whether it is the XML declaration or what an author wrote.
+struct PrologItem {
+    size_t at = 0;
+    size_t next = std::string::npos;
+    bool declaration = false;
+    bool authored = false;
+};
+
+PrologItem NextPrologItem(const std::string& text, size_t pos) {
+    PrologItem item;
+    item.at = pos;
+    while (item.at < text.size() && xmlbytes::IsXmlWhitespace(text[item.at]))
+        ++item.at;
+    const std::string_view rest = std::string_view(text).substr(item.at);
+    if (rest.substr(0, 2) == "<?") {
+        item.next = SkipPast(text, item.at + 2, "?>");
+        item.declaration = rest.size() > 5 && rest.substr(0, 5) == "<?xml" &&
+                           (xmlbytes::IsXmlWhitespace(rest[5]) || rest[5] == '?');
+        item.authored = !item.declaration;
+    } else if (rest.substr(0, 4) == "<!--") {
+        item.next = SkipPast(text, item.at + 4, "-->");
+        item.authored = true;
+    } else if (xmlbytes::StartsWithIgnoreCase(rest, "<!DOCTYPE")) {
+        item.next = SkipDoctype(text, item.at + 9);
+    }
+    return item;
+}
+
 } // namespace
 
 size_t PrologEnd(const std::string& text, bool* written) {
     size_t pos = xmlbytes::ByteOrderMarkSize(text);
-    for (;;) {
-        size_t at = pos;
-        while (at < text.size() && xmlbytes::IsXmlWhitespace(text[at]))
-            ++at;
-        std::string_view rest = std::string_view(text).substr(at);
-        size_t next = std::string::npos;
-        bool authored = false;
-        if (rest.substr(0, 2) == "<?") {
-            next = SkipPast(text, at + 2, "?>");
-            const bool declaration = rest.size() > 5 && rest.substr(0, 5) == "<?xml" &&
-                                     (xmlbytes::IsXmlWhitespace(rest[5]) || rest[5] == '?');
-            authored = !declaration;
-        } else if (rest.substr(0, 4) == "<!--") {
-            next = SkipPast(text, at + 4, "-->");
-            authored = true;
-        } else if (xmlbytes::StartsWithIgnoreCase(rest, "<!DOCTYPE"))
-            next = SkipDoctype(text, at + 9);
-        if (next == std::string::npos) break;
-        if (written && authored) *written = true;
-        pos = next;
+    for (PrologItem item = NextPrologItem(text, pos); item.next != std::string::npos;
+         item = NextPrologItem(text, pos)) {
+        if (written && item.authored) *written = true;
+        pos = item.next;
     }
     return pos;
+}
+
+std::string_view XmlDeclaration(const std::string& text) {
+    size_t pos = xmlbytes::ByteOrderMarkSize(text);
+    for (PrologItem item = NextPrologItem(text, pos); item.next != std::string::npos;
+         item = NextPrologItem(text, pos)) {
+        if (item.declaration) return std::string_view(text).substr(item.at, item.next - item.at);
+        pos = item.next;
+    }
+    return {};
 }
 
 void SkipProlog(std::string& text) {

@@ -2,6 +2,7 @@
 // Stages shared by the document file readers and writers.
 #include "framework/core/FolderItem.h"
 #include <string>
+#include <string_view>
 
 class TXMLNode;
 
@@ -55,6 +56,9 @@ void SkipProlog(std::string& text);
 // they hold a comment or a processing instruction other than the XML declaration: what the
 // document's author wrote beside its elements, which no writer writes again.
 size_t PrologEnd(const std::string& text, bool* written = nullptr);
+// The XML declaration ("<?xml" to its "?>") where PrologEnd finds it, after a byte-order mark,
+// white space, comments and other instructions; empty when the prolog holds none.
+std::string_view XmlDeclaration(const std::string& text);
 
 // Shows the wrong-password message and returns false when an envelope in the text cannot be
 // opened with the password; true when it was opened or there is none.

@@ -92,13 +92,12 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
         prepared = fw::Text::FromBytes(std::move(bytes));
     }
     // A document in another encoding than UTF-8 is read as its declaration says.
-    if (steps.skipProlog && !xmldoc::DeclaredEncoding(prepared.Bytes()).empty()) {
-        std::string bytes = prepared.Bytes(), problem;
-        if (!xmldoc::FromDeclaredEncoding(bytes, problem)) {
-            xmlbytes::ReportError(fw::Text::FromBytes(problem));
-            return false;
-        }
-        prepared = fw::Text::FromBytes(std::move(bytes));
+    if (steps.skipProlog) {
+        std::string converted, problem;
+        const xmldoc::Decoded decoded = xmldoc::FromDeclaredEncoding(prepared.Bytes(), converted, problem);
+        if (!problem.empty()) xmlbytes::ReportError(fw::Text::FromBytes(problem));
+        if (decoded == xmldoc::Decoded::Refused) return false;
+        if (decoded == xmldoc::Decoded::Converted) prepared = fw::Text::FromBytes(std::move(converted));
     }
     // The file's bytes become the parsed text; they are copied only when a prolog goes.
     if (steps.skipProlog)

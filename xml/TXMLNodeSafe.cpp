@@ -158,6 +158,25 @@ class MadeCopy {
     struct stat copy_ {};
 };
 
+// Whether the file at path is still the one noted: a replace that failed after its rename (a
+// close() that failed) has put a new file there.
+class SameFile {
+  public:
+    explicit SameFile(const fw::Text& path) : path_(path) {
+        noted_ = stat(path.Bytes().c_str(), &before_) == 0;
+    }
+    bool StillThere() const {
+        struct stat now {};
+        return noted_ && stat(path_.Bytes().c_str(), &now) == 0 && now.st_dev == before_.st_dev &&
+               now.st_ino == before_.st_ino;
+    }
+
+  private:
+    fw::Text path_;
+    bool noted_ = false;
+    struct stat before_ {};
+};
+
 class WaitCursor {
   public:
     WaitCursor() { fw::SetMouseCursor(fw::Cursor::Wait); }
@@ -239,11 +258,13 @@ bool TXMLNode::SafeWrite(const fw::FolderItem& file, const fw::Text& lineEndMode
         }
         made.NoteAfter(previousPath);
     }
+    const SameFile target(path);
     if (!xmldoc::ReplaceFile(path, text)) {
         // A refused save leaves nothing of its own: a copy it made would stand in the way of
-        // the next save (another user's, in a shared folder).
+        // the next save (another user's, in a shared folder). A file that was replaced all the
+        // same keeps its copy: it is the only one of the old bytes.
         const int error = errno;
-        made.Remove(previousPath);
+        if (target.StillThere()) made.Remove(previousPath);
         return FailWith(error, path);
     }
     if (!keepPrevious) DeleteIfExists(previousPath);

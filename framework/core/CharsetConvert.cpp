@@ -60,12 +60,28 @@ class Converter {
     iconv_t cd_;
 };
 
+// The tab, the line breaks and the bytes 0x20 to 0x7E, each of which the set must read as itself.
+std::string AsciiBytes() {
+    std::string bytes = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c)
+        bytes += c;
+    return bytes;
+}
+
+bool KeepsAscii(const std::string& charset) {
+    static const std::string ascii = AsciiBytes();
+    Converter converter{charset};
+    std::string out;
+    return converter.Opened() && converter.Run(ascii, out) && out == ascii;
+}
+
 } // namespace
 
 ConvertResult ToUtf8From(std::string_view bytes, std::string_view charset, std::string& out) {
     if (!IsPlainCharsetName(charset)) return ConvertResult::UnknownCharset;
     Converter converter{std::string(charset)};
     if (!converter.Opened()) return ConvertResult::UnknownCharset;
+    if (!KeepsAscii(std::string(charset))) return ConvertResult::NotAsciiSafe;
     return converter.Run(bytes, out) ? ConvertResult::Converted : ConvertResult::BadBytes;
 }
 

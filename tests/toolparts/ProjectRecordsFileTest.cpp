@@ -408,6 +408,47 @@ TEST_F(ProjectRecordsFileTest, PartsTheSaveDoesNotKeepAreKeptAside) {
     EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
 }
 
+// A declared encoding is read as the reader finds it (after white space, Shift_JIS with "~" and
+// "\\" kept), and saved as what was read. A file that cannot be read as it declares (a byte-order
+// mark against its declaration, a NUL, UTF-8 declared over other bytes) is kept aside, said.
+TEST_F(ProjectRecordsFileTest, AFileInADeclaredEncodingIsSavedAsReadOrKeptAside) {
+    auto file = [](const std::string& declaration, const std::string& output) {
+        return declaration +
+               "<Sarnfold><DesktopDropRecord>0</DesktopDropRecord><Records><Record RecordName=\"R1\" "
+               "RecordId=\"1\"><Source>/s1</Source><Output>" +
+               output + "</Output></Record></Records></Sarnfold>";
+    };
+    auto declared = [](const std::string& encoding) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* output; // the Output the save writes; "" when the file is kept aside
+    } cases[] = {
+        {"Shift_JIS: ~ and \\ in a path", file(declared("Shift_JIS"), "~/o\\ut"), "<Output>~/o\\ut</Output>"},
+        {"a line break before a Latin-1 declaration", file("\n" + declared("ISO-8859-1"), "/Z\xFCrich"),
+         "<Output>/Z\xC3\xBCrich</Output>"},
+        {"a UTF-8 mark before a Latin-1 declaration",
+         file("\xEF\xBB\xBF" + declared("ISO-8859-1"), "/Z\xFCrich"), ""},
+        {"UTF-7: a NUL in a path", file(declared("UTF-7"), "/a+AAA-b"), ""},
+        {"UTF-8 declared over Latin-1", file(declared("UTF-8"), "/Z\xFCrich"), ""},
+        {"an encoding without its closing quote",
+         file("<?xml version=\"1.0\" encoding=\"ISO-8859-1?>", "/Z\xFCrich"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove((path_ + ".unreadable").c_str());
+        ReadText(c.text);
+        EXPECT_EQ(file_->NotReadWholeNotice().IsEmpty(), *c.output != '\0');
+        const std::string written = Written();
+        if (*c.output != '\0')
+            EXPECT_NE(written.find(c.output), std::string::npos) << written;
+        else
+            EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), c.text);
+    }
+}
+
 // The records are saved on the window's thread, and a FIFO at the file's place neither holds
 // it past the window's bound nor stays the FIFO's writer's to keep: a reader that takes what
 // the stream holds once a second (the records would take minutes) has the save given up,

@@ -51,6 +51,10 @@ struct Document {
     uint64_t cutPermille = 0;
     // The encoding the document is also written in, with its declaration: "" for none.
     std::string encoding;
+    // What stands before that declaration: spaces and tabs (a line break there would set how the
+    // document's line breaks are read), or UTF-8's byte-order mark, which only a UTF-8
+    // declaration agrees with.
+    std::string beforeDeclaration;
 };
 
 // Where each element stands in the text: the offsets of its "<", just past its opening tag's
@@ -287,6 +291,7 @@ inline Document GenerateDocument(Choices& c) {
         doc.cutPermille = c.Below(1000);
     } else if (c.OneIn(3)) {
         doc.encoding = Pick(c, {"ISO-8859-1", "iso-8859-1", "windows-1252", "UTF-8", "x-no-such-set"});
+        doc.beforeDeclaration = Pick(c, {"", "", " ", " \t ", "\xEF\xBB\xBF", "\xEF\xBB\xBF "});
     }
     return doc;
 }
@@ -421,9 +426,10 @@ inline bool AsLatin1(const std::string& utf8, std::string& out) {
 }
 
 // A document written in the encoding its declaration names reads as the same document in UTF-8
-// without one; an encoding no converter knows is refused, the reporter naming it.
+// without one; an encoding no converter knows, or one a byte-order mark before it disagrees with,
+// is refused, the reporter naming it.
 inline std::string CheckEncoding(const Document& doc) {
-    // A byte-order mark says UTF-8 and wins over a declaration: the declared text has none.
+    // The rendered text's own mark goes: what stands before the declaration is beforeDeclaration.
     std::string text = Render(doc);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::string encoded;
@@ -440,11 +446,14 @@ inline std::string CheckEncoding(const Document& doc) {
     const bool plainRead = plain.ReadFromFile(dir.Item("doc"), found);
     said.messages.clear();
     // No line break after the declaration: the first line break found sets how they are read.
-    dir.Write("doc", "<?xml version=\"1.0\" encoding=\"" + doc.encoding + "\"?>" + encoded);
+    dir.Write("doc",
+              doc.beforeDeclaration + "<?xml version=\"1.0\" encoding=\"" + doc.encoding + "\"?>" + encoded);
     const bool declaredRead = declared.ReadFromFile(dir.Item("doc"), found);
-    if (doc.encoding == "x-no-such-set") {
-        if (declaredRead) return "a document in an encoding no converter knows was read";
-        if (said.messages.empty() || said.messages[0].Bytes().find("\"x-no-such-set\"") == std::string::npos)
+    if (doc.encoding == "x-no-such-set" || (!utf8 && doc.beforeDeclaration.starts_with("\xEF"))) {
+        if (declaredRead)
+            return "a document in an encoding no converter knows, or after a mark against it, was read";
+        if (said.messages.empty() ||
+            said.messages[0].Bytes().find("\"" + doc.encoding + "\"") == std::string::npos)
             return "a refused encoding was not named";
         return "";
     }
@@ -481,7 +490,8 @@ inline std::string Described(const Document& doc) {
     std::string out = Quoted(text);
     if (const size_t cut = doc.cutKind ? CutPoint(doc, text) : 0; cut != 0)
         out += "\ncut after " + std::to_string(cut) + " bytes: " + Quoted(text.substr(0, cut));
-    if (!doc.encoding.empty()) out += "\nwritten in " + doc.encoding;
+    if (!doc.encoding.empty())
+        out += "\nwritten in " + doc.encoding + " after " + Quoted(doc.beforeDeclaration);
     return out;
 }
 

@@ -96,16 +96,18 @@ bool ParseFile(std::string bytes, ZuXML& document, bool& cut, bool& partsLeft, f
     xmlbytes::LineEnd found;
     bytes = xmlbytes::HandleLineEndings(bytes, "Macintosh", found);
     // A file in another encoding than UTF-8 is read as its declaration says, or not at all.
-    if (std::string refusal; !xmldoc::FromDeclaredEncoding(bytes, refusal)) {
-        problem = fw::Text::FromBytes(refusal);
-        return false;
-    }
-    bool beside = false;
+    std::string converted, said;
+    const xmldoc::Decoded decoded = xmldoc::FromDeclaredEncoding(bytes, converted, said);
+    problem = fw::Text::FromBytes(said);
+    if (decoded == xmldoc::Decoded::Refused) return false;
+    if (decoded == xmldoc::Decoded::Converted) bytes = std::move(converted);
+    // A file read other than it declares (UTF-8 declared, MacRoman read) is not written back as it was.
+    bool beside = !said.empty();
     bytes.erase(0, xmldoc::PrologEnd(bytes, &beside));
     if (document.ReadFromString(fw::Text::FromBytes(std::move(bytes)))) {
         // Part of the file left out (an attribute not read, a comment) is lost with the next write.
         const bool whole = document.ReadProblem().IsEmpty();
-        problem = document.ReadProblem();
+        if (!whole) problem = document.ReadProblem();
         cut = !whole && !document.ReadLeftOutOnlyComments();
         partsLeft = !cut && (!whole || beside || WrittenAfterTop(document));
         return true;
