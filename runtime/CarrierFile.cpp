@@ -74,6 +74,13 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     return std::nullopt;
 }
 
+const char* const CarrierFile::kReadsAsLocalRequest =
+    "the reply begins as a request and is not written into the local control file";
+
+bool CarrierFile::ReadsAsLocalRequest(const fw::Text& reply) {
+    return CarrierAnswer::HasEnvelope(reply, TicketChannel::kRequestFile);
+}
+
 fw::ReplaceOptions CarrierFile::ReplyOptions(ReplyPlace place) {
     fw::ReplaceOptions options;
     options.mode = 0600;

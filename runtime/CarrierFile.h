@@ -37,6 +37,11 @@ class CarrierFile {
     // gives none; one that cannot be read or converted (memory running out) stays in place,
     // ReportLeftInPlace says why, and gives none.
     static std::optional<fw::Text> ReadLocal(const fw::Text& path);
+    // A reply that begins with the local control file's request envelope: written there, the
+    // next scan would carry it as a request of the user's. Such a reply is never written there;
+    // the request is answered "FAILED" with kReadsAsLocalRequest.
+    static bool ReadsAsLocalRequest(const fw::Text& reply);
+    static const char* const kReadsAsLocalRequest;
     // Where a reply goes: a file of the channel (the shared control file, the poll file),
     // whose folders may hold no symbolic link, or a path its requester named (the command
     // line's response file, the local control file), whose folders may be reached through

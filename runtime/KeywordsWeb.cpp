@@ -3,12 +3,14 @@
 
 #include "framework/core/Date.h"
 #include "kit/KitHttpClient.h"
+#include "runtime/CarrierFile.h"
 #include "runtime/ReplyOffer.h"
 #include "runtime/SecretFields.h"
 #include "runtime/StreamedReply.h"
 #include "runtime/services/NetworkServices.h"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace Keywords {
@@ -54,7 +56,9 @@ fw::Text HttpGet(const Commands::RequestFields& request) {
     const KitHttpResult result = Fetch(url, fw::Text(), timeoutSeconds, streamed);
     // A transfer still on its way when the wait ended may still hold the file: it is left to
     // be dropped with it.
-    if (result.ended) streamed->Finish(result.status != 0);
+    if (!result.ended) return fw::Text();
+    if (streamed->ReadsAsRequest()) throw std::runtime_error(CarrierFile::kReadsAsLocalRequest);
+    streamed->Finish(result.status != 0);
     return fw::Text();
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/StreamedReply.h"
+#include "kit/TicketChannel.h"
 #include "runtime/CarrierFile.h"
+#include <string>
 
 namespace {
 
@@ -12,7 +14,7 @@ fw::ReplaceOptions FileOnly(fw::ReplaceOptions options, std::string* failure) {
 } // namespace
 
 StreamedReply::StreamedReply(ReplyOffer& offer)
-    : offer_(offer), file_(offer.Path(), FileOnly(offer.Options(), &failure_)) {}
+    : offer_(offer), readBack_(offer.ReadBack()), file_(offer.Path(), FileOnly(offer.Options(), &failure_)) {}
 
 std::shared_ptr<StreamedReply> StreamedReply::Open(ReplyOffer& offer) {
     std::shared_ptr<StreamedReply> reply(new StreamedReply(offer));
@@ -21,13 +23,24 @@ std::shared_ptr<StreamedReply> StreamedReply::Open(ReplyOffer& offer) {
 }
 
 bool StreamedReply::Take(const char* data, size_t size) {
+    if (!HeadAllowed(std::string_view(data, size))) {
+        readsAsRequest_ = true;
+        return false;
+    }
     if (file_.Write(std::string_view(data, size))) return true;
     failed_ = true;
     return false;
 }
 
+bool StreamedReply::HeadAllowed(std::string_view piece) {
+    const size_t envelope = std::char_traits<char>::length(TicketChannel::kRequestFile);
+    if (!readBack_ || head_.size() >= envelope) return true;
+    head_.append(piece.substr(0, envelope - head_.size()));
+    return head_.size() < envelope || !CarrierFile::ReadsAsLocalRequest(fw::Text(head_, fw::Encoding::None));
+}
+
 void StreamedReply::Finish(bool answered) {
-    if (!failed_ && !answered) return;
+    if (readsAsRequest_ || (!failed_ && !answered)) return;
     offer_.SetDelivered();
     if (!failed_ && file_.Commit()) return;
     CarrierFile::ReportLostReply(offer_.Path(), failure_.c_str());

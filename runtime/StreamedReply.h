@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class StreamedReply : public fw::HttpBodySink {
   public:
@@ -21,6 +22,9 @@ class StreamedReply : public fw::HttpBodySink {
     static std::shared_ptr<StreamedReply> Open(ReplyOffer& offer);
 
     bool Take(const char* data, size_t size) override;
+    // The body began as a request for a file that is read back for requests: the transfer was
+    // ended at its first bytes, and nothing of it is placed.
+    bool ReadsAsRequest() const { return readsAsRequest_; }
 
     // After the transfer ended: an answer (status not 0) puts the file in place of the target.
     // The offer counts as delivered when the body was placed, or when writing it failed (said
@@ -30,8 +34,13 @@ class StreamedReply : public fw::HttpBodySink {
 
   private:
     explicit StreamedReply(ReplyOffer& offer);
-    ReplyOffer& offer_;
+    // Keeps the body's first bytes while the offer is read back; false once they read as a request.
+    bool HeadAllowed(std::string_view piece);
+    ReplyOffer& offer_;   // main thread only: the transfer may outlive it
+    const bool readBack_; // the offer's, for the transfer's thread
     std::string failure_; // why the file could not be opened or written, in words
     fw::FileReplacement file_;
     bool failed_ = false; // a write failed: the transfer was ended for it
+    std::string head_;    // the body's first bytes, as far as a request's envelope reaches
+    bool readsAsRequest_ = false;
 };

@@ -3,14 +3,21 @@
 TernvaleRT, against `curl -s -o` of the same page (target: ratio <= 1.3, peak <= 24 MiB), once
 with a Content-Length and once with the body ended by the connection's close.
 
-The runtime is timed from exec until its reply file is renamed into place (inotify), curl
-from exec to exit; the two are taken in turns, the order swapping every pair. The runtime's
-peak is its maximum resident size under /usr/bin/time, in runs of its own. Runs without a
-display, as a command-line request needs none."""
+Times: curl is timed from exec to its exit. The runtime is timed twice in the same run: from exec
+until its reply file is renamed into place (inotify), "to the reply", and from exec to its exit,
+"to exit" (a script that waits for the runtime waits for this; it includes the runtime's 100 ms
+end timer after the answer). Both ratios are printed against the same curl times: "ratio to the
+reply" is to-the-reply / curl, "ratio to exit" is to-exit / curl. The two programs are taken in
+turns, the order swapping every pair.
+
+Memory: the runtime's peak is its maximum resident size under /usr/bin/time, in runs of its
+own: for the command line's response file (the body written as it arrives) and for the shared
+control file (the request "REQUEST:HTTPGET;..." in the shared folder's control file; there the
+body is still collected whole before its reply is written, so its peak holds the whole body).
+Runs without a display, as neither request needs one."""
 import http.server
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -48,43 +55,85 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(PAGE)
 
 
-def measure(root, exe, env, url, case):
-    """The paired times and the peaks of one page address."""
+def runtime_times(root, exe, env, reply, request):
+    """(ms to the reply in place, ms to exit) of one command-line run."""
+    if os.path.exists(reply):
+        os.remove(reply)
+    watch = FileWatch(root)
+    start = time.perf_counter()
+    proc = subprocess.Popen([exe, reply, request], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    done = watch.wait(os.path.basename(reply))
+    proc.wait()
+    ended = time.perf_counter()
+    watch.close()
+    if os.path.getsize(reply) != PAGE_BYTES:
+        sys.exit("the runtime's reply is not the page")
+    return (done - start) * 1000.0, (ended - start) * 1000.0
+
+
+def timed_pairs(root, exe, env, url, case):
+    """The runtime to the reply and to exit against curl to exit, in turns; prints both ratios."""
     reply = os.path.join(root, "reply.txt")
     curl_out = os.path.join(root, "curl.html")
     request = "HTTPGET;%s;30" % url
-
-    def runtime_ms(argv, env):
-        if os.path.exists(reply):
-            os.remove(reply)
-        watch = FileWatch(root)
-        start = time.perf_counter()
-        proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        done = watch.wait("reply.txt")
-        proc.wait()
-        watch.close()
-        if os.path.getsize(reply) != PAGE_BYTES:
-            sys.exit("the runtime's reply is not the page")
-        return (done - start) * 1000.0
-
-    def timed(argv, env):
-        return runtime_ms(argv, env) if argv[0] == exe else run_startup.wall_ms(argv, env)
-
-    run_startup.paired("command-line HTTPGET of %d bytes %s against curl -s -o" % (PAGE_BYTES, case), timed,
-                       [exe, reply, request], ["curl", "-s", "-o", curl_out, url], env, "ratio <= 1.3")
+    ours = lambda: runtime_times(root, exe, env, reply, request)  # noqa: E731
+    theirs = lambda: run_startup.wall_ms(["curl", "-s", "-o", curl_out, url], env)  # noqa: E731
+    ours()
+    theirs()
+    to_reply, to_exit, curl = [], [], []
+    for i in range(run_startup.RUNS):
+        if i % 2 == 0:
+            a = ours()
+            b = theirs()
+        else:
+            b = theirs()
+            a = ours()
+        to_reply.append(a[0])
+        to_exit.append(a[1])
+        curl.append(b)
     if os.path.getsize(curl_out) != PAGE_BYTES:
         sys.exit("curl did not fetch the page")
+    spread = run_startup.spread
+    print("command-line HTTPGET of %d bytes %s, %d pairs: runtime to the reply %s ms, to exit %s ms; curl %s ms"
+          % (PAGE_BYTES, case, run_startup.RUNS, spread(to_reply, 1), spread(to_exit, 1), spread(curl, 1)))
+    print("  ratio to the reply %s, ratio to exit %s (target <= 1.3)"
+          % (spread([a / b for a, b in zip(to_reply, curl)], 2), spread([a / b for a, b in zip(to_exit, curl)], 2)))
 
-    peaks = []
+
+def peak_mib(root, env, command):
     measure_file = os.path.join(root, "time.txt")
-    for _ in range(MEMORY_RUNS):
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measure_file, exe, reply, request], env=env,
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        peaks.append(peak_kib(measure_file) / 1024.0)
-    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measure_file, "curl", "-s", "-o", curl_out, url], env=env,
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-    print("peak %s: runtime %.1f MiB (%.1f-%.1f), %d runs (target <= 24 MiB); curl %.1f MiB"
-          % (case, statistics.median(peaks), min(peaks), max(peaks), MEMORY_RUNS, peak_kib(measure_file) / 1024.0))
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", measure_file, *command], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    return peak_kib(measure_file) / 1024.0
+
+
+def shared_control_run(root, exe, env, url):
+    """One run answering the request from the shared control file; its peak in MiB."""
+    control = os.path.join(root, "Control.data")
+    with open(control, "w") as f:
+        f.write("REQUEST:HTTPGET;%s;30" % url)
+    os.chmod(control, 0o600)
+    peak = peak_mib(root, env, [exe])
+    if os.path.getsize(control) != len("RESPONSE:") + PAGE_BYTES:
+        sys.exit("the shared control file's request was not answered with the page")
+    os.remove(control)
+    return peak
+
+
+def peaks(root, exe, env, url, case):
+    reply = os.path.join(root, "reply.txt")
+    request = "HTTPGET;%s;30" % url
+    line = [peak_mib(root, env, [exe, reply, request]) for _ in range(MEMORY_RUNS)]
+    shared = [shared_control_run(root, exe, env, url) for _ in range(MEMORY_RUNS)]
+    curl = peak_mib(root, env, ["curl", "-s", "-o", os.path.join(root, "curl.html"), url])
+    spread = run_startup.spread
+    print("peak %s, %d runs each (target <= 24 MiB): command line %s MiB; shared control file %s MiB"
+          " (the body collected whole); curl %.1f MiB" % (case, MEMORY_RUNS, spread(line, 1), spread(shared, 1), curl))
+
+
+def measure(root, exe, env, url, case):
+    timed_pairs(root, exe, env, url, case)
+    peaks(root, exe, env, url, case)
 
 
 def main():

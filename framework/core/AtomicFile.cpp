@@ -220,6 +220,11 @@ bool AtomicFile::GiveTemporaryName() {
     return false;
 }
 
+int AtomicFile::ReadBack() const {
+    // Opened for writing only: read through its name in this process's descriptors.
+    return open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 bool AtomicFile::CopyDescriptor(int fromFd, int toFd) {
     for (;;) {
         const ssize_t n = copy_file_range(fromFd, nullptr, toFd, nullptr, size_t(1) << 30, 0);

@@ -30,6 +30,8 @@ class AtomicFile {
     // Appends everything that remains to be read from the open file descriptor, copied
     // inside the kernel where the file systems allow it.
     bool WriteFrom(int fromFd) { return CopyDescriptor(fromFd, fd_); }
+    // A new descriptor that reads the file from its start; -1 with errno.
+    int ReadBack() const;
     // Copies what remains to be read from one descriptor to the other; false with errno.
     static bool CopyDescriptor(int fromFd, int toFd);
     // Writes all the bytes to the descriptor, however many calls it takes; false with errno.

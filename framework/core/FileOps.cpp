@@ -72,7 +72,10 @@ ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
 } // namespace
 
 FileReplacement::FileReplacement(const Text& path, ReplaceOptions options)
-    : target_(NativePathBytes(path)), options_(options), mode_(options.mode) {
+    : FileReplacement(NativePathBytes(path), options, Native{}) {}
+
+FileReplacement::FileReplacement(std::string target, ReplaceOptions options, Native)
+    : target_(std::move(target)), options_(options), mode_(options.mode) {
     struct stat st {};
     if (options.keepMode && stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         mode_ = static_cast<int>(st.st_mode & 07777);
@@ -106,7 +109,12 @@ bool FileReplacement::Open() {
             return true;
         case NamedTarget::Kind::File:
             const int folder = target.TakeFolder();
-            file_ = std::make_unique<AtomicFile>(folder, target.Name());
+            struct stat st {};
+            recheck_ = fstat(folder, &st) == 0;
+            folderDevice_ = st.st_dev;
+            folderInode_ = st.st_ino;
+            name_ = target.Name();
+            file_ = std::make_unique<AtomicFile>(folder, name_);
             break;
         }
     }
@@ -129,10 +137,44 @@ bool FileReplacement::Commit() {
         return closed || Fail(error, "");
     }
     if (!file_) return Fail(EBADF, "");
+    if (recheck_ && !StillNamed()) return Redeliver();
     const bool committed = file_->Commit(mode_, options_.durable);
     if (!committed) return Fail(errno, "");
     file_.reset();
     return true;
+}
+
+// The path names, by the rule, a regular file (or nothing) of the same name in the same folder.
+bool FileReplacement::StillNamed() const {
+    const FolderLinks links = options_.trustedLinksOnly ? FolderLinks::TrustedOnly : FolderLinks::Follow;
+    NamedTarget now = NamedTarget::Resolve(target_, links, options_.readerWait, false);
+    if (now.GetKind() != NamedTarget::Kind::File || now.Name() != name_) return false;
+    const Descriptor folder(now.TakeFolder());
+    struct stat st {};
+    return fstat(folder.Get(), &st) == 0 && st.st_dev == folderDevice_ && st.st_ino == folderInode_;
+}
+
+// The finished file's bytes, read back from it, written to what the path names now.
+bool FileReplacement::Redeliver() {
+    const Descriptor body(file_->ReadBack());
+    if (body.Get() < 0) return Fail(errno, "");
+    file_.reset(); // the unnamed file lives on through body
+    ReplaceOptions options = options_;
+    options.regularFileOnly = false;
+    FileReplacement now(target_, options, Native{});
+    return now.Open() && now.WriteFrom(body.Get()) && now.Commit();
+}
+
+bool FileReplacement::WriteFrom(int fd) {
+    if (file_) return file_->WriteFrom(fd) || Fail(errno, "");
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(errno, "");
+        if (n == 0) return true;
+        if (!Write(std::string_view(buf, static_cast<size_t>(n)))) return false;
+    }
 }
 
 bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOptions options) {

@@ -48,6 +48,11 @@ bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOpti
 // Commit, a replacement leaves the target as it was (bytes written into a FIFO or a device
 // stay written). Each step returns false with errno set on failure; a failed step leaves
 // nothing to commit.
+//
+// The path is looked at again by Commit: when it no longer names a regular file (or nothing)
+// of the same name in the folder Open found (a FIFO, a link or another folder stands there
+// now), the finished file is not renamed; its bytes are written to what the path names now,
+// by the same rule.
 class FileReplacement {
   public:
     FileReplacement(const Text& path, ReplaceOptions options = {});
@@ -60,12 +65,20 @@ class FileReplacement {
     bool Commit();
 
   private:
+    struct Native {};
+    FileReplacement(std::string target, ReplaceOptions options, Native);
     bool Fail(int error, std::string why);
+    bool StillNamed() const;
+    bool Redeliver();
+    bool WriteFrom(int fd);
     std::string target_;
     ReplaceOptions options_;
     std::unique_ptr<AtomicFile> file_;
     std::unique_ptr<NamedTarget> stream_; // a FIFO or a device written into
     int mode_;
+    bool recheck_ = false; // Commit looks at the path again (a file found by the rule)
+    uint64_t folderDevice_ = 0, folderInode_ = 0;
+    std::string name_; // the file's name in that folder
 };
 
 // The first link on the path's folders that ReplaceOptions::trustedLinksOnly refuses (the

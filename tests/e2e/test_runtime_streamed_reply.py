@@ -4,10 +4,14 @@ in the runtime's new file in the target's folder (unnamed), and the target holds
 rest of the body then puts the whole page in place; a connection reset there leaves no part of the
 page anywhere (the reply is the empty text of a failed transfer, as before). The same holds with
 and without a Content-Length, for the command line's response file and the local control file;
-a FIFO still gets the whole body, and a body that does not fit its file system keeps the old reply."""
+a FIFO still gets the whole body, and a body that does not fit its file system keeps the old reply.
+A target its user changes while the body comes (a FIFO with a reader, a link to another file, the
+folder moved away and a new one made) gets the page by what its path names once the body is whole."""
 import http.server
 import os
+import shutil
 import socket
+import stat
 import struct
 import subprocess
 import threading
@@ -151,6 +155,54 @@ def fifo_target():
         rt.cleanup()
 
 
+def to_fifo(target):
+    os.remove(target)
+    os.mkfifo(target)
+    got = []
+    reader = threading.Thread(target=lambda: got.append(open(target, "rb").read()), daemon=True)
+    reader.start()
+    return lambda: reader.join(60) or (stat.S_ISFIFO(os.lstat(target).st_mode) and got == [PAGE])
+
+
+def to_link(target):
+    other = os.path.join(os.path.dirname(os.path.dirname(target)), "other.bin")
+    write(other, b"the other file")
+    os.remove(target)
+    os.symlink(other, target)
+    return lambda: os.path.islink(target) and read(other, "rb") == PAGE
+
+
+def folder_moved(target):
+    folder = os.path.dirname(target)
+    os.rename(folder, folder + "-moved")
+    os.mkdir(folder)
+    return lambda: read(target, "rb") == PAGE and read(os.path.join(folder + "-moved", "reply.bin"), "rb") == b"old"
+
+
+def changed_targets():
+    """The user changes the target while half the body is in: the page goes where the path
+    leads once the body is whole, a FIFO written into, a link followed, never what was there."""
+    for name, change in (("a FIFO with a reader", to_fifo), ("a link to another file", to_link),
+                         ("its folder moved away, a new one made", folder_moved)):
+        server = PausingServer()
+        rt = Runtime(display=False)
+        try:
+            folder = os.path.join(rt.root, "out")
+            os.mkdir(folder)
+            target = os.path.join(folder, "reply.bin")
+            write(target, b"old")
+            rt.start([target, "HTTPGET;%s/sized/pause;30" % server.base])
+            check(wait_for(lambda: (unnamed_file_size(rt.proc.pid, folder) or 0) >= HALF),
+                  "%s: half the body is in" % name)
+            holds = change(target)
+            server.go("rest")
+            check(rt.wait() == 0 and holds(), "%s: the page is where the path leads now (%r)" % (name, rt.stderr))
+        finally:
+            server.close()
+            shutil.rmtree(os.path.join(rt.root, "out-moved"), ignore_errors=True)
+            rt.cleanup()
+
+
 def full_file_system():
     """A body that does not fit the reply file's file system: the target keeps what it held, the
     path and the reason are said, and nothing else is left there."""
@@ -182,5 +234,6 @@ if __name__ == "__main__":
     run_cases([
         ("a body paused half-way, then finished or reset", paused_bodies),
         ("a FIFO as the reply target", fifo_target),
+        ("a target changed while the body comes", changed_targets),
         ("a reply file on a full file system", full_file_system),
     ])

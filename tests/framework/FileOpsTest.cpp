@@ -68,6 +68,54 @@ TEST(ReplaceFileContents, FailureLeavesOldFile) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "no-folder"));
 }
 
+// The path changed between Open and Commit: the bytes go where it leads then, by the same rule,
+// and nothing is renamed over what stands there now.
+TEST(FileReplacement, ATargetChangedBeforeCommitGetsTheBytesWhereItsPathLeads) {
+    struct Case {
+        const char* name;
+        void (*change)(const TempFolder&);
+        const char* other; // a file that then holds the bytes, or that keeps "kept"
+        bool gets;         // whether it gets them
+        bool committed;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [](const TempFolder& t) {
+             std::filesystem::remove(t / "out/target");
+             symlink((t / "other").c_str(), (t / "out/target").c_str());
+         },
+         "other", true, true},
+        {"the folder moved, a new one made",
+         [](const TempFolder& t) {
+             std::filesystem::rename(t / "out", t / "moved");
+             std::filesystem::create_directory(t / "out");
+         },
+         "moved/target", false, true},
+        {"a folder at the name",
+         [](const TempFolder& t) {
+             std::filesystem::remove(t / "out/target");
+             std::filesystem::create_directory(t / "out/target");
+         },
+         "other", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        std::filesystem::create_directory(tmp / "out");
+        tmp.Write("out/target", "kept");
+        tmp.Write("other", "kept");
+        fw::FileReplacement file(tmp / "out/target", {.regularFileOnly = true});
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write("new"));
+        c.change(tmp);
+        EXPECT_EQ(file.Commit(), c.committed);
+        EXPECT_EQ(TempFolder::Read(tmp / c.other), c.gets ? "new" : "kept");
+        if (c.committed) {
+            EXPECT_EQ(TempFolder::Read(tmp / "out/target"), "new");
+        }
+    }
+}
+
 TEST(ReadFileCarefully, ReadsAndRefuses) {
     TempFolder tmp;
     const std::string file = tmp.Write("file", "12345");
