@@ -131,6 +131,12 @@ void ZuGrid::SetSelectionColumnRow(int64_t column, int64_t row) {
     g.Draw(true);
 }
 
+void ZuGrid::SetEditField(fw::TextField& field) {
+    if (!fGrid) return;
+    fGrid->SaveSelection();
+    fGrid->fEditField = &field;
+}
+
 void ZuGrid::SetSelectionXY(int64_t x, int64_t y) {
     Pass(&TGrid::SetSelection, x, y);
 }

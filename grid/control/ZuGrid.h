@@ -61,6 +61,9 @@ class ZuGrid : public fw::Canvas {
     void ComboboxChanged();
     void SetSelectionColumnRow(int64_t column, int64_t row);
     void SetSelectionXY(int64_t x, int64_t y);
+    // The text field the grid puts over the next edit cell it opens; the editor open now
+    // stores its text and closes first.
+    void SetEditField(fw::TextField& field);
     fw::ScrollBar* XScroller() const { return fGrid ? fGrid->fColumnScrollBar : nullptr; }
     fw::ScrollBar* YScroller() const { return fGrid ? fGrid->fRowScrollBar : nullptr; }
 

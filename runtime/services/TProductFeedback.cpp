@@ -92,13 +92,18 @@ void TProductFeedback::CreateControls0() {
     feedback.KeyDown = [this](fw::RectControl&, const fw::Text& key) {
         return key.Asc() == fw::Key::Tab && !fw::ShiftKeyDown() && EnterValues(1);
     };
+    AddEditor("MyEditField", 4);
+    AddEditor("NextEditField", 5);
+}
+
+void TProductFeedback::AddEditor(const char* name, int tabIndex) {
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
-    editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, 4);
+    editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, tabIndex);
     editor.rect.visible = false;
     // The grid puts this editor over a cell; a screen reader calls it by the field whose
     // value it edits, named as it takes the keyboard, so that it is said with the value.
-    auto& field = Add<fw::TextField>("MyEditField", editor);
+    auto& field = Add<fw::TextField>(name, editor);
     field.AccessibleName = kValue;
     field.KeyDown = [this](fw::RectControl&, const fw::Text& key) { return MyEditField_KeyDown(key); };
     field.GotFocus = [this](fw::RectControl&) { NameEditor(); };
@@ -122,16 +127,8 @@ bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
     ZuGrid& grid = MyZuGrid();
     const uint32_t code = key.Asc();
     const int64_t row = grid.SelectedRow();
-    if (code == fw::Key::Tab && fw::ShiftKeyDown()) {
-        if (row > 1) return EnterValues(row - 1);
-        LeaveValues(FeedbackEdit());
-        return true;
-    }
-    // Down on the last value keeps the editor there, as Up on the first does; the grid
-    // would wrap it round to the first value.
-    if (code == fw::Key::Down && row >= fValueRows) return true;
-    if (code == fw::Key::Tab && row >= fValueRows) {
-        LeaveValues(OKBtn());
+    if (code == fw::Key::Tab || code == fw::Key::Up || code == fw::Key::Down) {
+        MoveInValues(code, row);
         return true;
     }
     // Escape with nothing typed closes the form, as Cancel; with a value typed it only
@@ -144,20 +141,37 @@ bool TProductFeedback::MyEditField_KeyDown(const fw::Text& key) {
         LeaveValues(OKBtn());
         return true;
     }
-    // Up from the first value leaves no cell selected, Escape no editor: it opens again.
+    // Escape leaves no editor: it opens again.
     if (!MyEditField().Visible()) EnterValues(std::max<int64_t>(1, grid.SelectedRow()));
     return true;
+}
+
+// Down and Up stop at the last and the first value (the grid would wrap round); Tab and
+// Shift+Tab go on past them to OK and to the free text.
+void TProductFeedback::MoveInValues(uint32_t code, int64_t row) {
+    if (code != fw::Key::Tab)
+        EnterValues(std::clamp<int64_t>(row + (code == fw::Key::Down ? 1 : -1), 1, fValueRows));
+    else if (fw::ShiftKeyDown()) {
+        if (!EnterValues(row - 1)) LeaveValues(FeedbackEdit());
+    } else if (!EnterValues(row + 1))
+        LeaveValues(OKBtn());
 }
 
 bool TProductFeedback::EnterValues(int64_t row) {
     if (row < 1 || row > fValueRows) return false;
     ZuGrid& grid = MyZuGrid();
-    if (grid.SelectedColumn() != 2 || grid.SelectedRow() != row)
+    if (grid.SelectedColumn() != 2 || grid.SelectedRow() != row) {
+        TurnEditor();
         grid.SetSelectionColumnRow(2, row);
-    else if (!MyEditField().Visible())
+    } else if (!MyEditField().Visible())
         grid.ShowSelection();
     MyEditField().SetFocus();
     return true;
+}
+
+void TProductFeedback::TurnEditor() {
+    fNextEditor = !fNextEditor;
+    MyZuGrid().SetEditField(MyEditField());
 }
 
 void TProductFeedback::LeaveValues(fw::RectControl& to) {

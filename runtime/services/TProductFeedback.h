@@ -29,7 +29,12 @@ class TProductFeedback : public fw::Window {
     fw::PushButton& CancelBtn() const { return Get<fw::PushButton>("CancelBtn"); }
     ZuGrid& MyZuGrid() const { return Get<ZuGrid>("MyZuGrid"); }
     fw::TextArea& FeedbackEdit() const { return Get<fw::TextArea>("FeedbackEdit"); }
-    fw::TextField& MyEditField() const { return Get<fw::TextField>("MyEditField"); }
+    // The grid's cell editor in use. Two editors take turns, so that moving to another value
+    // gives the keyboard to another control, which a screen reader takes for an arrival and
+    // names; one editor moved and refilled under the focus would be heard as edited instead.
+    fw::TextField& MyEditField() const {
+        return Get<fw::TextField>(fNextEditor ? "NextEditField" : "MyEditField");
+    }
 
     virtual void OKBtn_Action(fw::PushButton& button);
     virtual void CancelBtn_Action(fw::PushButton& button);
@@ -45,6 +50,14 @@ class TProductFeedback : public fw::Window {
     fw::Text FieldValues(int64_t rows);
 
   private:
+    bool fNextEditor = false; // "NextEditField" is the grid's editor, not "MyEditField"
+
+    // Adds a hidden cell editor, named as it takes the keyboard.
+    void AddEditor(const char* name, int tabIndex);
+    // Stores and closes the open editor and gives the grid the other one.
+    void TurnEditor();
+    // Tab, Shift+Tab, Down or Up on a value: to the value it leads to, or out of the values.
+    void MoveInValues(uint32_t code, int64_t row);
     // Opens the editor over the row's value and gives it the keyboard; false for no such row.
     bool EnterValues(int64_t row);
     // Stores the value being edited and gives the keyboard to the control; the editor stays

@@ -5,10 +5,12 @@ filled and pressed by keyboard alone: Tab and Shift+Tab exact reverses, Return a
 on through the values, each value's editor named by its field, Escape closing the form."""
 import socket
 
-from a11y_e2e import audit, identifiers, wait_focus
+from a11y_e2e import audit, focused, identifiers, wait_focus
 from suite_e2e import PATIENCE, check, find, find_app, press_keys, text_of, wait_until, xdotool
 from test_runtime_feedback import (TITLE, ResidentRuntime, click_at, dismiss_message, open_form, posted, press_ok,
                                    start_receiver)
+
+EDITORS = ("MyEditField", "NextEditField")
 
 
 def closed_port_url():
@@ -19,11 +21,17 @@ def closed_port_url():
     return url
 
 
-def editor_on(form, editor, name, text, what):
-    """The keyboard is on the values' editor, named by the field it edits and holding its value."""
-    wait_focus(form, "MyEditField", what)
-    check(wait_until(lambda: editor.name == name and text_of(editor) == text, PATIENCE / 4) is not None,
-          "%s: the editor is %r holding %r (got %r holding %r)" % (what, name, text, editor.name, text_of(editor)))
+def editor_on(form, name, text, what):
+    """The keyboard is on a values' editor (the form's two take turns), named by the field it
+    edits and holding its value."""
+    def editor():
+        ident = focused(form)
+        return find(form, ident=ident) if ident in EDITORS else None
+
+    got = wait_until(lambda: (e := editor()) is not None and e.name == name and text_of(e) == text, PATIENCE / 4)
+    e = editor()
+    check(got is not None, "%s: a value's editor has the focus, named %r holding %r (got %r: %r holding %r)"
+          % (what, name, text, focused(form), e and e.name, e and text_of(e)))
 
 
 def fill_form_by_keyboard(rt, app, receiver):
@@ -35,10 +43,9 @@ def fill_form_by_keyboard(rt, app, receiver):
     form = find(app, name=TITLE, showing=True)
     xdotool("windowfocus", "--sync", wid)
     wait_focus(form, "OKBtn", "the feedback form opened")
-    editor = find(form, ident="MyEditField")
     for name in ("Build", "Version", "Name"):
         press_keys(wid, "shift+Tab")
-        editor_on(form, editor, name, "", "Shift+Tab back to %s" % name)
+        editor_on(form, name, "", "Shift+Tab back to %s" % name)
     for ident in ("FeedbackEdit", "CancelBtn", "OKBtn"):
         press_keys(wid, "shift+Tab")
         wait_focus(form, ident, "Shift+Tab back from the values")
@@ -47,22 +54,22 @@ def fill_form_by_keyboard(rt, app, receiver):
         wait_focus(form, ident, "Tab from OK")
     xdotool("type", "Fine")
     press_keys(wid, "Tab")
-    editor_on(form, editor, "Name", "", "Tab from the free text")
+    editor_on(form, "Name", "", "Tab from the free text")
     xdotool("type", "Bob")
     press_keys(wid, "Return")
-    editor_on(form, editor, "Version", "", "Return on the first value")
+    editor_on(form, "Version", "", "Return on the first value")
     xdotool("type", "1.2")
     press_keys(wid, "Down")
-    editor_on(form, editor, "Build", "", "Down on the second value")
+    editor_on(form, "Build", "", "Down on the second value")
     xdotool("type", "7")
     press_keys(wid, "Return")
     wait_focus(form, "OKBtn", "Return on the last value")
     press_keys(wid, "shift+Tab")
-    editor_on(form, editor, "Build", "7", "Shift+Tab from OK after Return")
+    editor_on(form, "Build", "7", "Shift+Tab from OK after Return")
     press_keys(wid, "shift+Tab")
-    editor_on(form, editor, "Version", "1.2", "Shift+Tab to the value typed before")
+    editor_on(form, "Version", "1.2", "Shift+Tab to the value typed before")
     press_keys(wid, "Tab")
-    editor_on(form, editor, "Build", "7", "Tab again")
+    editor_on(form, "Build", "7", "Tab again")
     press_keys(wid, "Tab")
     wait_focus(form, "OKBtn", "Tab from the last value")
     press_keys(wid, "Return")
@@ -79,15 +86,14 @@ def fill_form_by_keyboard(rt, app, receiver):
     xdotool("windowfocus", "--sync", wid)
     wait_focus(form, "OKBtn", "the second form opened")
     press_keys(wid, "shift+Tab")
-    editor = find(form, ident="MyEditField")
-    editor_on(form, editor, "Version", "", "Shift+Tab to the last value")
+    editor_on(form, "Version", "", "Shift+Tab to the last value")
     xdotool("type", "9")
     press_keys(wid, "Down")
-    editor_on(form, editor, "Version", "9", "Down on the last value")
+    editor_on(form, "Version", "9", "Down on the last value")
     press_keys(wid, "Tab")
     wait_focus(form, "OKBtn", "Tab from the last value")
     click_at(wid, 20 + 100, 20 + 12)
-    editor_on(form, editor, "Name", "", "a click on the first field's name")
+    editor_on(form, "Name", "", "a click on the first field's name")
     press_keys(wid, "Escape")
     check(rt.reply() == "SUCCESS", "Escape closes the form and the request is answered")
     check(posted(receiver) == [], "Escape posts nothing")
