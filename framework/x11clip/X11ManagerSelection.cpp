@@ -80,6 +80,9 @@ void Announce(Holder& h, Atom selection, Time time) {
 int Hold(const char* name) {
     Holder* h = Open();
     if (!h) return FW_MANAGER_NO_DISPLAY;
+    // What the server sent since the last call is read in first, a block at a time, each event
+    // dropped as it is read: a round trip would read it all in before its reply, and hold it.
+    XEventsQueued(h->display, QueuedAfterReading);
     const Atom selection = XInternAtom(h->display, name, False);
     const Window holder = XGetSelectionOwner(h->display, selection);
     if (holder == h->window) return FW_MANAGER_HELD;
