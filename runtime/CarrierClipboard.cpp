@@ -37,6 +37,25 @@ void LogKeptWithOwner() {
 }
 } // namespace
 
+fw::Clipboard::Holding CarrierClipboard::Running() {
+    fw::Clipboard::Holding holding;
+    holding.text = "TernvaleRT is carrying a clipboard request; its reply comes here when it ends";
+    return holding;
+}
+
+namespace {
+// What a raw request leaves on the clipboard while it runs: all the clipboard held but the request
+// (read whole before), or the running text when that is nothing.
+fw::Clipboard::Holding Companions(const fw::Text& text, const std::string& picture, const std::string& rtf) {
+    if (text.IsEmpty() && picture.empty() && rtf.empty()) return CarrierClipboard::Running();
+    fw::Clipboard::Holding holding;
+    holding.text = text.ToUTF8();
+    holding.picture = picture;
+    if (!rtf.empty()) holding.raw[kRtfType] = rtf;
+    return holding;
+}
+} // namespace
+
 bool CarrierClipboard::MayBeRequest(std::string_view head) {
     // The longest text compared is 19 characters of at most 4 bytes each; the piece may end
     // inside a character.
@@ -64,7 +83,7 @@ bool CarrierClipboard::AnswerRaw(fw::Clipboard& clipboard, const fw::Text& saved
         LogKeptWithOwner();
         return false;
     }
-    if (!claim()) return false;
+    if (!claim(Companions(savedText, savedPicture, savedRtf))) return false;
     CarrierAnswer::Carry(fw::Text(rawRequest, fw::Encoding::MacRoman), [&](const fw::Text& reply) {
         // Setting a text replaces the pending content, so the text goes first.
         if (!savedText.IsEmpty()) clipboard.SetText(savedText);
@@ -82,7 +101,7 @@ bool CarrierClipboard::AnsweredOnClipboard(const fw::Text& text) {
 
 bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working, const Claim& claim) {
     if (!CarrierAnswer::HasEnvelope(working, TicketChannel::kRequest)) return false;
-    if (!claim()) {
+    if (!claim(Running())) {
         working = fw::Text();
         return false;
     }
@@ -102,7 +121,7 @@ bool CarrierClipboard::AnswerText(fw::Clipboard& clipboard, fw::Text& working, c
 
 void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& working, const Claim& claim) {
     // Taking the text out of its envelope is part of answering it, as for a request.
-    if (CarrierAnswer::HasEnvelope(working, kToHex) && claim()) {
+    if (CarrierAnswer::HasEnvelope(working, kToHex) && claim(Running())) {
         CarrierAnswer::Carry(
             [&working] { return ViewConst::UnicodeToHex(CarrierAnswer::AfterEnvelope(working, kToHex)); },
             [&](fw::Text hex) {
@@ -110,7 +129,7 @@ void CarrierClipboard::HexConversions(fw::Clipboard& clipboard, fw::Text& workin
                 CopyReply(clipboard, working);
             });
     }
-    if (CarrierAnswer::HasEnvelope(working, kFromHex) && claim()) {
+    if (CarrierAnswer::HasEnvelope(working, kFromHex) && claim(Running())) {
         CarrierAnswer::Carry(
             [&working] {
                 return ViewConst::UnicodeFromHex(CarrierAnswer::AfterEnvelope(working, kFromHex), true);

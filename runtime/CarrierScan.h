@@ -38,7 +38,7 @@ class CarrierScan {
     bool RawRequestOffered();
     // Takes the clipboard before the first request found on it in this scan is carried; true when
     // requests found on it may be carried (the same answer for the rest of the scan).
-    bool ClaimClipboard();
+    bool ClaimClipboard(fw::Clipboard::Holding holding);
     // The claim for a conversion: none is needed for a text that came from a control file.
     bool ClaimForWorkingText();
 

@@ -4,21 +4,32 @@
 #include "runtime/ProblemReport.h"
 
 namespace {
-bool gLeftSaid = false; // said that the clipboard is left to another runtime, since the role was held
+using State = fw::ManagerSelection::State;
+State gSaid = State::Held; // the last state said, since the role was held
+
+// Says once why this runtime carries no clipboard request, while the reason lasts.
+void SayNotHeld(State state) {
+    if (gSaid == state) return;
+    gSaid = state;
+    if (state == State::Elsewhere)
+        ReportProblem(fw::Text("The clipboard's requests are left to another runtime on this display, which "
+                               "carries them; this one takes over when that one ends or stops scanning"));
+    else
+        ReportProblem(fw::Text("The clipboard's requests are not carried: another program on this display "
+                               "destroyed the window this runtime holds the clipboard-carrier role by; it "
+                               "is taken again at the next scan"));
+}
 } // namespace
 
 bool ClipboardCarrierRole::Held() {
-    const fw::ManagerSelection::State state = fw::ManagerSelection::Hold(kSelection);
-    if (state != fw::ManagerSelection::State::Elsewhere) {
-        if (gLeftSaid) ViewConst::DebugConsole("This runtime carries the clipboard's requests now");
-        gLeftSaid = false;
-        return true;
+    const State state = fw::ManagerSelection::Hold(kSelection);
+    if (state == State::Elsewhere || state == State::Lost) {
+        SayNotHeld(state);
+        return false;
     }
-    if (!gLeftSaid)
-        ReportProblem(fw::Text("The clipboard's requests are left to another runtime on this display, which "
-                               "carries them; this one takes over when that one ends or stops scanning"));
-    gLeftSaid = true;
-    return false;
+    if (gSaid != State::Held) ViewConst::DebugConsole("This runtime carries the clipboard's requests now");
+    gSaid = State::Held;
+    return true;
 }
 
 void ClipboardCarrierRole::Release() {

@@ -120,13 +120,17 @@ void Clipboard::ServeRequests() {
     if (auto* d = DisplayIfOpen()) d->ServeClipboardRequests();
 }
 
-Clipboard::Claim Clipboard::ClaimForReplies() {
+Clipboard::Claim Clipboard::ClaimForReplies(Holding holding) {
     auto* d = Display();
     if (!d) return Claim::Held; // no clipboard to take, and none read
     if (clipsource::RefusedBefore(look_)) return Claim::RefusedBefore;
-    DisplayBackend::ClipContent empty;
-    empty.takeTime = [this] { return clipsource::TakeTime(look_); };
-    if (!d->SetClipboard(std::move(empty))) {
+    DisplayBackend::ClipContent content;
+    if (!holding.text.empty()) content.text = std::move(holding.text);
+    if (!holding.picture.empty()) content.targets.emplace_back("image/png", std::move(holding.picture));
+    for (auto& [type, bytes] : holding.raw)
+        content.targets.emplace_back(TargetForType(type), std::move(bytes));
+    content.takeTime = [this] { return clipsource::TakeTime(look_); };
+    if (!d->SetClipboard(std::move(content))) {
         // A copy made after the reads makes the server refuse the take as well: that is no owner
         // giving a time that is not its take's.
         if (!clipsource::TakeTime(look_)) return Claim::TakenSince;

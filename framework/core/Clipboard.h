@@ -77,11 +77,17 @@ class Clipboard {
         Refused,
         RefusedBefore, // refused under this same ownership before: not tried again until it changes
     };
-    // Takes the clipboard, empty, before a request read from it is carried, with the rule and
-    // the time Close places content with, and as the display server confirms: a request is then
-    // carried only where its reply can be placed, and only once, being off the clipboard. The
-    // content collected so far stays collected for Close.
-    Claim ClaimForReplies();
+    // What the clipboard offers while a request taken from it is carried.
+    struct Holding {
+        std::string text;                       // UTF-8; none when empty
+        std::string picture;                    // PNG; none when empty
+        std::map<std::string, std::string> raw; // typed raw data, by type
+    };
+    // Takes the clipboard, offering the holding, before a request read from it is carried, with
+    // the rule and the time Close places content with, and as the display server confirms: a
+    // request is then carried only where its reply can be placed, and only once, being off the
+    // clipboard. The content collected so far stays collected for Close.
+    Claim ClaimForReplies(Holding holding);
 
     static std::string TargetForType(const std::string& type);
     // Brings the display up, with what placing content needs, before a request whose reply goes

@@ -21,6 +21,7 @@ ManagerSelection::State ManagerSelection::Hold(const std::string& name) {
     const FwManagerSelectionTable* table = Table();
     const int status = table ? table->hold(name.c_str()) : FW_MANAGER_NO_DISPLAY;
     if (status == FW_MANAGER_HELD) return State::Held;
+    if (status == FW_MANAGER_LOST) return State::Lost;
     return status == FW_MANAGER_ELSEWHERE ? State::Elsewhere : State::NoDisplay;
 }
 

@@ -13,6 +13,7 @@ class ManagerSelection {
         Held,      // this program holds it (taken now, or before)
         Elsewhere, // another program on the display holds it
         NoDisplay, // there is no X11 display to share the job on
+        Lost,      // nobody holds it, and another client destroyed each window taking it was tried with
     };
     // Holds the selection, taking it when nobody does (never from another holder), as the display
     // server confirms. Asked again before each piece of the job: a holder that ended is seen gone.

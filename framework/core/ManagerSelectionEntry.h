@@ -9,6 +9,9 @@ enum {
     FW_MANAGER_NO_DISPLAY = -1, // no X11 display to share the job on
     FW_MANAGER_ELSEWHERE = 0,   // another program holds the selection
     FW_MANAGER_HELD = 1,        // this program holds it
+    // Nobody holds it, and this program could not take it: its window was destroyed by another
+    // client each time it was made. Tried again at the next call.
+    FW_MANAGER_LOST = 2,
 };
 
 struct FwManagerSelectionTable {

@@ -4,6 +4,7 @@
 // connection is apart from the clipboard reader's, whose descriptor a process draining a
 // transfer keeps after the program ended: the job is not held by that process.
 #include "framework/core/ManagerSelectionEntry.h"
+#include "framework/x11clip/X11ManagerHooks.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -14,10 +15,18 @@ struct Holder {
     Display* display = nullptr;
     Window window = 0;
     Atom stamp = 0, manager = 0;
+    x11manager::Reports reports;
 };
 
 Holder gHolder;
 bool gTried = false;
+
+// A new window to hold the selection by, in the place of one another client destroyed.
+void NewWindow(Holder& h) {
+    h.window = XCreateSimpleWindow(h.display, DefaultRootWindow(h.display), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(h.display, h.window, PropertyChangeMask);
+    h.reports.window = h.window;
+}
 
 // The connection, made at the first call (null when there is no display).
 Holder* Open() {
@@ -28,38 +37,30 @@ Holder* Open() {
     if (!h.display) return nullptr;
     // A program the holder starts does not keep the connection, and the job with it, open.
     fcntl(ConnectionNumber(h.display), F_SETFD, FD_CLOEXEC);
-    h.window = XCreateSimpleWindow(h.display, DefaultRootWindow(h.display), -10, -10, 1, 1, 0, 0, 0);
-    XSelectInput(h.display, h.window, PropertyChangeMask);
     h.stamp = XInternAtom(h.display, "FW_MANAGER_STAMP", False);
     h.manager = XInternAtom(h.display, "MANAGER", False);
+    h.reports.stamp = h.stamp;
+    x11manager::Install(h.display, h.reports);
+    NewWindow(h);
     return &h;
 }
 
-// Takes the events that came off the connection's queue, so that nothing piles up there: this
-// connection has no event loop. Only those queued already are taken, so that a client sending
-// events without end cannot hold the call. Gives the time of the last report of a change of our
-// stamp property among them (CurrentTime: none). A conversion of a held selection is left
-// unanswered (it offers no content, and its requester gives up on its own time): an answer sent to
-// a window that is gone would be an error, which ends the program on a connection without a
-// handler of its own.
-Time TakeEvents(Holder& h) {
-    Time stamped = CurrentTime;
-    XEvent event;
-    for (int queued = XEventsQueued(h.display, QueuedAlready); queued > 0; --queued) {
-        XNextEvent(h.display, &event);
-        if (event.type == PropertyNotify && event.xproperty.window == h.window &&
-            event.xproperty.atom == h.stamp)
-            stamped = event.xproperty.time;
-    }
-    return stamped;
-}
-
 // The display server's time now: a zero-length append to a property of our window is stamped
-// with it, and the round trip after it brings the report in.
+// with it, and the round trip after it brings the report in (CurrentTime: none came, the
+// window being gone).
 Time ServerTime(Holder& h) {
+    h.reports.stamped = CurrentTime;
     XChangeProperty(h.display, h.window, h.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XSync(h.display, False);
-    return TakeEvents(h);
+    return h.reports.stamped;
+}
+
+// The server's time, on a new window when another client destroyed ours.
+Time ServerTimeOnLiveWindow(Holder& h) {
+    const Time time = ServerTime(h);
+    if (time != CurrentTime) return time;
+    NewWindow(h);
+    return ServerTime(h);
 }
 
 // Tells the clients that watch the root window that the selection has a new holder, as a manager
@@ -79,12 +80,15 @@ void Announce(Holder& h, Atom selection, Time time) {
 int Hold(const char* name) {
     Holder* h = Open();
     if (!h) return FW_MANAGER_NO_DISPLAY;
+    // What the server sent since the last call is read in first, a block at a time, each event
+    // dropped as it is read: a round trip would read it all in before its reply, and hold it.
+    XEventsQueued(h->display, QueuedAfterReading);
     const Atom selection = XInternAtom(h->display, name, False);
     const Window holder = XGetSelectionOwner(h->display, selection);
-    TakeEvents(*h); // what the round trip took in
     if (holder == h->window) return FW_MANAGER_HELD;
     if (holder != None) return FW_MANAGER_ELSEWHERE;
-    const Time time = ServerTime(*h);
+    const Time time = ServerTimeOnLiveWindow(*h);
+    if (time == CurrentTime) return FW_MANAGER_LOST;
     XSetSelectionOwner(h->display, selection, h->window, time);
     // Two programs that found nobody holding it may both have asked: the server's answer tells.
     if (XGetSelectionOwner(h->display, selection) != h->window) return FW_MANAGER_ELSEWHERE;
@@ -100,7 +104,6 @@ void Release(const char* name) {
     if (XGetSelectionOwner(h->display, selection) == h->window)
         XSetSelectionOwner(h->display, selection, None, ServerTime(*h));
     XSync(h->display, False);
-    TakeEvents(*h);
 }
 
 const FwManagerSelectionTable kTable = {1, Hold, Release};

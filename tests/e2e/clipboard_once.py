@@ -9,7 +9,7 @@ import threading
 
 from Xlib import X, Xatom, display
 
-from runtime_e2e import PATIENCE, Runtime, wait_for
+from runtime_e2e import PATIENCE, Runtime, check, wait_for, wait_for_file, write
 
 # Said by a runtime that leaves the clipboard's requests to another one on the display, and by one
 # whose take of the clipboard the display server refused.
@@ -128,3 +128,19 @@ class OtherUserRuntime(Runtime):
                                       *args], env=self.env(env), cwd=cwd or self.root, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         return self.proc
+
+
+def keep_running(rt):
+    """Starts a keep-running runtime; the lines it says are read as it runs."""
+    write(rt.control, "REQUEST:RUNUNTILQUIT")
+    rt.start()
+    said = Said(rt)
+    check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
+    return said
+
+
+def quit_runtime(rt, said):
+    write(rt.control, "REQUEST:QUIT")
+    code = rt.wait()
+    said.ended()
+    return code

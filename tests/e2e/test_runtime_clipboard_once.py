@@ -14,7 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
-from clipboard_once import LEFT_TO_ANOTHER, REFUSED, Counter, OtherUserRuntime, Said, owner_kw  # noqa: E402
+from clipboard_once import (LEFT_TO_ANOTHER, REFUSED, Counter, OtherUserRuntime, Said, keep_running,  # noqa: E402
+                            owner_kw, quit_runtime)
 from runtime_e2e import RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write  # noqa: E402
 
 TVRI, TVRO = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO"
@@ -27,21 +28,6 @@ def settled(rt):
     """Waits until the runtime is between scans: a control-file request is answered."""
     write(rt.control, "REQUEST:ECHO;settled")
     return wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled"
-
-
-def keep_running(rt):
-    write(rt.control, "REQUEST:RUNUNTILQUIT")
-    rt.start()
-    said = Said(rt)
-    check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done", "the runtime keeps running")
-    return said
-
-
-def quit_runtime(rt, said):
-    write(rt.control, "REQUEST:QUIT")
-    code = rt.wait()
-    said.ended()
-    return code
 
 
 def once_or_said(kind, runs, owner, answered, said_count, how):
