@@ -41,6 +41,17 @@ bool CommandKeyDown() {
     return ControlKeyDown();
 }
 
+namespace {
+bool gKeyRepeats = false;
+}
+
+bool KeyRepeats() {
+    return gKeyRepeats;
+}
+void SetKeyRepeats(bool repeats) {
+    gKeyRepeats = repeats;
+}
+
 bool MouseButtonDown() {
     auto* d = Display();
     return d && d->MouseButtonDown();

@@ -24,4 +24,9 @@ bool OptionKeyDown();
 bool CommandKeyDown();
 bool MouseButtonDown();
 
+// True while the key being handled is one the keyboard repeats because it is held down (told
+// by the backend before each key reaches a control).
+bool KeyRepeats();
+void SetKeyRepeats(bool repeats);
+
 } // namespace fw

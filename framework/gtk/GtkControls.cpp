@@ -266,6 +266,7 @@ void SetClippedCaption(GtkWidget* button, const std::string& caption) {
 }
 
 void PushSelection(GtkWidget* editable, int start, int length) {
+    DropPendingSelection(editable);
     gtk_editable_select_region(GTK_EDITABLE(editable), start, start + length);
 }
 

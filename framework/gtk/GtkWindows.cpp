@@ -34,8 +34,18 @@ bool FocusedPushButton(GtkWidget* window) {
 // the default button and Escape the cancel button, anywhere in the window except in a
 // control that takes Return itself (a multi-line text area types a line break) and on a
 // focused push button, which Return presses itself.
+// The key last pressed and not released yet: pressed again, it is the keyboard's repeat.
+guint16 gHeldKey = 0;
+
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer) {
+    if (event->hardware_keycode == gHeldKey) gHeldKey = 0;
+    return FALSE;
+}
+
 gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto* nw = static_cast<NativeWindow*>(data);
+    SetKeyRepeats(event->hardware_keycode == gHeldKey);
+    gHeldKey = event->hardware_keycode;
     // A window whose input is held takes no key: no control, shortcut, mnemonic or default
     // button sees it (only the program's quit shortcut still asks to quit).
     if (nw->owner->InputHeld()) {
@@ -256,6 +266,7 @@ void RealizeWindow(Window& w) {
     g_signal_connect(nw->window, "delete-event", G_CALLBACK(OnDelete), nw);
     g_signal_connect(nw->window, "configure-event", G_CALLBACK(OnConfigure), nw);
     g_signal_connect(nw->window, "key-press-event", G_CALLBACK(OnKeyPress), nw);
+    g_signal_connect(nw->window, "key-release-event", G_CALLBACK(OnKeyRelease), nullptr);
     g_signal_connect(nw->window, "set-focus", G_CALLBACK(OnSetFocus), nw);
     g_signal_connect(nw->window, "realize", G_CALLBACK(OnRealize), nw);
     g_signal_connect(nw->window, "focus-in-event", G_CALLBACK(OnFocusIn), nw);

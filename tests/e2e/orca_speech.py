@@ -6,7 +6,10 @@ orca writes its debug file through a buffered file, which it flushes only when t
 a terminal is written line by line, so the debug file is a pseudo-terminal this module reads as
 orca writes. Each "SPEECH OUTPUT: '...'" line is one utterance."""
 import os
+import ctypes
 import re
+import shutil
+import signal
 import subprocess
 import threading
 import time
@@ -24,6 +27,21 @@ LogDir "{folder}"
 """
 
 
+# The real pgrep for every question but orca's own; orca refuses to start while another orca of
+# the same user runs, even on another display and bus, as parallel tests do.
+PGREP = """#!/bin/sh
+for word in "$@"; do
+    case "$word" in *orca*) exit 1 ;; esac
+done
+exec {real} "$@"
+"""
+
+
+def _ends_with_test():
+    """In the child before it runs: it gets SIGTERM when the test's process ends, however."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 class Orca:
     """orca running with speech read back; utterances() lists what it has said so far."""
 
@@ -33,8 +51,11 @@ class Orca:
         self.lock = threading.Lock()
         env = self._environment()
         self.speechd = subprocess.Popen(
-            ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(folder, "speechd"), "-S", self.socket,
-             "-L", folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["speech-dispatcher", "-s", "-t", "60", "-C", os.path.join(folder, "speechd"), "-S", self.socket,
+             "-L", folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_ends_with_test)
+        self.stopped = False
+        signal.signal(signal.SIGTERM, self._on_term)
         check(wait_until(lambda: os.path.exists(self.socket) or self.speechd.poll() is not None) and
               self.speechd.poll() is None, "speech-dispatcher runs with its null output")
         master, slave = os.openpty()
@@ -45,7 +66,8 @@ class Orca:
         self.reader.start()
         self.proc = subprocess.Popen(
             ["orca", "--disable", "braille,key-echo", "--debug-file", os.ttyname(slave), "-u", os.path.join(folder, "orca-prefs")],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_ends_with_test)
         # The terminal stays open here as long as orca runs: a terminal that no one holds open
         # ends its reader's input.
         self.slave = slave
@@ -55,8 +77,7 @@ class Orca:
 
     def _environment(self):
         """orca's world: a home of its own (settings, dconf), speech-dispatcher's socket, libao's
-        null driver, and a pgrep that finds no other orca: orca refuses to start while another
-        orca of the same user runs, even on another display and bus, as parallel tests do."""
+        null driver, and a pgrep that finds no other orca (PGREP)."""
         folder = self.folder
         home = os.path.join(folder, "home")
         shim = os.path.join(folder, "bin")
@@ -68,7 +89,7 @@ class Orca:
             f.write(SPEECHD_CONF.format(folder=folder))
         pgrep = os.path.join(shim, "pgrep")
         with open(pgrep, "w") as f:
-            f.write("#!/bin/sh\nexit 1\n")
+            f.write(PGREP.format(real=shutil.which("pgrep") or "/usr/bin/pgrep"))
         os.chmod(pgrep, 0o755)
         self.socket = os.path.join(folder, "speechd.sock")
         env = dict(os.environ)
@@ -131,7 +152,15 @@ class Orca:
                 break
         return self.said(since)
 
+    def _on_term(self, signum, _frame):
+        """A test ended from outside (a time limit, Ctrl+C) takes orca and speech-dispatcher along."""
+        self.stop()
+        raise SystemExit(128 + signum)
+
     def stop(self):
+        if self.stopped:
+            return
+        self.stopped = True
         for proc in (self.proc, self.speechd):
             if proc.poll() is None:
                 proc.terminate()

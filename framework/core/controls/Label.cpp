@@ -28,7 +28,7 @@ bool Label::Event_KeyDown(const Text& key) {
     if (RectControl::Event_KeyDown(key)) return true;
     if (!Link || (key != Text::Chr(Key::Return) && key != Text::Chr(Key::Enter) && key != Text(" ")))
         return false;
-    if (Open) Open(*this);
+    if (Open && !KeyRepeats()) Open(*this);
     return true;
 }
 

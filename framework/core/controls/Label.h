@@ -20,9 +20,9 @@ class Label : public RectControl {
     void ApplyDesign(const Design& d);
     const char* Kind() const override { return kKind; }
     // A link is a Tab stop, which a screen reader calls a link; Return, Enter and Space, its
-    // own keys there, open it (Open).
-    bool AcceptsFocus() const override { return Link; }
-    bool KeepsReturn() const override { return Link; }
+    // own keys there, open it (Open) once per press. A link without text is no Tab stop.
+    bool AcceptsFocus() const override { return Link && !text_.IsEmpty(); }
+    bool KeepsReturn() const override { return AcceptsFocus(); }
     bool Event_KeyDown(const Text& key) override;
     bool Link = false;
     std::function<void(Label&)> Open;

@@ -66,6 +66,8 @@ void FocusEntryAsTheToolkit(GtkWidget* entry);
 // Makes the keyboard's focus moves (Tab, Shift+Tab, a window's first focus) bring the entry
 // the focus that way too.
 void SelectAfterArrival(GtkWidget* entry);
+// Drops the selection still due on an entry's arrival (the program set its caret or selection).
+void DropPendingSelection(GtkWidget* entry);
 // A mouse press on a control's widget, reported to the control's MouseDown (data: the
 // NativeControl); true when the control claims it. Connected to each control's outer widget.
 gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data);
