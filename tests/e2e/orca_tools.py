@@ -58,11 +58,13 @@ def category(orca, tool):
 def about_link(orca, tool, sandbox):
     """The About box's link is the third Tab stop (after OK and Feedback), said as a link with its
     text; Return and Space open the site."""
+    # orca may read the box before it is found on screen, so its speech is taken from the keys on.
+    start = orca.mark()
     press_keys(tool.wid, "alt+f")  # File opens with About selected
     press_keys(tool.wid, "Return")
     box = box_window(tool.proc.pid, tool.wid)
     check(box is not None, "%s: the About box is on screen" % tool.program)
-    said = activate(orca, box, "OK push button.")
+    said = orca.wait_said(start, lambda got: "OK push button." in got) or activate(orca, box, "OK push button.")
     print("orca, the About box: %r" % said, flush=True)
     check("OK push button." in said, "%s: the About box is read with the keyboard on OK" % tool.program)
     print("orca, Tab: %r" % arrival(orca, box, "Tab"), flush=True)
