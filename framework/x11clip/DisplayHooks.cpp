@@ -29,7 +29,7 @@ Bool TakeReadError(Display* display, XErrorEvent* error, xError* wire) {
     return gConvertValueError ? gConvertValueError(display, error, wire) : True;
 }
 
-// A rotation that keeps a piece on the display server (see ParkedPieces.h) is refused (BadMatch)
+// A rotation that keeps a piece on the display server (see ServerKeptSlices.h) is refused (BadMatch)
 // when our property is gone, deleted by another client. On this reader's own connection that
 // refusal marks the transfer's kept pieces as not its own (parkFailed), never reported; any other
 // error goes on as before.

@@ -1,5 +1,5 @@
 #include "framework/x11clip/Drain.h"
-#include "framework/x11clip/ParkedPieces.h"
+#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Property.h"
 #include <algorithm>
 #include <fcntl.h>

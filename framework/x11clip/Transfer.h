@@ -18,7 +18,7 @@
 //        ├─ memory runs out ─────────────────────▶ drain ─▶ NO_MEMORY             │
 //        ├─ empty piece ─ read the kept pieces in ──────────▶ READ (NONE if changed)
 //        ├─ within the first bytes the caller looks at: received ────────────────┤
-//        └─ past them: kept on the display server (ParkedPieces.h) ──────────────┘
+//        └─ past them: kept on the display server (ServerKeptSlices.h) ──────────────┘
 //
 // Drain (Drain.h): the rest is asked for and dropped unread until its empty piece or 10 s; while
 // it lasts, the same owner under the same ownership is not asked (OWNER_STALLED). A read ends at

@@ -2,7 +2,7 @@
 // the framework's core loads, the connection, and what one read asks of the clipboard's ownership.
 // The rest of the reader, one unit a file:
 // - Transfer: the transfer of one text, whole or in pieces (its state picture is in Transfer.h);
-// - ParkedPieces: a transfer's pieces kept on the display server until it ends;
+// - ServerKeptSlices: a transfer's pieces kept on the display server until it ends;
 // - Drain: the rest of a transfer given up, dropped unread so that its owner is freed;
 // - Property: our window and its property, waited for, peeked at and read in slices;
 // - DisplayHooks: the display library's events and errors on this connection, taken over.
@@ -14,7 +14,7 @@
 #include "framework/x11clip/Connection.h"
 #include "framework/x11clip/DisplayHooks.h"
 #include "framework/x11clip/Drain.h"
-#include "framework/x11clip/ParkedPieces.h"
+#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Property.h"
 #include "framework/x11clip/Transfer.h"
 #include <X11/Xatom.h>

@@ -1,4 +1,4 @@
-#include "framework/x11clip/ParkedPieces.h"
+#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Property.h"
 #include <X11/Xatom.h>
 

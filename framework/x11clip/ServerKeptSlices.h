@@ -7,7 +7,7 @@
 
 namespace fw::x11clip {
 
-// Names the slots and makes room for their records, once, at connection (see ParkedPieces.cpp).
+// Names the slots and makes room for their records, once, at connection (see ServerKeptSlices.cpp).
 // A connection without them reads every piece as it comes.
 void MakeSlots(Connection& c);
 
