@@ -1,6 +1,6 @@
 #include "framework/x11clip/Drain.h"
-#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Property.h"
+#include "framework/x11clip/ServerKeptSlices.h"
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "framework/x11clip/Transfer.h"
 #include "framework/x11clip/Drain.h"
-#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Property.h"
+#include "framework/x11clip/ServerKeptSlices.h"
 #include <algorithm>
 #include <cstdlib>
 #include <new>

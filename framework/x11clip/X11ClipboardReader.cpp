@@ -14,8 +14,8 @@
 #include "framework/x11clip/Connection.h"
 #include "framework/x11clip/DisplayHooks.h"
 #include "framework/x11clip/Drain.h"
-#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Property.h"
+#include "framework/x11clip/ServerKeptSlices.h"
 #include "framework/x11clip/Transfer.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
