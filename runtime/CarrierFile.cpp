@@ -3,6 +3,7 @@
 #include "kit/TicketChannel.h"
 #include "runtime/CarrierAnswer.h"
 #include "runtime/ProblemReport.h"
+#include "runtime/ReplyOffer.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,9 +45,24 @@ std::optional<CarrierFile::Taken> CarrierFile::Take(const fw::Text& path) {
 
 fw::Text CarrierFile::Answer(const fw::Text& path, fw::Text request) {
     fw::Text written;
-    CarrierAnswer::Carry(std::move(request), [&path, &written](fw::Text reply) {
-        written = CarrierAnswer::Enveloped(std::move(reply));
-        WriteReply(path, written, ReplyPlace::Channel);
+    // A long reply may be written into the file by its handler as it comes. Without the offer
+    // (memory running out here) the reply is written as usual.
+    std::optional<ReplyOffer> offer;
+    try {
+        offer.emplace(path, ReplyOptions(ReplyPlace::Channel), ReplyOffer::Form::Response);
+    } catch (const std::exception&) {
+    }
+    // One reference for the delivery: it then fits the function object, which asks no memory
+    // on the way to the failure boundary.
+    struct Place {
+        const fw::Text& path;
+        fw::Text& written;
+        const std::optional<ReplyOffer>& offer;
+    } place{path, written, offer};
+    CarrierAnswer::Carry(std::move(request), [&place](fw::Text reply) {
+        if (place.offer && place.offer->Delivered()) return;
+        place.written = CarrierAnswer::Enveloped(std::move(reply));
+        WriteReply(place.path, place.written, ReplyPlace::Channel);
     });
     return written;
 }

@@ -25,7 +25,8 @@ class CarrierFile {
     };
     static std::optional<Taken> Take(const fw::Text& path);
     // Answers a request taken from the file at path: "RESPONSE:" and the reply replace it ("FAILED"
-    // when the reply cannot be made). Gives what was written.
+    // when the reply cannot be made). Gives what was written (nothing when the request's handler
+    // wrote its reply there itself, as it came).
     static fw::Text Answer(const fw::Text& path, fw::Text request);
     // Says once on standard error, and in the debug log at every look, that the request in the
     // file stays where it is, and why.

@@ -45,8 +45,8 @@ KitHttpResult Fetch(const fw::Text& url, const fw::Text& form, int64_t timeoutSe
 
 } // namespace
 
-// Into the reply file the carrier offers, when it is a regular file, the body goes as it
-// arrives; otherwise it is collected and handed back as the reply.
+// Into the reply file the carrier offers the body goes as it arrives (StreamedReply); without
+// an offer, or one that cannot be written so, it is collected and handed back as the reply.
 fw::Text HttpGet(const Commands::RequestFields& request) {
     const fw::Text url = request.Field(2);
     const int64_t timeoutSeconds = request.WholeNumberField(3);
@@ -56,7 +56,10 @@ fw::Text HttpGet(const Commands::RequestFields& request) {
     const KitHttpResult result = Fetch(url, fw::Text(), timeoutSeconds, streamed);
     // A transfer still on its way when the wait ended may still hold the file: it is left to
     // be dropped with it.
-    if (!result.ended) return fw::Text();
+    if (!result.ended) {
+        streamed->GiveUp();
+        return fw::Text();
+    }
     if (streamed->ReadsAsRequest()) throw std::runtime_error(CarrierFile::kReadsAsLocalRequest);
     streamed->Finish(result.status != 0);
     return fw::Text();

@@ -1,8 +1,8 @@
 #include "runtime/ReplyOffer.h"
 #include <utility>
 
-ReplyOffer::ReplyOffer(fw::Text path, fw::ReplaceOptions options, bool readBack)
-    : path_(std::move(path)), options_(options), readBack_(readBack) {
+ReplyOffer::ReplyOffer(fw::Text path, fw::ReplaceOptions options, Form form)
+    : path_(std::move(path)), options_(options), form_(form) {
     Offered() = this;
 }
 

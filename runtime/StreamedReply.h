@@ -1,24 +1,28 @@
 #pragma once
 // A web page's body written into an offered reply file as it arrives, instead of being held
-// whole and written afterwards. Only a regular file (or nothing yet) at the offered path is
-// written so: the body goes into a new unnamed file in its folder, renamed over the target
-// once the whole body came (fw::FileReplacement). A transfer that fails, is cut off or is
-// given up leaves the target as it was, and no partial file under any name. A FIFO, a device
-// or this process's own output is left to the carrier, which writes the whole reply into it.
+// whole and written afterwards, by the rule of fw::FileReplacement: a regular file (or nothing
+// yet) at the offered path gets the body in a new unnamed file in its folder, renamed over the
+// target once the whole body came; a transfer that fails, is cut off or is given up leaves the
+// target as it was, and no partial file under any name. A FIFO, a device or this process's own
+// output is written into as the body comes (what was written stays written); a file that is
+// read back for requests is only ever replaced. A channel file gets "RESPONSE:" and the body as
+// text (ResponseText).
 //
 // Take runs on the transfer's thread; everything else on the main thread.
 #include "framework/core/FileOps.h"
 #include "framework/core/HttpBackend.h"
 #include "runtime/ReplyOffer.h"
+#include "runtime/ResponseText.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class StreamedReply : public fw::HttpBodySink {
   public:
-    // The body's file for the offer, open; null when the offered path is not a regular file or
-    // nothing, or cannot be opened so (the carrier then writes the reply as usual).
+    // The body's file for the offer, open; null when the offered path cannot be written so
+    // (the carrier then writes the reply as usual).
     static std::shared_ptr<StreamedReply> Open(ReplyOffer& offer);
 
     bool Take(const char* data, size_t size) override;
@@ -29,18 +33,27 @@ class StreamedReply : public fw::HttpBodySink {
     // After the transfer ended: an answer (status not 0) puts the file in place of the target.
     // The offer counts as delivered when the body was placed, or when writing it failed (said
     // on standard error and in the debug log, the target left as it was); a transfer that got
-    // no answer leaves the reply to the carrier.
+    // no answer leaves the reply to the carrier, unless some of its body was written into a
+    // stream already: that is then closed.
     void Finish(bool answered);
+    // The wait for the transfer ended before the transfer did: nothing more is written. Into a
+    // stream, the offer counts as delivered (some of the body may be there).
+    void GiveUp();
 
   private:
     explicit StreamedReply(ReplyOffer& offer);
     // Keeps the body's first bytes while the offer is read back; false once they read as a request.
     bool HeadAllowed(std::string_view piece);
-    ReplyOffer& offer_;   // main thread only: the transfer may outlive it
-    const bool readBack_; // the offer's, for the transfer's thread
-    std::string failure_; // why the file could not be opened or written, in words
+    // What the file gets of the piece (for a channel file, the text it makes).
+    std::string_view Written(std::string_view piece);
+    ReplyOffer& offer_;           // main thread only: the transfer may outlive it
+    const ReplyOffer::Form form_; // the offer's, for the transfer's thread
+    std::string failure_;         // why the file could not be opened or written, in words
     fw::FileReplacement file_;
+    bool intoStream_ = false; // the target is written into, not replaced (set before the transfer)
+    std::atomic<bool> givenUp_{false};
     bool failed_ = false; // a write failed: the transfer was ended for it
     std::string head_;    // the body's first bytes, as far as a request's envelope reaches
     bool readsAsRequest_ = false;
+    ResponseText text_;
 };

@@ -30,6 +30,7 @@ RUNS = int(os.environ.get("BENCH_RUNS", "21"))
 REQUESTS = int(os.environ.get("BENCH_REQUESTS", "30"))
 
 IN_CLOSE_WRITE = 0x00000008
+IN_OPEN = 0x00000020
 IN_MOVED_TO = 0x00000080
 libc = ctypes.CDLL("libc.so.6", use_errno=True)
 
@@ -45,20 +46,23 @@ def is_reply(path):
 class FileWatch:
     """Waits for a file of the given name to be written or renamed into a folder."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, mask=IN_MOVED_TO | IN_CLOSE_WRITE):
         self.fd = libc.inotify_init()
-        libc.inotify_add_watch(self.fd, folder.encode(), IN_MOVED_TO | IN_CLOSE_WRITE)
+        libc.inotify_add_watch(self.fd, folder.encode(), mask)
 
-    def wait(self, name, path=None):
-        """The moment the file appears (and, given its path, holds a reply)."""
+    def wait(self, name, path=None, events=None):
+        """The moment the file appears (and, given its path, holds a reply); given events, the
+        moment one of those events befalls the file."""
         while True:
             data = os.read(self.fd, 65536)
             now = time.perf_counter()
             offset = 0
             while offset < len(data):
-                _, _, _, length = struct.unpack_from("iIII", data, offset)
+                _, event, _, length = struct.unpack_from("iIII", data, offset)
                 event_name = data[offset + 16:offset + 16 + length].rstrip(b"\0").decode()
                 offset += 16 + length
+                if events is not None and not event & events:
+                    continue
                 if event_name == name and (path is None or is_reply(path)):
                     return now
 

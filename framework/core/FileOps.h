@@ -63,6 +63,8 @@ class FileReplacement {
     bool Open();
     bool Write(std::string_view bytes);
     bool Commit();
+    // After Open: true when the target is written into (a FIFO or a device), not replaced.
+    bool WritesInto() const { return stream_ != nullptr; }
 
   private:
     struct Native {};

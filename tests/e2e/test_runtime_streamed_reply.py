@@ -24,10 +24,10 @@ PAGE = bytes(range(256)) * (2 * HALF // 256)
 
 
 class PausingServer:
-    """Serves PAGE at /sized and /unsized; /.../pause stops after HALF bytes until go() is
-    called with "rest" (the other half is sent) or "reset" (the connection is reset)."""
+    """Serves the page (PAGE) at /sized and /unsized; /.../pause stops after HALF bytes until go()
+    is called with "rest" (the other half is sent) or "reset" (the connection is reset)."""
 
-    def __init__(self):
+    def __init__(self, page=PAGE):
         self.next = threading.Event()
         self.how = None
         outer = self
@@ -41,19 +41,19 @@ class PausingServer:
             def do_GET(self):
                 self.send_response(200)
                 if self.path.startswith("/sized"):
-                    self.send_header("Content-Length", str(len(PAGE)))
+                    self.send_header("Content-Length", str(len(page)))
                 else:
                     self.send_header("Connection", "close")
                     self.close_connection = True
                 self.end_headers()
                 if not self.path.endswith("/pause"):
-                    self.wfile.write(PAGE)
+                    self.wfile.write(page)
                     return
-                self.wfile.write(PAGE[:HALF])
+                self.wfile.write(page[:HALF])
                 self.wfile.flush()
                 outer.next.wait(60)
                 if outer.how == "rest":
-                    self.wfile.write(PAGE[HALF:])
+                    self.wfile.write(page[HALF:])
                     return
                 # A reset with no end before it: a body without a length is cut, not ended.
                 self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
