@@ -4,9 +4,11 @@
 #include "runtime/CarrierAnswer.h"
 #include "runtime/ProblemReport.h"
 #include "runtime/ReplyOffer.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <utility>
@@ -80,14 +82,40 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     options.noFollow = false;
     options.requireRegular = true;
     options.maxBytes = TicketChannel::kMaxBytes;
+    std::optional<fw::FileStamp>& looked = LocalLooked();
+    options.unlessStamped = looked;
+    const int64_t lookedAt = NowNs();
     try {
         fw::CarefulRead read = fw::ReadFileCarefully(path, options);
+        if (read.refusal == fw::ReadRefusal::Unchanged) return std::nullopt;
+        looked = Settled(read.stamp, lookedAt);
         if (read.bytes) return AsText(std::move(*read.bytes));
         if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
     } catch (const std::exception& e) {
         ReportLeftInPlace(path, e.what());
     }
     return std::nullopt;
+}
+
+std::optional<fw::FileStamp>& CarrierFile::LocalLooked() {
+    static std::optional<fw::FileStamp> looked;
+    return looked;
+}
+
+// A file changed within the file system's time granularity before the look may change again with
+// the same times: its stamp is not kept, and it is read again at the next look.
+std::optional<fw::FileStamp> CarrierFile::Settled(const std::optional<fw::FileStamp>& stamp,
+                                                  int64_t lookedAt) {
+    constexpr int64_t kGranularityNs = 2'000'000'000; // the coarsest of common file systems (FAT)
+    if (!stamp || lookedAt - std::max(stamp->modifiedNs, stamp->changedNs) < kGranularityNs)
+        return std::nullopt;
+    return stamp;
+}
+
+int64_t CarrierFile::NowNs() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 const char* const CarrierFile::kReadsAsLocalRequest =

@@ -36,7 +36,9 @@ class CarrierFile {
     // The local control file beside the runtime: a regular file of at most 16 MiB, taken
     // as UTF-8 like the shared one. A missing file gives none; a refused one is logged and
     // gives none; one that cannot be read or converted (memory running out) stays in place,
-    // ReportLeftInPlace says why, and gives none.
+    // ReportLeftInPlace says why, and gives none. A file that has not changed since the last
+    // look (what the system reports for it: device, inode, size, modification and change
+    // times) is not read again, and gives none: what it held was carried or said then.
     static std::optional<fw::Text> ReadLocal(const fw::Text& path);
     // A reply that begins with the local control file's request envelope: written there, the
     // next scan would carry it as a request of the user's. Such a reply is never written there;
@@ -67,6 +69,10 @@ class CarrierFile {
     static void Delete(const fw::Text& path);
 
   private:
+    // The stamp of the local control file at the last look that may be trusted to tell a change.
+    static std::optional<fw::FileStamp>& LocalLooked();
+    static std::optional<fw::FileStamp> Settled(const std::optional<fw::FileStamp>& stamp, int64_t lookedAt);
+    static int64_t NowNs();
     static fw::Text AsText(std::string bytes);
     static void LogRefusal(const fw::Text& path, const char* reason);
 };

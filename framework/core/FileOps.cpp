@@ -69,6 +69,15 @@ ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
     }
 }
 
+int64_t Nanoseconds(const struct timespec& time) {
+    return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FileStamp StampOf(const struct stat& st) {
+    return FileStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), Nanoseconds(st.st_mtim),
+                     Nanoseconds(st.st_ctim)};
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const Text& path, ReplaceOptions options)
@@ -226,7 +235,9 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
         return result;
     }
     result.opened = FileKey{uint64_t(st.st_dev), uint64_t(st.st_ino)};
-    result.refusal = CheckOpenFile(st, options);
+    result.stamp = StampOf(st);
+    result.refusal =
+        result.stamp == options.unlessStamped ? ReadRefusal::Unchanged : CheckOpenFile(st, options);
     if (result.refusal != ReadRefusal::None) return result;
     if (S_ISDIR(st.st_mode)) {
         result.refusal = ReadRefusal::NotRegular;
@@ -262,6 +273,8 @@ const char* RefusalText(ReadRefusal refusal) {
         return "the file is not a regular file";
     case ReadRefusal::WrongOwner:
         return "the file belongs to another user";
+    case ReadRefusal::Unchanged:
+        return "the file has not changed since it was last read";
     case ReadRefusal::TooLarge:
         return "the file is too large";
     case ReadRefusal::Unreadable:

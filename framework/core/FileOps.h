@@ -99,6 +99,18 @@ struct FileKey {
     bool operator==(const FileKey&) const = default;
 };
 
+// What the system reports for an open file that tells a change of it: its device, inode and
+// size, and the times of its last modification and of its last change (contents, name, mode), in
+// nanoseconds.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 enum class RemoveOutcome {
     Removed,  // the file was there and is gone
     Missing,  // nothing was at the path
@@ -122,6 +134,8 @@ struct CarefulReadOptions {
     bool requireOwnUser = false;    // owner must be this process's user or root
     bool requireSingleLink = false; // refuse a file with more than one name (a hard link)
     int64_t maxBytes = -1;          // refuse larger files (-1: no limit)
+    // A file whose stamp, taken from the open descriptor, is this one is not read (Unchanged).
+    std::optional<FileStamp> unlessStamped;
 };
 
 enum class ReadRefusal {
@@ -133,7 +147,8 @@ enum class ReadRefusal {
     WrongOwner,
     HardLinked,
     TooLarge,
-    Unreadable
+    Unreadable,
+    Unchanged // the stamp given as unlessStamped
 };
 
 struct CarefulRead {
@@ -142,6 +157,8 @@ struct CarefulRead {
     // What was opened (device and inode), set whenever the open succeeded: a later step
     // can tell whether the path still names that file.
     std::optional<FileKey> opened;
+    // Its stamp, taken from the open descriptor before any read; set whenever the open succeeded.
+    std::optional<FileStamp> stamp;
 };
 
 // Opens read-only with the given checks made on the open descriptor (no race).
