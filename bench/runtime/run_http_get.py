@@ -6,7 +6,8 @@ command line's response file (a regular file), a FIFO and /dev/stdout (a pipe) n
 response file, the shared control file ("REQUEST:HTTPGET;..." in the shared folder's Control.data)
 and the poll file of a runtime in poll mode.
 
-Times: curl is timed from exec to its exit. The runtime is timed twice in the same run: until its
+Times: curl is timed from exec to its exit (into a FIFO or a pipe, as the runtime is: to the page's
+last byte read by the same reader). The runtime is timed twice in the same run: until its
 reply is in place, "to the reply" (a regular file renamed into place, seen by inotify; the last
 byte of the page read from the FIFO or the pipe), and to its exit, "to exit" (a script that waits
 for the runtime waits for this; it includes the runtime's 100 ms end timer after the answer). Both
@@ -104,13 +105,14 @@ def read_all(stream, got):
     got.setdefault("done", time.perf_counter())
 
 
-def stream_target(root, exe, env, url, measure, kind):
-    """A FIFO or /dev/stdout (a pipe) named as the response file: the reader reads it whole."""
+def stream_target(root, exe, env, url, measure, kind, curl=False):
+    """A FIFO or /dev/stdout (a pipe) named as the response file: the reader reads it whole. With
+    curl, `curl -s -o` writes the same target for the same reader."""
     target = "/dev/stdout"
     if kind == "fifo":
         target = os.path.join(root, "reply.fifo")
         os.mkfifo(target)
-    command = [exe, target, "HTTPGET;%s;30" % url]
+    command = ["curl", "-s", "-o", target, url] if curl else [exe, target, "HTTPGET;%s;30" % url]
     measure_file = os.path.join(root, "time.txt")
     if measure:
         command = ["/usr/bin/time", "-f", "%M", "-o", measure_file, *command]
@@ -206,6 +208,11 @@ def timed_pairs(root, exe, env, url, case, name):
     target_env = poll_env(env) if name == "poll" else env
     ours = lambda: run_target(name, root, exe, target_env, url)  # noqa: E731
     theirs = lambda: run_startup.wall_ms(["curl", "-s", "-o", curl_out, url], env)  # noqa: E731
+    if name in ("fifo", "stdout"):
+        # curl into the same kind of target, read by the same reader: to its last byte read
+        theirs = lambda: stream_target(root, exe, env, url, False, name, True)[0]  # noqa: E731
+        with open(curl_out, "wb") as f:
+            f.write(PAGE)
     ours()
     theirs()
     times, curl = [], []
