@@ -47,11 +47,12 @@ def left_text_read_once():
         check(grown < len(LEFT) // 2, "the unchanged text is not read again in three scans (%d bytes read)" % grown)
         check(read(local, "rb") == LEFT, "the text stays in place")
 
-        # The same size, written in place: only the file's times tell the change.
+        # The same size, written in place by one small write (never read half-written): only the
+        # file's times tell the change.
         request = b"REQUESTFILE:ECHO;"
-        echoed = b"e" * (len(LEFT) - len(request))
+        echoed = LEFT[len(request):].rstrip()  # a request is trimmed of blanks at its ends
         with open(local, "r+b") as f:
-            f.write(request + echoed)
+            f.write(request)
         check(os.path.getsize(local) == len(LEFT), "the request has the text's size")
         check(wait_for(lambda: read(local, "rb") == echoed), "a request written over it in place is answered")
         write(rt.control, "REQUEST:QUIT")
