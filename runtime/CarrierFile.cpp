@@ -88,8 +88,16 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     try {
         fw::CarefulRead read = fw::ReadFileCarefully(path, options);
         if (read.refusal == fw::ReadRefusal::Unchanged) return std::nullopt;
+        looked.reset();
+        if (read.bytes) {
+            fw::Text text = AsText(std::move(*read.bytes));
+            // A request is answered, which changes the file, or left in place (memory running
+            // out on its way) to be tried again at the next look: its stamp is not kept.
+            if (!CarrierAnswer::HasEnvelope(text, TicketChannel::kRequestFile))
+                looked = Settled(read.stamp, lookedAt);
+            return text;
+        }
         looked = Settled(read.stamp, lookedAt);
-        if (read.bytes) return AsText(std::move(*read.bytes));
         if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
     } catch (const std::exception& e) {
         ReportLeftInPlace(path, e.what());

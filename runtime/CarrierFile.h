@@ -38,7 +38,8 @@ class CarrierFile {
     // gives none; one that cannot be read or converted (memory running out) stays in place,
     // ReportLeftInPlace says why, and gives none. A file that has not changed since the last
     // look (what the system reports for it: device, inode, size, modification and change
-    // times) is not read again, and gives none: what it held was carried or said then.
+    // times) is not read again, and gives none: what it held was said then. A request is read
+    // at every look until it is answered (memory running out may have left it in place).
     static std::optional<fw::Text> ReadLocal(const fw::Text& path);
     // A reply that begins with the local control file's request envelope: written there, the
     // next scan would carry it as a request of the user's. Such a reply is never written there;
