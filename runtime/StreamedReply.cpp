@@ -29,6 +29,9 @@ std::shared_ptr<StreamedReply> StreamedReply::Open(ReplyOffer& offer) {
 }
 
 bool StreamedReply::Take(const char* data, size_t size) {
+    // Marked before the look at givenUp_ (GiveUp marks and looks the other way round): a write
+    // that GiveUp does not stop is one it knows of.
+    begun_.store(true);
     if (givenUp_.load()) return false;
     if (!HeadAllowed(std::string_view(data, size))) {
         readsAsRequest_ = true;
@@ -54,11 +57,22 @@ void StreamedReply::Finish(bool answered) {
     if (readsAsRequest_ || (!failed_ && !answered && !intoStream_)) return;
     offer_.SetDelivered();
     const bool ended = !failed_ && (form_ != ReplyOffer::Form::Response || file_.Write(text_.Last()));
-    if (ended && file_.Commit()) return;
+    if (ended && file_.Commit()) {
+        if (!answered) SayCutShort();
+        return;
+    }
     CarrierFile::ReportLostReply(offer_.Path(), failure_.c_str());
 }
 
 void StreamedReply::GiveUp() {
     givenUp_.store(true);
-    if (intoStream_) offer_.SetDelivered();
+    if (!intoStream_) return;
+    offer_.SetDelivered();
+    SayCutShort();
+}
+
+// A stream's reader cannot tell a page that stopped coming from a whole one: it is said.
+void StreamedReply::SayCutShort() const {
+    if (begun_.load())
+        CarrierFile::ReportLostReply(offer_.Path(), "the reply is cut short: the page stopped coming");
 }

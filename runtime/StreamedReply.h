@@ -33,11 +33,12 @@ class StreamedReply : public fw::HttpBodySink {
     // After the transfer ended: an answer (status not 0) puts the file in place of the target.
     // The offer counts as delivered when the body was placed, or when writing it failed (said
     // on standard error and in the debug log, the target left as it was); a transfer that got
-    // no answer leaves the reply to the carrier, unless some of its body was written into a
-    // stream already: that is then closed.
+    // no answer leaves the reply to the carrier, unless the target is a stream: that is then
+    // closed, and said cut short when some of the body went into it.
     void Finish(bool answered);
     // The wait for the transfer ended before the transfer did: nothing more is written. Into a
-    // stream, the offer counts as delivered (some of the body may be there).
+    // stream, the offer counts as delivered, and the reply is said cut short when some of the
+    // body went into it.
     void GiveUp();
 
   private:
@@ -46,14 +47,16 @@ class StreamedReply : public fw::HttpBodySink {
     bool HeadAllowed(std::string_view piece);
     // What the file gets of the piece (for a channel file, the text it makes).
     std::string_view Written(std::string_view piece);
+    void SayCutShort() const;
     ReplyOffer& offer_;           // main thread only: the transfer may outlive it
     const ReplyOffer::Form form_; // the offer's, for the transfer's thread
     std::string failure_;         // why the file could not be opened or written, in words
     fw::FileReplacement file_;
     bool intoStream_ = false; // the target is written into, not replaced (set before the transfer)
     std::atomic<bool> givenUp_{false};
-    bool failed_ = false; // a write failed: the transfer was ended for it
-    std::string head_;    // the body's first bytes, as far as a request's envelope reaches
+    std::atomic<bool> begun_{false}; // some of the body came to be written
+    bool failed_ = false;            // a write failed: the transfer was ended for it
+    std::string head_;               // the body's first bytes, as far as a request's envelope reaches
     bool readsAsRequest_ = false;
     ResponseText text_;
 };

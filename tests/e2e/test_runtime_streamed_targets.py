@@ -6,7 +6,7 @@
   the whole reply gives (valid UTF-8 kept, a character cut by a piece's end joined with its rest,
   every other byte read as MacRoman). A connection reset there answers with the empty reply;
 - a FIFO and /dev/stdout (a pipe): the reader has the first half while the rest is awaited, then
-  the whole page."""
+  the whole page; a reset there leaves the reader the part that came, and says the reply cut short."""
 import codecs
 import os
 import threading
@@ -88,8 +88,9 @@ def reader_of(stream):
 
 
 def streams():
-    """A FIFO and the runtime's own output (a pipe) get the body as it comes."""
-    for name in ("a FIFO", "/dev/stdout"):
+    """A FIFO and the runtime's own output (a pipe) get the body as it comes; a page that stops
+    coming (a reset) leaves the reader what came, and is said cut short."""
+    for name, how in (("a FIFO", "rest"), ("/dev/stdout", "rest"), ("a FIFO", "reset")):
         server = PausingServer(PAGE)
         rt = Runtime(display=False)
         try:
@@ -107,10 +108,15 @@ def streams():
                 got, pump = reader_of(rt.proc.stdout)
             check(wait_for(lambda: len(got) >= HALF - 1),
                   "%s: the reader has the first half while the rest is awaited (%d bytes)" % (name, len(got)))
-            server.go("rest")
+            server.go(how)
             pump.join(60)
-            check(bytes(got) == PAGE, "%s: the reader then has the whole page (%d bytes)" % (name, len(got)))
             check(rt.wait() == 0, "%s: the runtime ends well (%r)" % (name, rt.stderr))
+            if how == "rest":
+                check(bytes(got) == PAGE, "%s: the reader then has the whole page (%d bytes)" % (name, len(got)))
+                check("cut short" not in rt.stderr, "%s: a whole page is not said cut short" % name)
+                continue
+            check(PAGE.startswith(bytes(got)), "%s, reset: the reader keeps what came (%d bytes)" % (name, len(got)))
+            check("reply.fifo: the reply is cut short" in rt.stderr, "%s, reset: said cut short (%r)" % (name, rt.stderr))
         finally:
             server.close()
             rt.cleanup()
