@@ -104,7 +104,10 @@ bool FileReplacement::Fail(int error, std::string why) {
 bool FileReplacement::Open() {
     if (target_.empty() || target_.find('\0') != std::string::npos) return Fail(EINVAL, "");
     if (options_.noLinkInPath) {
-        file_ = std::make_unique<AtomicFile>(target_, FolderLinks::Refuse);
+        const int folder = OpenParentFolder(target_, FolderLinks::Refuse, name_);
+        if (folder < 0) return Fail(errno, "");
+        KeepFolder(folder);
+        file_ = std::make_unique<AtomicFile>(folder, name_);
     } else {
         const FolderLinks links = options_.trustedLinksOnly ? FolderLinks::TrustedOnly : FolderLinks::Follow;
         NamedTarget target =
@@ -118,10 +121,7 @@ bool FileReplacement::Open() {
             return true;
         case NamedTarget::Kind::File:
             const int folder = target.TakeFolder();
-            struct stat st {};
-            recheck_ = fstat(folder, &st) == 0;
-            folderDevice_ = st.st_dev;
-            folderInode_ = st.st_ino;
+            KeepFolder(folder);
             name_ = target.Name();
             file_ = std::make_unique<AtomicFile>(folder, name_);
             break;
@@ -153,14 +153,32 @@ bool FileReplacement::Commit() {
     return true;
 }
 
-// The path names, by the rule, a regular file (or nothing) of the same name in the same folder.
-bool FileReplacement::StillNamed() const {
-    const FolderLinks links = options_.trustedLinksOnly ? FolderLinks::TrustedOnly : FolderLinks::Follow;
-    NamedTarget now = NamedTarget::Resolve(target_, links, options_.readerWait, false);
-    if (now.GetKind() != NamedTarget::Kind::File || now.Name() != name_) return false;
-    const Descriptor folder(now.TakeFolder());
+// Commit looks at the path again: the folder the file is made in is known by its device and inode.
+void FileReplacement::KeepFolder(int folder) {
     struct stat st {};
-    return fstat(folder.Get(), &st) == 0 && st.st_dev == folderDevice_ && st.st_ino == folderInode_;
+    recheck_ = fstat(folder, &st) == 0;
+    folderDevice_ = st.st_dev;
+    folderInode_ = st.st_ino;
+}
+
+// The path names, by the rule, a regular file (or nothing) of the same name in the same folder;
+// with noLinkInPath, whatever entry of that name in the same folder (the entry is replaced).
+bool FileReplacement::StillNamed() const {
+    std::string name;
+    int folder = -1;
+    if (options_.noLinkInPath) {
+        folder = OpenParentFolder(target_, FolderLinks::Refuse, name);
+    } else {
+        const FolderLinks links = options_.trustedLinksOnly ? FolderLinks::TrustedOnly : FolderLinks::Follow;
+        NamedTarget now = NamedTarget::Resolve(target_, links, options_.readerWait, false);
+        if (now.GetKind() != NamedTarget::Kind::File) return false;
+        name = now.Name();
+        folder = now.TakeFolder();
+    }
+    const Descriptor held(folder);
+    struct stat st {};
+    return folder >= 0 && name == name_ && fstat(folder, &st) == 0 && st.st_dev == folderDevice_ &&
+           st.st_ino == folderInode_;
 }
 
 // The finished file's bytes, read back from it, written to what the path names now.

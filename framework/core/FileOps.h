@@ -51,8 +51,8 @@ bool ReplaceFileContents(const Text& path, const std::string& bytes, ReplaceOpti
 //
 // The path is looked at again by Commit: when it no longer names a regular file (or nothing)
 // of the same name in the folder Open found (a FIFO, a link or another folder stands there
-// now), the finished file is not renamed; its bytes are written to what the path names now,
-// by the same rule.
+// now; with noLinkInPath, another folder), the finished file is not renamed; its bytes are
+// written to what the path names now, by the same rule.
 class FileReplacement {
   public:
     FileReplacement(const Text& path, ReplaceOptions options = {});
@@ -70,6 +70,7 @@ class FileReplacement {
     struct Native {};
     FileReplacement(std::string target, ReplaceOptions options, Native);
     bool Fail(int error, std::string why);
+    void KeepFolder(int folder);
     bool StillNamed() const;
     bool Redeliver();
     bool WriteFrom(int fd);

@@ -77,6 +77,11 @@ TEST(FileReplacement, ATargetChangedBeforeCommitGetsTheBytesWhereItsPathLeads) {
         const char* other; // a file that then holds the bytes, or that keeps "kept"
         bool gets;         // whether it gets them
         bool committed;
+        bool noLinkInPath = false; // the entry itself is replaced, and no link followed
+    };
+    const auto folderMoved = [](const TempFolder& t) {
+        std::filesystem::rename(t / "out", t / "moved");
+        std::filesystem::create_directory(t / "out");
     };
     const Case cases[] = {
         {"a link to another file",
@@ -85,12 +90,14 @@ TEST(FileReplacement, ATargetChangedBeforeCommitGetsTheBytesWhereItsPathLeads) {
              symlink((t / "other").c_str(), (t / "out/target").c_str());
          },
          "other", true, true},
-        {"the folder moved, a new one made",
+        {"the folder moved, a new one made", folderMoved, "moved/target", false, true},
+        {"without links: the folder moved, a new one made", folderMoved, "moved/target", false, true, true},
+        {"without links: a link to another file",
          [](const TempFolder& t) {
-             std::filesystem::rename(t / "out", t / "moved");
-             std::filesystem::create_directory(t / "out");
+             std::filesystem::remove(t / "out/target");
+             symlink((t / "other").c_str(), (t / "out/target").c_str());
          },
-         "moved/target", false, true},
+         "other", false, true, true},
         {"a folder at the name",
          [](const TempFolder& t) {
              std::filesystem::remove(t / "out/target");
@@ -104,7 +111,8 @@ TEST(FileReplacement, ATargetChangedBeforeCommitGetsTheBytesWhereItsPathLeads) {
         std::filesystem::create_directory(tmp / "out");
         tmp.Write("out/target", "kept");
         tmp.Write("other", "kept");
-        fw::FileReplacement file(tmp / "out/target", {.regularFileOnly = true});
+        fw::FileReplacement file(tmp / "out/target",
+                                 {.noLinkInPath = c.noLinkInPath, .regularFileOnly = true});
         ASSERT_TRUE(file.Open());
         ASSERT_TRUE(file.Write("new"));
         c.change(tmp);
