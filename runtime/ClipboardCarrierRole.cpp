@@ -2,18 +2,36 @@
 #include "framework/core/ManagerSelection.h"
 #include "kit/KitDebugLog.h"
 #include "runtime/ProblemReport.h"
+#include <cstdio>
 
 namespace {
 using State = fw::ManagerSelection::State;
-State gSaid = State::Held; // the last state said, since the role was held
+State gSaid = State::Held;     // the last state said, since the role was held
+unsigned long gSaidHolder = 0; // the holder's window last said
+
+// Who holds the role instead, as far as the display shows: any client may hold the selection, and
+// name its window as it likes, so the holder is named by its window, and by what that window says
+// of itself.
+fw::Text HolderSaid(const fw::ManagerSelection::Holder& holder) {
+    char window[24];
+    std::snprintf(window, sizeof window, "0x%lx", holder.window);
+    std::string said =
+        std::string("The clipboard's requests are left to the program holding this display's selection ") +
+        ClipboardCarrierRole::kSelection + " (its window " + window;
+    if (!holder.title.empty()) said += ", which names itself \"" + holder.title + "\"";
+    return fw::Text(said + "); this runtime carries them once that program lets the selection go");
+}
 
 // Says once why this runtime carries no clipboard request, while the reason lasts.
 void SayNotHeld(State state) {
-    if (gSaid == state) return;
+    const fw::ManagerSelection::Holder holder =
+        state == State::Elsewhere ? fw::ManagerSelection::HolderOf(ClipboardCarrierRole::kSelection)
+                                  : fw::ManagerSelection::Holder{};
+    if (gSaid == state && gSaidHolder == holder.window) return;
     gSaid = state;
+    gSaidHolder = holder.window;
     if (state == State::Elsewhere)
-        ReportProblem(fw::Text("The clipboard's requests are left to another runtime on this display, which "
-                               "carries them; this one takes over when that one ends or stops scanning"));
+        ReportProblem(HolderSaid(holder));
     else
         ReportProblem(fw::Text("The clipboard's requests are not carried: another program on this display "
                                "destroyed the window this runtime holds the clipboard-carrier role by; it "
@@ -22,13 +40,14 @@ void SayNotHeld(State state) {
 } // namespace
 
 bool ClipboardCarrierRole::Held() {
-    const State state = fw::ManagerSelection::Hold(kSelection);
+    const State state = fw::ManagerSelection::Hold(kSelection, kTitle);
     if (state == State::Elsewhere || state == State::Lost) {
         SayNotHeld(state);
         return false;
     }
     if (gSaid != State::Held) ViewConst::DebugConsole("This runtime carries the clipboard's requests now");
     gSaid = State::Held;
+    gSaidHolder = 0;
     return true;
 }
 

@@ -5,6 +5,7 @@
 // transfer keeps after the program ended: the job is not held by that process.
 #include "framework/core/ManagerSelectionEntry.h"
 #include "framework/x11clip/X11ManagerHooks.h"
+#include "framework/x11clip/X11WindowName.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -77,7 +78,7 @@ void Announce(Holder& h, Atom selection, Time time) {
     XSendEvent(h.display, DefaultRootWindow(h.display), False, StructureNotifyMask, &message);
 }
 
-int Hold(const char* name) {
+int Hold(const char* name, const char* title) {
     Holder* h = Open();
     if (!h) return FW_MANAGER_NO_DISPLAY;
     // What the server sent since the last call is read in first, a block at a time, each event
@@ -89,6 +90,7 @@ int Hold(const char* name) {
     if (holder != None) return FW_MANAGER_ELSEWHERE;
     const Time time = ServerTimeOnLiveWindow(*h);
     if (time == CurrentTime) return FW_MANAGER_LOST;
+    XStoreName(h->display, h->window, title);
     XSetSelectionOwner(h->display, selection, h->window, time);
     // Two programs that found nobody holding it may both have asked: the server's answer tells.
     if (XGetSelectionOwner(h->display, selection) != h->window) return FW_MANAGER_ELSEWHERE;
@@ -106,7 +108,16 @@ void Release(const char* name) {
     XSync(h->display, False);
 }
 
-const FwManagerSelectionTable kTable = {1, Hold, Release};
+unsigned long HolderOf(const char* name, char* title, int size) {
+    title[0] = 0;
+    Holder* h = Open();
+    if (!h) return 0;
+    const Window holder = XGetSelectionOwner(h->display, XInternAtom(h->display, name, False));
+    if (holder != None) x11manager::ReadWindowName(h->display, holder, title, size);
+    return holder;
+}
+
+const FwManagerSelectionTable kTable = {2, Hold, Release, HolderOf};
 
 } // namespace
 
