@@ -8,7 +8,9 @@
 #include "framework/x11clip/X11WindowName.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 
 namespace {
 
@@ -46,13 +48,34 @@ Holder* Open() {
     return &h;
 }
 
+// Reads the connection in until the report of our stamp came (or the window's refusal), each
+// event dropped as it is read, for at most kStampWait; then, as a last resort, a round trip. A
+// round trip would bring the report in as well, but its wait keeps every event read before its
+// reply, and a client sending events at our window can make millions of them.
+void ReadUntilStamped(Holder& h) {
+    constexpr auto kStampWait = std::chrono::seconds(1);
+    const auto end = std::chrono::steady_clock::now() + kStampWait;
+    for (;;) {
+        XEventsQueued(h.display, QueuedAfterReading);
+        if (h.reports.stamped != CurrentTime || h.reports.refused) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd ready{ConnectionNumber(h.display), POLLIN, 0};
+        poll(&ready, 1, int(left.count()) + 1);
+    }
+    XSync(h.display, False);
+}
+
 // The display server's time now: a zero-length append to a property of our window is stamped
-// with it, and the round trip after it brings the report in (CurrentTime: none came, the
-// window being gone).
+// with it, and its report is read in (CurrentTime: none came, the window being gone). All the
+// server sent before it has been read by then, so the next round trip holds little.
 Time ServerTime(Holder& h) {
     h.reports.stamped = CurrentTime;
+    h.reports.refused = false;
     XChangeProperty(h.display, h.window, h.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XSync(h.display, False);
+    XFlush(h.display);
+    ReadUntilStamped(h);
     return h.reports.stamped;
 }
 
@@ -83,7 +106,7 @@ int Hold(const char* name, const char* title) {
     if (!h) return FW_MANAGER_NO_DISPLAY;
     // What the server sent since the last call is read in first, a block at a time, each event
     // dropped as it is read: a round trip would read it all in before its reply, and hold it.
-    XEventsQueued(h->display, QueuedAfterReading);
+    ServerTime(*h);
     const Atom selection = XInternAtom(h->display, name, False);
     const Window holder = XGetSelectionOwner(h->display, selection);
     if (holder == h->window) return FW_MANAGER_HELD;

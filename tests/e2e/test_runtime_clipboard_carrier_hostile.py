@@ -50,6 +50,15 @@ class SlowServer:
         self.server.shutdown()
 
 
+def ran_once(rt, counter):
+    """The RUN request's program ran once: its reply comes as it starts, so its run is waited for,
+    and the runtime settled (a later control-file request answered) before the runs are counted."""
+    check(wait_for(lambda: counter.runs()), "the request's program ran")
+    write(rt.control, "REQUEST:ECHO;settled")
+    check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled", "the runtime settles")
+    check(len(counter.runs()) == 1, "it ran once: %r" % counter.runs())
+
+
 def holder_window_destroyed():
     rt, d = Runtime(), display.Display()
     counter = Counter(rt.root)
@@ -67,7 +76,7 @@ def holder_window_destroyed():
                   "the next request is answered")
         finally:
             owner.close()
-        check(len(counter.runs()) == 1, "it ran once: %r" % counter.runs())
+        ran_once(rt, counter)
         quit_runtime(rt, said)
     finally:
         d.close()
@@ -106,7 +115,7 @@ def squatter_holds_the_selection(name, shown, let_go):
         d.sync()
         check(wait_for(lambda: (clip_get("UTF8_STRING") or b"").startswith(b"RESPONSE:")),
               "the request is carried once the squatter lets go (%s)" % let_go)
-        check(len(counter.runs()) == 1, "it ran once: %r" % counter.runs())
+        ran_once(rt, counter)
         quit_runtime(rt, said)
     finally:
         if owner:
