@@ -6,32 +6,31 @@
 
 namespace {
 using State = fw::ManagerSelection::State;
-State gSaid = State::Held;     // the last state said, since the role was held
-unsigned long gSaidHolder = 0; // the holder's window last said
+State gSaid = State::Held; // the last state said, since the role was held
 
 // Who holds the role instead, as far as the display shows: any client may hold the selection, and
 // name its window as it likes, so the holder is named by its window, and by what that window says
 // of itself.
 fw::Text HolderSaid(const fw::ManagerSelection::Holder& holder) {
-    char window[24];
-    std::snprintf(window, sizeof window, "0x%lx", holder.window);
-    std::string said =
-        std::string("The clipboard's requests are left to the program holding this display's selection ") +
-        ClipboardCarrierRole::kSelection + " (its window " + window;
-    if (!holder.title.empty()) said += ", which names itself \"" + holder.title + "\"";
-    return fw::Text(said + "); this runtime carries them once that program lets the selection go");
+    std::string said = "The clipboard's requests are left to the program holding this display's selection ";
+    said += ClipboardCarrierRole::kSelection;
+    if (holder.window) { // 0: it let the selection go as it was looked at
+        char window[24];
+        std::snprintf(window, sizeof window, "0x%lx", holder.window);
+        said += std::string(" (its window ") + window;
+        if (!holder.title.empty()) said += ", which names itself \"" + holder.title + "\"";
+        said += ")";
+    }
+    return fw::Text(said + "; this runtime carries them once that program lets the selection go");
 }
 
-// Says once why this runtime carries no clipboard request, while the reason lasts.
+// Says once why this runtime carries no clipboard request, while the reason lasts (a holder that
+// hands the selection from window to window is not said again: it would be, at every scan).
 void SayNotHeld(State state) {
-    const fw::ManagerSelection::Holder holder =
-        state == State::Elsewhere ? fw::ManagerSelection::HolderOf(ClipboardCarrierRole::kSelection)
-                                  : fw::ManagerSelection::Holder{};
-    if (gSaid == state && gSaidHolder == holder.window) return;
+    if (gSaid == state) return;
     gSaid = state;
-    gSaidHolder = holder.window;
     if (state == State::Elsewhere)
-        ReportProblem(HolderSaid(holder));
+        ReportProblem(HolderSaid(fw::ManagerSelection::HolderOf(ClipboardCarrierRole::kSelection)));
     else
         ReportProblem(fw::Text("The clipboard's requests are not carried: another program on this display "
                                "destroyed the window this runtime holds the clipboard-carrier role by; it "
@@ -47,7 +46,6 @@ bool ClipboardCarrierRole::Held() {
     }
     if (gSaid != State::Held) ViewConst::DebugConsole("This runtime carries the clipboard's requests now");
     gSaid = State::Held;
-    gSaidHolder = 0;
     return true;
 }
 
