@@ -1,6 +1,7 @@
 #include "framework/gtk/ToolkitGL.h"
 #include "framework/core/System.h"
 #include <cstdlib>
+#include <gdk/gdk.h>
 
 namespace fw::gtkb {
 
@@ -8,13 +9,11 @@ namespace {
 constexpr const char* kSetting = "GDK_GL";
 } // namespace
 
-ToolkitGLOffWhileStarting::ToolkitGLOffWhileStarting() {
+void ReadToolkitGLSetting() {
     if (fw::DisplayWantsGL() || std::getenv(kSetting)) return;
-    set_ = setenv(kSetting, "disable", 0) == 0;
-}
-
-ToolkitGLOffWhileStarting::~ToolkitGLOffWhileStarting() {
-    if (set_) unsetenv(kSetting);
+    if (setenv(kSetting, "disable", 0) != 0) return;
+    gdk_parse_args(nullptr, nullptr); // reads the setting; opens nothing
+    unsetenv(kSetting);
 }
 
 } // namespace fw::gtkb
