@@ -825,10 +825,19 @@ def one_request(counter, runtimes, carrier):
     try:
         if not wait_for(lambda: not owner.owns() and replied(carrier)):
             return None
-        if not all(settled(rt) and settled(rt) for rt in runtimes):
-            return None
+        return runs_since(counter, before, runtimes)
     finally:
         owner.close()
+
+
+def runs_since(counter, before, runtimes):
+    """The homes of the runtimes that ran the request since `before` runs, once it ran and every
+    runtime is between scans (None: a runtime does not settle). The reply comes as the program
+    starts, and the program writes its line a moment later (longer on a busy machine): its first
+    run is waited for before the runs are counted."""
+    wait_for(lambda: len(counter.runs()) > before)
+    if not all(settled(rt) and settled(rt) for rt in runtimes):
+        return None
     return counter.runs()[before:]
 
 
@@ -939,19 +948,21 @@ class Squatter:
         self.d.close()
 
 
-def squatter_model(name, said, runs_while_held, runs_after):
-    """`said`: each runtime's Said lines. None when the rule holds, else the difference: while a client that is no runtime holds the
-    selection no request runs, and each runtime says once that it leaves the clipboard to the
-    program holding it, naming the holder's window as it names itself (a runtime's own name only
-    when the window gives it); once it lets go, each request runs once, all in one runtime."""
+def squatter_model(name, said, while_held, runs_after):
+    """`said`: each runtime's Said lines; `while_held`: the runs seen while the client held the
+    selection, and whether the request was still offered. None when the rule holds, else the
+    difference: while a client that is no runtime holds the selection no request is carried, and
+    each runtime says once that it leaves the clipboard to the program holding it, naming the
+    holder's window as it names itself (a runtime's own name only when the window gives it); once it
+    lets go, each request runs once, all in one runtime."""
     named_as_runtime = name == b"TernvaleRT clipboard carrier"
     for lines in said:
         if lines.count(LEFT_TO_ANOTHER) != 1:
             return "a runtime said %d times that it leaves the clipboard" % lines.count(LEFT_TO_ANOTHER)
         if lines.count(RUNTIME_HOLDER) != int(named_as_runtime):
             return "the holder was said as a runtime's window %d times" % lines.count(RUNTIME_HOLDER)
-    if runs_while_held:
-        return "a request ran while another client held the selection (in %r)" % runs_while_held
+    if while_held["runs"] or not while_held["offered"]:
+        return "a request was carried while another client held the selection: %r" % while_held
     if any(runs is None or len(runs) != 1 for runs in runs_after):
         return "after the holder let go, requests ran %r" % runs_after
     if len({runs[0] for runs in runs_after}) != 1:
@@ -981,10 +992,10 @@ def squatter_round(rng):
         owner = PieceOwner(raw_or_text(kind, counter), piece=PIECE, delay=0.1)
         if not all(lines.wait(LEFT_TO_ANOTHER) for lines in said) or not all(settled(rt) for rt in rts):
             return "a runtime did not say it leaves the clipboard, or does not settle"
-        held_runs = counter.runs()
+        while_held = {"runs": counter.runs(), "offered": owner.owns()}
         squatter.let_go(how)
-        answered = wait_for(lambda: not owner.owns() and replied(kind)) and all(settled(rt) for rt in rts)
-        first = counter.runs()[len(held_runs):] if answered else None
+        answered = wait_for(lambda: not owner.owns() and replied(kind))
+        first = runs_since(counter, len(while_held["runs"]), rts) if answered else None
         owner.close()
         owner = None
         runs_after = [first] + [one_request(counter, rts, kind) for _ in range(after - 1)]
@@ -992,7 +1003,7 @@ def squatter_round(rng):
             write(rt.control, "REQUEST:QUIT")
             rt.wait()
             lines.ended()
-        return squatter_model(name, said, held_runs, runs_after)
+        return squatter_model(name, said, while_held, runs_after)
     finally:
         if owner:
             owner.close()
