@@ -2,9 +2,9 @@
 clipboard request's reply goes onto the clipboard, and the programs it starts afterwards (a RUN
 request) see GDK_GL as the user left it: unset, or the user's own value. So do the programs started
 during the toolkit's start: without a session bus, its accessibility bridge starts one for the
-display, which lives on and starts other users' services."""
-import getpass
+display, which lives on and starts services for the user's later programs."""
 import os
+import pwd
 import signal
 import sys
 import tempfile
@@ -26,7 +26,7 @@ def gl_mapped(pid):
 def session_bus_pid(d):
     """The pid of the session bus started for the display, as it says on its window (None: none)."""
     with open("/etc/machine-id" if os.path.exists("/etc/machine-id") else "/var/lib/dbus/machine-id") as f:
-        selection = "_DBUS_SESSION_BUS_SELECTION_%s_%s" % (getpass.getuser(), f.read().strip())
+        selection = "_DBUS_SESSION_BUS_SELECTION_%s_%s" % (pwd.getpwuid(os.getuid()).pw_name, f.read().strip())
     window = d.get_selection_owner(d.intern_atom(selection))
     if not window:
         return None
