@@ -23,8 +23,8 @@ class ManagerSelection {
     static void Release(const std::string& name);
 
     // The holder as the display shows it: its window (0: none) and the name that window gives
-    // itself, printable ASCII only. Any client can hold a selection and give its window any name:
-    // this is what the holder says of itself, never proof of what it is.
+    // itself, printable ASCII but quotes and backslashes. Any client can hold a selection and give its window
+    // any name: this is what the holder says of itself, never proof of what it is.
     struct Holder {
         unsigned long window = 0;
         std::string title;

@@ -23,8 +23,8 @@ struct FwManagerSelectionTable {
     // Lets the selection go, when this program holds it.
     void (*release)(const char* name);
     // The window holding the named selection now (0: none, or no display), and into "title" (of
-    // "size" bytes, ended by a 0) the name that window gives itself, in printable ASCII ("" when
-    // it gives none).
+    // "size" bytes, ended by a 0) the name that window gives itself, in printable ASCII but quotes and
+    // backslashes ("" when it gives none).
     unsigned long (*holder)(const char* name, char* title, int size);
 };
 typedef const FwManagerSelectionTable* (*FwManagerSelectionEntry)(void);

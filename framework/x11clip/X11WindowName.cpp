@@ -2,6 +2,15 @@
 #include <X11/Xatom.h>
 
 namespace x11manager {
+namespace {
+
+// A byte of the name as it is shown: printable ASCII but what would end or escape the quotes the
+// name is said in.
+char Shown(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\' ? char(byte) : '?';
+}
+
+} // namespace
 
 void ReadWindowName(Display* display, Window window, char* out, int size) {
     out[0] = 0;
@@ -18,7 +27,7 @@ void ReadWindowName(Display* display, Window window, char* out, int size) {
     if (format == 8 && data) {
         int n = 0;
         for (; n < room && n < int(count); ++n)
-            out[n] = data[n] >= 0x20 && data[n] < 0x7f ? char(data[n]) : '?';
+            out[n] = Shown(data[n]);
         const bool cut = after > 0 || int(count) > room;
         for (int dot = 0; cut && dot < 3; ++dot)
             out[n++] = '.';

@@ -1,7 +1,8 @@
 #pragma once
 // The name a window gives itself (its WM_NAME), read as another client of the display sees it:
 // any client names its windows as it likes, so the name is cut to the room given and kept to
-// printable ASCII, each other byte shown as "?", before anyone prints it.
+// printable ASCII but the double quote and the backslash (it is said in quotes, and must not end
+// them), each other byte shown as "?", before anyone prints it.
 #include <X11/Xlib.h>
 
 namespace x11manager {

@@ -129,7 +129,8 @@ def squatter_holds_the_selection(name, shown, let_go):
 SQUATTERS = [
     (None, "", "destroy"),
     (b"TernvaleRT clipboard carrier", ', which names itself "TernvaleRT clipboard carrier"', "disown"),
-    (b"TernvaleRT\x1b[2J" + b"x" * 100, ', which names itself "TernvaleRT?[2J' + "x" * 62 + '..."', "destroy"),
+    (b'TernvaleRT\x1b[2J"), and "\\' + b"x" * 100, ', which names itself "TernvaleRT?[2J?), and ??' + "x" * 52 + '..."',
+     "destroy"),
 ]
 
 
