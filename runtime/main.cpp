@@ -1,5 +1,6 @@
 #include "framework/core/ClipboardSource.h"
 #include "framework/core/Plugins.h"
+#include "framework/core/System.h"
 #include "runtime/App.h"
 #include "runtime/MenuBar1.h"
 #include "runtime/ProblemReport.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     fw::SetShippedProgramName("TernvaleRT");
     // A module that cannot be loaded is said as the runtime says its other failures.
     fw::SetModuleFailureReport([](const std::string& line) { ReportProblem(fw::Text(line)); });
+    // The runtime draws nothing through GL: the toolkit comes up without it, which spares the GL
+    // libraries' memory and their slow probe of the display's visuals.
+    fw::OpenDisplayWithoutGL();
     fw::Initialize(argc, argv);
     App app;
     app.Constructor();

@@ -17,9 +17,19 @@ class ManagerSelection {
     };
     // Holds the selection, taking it when nobody does (never from another holder), as the display
     // server confirms. Asked again before each piece of the job: a holder that ended is seen gone.
-    static State Hold(const std::string& name);
+    // The window it is held by names itself "title" to the display's other clients.
+    static State Hold(const std::string& name, const std::string& title);
     // Lets it go, so that another program takes the job.
     static void Release(const std::string& name);
+
+    // The holder as the display shows it: its window (0: none) and the name that window gives
+    // itself, printable ASCII but quotes and backslashes. Any client can hold a selection and give its window
+    // any name: this is what the holder says of itself, never proof of what it is.
+    struct Holder {
+        unsigned long window = 0;
+        std::string title;
+    };
+    static Holder HolderOf(const std::string& name);
 };
 
 } // namespace fw

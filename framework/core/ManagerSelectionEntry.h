@@ -15,12 +15,17 @@ enum {
 };
 
 struct FwManagerSelectionTable {
-    int version; // 1
+    int version; // 2
     // Holds the named selection: taken, with the display server's time, when nobody holds it, and
-    // confirmed by the server; an FW_MANAGER_ status. Never taken from another holder.
-    int (*hold)(const char* name);
+    // confirmed by the server; an FW_MANAGER_ status. Never taken from another holder. The window
+    // it is held by is named "title", what it says of itself to the display's other clients.
+    int (*hold)(const char* name, const char* title);
     // Lets the selection go, when this program holds it.
     void (*release)(const char* name);
+    // The window holding the named selection now (0: none, or no display), and into "title" (of
+    // "size" bytes, ended by a 0) the name that window gives itself, in printable ASCII but quotes and
+    // backslashes ("" when it gives none).
+    unsigned long (*holder)(const char* name, char* title, int size);
 };
 typedef const FwManagerSelectionTable* (*FwManagerSelectionEntry)(void);
 }

@@ -20,5 +20,11 @@ int ScreenAvailableHeight();
 int DoubleClickTime(); // milliseconds
 // True when a display is (or can be) opened; opening it loads the desktop toolkit.
 bool DisplayAvailable();
+// A program that draws nothing through GL says so before it first needs the display: the toolkit
+// then comes up without its GL support, and neither maps the display's GL libraries nor probes the
+// display's visuals through them. Every other program keeps the toolkit's GL.
+void OpenDisplayWithoutGL();
+// Whether the toolkit is to come up with its GL support (true unless the call above was made).
+bool DisplayWantsGL();
 
 } // namespace fw

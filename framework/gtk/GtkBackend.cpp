@@ -1,4 +1,5 @@
 #include "framework/gtk/GtkBackend.h"
+#include "framework/gtk/ToolkitGL.h"
 
 namespace fw::gtkb {
 
@@ -62,6 +63,7 @@ class GtkDisplayBackend : public DisplayBackend {
 // without one. Only the connection is retried: the toolkit's set-up runs once.
 bool OpenDisplay() {
     constexpr int kAttempts = 4;
+    ReadToolkitGLSetting();
     for (int attempt = 1;; ++attempt) {
         if (gtk_init_check(nullptr, nullptr)) return true;
         if (attempt == kAttempts) return false;

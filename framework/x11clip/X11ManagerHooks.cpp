@@ -28,8 +28,9 @@ Bool DropEvent(Display*, XEvent*, xEvent*) {
 }
 
 // An error is dropped: the request it answers did nothing, which the caller sees (no time came
-// back, or the selection is not ours).
-Bool DropError(Display*, XErrorEvent*, xError*) {
+// back, or the selection is not ours). One naming our window says the window is gone.
+Bool DropError(Display*, XErrorEvent* error, xError*) {
+    if (gReports && error->resourceid == gReports->window) gReports->refused = true;
     return False;
 }
 

@@ -12,6 +12,7 @@ struct Reports {
     Window window = 0;          // the window holding the selections
     Atom stamp = 0;             // its property whose changes give the server's time
     Time stamped = CurrentTime; // the time of the last change of it read
+    bool refused = false;       // a request naming the window was refused (it is gone)
 };
 
 // Installs the hooks on the connection; they write into the reports given.

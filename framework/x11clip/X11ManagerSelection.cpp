@@ -5,9 +5,12 @@
 // transfer keeps after the program ended: the job is not held by that process.
 #include "framework/core/ManagerSelectionEntry.h"
 #include "framework/x11clip/X11ManagerHooks.h"
+#include "framework/x11clip/X11WindowName.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 
 namespace {
 
@@ -45,13 +48,34 @@ Holder* Open() {
     return &h;
 }
 
+// Reads the connection in until the report of our stamp came (or the window's refusal), each
+// event dropped as it is read, for at most kStampWait; then, as a last resort, a round trip. A
+// round trip would bring the report in as well, but its wait keeps every event read before its
+// reply, and a client sending events at our window can make millions of them.
+void ReadUntilStamped(Holder& h) {
+    constexpr auto kStampWait = std::chrono::seconds(1);
+    const auto end = std::chrono::steady_clock::now() + kStampWait;
+    for (;;) {
+        XEventsQueued(h.display, QueuedAfterReading);
+        if (h.reports.stamped != CurrentTime || h.reports.refused) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd ready{ConnectionNumber(h.display), POLLIN, 0};
+        poll(&ready, 1, int(left.count()) + 1);
+    }
+    XSync(h.display, False);
+}
+
 // The display server's time now: a zero-length append to a property of our window is stamped
-// with it, and the round trip after it brings the report in (CurrentTime: none came, the
-// window being gone).
+// with it, and its report is read in (CurrentTime: none came, the window being gone). All the
+// server sent before it has been read by then, so the next round trip holds little.
 Time ServerTime(Holder& h) {
     h.reports.stamped = CurrentTime;
+    h.reports.refused = false;
     XChangeProperty(h.display, h.window, h.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XSync(h.display, False);
+    XFlush(h.display);
+    ReadUntilStamped(h);
     return h.reports.stamped;
 }
 
@@ -77,18 +101,19 @@ void Announce(Holder& h, Atom selection, Time time) {
     XSendEvent(h.display, DefaultRootWindow(h.display), False, StructureNotifyMask, &message);
 }
 
-int Hold(const char* name) {
+int Hold(const char* name, const char* title) {
     Holder* h = Open();
     if (!h) return FW_MANAGER_NO_DISPLAY;
     // What the server sent since the last call is read in first, a block at a time, each event
     // dropped as it is read: a round trip would read it all in before its reply, and hold it.
-    XEventsQueued(h->display, QueuedAfterReading);
+    ServerTime(*h);
     const Atom selection = XInternAtom(h->display, name, False);
     const Window holder = XGetSelectionOwner(h->display, selection);
     if (holder == h->window) return FW_MANAGER_HELD;
     if (holder != None) return FW_MANAGER_ELSEWHERE;
     const Time time = ServerTimeOnLiveWindow(*h);
     if (time == CurrentTime) return FW_MANAGER_LOST;
+    XStoreName(h->display, h->window, title);
     XSetSelectionOwner(h->display, selection, h->window, time);
     // Two programs that found nobody holding it may both have asked: the server's answer tells.
     if (XGetSelectionOwner(h->display, selection) != h->window) return FW_MANAGER_ELSEWHERE;
@@ -106,7 +131,16 @@ void Release(const char* name) {
     XSync(h->display, False);
 }
 
-const FwManagerSelectionTable kTable = {1, Hold, Release};
+unsigned long HolderOf(const char* name, char* title, int size) {
+    title[0] = 0;
+    Holder* h = Open();
+    if (!h) return 0;
+    const Window holder = XGetSelectionOwner(h->display, XInternAtom(h->display, name, False));
+    if (holder != None) x11manager::ReadWindowName(h->display, holder, title, size);
+    return holder;
+}
+
+const FwManagerSelectionTable kTable = {2, Hold, Release, HolderOf};
 
 } // namespace
 

@@ -11,9 +11,12 @@ from Xlib import X, Xatom, display
 
 from runtime_e2e import PATIENCE, Runtime, check, wait_for, wait_for_file, write
 
-# Said by a runtime that leaves the clipboard's requests to another one on the display, and by one
-# whose take of the clipboard the display server refused.
-LEFT_TO_ANOTHER = "The clipboard's requests are left to another runtime on this display"
+# Said by a runtime that leaves the clipboard's requests to another program on the display (another
+# runtime's window names itself RUNTIME_HOLDER), and by one whose take of the clipboard the display
+# server refused.
+LEFT_TO_ANOTHER = ("The clipboard's requests are left to the program holding this display's selection "
+                   "TERNVALERT_CLIPBOARD_CARRIER")
+RUNTIME_HOLDER = 'which names itself "TernvaleRT clipboard carrier"'
 REFUSED = "A clipboard request is left with its owner: the display server refused the runtime's take"
 
 # What an owner answers TIMESTAMP with: a time 5 s before its real take ("past"), none ("zero"), a

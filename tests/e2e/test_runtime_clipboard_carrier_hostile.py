@@ -2,6 +2,9 @@
 
 - A client destroys the window by which the keep-running runtime holds the clipboard-carrier
   selection: the runtime lives, takes the selection again, and carries the next request once.
+- A client that is no runtime holds the selection first: the runtime says it leaves the clipboard to
+  the program holding it (by its window, and the name that window gives itself, made printable),
+  carries nothing while it holds it, and carries the next request once it lets the selection go.
 - A clipboard manager that refills an emptied clipboard with its last text: while a request runs the
   clipboard is not empty, so nothing is refilled, and the request runs once. While a TVRI request
   runs, the clipboard offers the user's text beside it."""
@@ -16,7 +19,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_once import Counter, keep_running, quit_runtime  # noqa: E402
 from runtime_e2e import RAW_PREFIX, Runtime, check, clip_get, wait_for, wait_for_file, write  # noqa: E402
-from Xlib import X, display  # noqa: E402
+from Xlib import X, Xatom, display  # noqa: E402
+from Xlib.protocol import request  # noqa: E402
 
 SELECTION = "TERNVALERT_CLIPBOARD_CARRIER"
 
@@ -46,6 +50,15 @@ class SlowServer:
         self.server.shutdown()
 
 
+def ran_once(rt, counter):
+    """The RUN request's program ran once: its reply comes as it starts, so its run is waited for,
+    and the runtime settled (a later control-file request answered) before the runs are counted."""
+    check(wait_for(lambda: counter.runs()), "the request's program ran")
+    write(rt.control, "REQUEST:ECHO;settled")
+    check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled", "the runtime settles")
+    check(len(counter.runs()) == 1, "it ran once: %r" % counter.runs())
+
+
 def holder_window_destroyed():
     rt, d = Runtime(), display.Display()
     counter = Counter(rt.root)
@@ -63,12 +76,62 @@ def holder_window_destroyed():
                   "the next request is answered")
         finally:
             owner.close()
-        check(len(counter.runs()) == 1, "it ran once: %r" % counter.runs())
+        ran_once(rt, counter)
         quit_runtime(rt, said)
     finally:
         d.close()
         counter.cleanup()
         rt.cleanup()
+
+
+def squatter_holds_the_selection(name, shown, let_go):
+    """A client holds the selection by a window named `name` (None: unnamed), said as `shown`, and
+    lets it go by `let_go`, "destroy" or "disown"."""
+    rt, d = Runtime(), display.Display()
+    counter = Counter(rt.root)
+    window = d.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+    if name is not None:
+        window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, name)
+    selection = d.intern_atom(SELECTION)
+    window.set_selection_owner(selection, X.CurrentTime)
+    d.sync()
+    owner = None
+    try:
+        check(d.get_selection_owner(selection) == window, "the squatter holds the selection")
+        said = keep_running(rt)
+        expected = "left to the program holding this display's selection %s (its window 0x%x%s)" % (
+            SELECTION, window.id, shown)
+        owner = PieceOwner({"UTF8_STRING": ("REQUEST:" + counter.request()).encode()})
+        check(said.wait(expected), "it says whom it leaves the clipboard to, %r: %r" % (expected, said.lines))
+        write(rt.control, "REQUEST:ECHO;settled")
+        check(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:settled", "the runtime settles")
+        check(said.count(expected) == 1, "it says so once: %r" % said.lines)
+        check(said.count("another runtime") == 0, "it calls the holder no runtime: %r" % said.lines)
+        check(counter.runs() == [] and owner.owns(), "nothing is carried while the squatter holds the selection")
+        if let_go == "destroy":
+            window.destroy()
+        else:
+            request.SetSelectionOwner(display=d.display, window=X.NONE, selection=selection, time=X.CurrentTime)
+        d.sync()
+        check(wait_for(lambda: (clip_get("UTF8_STRING") or b"").startswith(b"RESPONSE:")),
+              "the request is carried once the squatter lets go (%s)" % let_go)
+        ran_once(rt, counter)
+        quit_runtime(rt, said)
+    finally:
+        if owner:
+            owner.close()
+        d.close()
+        counter.cleanup()
+        rt.cleanup()
+
+
+# The holder's window name, what is said of it, and how the holder lets go.
+SQUATTERS = [
+    (None, "", "destroy"),
+    (b"TernvaleRT clipboard carrier", ', which names itself "TernvaleRT clipboard carrier"', "disown"),
+    (b'TernvaleRT\x1b[2J"), and "\\' + b"x" * 100, ', which names itself "TernvaleRT?[2J?), and ??' + "x" * 52 + '..."',
+     "destroy"),
+]
 
 
 def manager_refills_emptied_clipboard():
@@ -127,5 +190,7 @@ def tvri_keeps_the_users_text_while_it_runs():
 if __name__ == "__main__":
     keeper = display.Display()  # the display server resets when its last client leaves
     holder_window_destroyed()
+    for name, shown, let_go in SQUATTERS:
+        squatter_holds_the_selection(name, shown, let_go)
     manager_refills_emptied_clipboard()
     tvri_keeps_the_users_text_while_it_runs()

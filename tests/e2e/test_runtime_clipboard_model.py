@@ -21,7 +21,9 @@ TIMESTAMP with a time in the past, none, one far off, their take's own or never,
 runtime (which then knows the take's time only by the owner's word), each request runs once with
 its reply where it was found, or never, its reason said once; two keep-running runtimes on one
 display run each request once, in one of them, the other saying once that it leaves the clipboard,
-and the survivor carries the requests once the carrier quits.
+and the survivor carries the requests once the carrier quits; while a client that is no runtime holds
+the carrier selection, no request runs, each runtime saying once whom it leaves the clipboard to, and
+once that client lets go each request runs once, in one of them.
 
     CLIP_MODEL_SEED=<n>   the seed (printed; the time by default)
     CLIP_MODEL_STEPS=<n>  owners per run (5 by default; more for a longer run on demand)
@@ -52,7 +54,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
-from clipboard_once import KINDS, LEFT_TO_ANOTHER, REFUSED, Counter, Said, owner_kw, server_time  # noqa: E402
+from clipboard_once import (KINDS, LEFT_TO_ANOTHER, REFUSED, RUNTIME_HOLDER, Counter, Said, owner_kw,  # noqa: E402
+                            server_time)
 from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
 
 MIB = 1024 * 1024
@@ -822,10 +825,19 @@ def one_request(counter, runtimes, carrier):
     try:
         if not wait_for(lambda: not owner.owns() and replied(carrier)):
             return None
-        if not all(settled(rt) and settled(rt) for rt in runtimes):
-            return None
+        return runs_since(counter, before, runtimes)
     finally:
         owner.close()
+
+
+def runs_since(counter, before, runtimes):
+    """The homes of the runtimes that ran the request since `before` runs, once it ran and every
+    runtime is between scans (None: a runtime does not settle). The reply comes as the program
+    starts, and the program writes its line a moment later (longer on a busy machine): its first
+    run is waited for before the runs are counted."""
+    wait_for(lambda: len(counter.runs()) > before)
+    if not all(settled(rt) and settled(rt) for rt in runtimes):
+        return None
     return counter.runs()[before:]
 
 
@@ -907,11 +919,103 @@ def two_round(rng):
             rt.cleanup()
 
 
+class Squatter:
+    """A client that is no runtime holding the carrier selection by a window named `name` (None:
+    unnamed), until it lets go: "destroy" its window, "disown" the selection, or "close" its
+    connection."""
+
+    def __init__(self, name):
+        from Xlib import X, Xatom, display
+        self.d = display.Display()
+        self.window = self.d.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+        if name is not None:
+            self.window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, name)
+        self.selection = self.d.intern_atom("TERNVALERT_CLIPBOARD_CARRIER")
+        self.window.set_selection_owner(self.selection, X.CurrentTime)
+        self.d.sync()
+        self.holds = self.d.get_selection_owner(self.selection) == self.window
+
+    def let_go(self, how):
+        from Xlib import X
+        from Xlib.protocol import request
+        if how == "destroy":
+            self.window.destroy()
+        elif how == "disown":
+            request.SetSelectionOwner(display=self.d.display, window=X.NONE, selection=self.selection,
+                                      time=X.CurrentTime)
+        if how != "close":
+            self.d.sync()
+        self.d.close()
+
+
+def squatter_model(name, said, while_held, runs_after):
+    """`said`: each runtime's Said lines; `while_held`: the runs seen while the client held the
+    selection, and whether the request was still offered. None when the rule holds, else the
+    difference: while a client that is no runtime holds the selection no request is carried, and
+    each runtime says once that it leaves the clipboard to the program holding it, naming the
+    holder's window as it names itself (a runtime's own name only when the window gives it); once it
+    lets go, each request runs once, all in one runtime."""
+    named_as_runtime = name == b"TernvaleRT clipboard carrier"
+    for lines in said:
+        if lines.count(LEFT_TO_ANOTHER) != 1:
+            return "a runtime said %d times that it leaves the clipboard" % lines.count(LEFT_TO_ANOTHER)
+        if lines.count(RUNTIME_HOLDER) != int(named_as_runtime):
+            return "the holder was said as a runtime's window %d times" % lines.count(RUNTIME_HOLDER)
+    if while_held["runs"] or not while_held["offered"]:
+        return "a request was carried while another client held the selection: %r" % while_held
+    if any(runs is None or len(runs) != 1 for runs in runs_after):
+        return "after the holder let go, requests ran %r" % runs_after
+    if len({runs[0] for runs in runs_after}) != 1:
+        return "after the holder let go, requests ran in two runtimes: %r" % runs_after
+    return None
+
+
+def squatter_round(rng):
+    """A client that is no runtime holds the selection before two keep-running runtimes start: named
+    as nothing, as a runtime's window or with bytes to be made printable; a request is offered
+    while it holds it; it lets go in one of its three ways; then requests."""
+    name = rng.choice([None, b"TernvaleRT clipboard carrier", b"held\x1b[0m\xff" + b"n" * rng.randint(0, 90)])
+    how, after, kind = rng.choice(["destroy", "disown", "close"]), rng.randint(1, 2), rng.choice(["text", "tvri"])
+    print("a squatter named %r, letting go by %s, %d requests after (%s)" % (name, how, after, kind), flush=True)
+    rts, squatter = [Runtime(), Runtime()], Squatter(name)
+    counter = Counter(rts[0].root)
+    said, owner = [], None
+    try:
+        if not squatter.holds:
+            return "the squatter could not take the selection"
+        clip_set_text("")
+        for rt in rts:
+            write(rt.control, "REQUEST:RUNUNTILQUIT")
+        said = [keep_running(rt) for rt in rts]
+        if not all(wait_for_file(rt.control, "RESPONSE:") == "RESPONSE:Done" for rt in rts):
+            return "a runtime does not keep running"
+        owner = PieceOwner(raw_or_text(kind, counter), piece=PIECE, delay=0.1)
+        if not all(lines.wait(LEFT_TO_ANOTHER) for lines in said) or not all(settled(rt) for rt in rts):
+            return "a runtime did not say it leaves the clipboard, or does not settle"
+        while_held = {"runs": counter.runs(), "offered": owner.owns()}
+        squatter.let_go(how)
+        answered = wait_for(lambda: not owner.owns() and replied(kind))
+        first = runs_since(counter, len(while_held["runs"]), rts) if answered else None
+        owner.close()
+        owner = None
+        runs_after = [first] + [one_request(counter, rts, kind) for _ in range(after - 1)]
+        for rt, lines in zip(rts, said):
+            write(rt.control, "REQUEST:QUIT")
+            rt.wait()
+            lines.ended()
+        return squatter_model(name, said, while_held, runs_after)
+    finally:
+        if owner:
+            owner.close()
+        for rt in rts:
+            rt.cleanup()
+
+
 def run_two(seed):
     rounds = int(os.environ.get("CLIP_MODEL_TWO", "1"))
     rng = random.Random(seed)
     for _ in range(rounds):
-        wrong = two_round(rng)
+        wrong = two_round(rng) or squatter_round(rng)
         if wrong:
             return wrong
     return None

@@ -14,8 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
-from clipboard_once import (LEFT_TO_ANOTHER, REFUSED, Counter, OtherUserRuntime, Said, keep_running,  # noqa: E402
-                            owner_kw, quit_runtime)
+from clipboard_once import (LEFT_TO_ANOTHER, REFUSED, RUNTIME_HOLDER, Counter, OtherUserRuntime, Said,  # noqa: E402
+                            keep_running, owner_kw, quit_runtime)
 from runtime_e2e import RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write  # noqa: E402
 
 TVRI, TVRO = RAW_PREFIX + "TVRI", RAW_PREFIX + "TVRO"
@@ -124,6 +124,7 @@ def two_runtimes(second_kind=Runtime):
         check(said_second.count(LEFT_TO_ANOTHER) == 1, "the second runtime said once that it leaves the clipboard "
               "(said %d times)" % said_second.count(LEFT_TO_ANOTHER))
         check(said_first.count(LEFT_TO_ANOTHER) == 0, "the first runtime never left it")
+        check(said_second.count(RUNTIME_HOLDER) == 1, "the holder is said as the window names itself")
     finally:
         first.cleanup()
         second.cleanup()
