@@ -505,8 +505,9 @@ class ModelRun {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& m = models_.at(c);
         // A file not read whole is kept aside by the save that replaces it: one with records past
-        // those kept, or one holding a comment written by hand (the tool writes none back).
-        const bool over = file_.rows.size() > kRows || commented_;
+        // those kept, or one holding a comment written by hand (the tool writes none back), or a
+        // default number written by hand in another form than the tool writes it.
+        const bool over = file_.rows.size() > kRows || commented_ || reformed_;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
@@ -543,7 +544,7 @@ class ModelRun {
             return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         m = expect.after;
         file_ = m.now;
-        commented_ = false;
+        commented_ = reformed_ = false;
         Written();
         if (auto bad = CheckCopy(c)) return bad;
         return CheckFile();
@@ -577,7 +578,7 @@ class ModelRun {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& model = models_.at(c);
         // The model says what the save before the build must do, whether or not it is made.
-        const bool over = file_.rows.size() > kRows || commented_;
+        const bool over = file_.rows.size() > kRows || commented_ || reformed_;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(model, theirs, ConflictChoice::Refuse, replaces_);
@@ -627,7 +628,7 @@ class ModelRun {
             return std::string("the build's save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         model = expect.after;
         file_ = model.now;
-        commented_ = false;
+        commented_ = reformed_ = false;
         Written();
         if (auto bad = CheckFile()) return "after the build's save, " + *bad;
         if (auto bad = CheckCopy(c)) return "after the build's save, " + *bad;
@@ -742,6 +743,7 @@ class ModelRun {
             if (from == std::string::npos || to == std::string::npos) break;
             text.head.replace(from, to - from, "<DesktopDropRecord>" + written);
             file_.def = read;
+            reformed_ = written != std::to_string(read);
             break;
         }
         case Act::HandExtra:
@@ -819,6 +821,7 @@ class ModelRun {
     std::vector<int> phys_;    // [row of the file]: the record written there, as the hand edits move it
     int nextPhys_ = 1;
     bool commented_ = false;      // the file holds a comment written by hand, until a save replaces it
+    bool reformed_ = false;       // its default number is written by hand as "7.9" or "abc", until then
     std::map<int, int> replaces_; // a new record's key: the key of the record whose place it took
     bool stopped_ = false;        // a save the model cannot judge ended the run
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;
