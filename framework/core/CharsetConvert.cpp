@@ -26,11 +26,12 @@ class Converter {
     bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
     // All of in into out; false when a byte sequence is not a character of the set. The output
-    // grows a piece at a time as it is written: room for three bytes a byte is asked for first,
-    // but only what is written is ever touched, so the memory is the converted text's size.
+    // grows a piece at a time as it is written: room for two bytes a byte (any one-byte set's
+    // letters, most others' characters) is asked for first, but only what is written is touched,
+    // so the memory is the converted text's size.
     bool Run(std::string_view in, std::string& out) {
         out.clear();
-        out.reserve(in.size() * 3 + kPiece);
+        out.reserve(in.size() * 2 + kPiece);
         char* inPtr = const_cast<char*>(in.data());
         size_t inLeft = in.size();
         // Then the shift back to the initial state that a stateful set may need at the end.

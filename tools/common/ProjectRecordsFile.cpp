@@ -364,7 +364,11 @@ void ProjectRecordsFile::NoteSavedForm(const RecordField& field, const ZuXMLPtr&
     partsLeft_ = true;
     if (valueNamed_) return;
     valueNamed_ = true;
-    const fw::Text said = fw::Text("<") + NameOf(element) + "> holds \"" + element->GetValue() +
+    // A long value is shown by its start: the notice names it, it does not hold it.
+    constexpr int64_t kShown = 40;
+    const fw::Text value = element->GetValue();
+    const fw::Text shown = value.Length() > kShown ? value.Left(kShown) + "\u2026" : value;
+    const fw::Text said = fw::Text("<") + NameOf(element) + "> holds \"" + shown +
                           "\", which this tool saves as \"" + ReadField(field, *element) + "\".";
     readProblem_ = readProblem_.IsEmpty() ? said : readProblem_ + "\n" + said;
 }
