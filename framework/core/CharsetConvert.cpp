@@ -1,5 +1,6 @@
 #include "framework/core/CharsetConvert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -26,12 +27,15 @@ class Converter {
     bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
     // All of in into out; false when a byte sequence is not a character of the set. The output
-    // grows a piece at a time as it is written: room for two bytes a byte (any one-byte set's
-    // letters, most others' characters) is asked for first, but only what is written is touched,
-    // so the memory is the converted text's size.
+    // grows a piece at a time as it is written, into room asked for first: a byte for each ASCII
+    // byte and two for each other byte, which holds a one-byte set's letters (two bytes of UTF-8
+    // each) and a two-byte set's characters (three). Only what is written is touched, and a text
+    // mostly in ASCII asks for little more than its own size; one that needs more grows as a
+    // string does.
     bool Run(std::string_view in, std::string& out) {
+        const auto notAscii = std::count_if(in.begin(), in.end(), [](char c) { return (c & 0x80) != 0; });
         out.clear();
-        out.reserve(in.size() * 2 + kPiece);
+        out.reserve(in.size() + static_cast<size_t>(notAscii) + kPiece);
         char* inPtr = const_cast<char*>(in.data());
         size_t inLeft = in.size();
         // Then the shift back to the initial state that a stateful set may need at the end.

@@ -144,3 +144,28 @@ TEST(CharsetConvert, ALongTextConvertsWholeAcrossPieces) {
               fw::codec::ConvertResult::Converted);
     EXPECT_TRUE(out == utf8);
 }
+
+// The converter asks for room near the converted text's size (within a third of it), not a fixed
+// multiple of the input: a memory limit that holds the text holds its conversion.
+TEST(CharsetConvert, TheOutputAsksForRoomNearItsOwnSize) {
+    std::string markup;
+    while (markup.size() < 1'000'000)
+        markup += "<Record><Source>/home/u/caf\xC3\xA9</Source></Record>\r";
+    std::string cyrillic;
+    while (cyrillic.size() < 1'000'000)
+        cyrillic += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ";
+    std::string japanese;
+    while (japanese.size() < 1'000'000)
+        japanese += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ";
+    const std::pair<const std::string*, const char*> cases[] = {
+        {&markup, "ISO-8859-1"}, {&cyrillic, "WINDOWS-1251"}, {&japanese, "CP932"}};
+    for (const auto& [utf8, charset] : cases) {
+        SCOPED_TRACE(charset);
+        const std::string text = Encoded(*utf8, charset);
+        std::string out;
+        ASSERT_EQ(fw::codec::ToUtf8From(text, charset, out), fw::codec::ConvertResult::Converted);
+        EXPECT_TRUE(out == *utf8);
+        EXPECT_LE(out.capacity(), out.size() + out.size() / 3 + 128 * 1024)
+            << "for " << text.size() << " bytes";
+    }
+}
