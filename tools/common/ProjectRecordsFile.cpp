@@ -8,6 +8,7 @@
 #include "tools/common/Fnv1a.h"
 #include "tools/common/FolderLock.h"
 #include "tools/common/OptionsPath.h"
+#include "tools/common/QuotedText.h"
 #include "tools/common/RecordRows.h"
 #include "tools/common/RecordsMerge.h"
 #include "xml/DeclaredEncoding.h"
@@ -364,12 +365,8 @@ void ProjectRecordsFile::NoteSavedForm(const RecordField& field, const ZuXMLPtr&
     partsLeft_ = true;
     if (valueNamed_) return;
     valueNamed_ = true;
-    // A long value is shown by its start: the notice names it, it does not hold it.
-    constexpr int64_t kShown = 40;
-    const fw::Text value = element->GetValue();
-    const fw::Text shown = value.Length() > kShown ? value.Left(kShown) + "\u2026" : value;
-    const fw::Text said = fw::Text("<") + NameOf(element) + "> holds \"" + shown +
-                          "\", which this tool saves as \"" + ReadField(field, *element) + "\".";
+    const fw::Text said = fw::Text("<") + NameOf(element) + "> holds " + Quoted(element->GetValue()) +
+                          ", which this tool saves as \"" + ReadField(field, *element) + "\".";
     readProblem_ = readProblem_.IsEmpty() ? said : readProblem_ + "\n" + said;
 }
 
