@@ -325,6 +325,9 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
             if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
     }
     document->FreeNodes();
+    // Parts the save does not keep are the only loss of a file read to its end: in a file cut
+    // short the records themselves are not whole.
+    if (cut) partsLeft_ = false;
     // A file that holds more records than are kept is not read whole either: the records
     // past the 200th would be lost with the next write.
     wholeFile = !cut &&
