@@ -139,6 +139,7 @@ PrologItem NextPrologItem(const std::string& text, size_t pos) {
         item.authored = true;
     } else if (xmlbytes::StartsWithIgnoreCase(rest, "<!DOCTYPE")) {
         item.next = SkipDoctype(text, item.at + 9);
+        item.authored = true;
     }
     return item;
 }

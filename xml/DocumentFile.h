@@ -53,8 +53,9 @@ bool ReplaceFile(const fw::Text& path, const std::string& bytes);
 // processing instructions and comments, as far as they stand before the first element.
 void SkipProlog(std::string& text);
 // Where the element part begins: the bytes SkipProlog drops. written (when given) is set when
-// they hold a comment or a processing instruction other than the XML declaration: what the
-// document's author wrote beside its elements, which no writer writes again.
+// they hold a comment, a document type declaration or a processing instruction other than the
+// XML declaration: what the document's author wrote beside its elements, which no writer writes
+// again.
 size_t PrologEnd(const std::string& text, bool* written = nullptr);
 // The XML declaration ("<?xml" to its "?>") where PrologEnd finds it, after a byte-order mark,
 // white space, comments and other instructions; empty when the prolog holds none.

@@ -148,10 +148,17 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
                         XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +
                         std::to_string(refusedAt + 1) + ").";
     } else if (const std::string open = parser.OpenAtEnd(); !open.empty()) {
-        // A document cut short: said first, whatever else was left out before the cut.
-        state.problem = "The document was not read whole: it ends inside " + open +
+        // A document cut short: said first, whatever else was left out before the cut; where an
+        // instruction without "?>" ran to the end, that is the cause.
+        const size_t instruction = parser.OpenInstructionAt();
+        state.problem = std::string("The document was not read whole: ") +
+                        (instruction == std::string_view::npos
+                             ? std::string()
+                             : "a processing instruction at byte " + std::to_string(instruction + 1) +
+                                   " has no closing \"?>\", so ") +
+                        "it ends inside " + open +
                         ", with no closing tag for them; a text it ends in is not kept.";
-        if (parser.LeftOut() != XmlParser::Loss::Cut)
+        if (parser.LeftOut() != XmlParser::Loss::Cut && parser.LeftOutAt() != instruction)
             state.problem += std::string(" Also left out: ") + XmlParser::LossWords(parser.LeftOut()) +
                              " (the first at byte " + std::to_string(parser.LeftOutAt() + 1) + ").";
     } else if (parser.LeftOut() != XmlParser::Loss::None) {

@@ -91,18 +91,19 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
         KeepElementSpan(bytes, *steps.onlyElement);
         prepared = fw::Text::FromBytes(std::move(bytes));
     }
-    // A document in another encoding than UTF-8 is read as its declaration says.
+    // A document in another encoding than UTF-8 is read as its declaration says. The file's bytes
+    // (or the converted text, which replaces them) become the parsed text, the prolog taken off
+    // in place: no copy of either.
     if (steps.skipProlog) {
+        std::string bytes = std::move(prepared).TakeBytes();
         std::string converted, problem;
-        const xmldoc::Decoded decoded = xmldoc::FromDeclaredEncoding(prepared.Bytes(), converted, problem);
+        const xmldoc::Decoded decoded = xmldoc::FromDeclaredEncoding(bytes, converted, problem);
         if (!problem.empty()) xmlbytes::ReportError(fw::Text::FromBytes(problem));
         if (decoded == xmldoc::Decoded::Refused) return false;
-        if (decoded == xmldoc::Decoded::Converted) prepared = fw::Text::FromBytes(std::move(converted));
+        if (decoded == xmldoc::Decoded::Converted) bytes = std::move(converted);
+        bytes.erase(0, xmldoc::PrologEnd(bytes));
+        prepared = fw::Text::FromBytes(std::move(bytes));
     }
-    // The file's bytes become the parsed text; they are copied only when a prolog goes.
-    if (steps.skipProlog)
-        if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0)
-            prepared = fw::Text::FromBytes(prepared.Bytes().substr(start));
     bool read = false;
     if (!steps.inflateNames) {
         read = ReadNodes(std::move(prepared));

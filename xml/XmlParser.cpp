@@ -276,8 +276,7 @@ const char* XmlParser::LossWords(Loss loss) {
     case Loss::MixedText:
         return "a piece of text beside other text of the same element (only the last piece is kept)";
     case Loss::Instruction:
-        return "a processing instruction inside an element (it is read as an element that holds what "
-               "follows it)";
+        return "a processing instruction inside an element (it is read as an element that holds nothing)";
     case Loss::Markup:
         return "markup inside an element that is no element, text, character data or comment (it "
                "begins with \"<!\")";
@@ -432,7 +431,24 @@ XmlRecord* XmlParser::NamedElement(XmlRecord* record, size_t start, size_t& pos)
     return nullptr;
 }
 
+XmlRecord* XmlParser::Instruction(size_t& pos, size_t start) {
+    Lose(Loss::Instruction, start);
+    const size_t end = s_.find("?>", start + 2);
+    if (end == std::string_view::npos) {
+        openInstructionAt_ = start;
+        pos = s_.size();
+        return nullptr;
+    }
+    pos = end + 2;
+    // Its text up to the "?" reads as a tag would: the target is the name.
+    XmlRecord* record =
+        MakeElement(*tree_, s_.substr(start + 1, end - start - 1), nullptr, &overflowReported_, exactNames_);
+    return NamedElement(record, start, pos);
+}
+
 XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
+    if (depth > 1 && start + 1 < s_.size() && s_[start + 1] == '?') [[unlikely]]
+        return Instruction(pos, start);
     AttributeCollector attributes(overflowReported_, exactNames_);
     const TagRead tag = ReadTagInto(*tree_, s_, start + 1, attributes);
     if (!tag.closed) [[unlikely]] {
@@ -444,11 +460,6 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
     pos = tag.end + 1;
     const bool overflowBefore = overflowReported_;
     XmlRecord* record = attributes.Record(*tree_, Raw(tag.name));
-    // A processing instruction inside an element is read as an element: said as what it is.
-    // The top element may be a declaration ("<?xml"), which a text read takes as its top element
-    // and which loses nothing.
-    if (depth > 1 && tag.name.starts_with('?')) [[unlikely]]
-        Lose(Loss::Instruction, start);
     if (tag.lost) [[unlikely]]
         Lose(Loss::Attribute, start);
     if (attributes.Repeated()) [[unlikely]]
@@ -554,7 +565,7 @@ void XmlParser::CommentIn(const Token& t, ContentState& state) {
     state.Append(comment);
 }
 
-void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state) {
+void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state, bool closedByEnd) {
     // A run ends at a "<" or at the document's end, so only its start can cut a character.
     std::string_view text = t.text;
     if (StartsInsideCharacter(text) && !tree_->NeedsConverting()) {
@@ -564,7 +575,7 @@ void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state) {
         if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) return;
     }
     // A run the text ends in may be cut short: it is no value (EndsOpen says so).
-    if (pos >= s_.size()) return;
+    if (pos >= s_.size() && !closedByEnd) return;
     if (state.node.value.size != 0) Lose(Loss::MixedText, t.start);
     state.node.value = Raw(text);
 }
@@ -596,7 +607,7 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             CommentIn(t, state);
             break;
         case kTextRun:
-            TextRunIn(t, pos, state);
+            TextRunIn(t, pos, state, instruction);
             break;
         case kOther:
             Lose(Loss::Markup, t.start);

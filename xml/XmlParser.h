@@ -13,9 +13,12 @@
 // name, no quotes, no closing quote) the tag ends at the first ">" after. A comment ends at the
 // first "-->". A text that ends inside a tag or a comment ends the read there, without that
 // tag's element. A text that ends before an element's closing tag (or inside it) is cut short:
-// the elements it ends inside are noted (OpenAtEnd), and a text run it ends in is no value. An
-// element read from a processing instruction ("<?xml ...?>") has no closing tag and is closed by
-// the end without a word. A leading UTF-8 byte-order mark is skipped.
+// the elements it ends inside are noted (OpenAtEnd), and a text run it ends in is no value. A
+// processing instruction inside an element runs to its first "?>", whatever it holds, and is read
+// as an element of its own that holds nothing (named by its target, as "?pi"); one without "?>"
+// ends the read there (OpenInstructionAt). A top element read from a processing instruction (a
+// text's "<?xml ...?>") holds the rest of the text and is closed by the end without a word. A
+// leading UTF-8 byte-order mark is skipped.
 //
 // It reads the document in place: the records it builds (XmlTree) refer to the document's
 // bytes and copy only what had to be decoded. Positions are 0-based byte offsets here
@@ -86,6 +89,9 @@ class XmlParser {
     // The offset just past the top element (its closing tag, or the text's end when it has
     // none): what follows it is not read. npos before TopElement or when it read no element.
     size_t TopEnd() const { return topEnd_; }
+    // The offset of the "<" of a processing instruction inside an element that has no "?>": the
+    // text ends inside it. npos when there is none.
+    size_t OpenInstructionAt() const { return openInstructionAt_; }
 
     // Token reader: skips white space and comments that do not end the text.
     Token Next(size_t& pos);
@@ -115,6 +121,9 @@ class XmlParser {
     // The element of a tag whose record was read, or null (the read refused at start) when an
     // attribute name would not be written back as itself.
     XmlRecord* NamedElement(XmlRecord* record, size_t start, size_t& pos);
+    // The element of a processing instruction inside an element, whose "<" is at start; pos goes
+    // past its "?>". Null, with pos at the end, when it has none or refuses the read.
+    XmlRecord* Instruction(size_t& pos, size_t start);
     // What one element's content has made so far: its last child, and the run of adjacent CDATA
     // sections being joined.
     struct ContentState;
@@ -128,7 +137,8 @@ class XmlParser {
     bool ChildElement(size_t& pos, const Token& t, int64_t depth, ContentState& state);
     void CDataSection(const Token& t, size_t pos, bool runGoesOn, ContentState& state);
     void CommentIn(const Token& t, ContentState& state);
-    void TextRunIn(const Token& t, size_t pos, ContentState& state);
+    // A run the text ends in is kept only where the end closes the element (closedByEnd).
+    void TextRunIn(const Token& t, size_t pos, ContentState& state, bool closedByEnd);
     // Notes that the text ends inside the element.
     void EndsOpen(const XmlRecord& node);
     // Ends the read, refused at the offset for the reason.
@@ -149,6 +159,7 @@ class XmlParser {
     size_t lossAt_ = std::string_view::npos;
     bool onlyComments_ = true;
     size_t topEnd_ = std::string_view::npos;
+    size_t openInstructionAt_ = std::string_view::npos;
     // The elements the text ends inside, innermost first.
     std::vector<const XmlRecord*> openAtEnd_;
     // The attribute overflow message has been shown during this read.

@@ -1,5 +1,6 @@
 #include "framework/core/CharsetConvert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -25,38 +26,40 @@ class Converter {
     Converter& operator=(const Converter&) = delete;
     bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // All of in into out; false when a byte sequence is not a character of the set.
+    // All of in into out; false when a byte sequence is not a character of the set. The output
+    // grows a piece at a time as it is written, into room asked for first: a byte for each ASCII
+    // byte and two for each other byte, which holds a one-byte set's letters (two bytes of UTF-8
+    // each) and a two-byte set's characters (three). Only what is written is touched, and a text
+    // mostly in ASCII asks for little more than its own size; one that needs more grows as a
+    // string does.
     bool Run(std::string_view in, std::string& out) {
+        const auto notAscii = std::count_if(in.begin(), in.end(), [](char c) { return (c & 0x80) != 0; });
+        out.clear();
+        out.reserve(in.size() + static_cast<size_t>(notAscii) + kPiece);
         char* inPtr = const_cast<char*>(in.data());
         size_t inLeft = in.size();
-        out.assign(in.size() + in.size() / 2 + 16, '\0');
-        size_t written = 0;
-        for (;;) {
-            char* outPtr = out.data() + written;
-            size_t outLeft = out.size() - written;
-            const size_t done = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            written = out.size() - outLeft;
-            if (done != static_cast<size_t>(-1)) break;
-            // Bytes that end inside a character are left out: the text was cut there.
-            if (errno == EINVAL) break;
-            if (errno != E2BIG) return false;
-            out.resize(out.size() * 2);
-        }
-        // The shift back to the initial state that a stateful set may need at the end.
-        for (;;) {
-            char* outPtr = out.data() + written;
-            size_t outLeft = out.size() - written;
-            const size_t done = iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
-            written = out.size() - outLeft;
-            if (done != static_cast<size_t>(-1)) break;
-            if (errno != E2BIG) return false;
-            out.resize(out.size() * 2);
-        }
-        out.resize(written);
-        return true;
+        // Then the shift back to the initial state that a stateful set may need at the end.
+        return Pump(&inPtr, &inLeft, out) && Pump(nullptr, nullptr, out);
     }
 
   private:
+    static constexpr size_t kPiece = 64 * 1024;
+
+    // Converts into out's end, a piece at a time, until the input is done or ends inside a
+    // character (left out: the text was cut there); false on a byte sequence of no character.
+    bool Pump(char** in, size_t* inLeft, std::string& out) {
+        for (;;) {
+            const size_t written = out.size();
+            out.resize(written + kPiece);
+            char* outPtr = out.data() + written;
+            size_t outLeft = kPiece;
+            const size_t done = iconv(cd_, in, inLeft, &outPtr, &outLeft);
+            out.resize(out.size() - outLeft);
+            if (done != static_cast<size_t>(-1)) return true;
+            if (errno != E2BIG) return in && errno == EINVAL;
+        }
+    }
+
     iconv_t cd_;
 };
 

@@ -278,10 +278,10 @@ TEST_F(ProjectRecordsFileTest, AGreaterThanInAValueKeepsTheNameAndALeftOutPartIs
     }
 }
 
-// What the reader skips and the tool never wrote loses nothing of the records: a declaration, a
-// document type whose internal subset holds ">", CR LF, a byte-order mark. Such a file is read
-// whole: no notice, and no copy kept by the next save. Comments and processing instructions
-// before or after the top element are what the user wrote and the next save does not write
+// What the reader skips and the save writes again loses nothing: a declaration, CR LF, a
+// byte-order mark. Such a file is read whole: no notice, and no copy kept by the next save.
+// Comments, processing instructions and a document type (one whose internal subset holds ">"
+// too) before or after the top element are what the user wrote and the next save does not write
 // again: the records are read, the notice is shown, and the file is kept aside before the save.
 // So is text the top element, "Records" or a record holds, which the save does not write either.
 TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSaveWouldDropIt) {
@@ -290,7 +290,7 @@ TEST_F(ProjectRecordsFileTest, WhatStandsBesideTheTopElementIsKeptAsideWhenTheSa
     const std::string body = "<Sarnfold>\r\n<Records>\r\n" + record + "\r\n</Records>\r\n</Sarnfold>\r\n";
     const std::pair<std::string, bool> cases[] = {
         {"<?xml version=\"1.0\"?>\r\n" + body, false},
-        {"\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body, false},
+        {"\xEF\xBB\xBF<!DOCTYPE Sarnfold [ <!ENTITY e \"x>y\"> <!-- c > d --> ]>" + body, true},
         {"<?xml version=\"1.0\"?>" + body + " \r\n\t", false},
         {"<!-- kept > by hand --><?pi a > b ?>\r\n" + body, true},
         {"<?xml-stylesheet href=\"s\"?>" + body, true},
@@ -394,6 +394,15 @@ TEST_F(ProjectRecordsFileTest, PartsTheSaveDoesNotKeepAreKeptAside) {
         {"a second top value", file("", "", "", "").insert(10, "<DesktopDropRecord>1</DesktopDropRecord>")},
         {"an element in \"Records\" that is no record",
          file("", "", "", "").insert(file("", "", "", "").find("</Records>"), "<Other/>")},
+        {"a number followed by letters", file("", "", "", "<BuildSteps>12abc</BuildSteps>")},
+        {"a number that is no number", file("", "", "", "<BuildSteps>x</BuildSteps>")},
+        {"a number past 64 bits", file("", "", "", "<BuildSteps>99999999999999999999</BuildSteps>")},
+        {"a top number followed by letters",
+         file("", "", "", "").replace(10, 40, "<DesktopDropRecord>1st</DesktopDropRecord>")},
+        {"a flag other than true or false", file("", "", "", "<CodeSign>yes</CodeSign>")},
+        {"a document type", "<!DOCTYPE Sarnfold SYSTEM \"s.dtd\">" + file("", "", "", "")},
+        {"a document type with an entity",
+         "<!DOCTYPE Sarnfold [<!ENTITY e \"x\">]>" + file("", "", "", "<Output>&e;</Output>")},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
@@ -404,7 +413,24 @@ TEST_F(ProjectRecordsFileTest, PartsTheSaveDoesNotKeepAreKeptAside) {
         Written();
         EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
     }
-    ReadText(file("", "", "", "<Output>/o</Output><BuildSteps>3</BuildSteps>"));
+    ReadText(file("", "", "", "<BuildSteps>12abc</BuildSteps>"));
+    EXPECT_NE(file_->NotReadWholeNotice().ToUTF8().find(
+                  "<BuildSteps> holds \"12abc\", which this tool saves as \"12\"."),
+              std::string::npos);
+    // A hostile value is named on the notice's line, by its start only.
+    ReadText(file("", "", "",
+                  "<BuildSteps>1\n\nThe file was read whole." + std::string(100, 'x') + "</BuildSteps>"));
+    const std::string notice = file_->NotReadWholeNotice().ToUTF8();
+    const size_t holds = notice.find("<BuildSteps> holds ");
+    ASSERT_NE(holds, std::string::npos) << notice;
+    const std::string line = notice.substr(holds, notice.find_first_of("\r\n", holds) - holds);
+    EXPECT_NE(line.find("which this tool saves as \"1\"."), std::string::npos) << notice;
+    EXPECT_EQ(line.find(std::string(60, 'x')), std::string::npos) << notice;
+    // Numbers and flags the save writes as they are: white space around them, a flag's letter
+    // case and an empty value change nothing the file holds.
+    ReadText(file("", "", "", "<Output>/o</Output><BuildSteps> 3 </BuildSteps><CodeSign>TRUE</CodeSign>"));
+    EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
+    ReadText(file("", "", "", "<BuildSteps/><CodeSign></CodeSign>"));
     EXPECT_EQ(file_->NotReadWholeNotice(), fw::Text());
 }
 

@@ -74,12 +74,13 @@ enum class Act {
     HandExtra,
     HandDefault,
     LockedSave,
-    Build
+    Build,
+    HandCut
 };
 const char* const kActNames[] = {"Edit",        "Rename",      "Move",       "Clear",       "Default",
                                  "Tool",        "Save",        "Reopen",     "HandField",   "HandSwap",
                                  "HandDelete",  "HandStripId", "HandCopyId", "HandComment", "HandExtra",
-                                 "HandDefault", "LockedSave",  "Build"};
+                                 "HandDefault", "LockedSave",  "Build",      "HandCut"};
 // The default record's numbers a hand edit writes (some name no row), and what a reader takes.
 const std::vector<std::pair<std::string, int>> kHandDefaults{
     {"0", 0}, {"-3", -3}, {"201", 201}, {"250", 250}, {"7.9", 7}, {"abc", 0}, {"1", 1}, {"200", 200}};
@@ -139,7 +140,8 @@ int nextKey = 1;
 // default number naming no row.
 struct Tally {
     int saves = 0, builds = 0, refused = 0, conflicts = 0, took = 0, kept = 0, over = 0, locked = 0,
-        refusedBuilds = 0, refusedBuildSaves = 0, mergedBuilds = 0, noRowDefaults = 0, undecidable = 0;
+        refusedBuilds = 0, refusedBuildSaves = 0, mergedBuilds = 0, noRowDefaults = 0, undecidable = 0,
+        cut = 0;
 } tally;
 
 // A name a build refuses: not one file name (empty, holding "/", "." or "..").
@@ -428,6 +430,9 @@ class ModelRun {
     }
 
     std::optional<std::string> Do(const Step& s) {
+        // A file cut short is next met by a save; the model does not say what else reads it.
+        if (cut_ && (s.copy < 0 || s.act == Act::Reopen || s.act == Act::Build || s.act == Act::LockedSave))
+            return std::nullopt;
         ToolCopy* copy = s.copy >= 0 ? copies_.at(s.copy).get() : nullptr;
         CopyModel* m = s.copy >= 0 ? &models_.at(s.copy) : nullptr;
         std::vector<Rec>* rows = m ? &m->now.rows : nullptr;
@@ -505,10 +510,13 @@ class ModelRun {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& m = models_.at(c);
         // A file not read whole is kept aside by the save that replaces it: one with records past
-        // those kept, or one holding a comment written by hand (the tool writes none back).
-        const bool over = file_.rows.size() > kRows || commented_;
+        // those kept, or one holding a comment written by hand (the tool writes none back), or a
+        // default number written by hand in another form than the tool writes it, or one cut short.
+        // A file cut short holds no version to merge: the save is this copy's, as if the other
+        // copies had changed nothing since it last read or saved.
+        const bool over = file_.rows.size() > kRows || commented_ || reformed_ || cut_;
         const std::string before = TempTree::Read(path_);
-        const Version theirs = View();
+        const Version theirs = cut_ ? m.base : View();
         Merged expect = ModelSave(m, theirs, ConflictChoice::Refuse, replaces_);
         if (Stops(expect)) return std::nullopt;
         const bool saved = copy.Save(path_);
@@ -517,6 +525,7 @@ class ModelRun {
                    (saved ? "refuses it" : "saves");
         ++tally.saves;
         tally.over += file_.rows.size() > kRows;
+        tally.cut += cut_;
         if (!saved) {
             ++tally.refused;
             tally.conflicts += static_cast<int>(expect.conflicts.size());
@@ -543,7 +552,7 @@ class ModelRun {
             return std::string("the save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         m = expect.after;
         file_ = m.now;
-        commented_ = false;
+        commented_ = reformed_ = cut_ = false;
         Written();
         if (auto bad = CheckCopy(c)) return bad;
         return CheckFile();
@@ -577,7 +586,7 @@ class ModelRun {
         ToolCopy& copy = *copies_.at(c);
         CopyModel& model = models_.at(c);
         // The model says what the save before the build must do, whether or not it is made.
-        const bool over = file_.rows.size() > kRows || commented_;
+        const bool over = file_.rows.size() > kRows || commented_ || reformed_;
         const std::string before = TempTree::Read(path_);
         const Version theirs = View();
         Merged expect = ModelSave(model, theirs, ConflictChoice::Refuse, replaces_);
@@ -627,7 +636,7 @@ class ModelRun {
             return std::string("the build's save ") + (noticed ? "said" : "did not say") + " a copy was kept";
         model = expect.after;
         file_ = model.now;
-        commented_ = false;
+        commented_ = reformed_ = false;
         Written();
         if (auto bad = CheckFile()) return "after the build's save, " + *bad;
         if (auto bad = CheckCopy(c)) return "after the build's save, " + *bad;
@@ -742,7 +751,20 @@ class ModelRun {
             if (from == std::string::npos || to == std::string::npos) break;
             text.head.replace(from, to - from, "<DesktopDropRecord>" + written);
             file_.def = read;
+            reformed_ = written != std::to_string(read);
             break;
+        }
+        case Act::HandCut: { // in a record's Source tag or value, after a flag the tool writes otherwise
+            const size_t at = static_cast<size_t>(std::min(row, kRows - 1));
+            std::string& r = text.records[at];
+            if (s.a % 2) r.insert(r.find("<Source"), "<CodeSign>yes</CodeSign>");
+            std::string kept = text.head;
+            for (size_t k = 0; k < at; ++k)
+                kept += text.records[k];
+            kept += r.substr(0, r.find("<Source") + 7 + static_cast<size_t>(s.b % 3));
+            tree_.Write("Sarnfold.ini", kept);
+            cut_ = true;
+            return std::nullopt;
         }
         case Act::HandExtra:
             if (count > kRows) break;
@@ -819,6 +841,8 @@ class ModelRun {
     std::vector<int> phys_;    // [row of the file]: the record written there, as the hand edits move it
     int nextPhys_ = 1;
     bool commented_ = false;      // the file holds a comment written by hand, until a save replaces it
+    bool reformed_ = false;       // its default number is written by hand as "7.9" or "abc", until then
+    bool cut_ = false;            // it was cut short by hand inside a record, until a save replaces it
     std::map<int, int> replaces_; // a new record's key: the key of the record whose place it took
     bool stopped_ = false;        // a save the model cannot judge ended the run
     std::map<std::tuple<int, std::string, std::array<std::string, kFields>, int>, int> idlessKeys_;
@@ -853,8 +877,8 @@ Step DrawOne(std::mt19937_64& rng) {
     // The default record's number is edited by hand most often, often to one that names no row.
     const Act hand[] = {Act::HandField,   Act::HandSwap,    Act::HandDelete, Act::HandStripId,
                         Act::HandCopyId,  Act::HandComment, Act::HandExtra,  Act::HandDefault,
-                        Act::HandDefault, Act::HandDefault};
-    return {hand[pick(10)], -1, anyRow, pick(static_cast<int>(kHandDefaults.size())), rows[pick(10)]};
+                        Act::HandDefault, Act::HandDefault, Act::HandCut};
+    return {hand[pick(11)], -1, anyRow, pick(static_cast<int>(kHandDefaults.size())), rows[pick(10)]};
 }
 
 // A build is mostly drawn after a step that makes what the build's save stores differ from
@@ -973,12 +997,13 @@ TEST(RecordsMergeModel, ThreeCopiesAndHandEditsAgreeWithTheModel) {
         "records model: %d runs agreed; %d saves, %d builds, %d refused naming %d conflicts, %d took theirs, "
         "%d kept "
         "mine, %d over 200 records, %d met a held lock, %d merged a default naming no row, %d builds refused "
-        "a name, %d builds' saves cancelled, %d builds of a record the save changed; %d runs stopped at a "
+        "a name, %d builds' saves cancelled, %d builds of a record the save changed, %d saves over a file "
+        "cut short; %d runs stopped at a "
         "save "
         "the file cannot decide\n",
         runs, tally.saves, tally.builds, tally.refused, tally.conflicts, tally.took, tally.kept, tally.over,
         tally.locked, tally.noRowDefaults, tally.refusedBuilds, tally.refusedBuildSaves, tally.mergedBuilds,
-        tally.undecidable);
+        tally.cut, tally.undecidable);
 }
 
 // Sequences the model test once failed on, kept as plain cases.

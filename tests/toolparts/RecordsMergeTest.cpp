@@ -322,6 +322,28 @@ TEST_F(RecordsMergeTest, ASaveOverMoreThan200RecordsSaysSo) {
     EXPECT_EQ(copy.file->WriteNotice(), fw::Text()) << "said once";
 }
 
+// A file cut short is never merged, whatever else it holds that the save does not keep: the value
+// it ends in is not taken for the other copy's, and this copy's records go in.
+TEST_F(RecordsMergeTest, ACutFileIsNotMergedWhateverElseItHolds) {
+    for (const char* beside : {"", "<CodeSign>yes</CodeSign>", "<Note/>", "<Output mode=\"x\"/>"}) {
+        SCOPED_TRACE(beside);
+        SaveBase();
+        ToolCopy copy = Open();
+        std::string text = TempTree::Read(path_);
+        const size_t app = text.find("<Application>/base/app");
+        ASSERT_NE(app, std::string::npos);
+        text = text.substr(0, app) + beside + "<Application>/base/a";
+        tree_.Write("Sarnfold.ini", text);
+        copy.Edit(1, kSource, "/mine");
+        ASSERT_TRUE(copy.Save(path_)) << copy.file->WriteError().ToUTF8();
+        EXPECT_EQ(TempTree::Read(path_ + ".unreadable"), text);
+        const ToolCopy after = Open();
+        EXPECT_EQ(after.records->Value(kApplication, 1), fw::Text("/base/app"));
+        EXPECT_EQ(after.records->Value(kSource, 2), fw::Text("/mine"));
+        std::remove((path_ + ".unreadable").c_str());
+    }
+}
+
 // Identities a hand edit made untrustworthy never carry a copy's edit onto another record: a
 // RecordId written on two records (the copy above the record it was taken from), and records
 // reordered by hand in a file written before records had identities. Either way the edit of

@@ -34,15 +34,19 @@ struct DocElement {
     Content content = Empty;
     std::string text; // the text, or the character data
     std::vector<DocElement> children;
-    std::vector<std::string> gaps; // before each child and after the last: white space and comments
+    // Before each child and after the last: white space, a comment, other "<!" markup, or a
+    // processing instruction with text after it or none.
+    std::vector<std::string> gaps;
 };
 
 struct Document {
     std::string prolog; // before the top element: a byte-order mark, white space, comments
     DocElement top;
     // A comment that ends the text in place of the top element's closing tag, as in a file cut
-    // short after it (top elements with children only).
+    // short after it (top elements with children only); or, with tailInstruction, a processing
+    // instruction that the text ends inside (it has no "?>").
     bool hasTail = false;
+    bool tailInstruction = false;
     std::string tail;
     // The text is also read cut short: 0 for no cut; else where the cut falls (1 anywhere, 2
     // right after a ">", 3 right after a "<", 4 right after a "</") and, of the points of that
@@ -114,7 +118,7 @@ inline std::string Render(const Document& doc, std::vector<Placed>* places = nul
     std::string out = doc.prolog;
     Render(doc.top, out, places);
     if (doc.hasTail) out.resize(out.size() - doc.top.name.size() - 3); // the closing tag
-    if (doc.hasTail) out += "<!--" + doc.tail + "-->";
+    if (doc.hasTail) out += doc.tailInstruction ? "<?pi " + doc.tail : "<!--" + doc.tail + "-->";
     if (doc.hasTail && places) places->front().closeEnd = std::string::npos;
     return out;
 }
@@ -131,7 +135,9 @@ inline std::string LowerAscii(std::string text) {
 // another; attribute names compare ignoring letter case (a later one changes the value in its
 // place, the first spelling stays), and at most 25 stand beside the tag; a text of white space
 // only is no value; character data is kept as it is and makes the element of kind 4; comments
-// are dropped.
+// are dropped. A processing instruction between children runs to its "?>" and reads as an
+// element of its own named "?pi" that holds nothing, and the text after it up to the next markup
+// is its parent's: of several such texts the last is the value.
 inline Node ExpectedRead(const DocElement& e) {
     Node n;
     n.kind = e.content == DocElement::CData ? 4 : 1;
@@ -152,15 +158,26 @@ inline Node ExpectedRead(const DocElement& e) {
     }
     if (e.content == DocElement::CData || (e.content == DocElement::Text && !WhiteSpaceOnly(e.text)))
         n.value = e.text;
-    for (const DocElement& child : e.children)
-        n.children.push_back(ExpectedRead(child));
+    for (size_t i = 0; i < e.children.size() + 1 && e.content == DocElement::Children; ++i) {
+        const size_t instruction = e.gaps[i].find("<?");
+        if (instruction != std::string::npos) {
+            Node pi;
+            pi.kind = 1;
+            pi.hasTag = true;
+            pi.tag = "?pi";
+            n.children.push_back(pi);
+            const std::string after = e.gaps[i].substr(e.gaps[i].find("?>", instruction) + 2);
+            if (!WhiteSpaceOnly(after)) n.value = after;
+        }
+        if (i < e.children.size()) n.children.push_back(ExpectedRead(e.children[i]));
+    }
     return n;
 }
 
 // A comment is kept only where it ends the text, and then only when the writers can write it
 // again: it holds no "--" and does not end with "-".
 inline bool TailKept(const Document& doc) {
-    return doc.hasTail && doc.tail.find("--") == std::string::npos &&
+    return doc.hasTail && !doc.tailInstruction && doc.tail.find("--") == std::string::npos &&
            (doc.tail.empty() || doc.tail.back() != '-');
 }
 
@@ -269,7 +286,8 @@ inline DocElement GenerateElement(Choices& c, int depth) {
             e.gaps.push_back(
                 c.OneIn(3) ? Pick(c, {"\n<!-- c -->\n", "<!---->", "\t<!--a-b-->", "<!--\r-->\r",
                                       "<!-- a > b -->", "<!--<magic><m v=\"x\"/></magic>-->", "<!-- -> -->",
-                                      "<!-- - -> -->", "<!-->-->", "<!-x>", "<?pi x?>", "\n<?pi a > b ?>"})
+                                      "<!-- - -> -->", "<!-->-->", "<!-x>", "<?pi x?>", "\n<?pi a > b ?>",
+                                      "<?pi x?>tail", "\r\n<?pi a?> t\n", "<?pi <b>?>&amp;"})
                            : Pick(c, {"", "\r", "\n", "\r\n\t", " ", "\n\t\t"}));
             if (i < children) e.children.push_back(GenerateElement(c, depth + 1));
         }
@@ -284,6 +302,7 @@ inline Document GenerateDocument(Choices& c) {
     doc.top = GenerateElement(c, 1);
     if (doc.top.content == DocElement::Children && c.OneIn(4)) {
         doc.hasTail = true;
+        doc.tailInstruction = c.OneIn(3);
         doc.tail = Pick(c, {"c", " a > b ", "", "a--b", "x-", "-", "--", "->", "- ->", "<magic/>"});
     }
     if (c.OneIn(2)) {
@@ -369,8 +388,8 @@ inline bool HasInstruction(const DocElement& e) {
 
 // A text cut short is never read as whole: it reads as the model says, and the read names the
 // elements it ends inside. Where the cut falls inside an opening tag (whose end the reader
-// finds where the attributes stop reading) or the document holds a processing instruction (read
-// as an element that holds what follows it), only the saying is checked.
+// finds where the attributes stop reading) or the document holds a processing instruction (whose
+// text the cut may end), only the saying is checked.
 inline std::string CheckCut(const Document& doc) {
     std::vector<Placed> places;
     const std::string text = Render(doc, &places);
@@ -388,18 +407,12 @@ inline std::string CheckCut(const Document& doc) {
         return "";
     }
     if (!gotTop) return "a text cut at " + std::to_string(cut) + " did not read";
-    // A processing instruction is read as an element that holds what follows it: the elements
-    // the cut falls inside are others than the model's, and only the saying is checked.
-    if (HasInstruction(doc.top))
-        return problem.find("it ends inside <") == std::string::npos
-                   ? "a text cut at " + std::to_string(cut) + " did not say it ends inside elements"
-                   : "";
     size_t index = 0;
     const std::string open = OpenAtCut(doc.top, places, index, cut);
     if (problem.find("it ends inside " + open + (inTag ? "" : ",")) == std::string::npos)
         return "a text cut at " + std::to_string(cut) + " did not say it ends inside " + open + ": " +
                problem;
-    if (inTag) return "";
+    if (inTag || HasInstruction(doc.top)) return "";
     index = 0;
     if (!(WithoutComments(Snapshot(*read.ChildAt(1))) ==
           WithoutComments(ExpectedCutRead(doc.top, places, index, cut))))
@@ -427,7 +440,7 @@ inline bool AsLatin1(const std::string& utf8, std::string& out) {
 
 // A document written in the encoding its declaration names reads as the same document in UTF-8
 // without one; an encoding no converter knows, or one a byte-order mark before it disagrees with,
-// is refused, the reporter naming it.
+// is refused, the reporter naming it. A converted document holding U+0000 is refused too.
 inline std::string CheckEncoding(const Document& doc) {
     // The rendered text's own mark goes: what stands before the declaration is beforeDeclaration.
     std::string text = Render(doc);
@@ -457,6 +470,8 @@ inline std::string CheckEncoding(const Document& doc) {
             return "a refused encoding was not named";
         return "";
     }
+    if (!utf8 && text.find('\0') != std::string::npos)
+        return declaredRead ? "a converted document holding U+0000 was read" : "";
     if (plainRead != declaredRead) return "a document in " + doc.encoding + " read other than in UTF-8";
     if (plainRead && !(Snapshot(plain) == Snapshot(declared)))
         return "a document in " + doc.encoding + " read other than in UTF-8";
@@ -476,8 +491,12 @@ inline std::string CheckDocument(const Document& doc) {
     read.Init();
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
-    if (!HasInstruction(doc.top) && !(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc)))
-        return "the text read other than the model says";
+    if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    // An instruction the text ends inside is the cause of the top element's missing closing tag.
+    if (doc.hasTail && doc.tailInstruction &&
+        read.ReadProblem().Bytes().find("has no closing \"?>\", so it ends inside <" +
+                                        ExpectedRead(doc.top).tag + ">, ") == std::string::npos)
+        return "an instruction without \"?>\" was not said as the cause: " + read.ReadProblem().Bytes();
     if (read.ReadProblem().IsEmpty() == LeavesOut(doc))
         return LeavesOut(doc) ? "a part left out was not said"
                               : "a whole read said a part was left out: " + read.ReadProblem().Bytes();
@@ -511,7 +530,7 @@ inline std::vector<Document> OneStepSmaller(const Document& doc) {
     }
     if (doc.hasTail) {
         smaller.push_back(doc);
-        smaller.back().hasTail = false;
+        smaller.back().hasTail = smaller.back().tailInstruction = false;
     }
     if (!doc.prolog.empty()) {
         smaller.push_back(doc);

@@ -1,7 +1,10 @@
 // Documents in another encoding than UTF-8: read as their declaration says, or refused with the
 // encoding's name; a document without a declaration keeps the UTF-8-else-MacRoman reading.
+#include "framework/core/CharsetConvert.h"
 #include "tests/xml/TreeShape.h"
 #include "tests/xml/XmlTestSupport.h"
+
+#include <iconv.h>
 
 using namespace xmltest;
 
@@ -94,5 +97,75 @@ TEST_F(Encoding, ADeclaredEncodingIsReadOrRefusedByName) {
         else
             EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
         EXPECT_LE(messages.messages.size(), 1u) << c.what;
+    }
+}
+
+namespace {
+
+// The UTF-8 text in the named set, by the system's converter in one call.
+std::string Encoded(const std::string& utf8, const char* charset) {
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* outPtr = out.data();
+    size_t inLeft = utf8.size(), outLeft = out.size();
+    const size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    const size_t flushed = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    iconv_close(cd);
+    EXPECT_NE(done, static_cast<size_t>(-1)) << charset;
+    EXPECT_NE(flushed, static_cast<size_t>(-1)) << charset;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+} // namespace
+
+// A text far longer than one piece of the conversion reads back whole, whatever characters and
+// shift states stand across the pieces' ends; one cut inside its last character loses that only.
+TEST(CharsetConvert, ALongTextConvertsWholeAcrossPieces) {
+    std::string utf8;
+    for (int i = 0; utf8.size() < 600'000; ++i)
+        utf8 += i % 7 == 0 ? "a" : i % 3 ? "\xE6\x97\xA5\xE6\x9C\xAC" : "x ~\\";
+    for (const char* charset : {"EUC-JP", "ISO-2022-JP", "CP932", "ISO-8859-1"}) {
+        SCOPED_TRACE(charset);
+        const std::string text = std::string(charset) == "ISO-8859-1"
+                                     ? Encoded(std::string(300'000, 'y') + "\xC3\xA9z", charset)
+                                     : Encoded(utf8, charset);
+        const std::string expected =
+            std::string(charset) == "ISO-8859-1" ? std::string(300'000, 'y') + "\xC3\xA9z" : utf8;
+        std::string out;
+        ASSERT_EQ(fw::codec::ToUtf8From(text, charset, out), fw::codec::ConvertResult::Converted);
+        EXPECT_TRUE(out == expected) << out.size() << " bytes against " << expected.size();
+    }
+    // EUC-JP cut inside its last character: the characters before it are all there.
+    const std::string euc = Encoded(utf8 + "\xE6\x97\xA5", "EUC-JP");
+    std::string out;
+    ASSERT_EQ(fw::codec::ToUtf8From(euc.substr(0, euc.size() - 1), "EUC-JP", out),
+              fw::codec::ConvertResult::Converted);
+    EXPECT_TRUE(out == utf8);
+}
+
+// The converter asks for room near the converted text's size (within a third of it), not a fixed
+// multiple of the input: a memory limit that holds the text holds its conversion.
+TEST(CharsetConvert, TheOutputAsksForRoomNearItsOwnSize) {
+    std::string markup;
+    while (markup.size() < 1'000'000)
+        markup += "<Record><Source>/home/u/caf\xC3\xA9</Source></Record>\r";
+    std::string cyrillic;
+    while (cyrillic.size() < 1'000'000)
+        cyrillic += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ";
+    std::string japanese;
+    while (japanese.size() < 1'000'000)
+        japanese += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ";
+    const std::pair<const std::string*, const char*> cases[] = {
+        {&markup, "ISO-8859-1"}, {&cyrillic, "WINDOWS-1251"}, {&japanese, "CP932"}};
+    for (const auto& [utf8, charset] : cases) {
+        SCOPED_TRACE(charset);
+        const std::string text = Encoded(*utf8, charset);
+        std::string out;
+        ASSERT_EQ(fw::codec::ToUtf8From(text, charset, out), fw::codec::ConvertResult::Converted);
+        EXPECT_TRUE(out == *utf8);
+        EXPECT_LE(out.capacity(), out.size() + out.size() / 3 + 128 * 1024)
+            << "for " << text.size() << " bytes";
     }
 }

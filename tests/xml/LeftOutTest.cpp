@@ -70,8 +70,15 @@ const Case kCases[] = {
     {"<r><SodName=\"Unused-6 &amp; &quot;q&quot;\">\r\t<x/></SodName></r>", "r(SodName=\"Unused-6(x))",
      "an attribute whose value is not in quotes"},
     // A processing instruction and other "<!" markup inside an element, each said as what it is.
-    {"<r><?pi a > b ?><x/></r>", "r(?pi=\" b ?>\"(x))", "a processing instruction inside an element"},
-    {"<r><?pi x?><x/></r>", "r(?pi(x))", "a processing instruction inside an element"},
+    // An instruction runs to its "?>" and holds nothing: what follows is its parent's content, text
+    // as mixed content, the parent's closing tag its own. One without "?>" ends the read, said.
+    {"<r><?pi a > b ?><x/></r>", "r(?pi x)", "a processing instruction inside an element"},
+    {"<r><?pi x?><x/></r>", "r(?pi x)", "a processing instruction inside an element"},
+    {"<r><a/><?pi x?>tail</r>", "r=\"tail\"(a ?pi)", "a processing instruction inside an element"},
+    {"<r>t1<?pi x?>t2</r>", "r=\"t2\"(?pi)", "a processing instruction inside an element"},
+    {"<r><a><?pi x></a></r>", "r(a)", "at byte 7 has no closing \"?>\", so it ends inside <r>, <a>,"},
+    {"<r><!-- c --><a><?pi x", "r(a)", "has no closing \"?>\", so it ends inside <r>, <a>,"},
+    {"<?xml version=\"1.0\"?><top>t</top>junk", "?xml{version=1.0}=\"junk\"(top=\"t\")", ""},
     {"<r><!-x><y/></r>", "r(y)", "markup inside an element"},
     {"<r><!ELEMENT r (x)><x/></r>", "r=\"LEMENT r (x)>\"(x)", "markup inside an element"},
     {"<?xml version=\"1.0\"?><a/>", "?xml{version=1.0}(a)", ""},

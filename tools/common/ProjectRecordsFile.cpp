@@ -2,11 +2,13 @@
 
 #include "kit/KitFiles.h"
 #include "kit/KitPaths.h"
+#include "tools/common/FieldText.h"
 #include "tools/common/FileNameExt.h"
 #include "tools/common/FileTransfer.h"
 #include "tools/common/Fnv1a.h"
 #include "tools/common/FolderLock.h"
 #include "tools/common/OptionsPath.h"
+#include "tools/common/QuotedText.h"
 #include "tools/common/RecordRows.h"
 #include "tools/common/RecordsMerge.h"
 #include "xml/DeclaredEncoding.h"
@@ -117,31 +119,6 @@ bool ParseFile(std::string bytes, ZuXML& document, bool& cut, bool& partsLeft, f
     if (refusedAt < 0) return false;
     cut = true;
     return document.ReadFromString(fw::Text::FromBytes(document.ParsedText().substr(0, refusedAt)));
-}
-
-void WriteField(TXMLNode& record, const RecordField& field, const fw::Text& value) {
-    switch (field.kind) {
-    case FieldKind::Integer:
-        record.CreateChildNodeNameIntValue(field.element, static_cast<int64_t>(fw::Val(value)));
-        break;
-    case FieldKind::Boolean:
-        record.CreateChildNodeNameBoolValue(field.element, value == fw::Text("true"));
-        break;
-    default:
-        record.CreateChildNodeNameValue(field.element, value);
-    }
-}
-
-fw::Text ReadField(const RecordField& field, const TXMLNode& node) {
-    switch (field.kind) {
-    case FieldKind::Integer:
-        return fw::Str(node.GetIntValue());
-    case FieldKind::Boolean:
-        return node.GetBoolValue() ? fw::Text("true") : fw::Text("false");
-    default:
-        return fw::Text(field.element) == fw::Text("Source") ? ViewConst::CarbonOrCocoaPath(node.GetValue())
-                                                             : node.GetValue();
-    }
 }
 
 } // namespace
@@ -339,6 +316,7 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     bool cut = false;
     recordsLeft_ = false;
     partsLeft_ = false;
+    valueNamed_ = false;
     readProblem_ = fw::Text();
     if (ParseFile(data.Bytes(), *document, cut, partsLeft_, readProblem_)) {
         int64_t index = 0;
@@ -347,6 +325,9 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
             if (NameOf(child).EqualsIgnoreCase(topName_)) ReadTopElement(child, k);
     }
     document->FreeNodes();
+    // Parts the save does not keep are the only loss of a file read to its end: in a file cut
+    // short the records themselves are not whole.
+    if (cut) partsLeft_ = false;
     // A file that holds more records than are kept is not read whole either: the records
     // past the 200th would be lost with the next write.
     wholeFile = !cut &&
@@ -382,6 +363,16 @@ void ProjectRecordsFile::NoteValueElement(const ZuXMLPtr& element, std::vector<f
     seen.push_back(name);
 }
 
+void ProjectRecordsFile::NoteSavedForm(const RecordField& field, const ZuXMLPtr& element) {
+    if (SavedAsHeld(field, *element)) return;
+    partsLeft_ = true;
+    if (valueNamed_) return;
+    valueNamed_ = true;
+    const fw::Text said = fw::Text("<") + NameOf(element) + "> holds " + Quoted(element->GetValue()) +
+                          ", which this tool saves as \"" + ReadField(field, *element) + "\".";
+    readProblem_ = readProblem_.IsEmpty() ? said : readProblem_ + "\n" + said;
+}
+
 void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
     NoteTextOf(top);
     NoteAttributesOf(top);
@@ -394,6 +385,7 @@ void ProjectRecordsFile::ReadTopElement(const ZuXMLPtr& top, int64_t& k) {
         bool known = false;
         if (name.EqualsIgnoreCase("DesktopDropRecord")) {
             records_.fDesktopDropRecord = child->GetIntValue();
+            NoteSavedForm({"DesktopDropRecord", FieldKind::Integer}, child);
             known = true;
         }
         if (name.EqualsIgnoreCase("Records")) {
@@ -483,6 +475,7 @@ void ProjectRecordsFile::ReadRecord(const ZuXMLPtr& record, int64_t n) {
         for (size_t i = 0; i < fields.size(); ++i)
             if (name.EqualsIgnoreCase(fields[i].element)) {
                 records_.SetValue(i, n, ReadField(fields[i], *child));
+                NoteSavedForm(fields[i], child);
                 known = true;
             }
         if (!known) partsLeft_ = true;

@@ -83,6 +83,9 @@ class ProjectRecordsFile {
     void NoteAttributesOf(const ZuXMLPtr& node, std::initializer_list<const char*> known = {});
     // Notes a value element's attributes, children and a name already seen (kept in seen).
     void NoteValueElement(const ZuXMLPtr& element, std::vector<fw::Text>& seen);
+    // Notes a number or a flag the next write would write in another form ("12abc" as 12),
+    // naming the first in the read problem.
+    void NoteSavedForm(const RecordField& field, const ZuXMLPtr& element);
     void ReadTopElement(const ZuXMLPtr& top, int64_t& k);
     void ReadRecords(const ZuXMLPtr& records, int64_t& k);
     void ReadRecord(const ZuXMLPtr& record, int64_t n);
@@ -105,8 +108,9 @@ class ProjectRecordsFile {
     bool recordsLeft_ = false; // the last read met records past those kept
     // The last read met parts the next write does not write back, and only such parts (comments,
     // what stood beside the top element, elements, attributes and repeated fields the tool does
-    // not keep): its records are whole.
+    // not keep, values it writes in another form): its records are whole.
     bool partsLeft_ = false;
+    bool valueNamed_ = false;       // the last read named a value written in another form
     fw::Text readProblem_;          // what the reader said of the last file not read whole
     std::vector<uint64_t> readIds_; // identities of the records read, 0 where none
     fw::Text writePath_, writeError_, writeNotice_;

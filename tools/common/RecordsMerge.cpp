@@ -1,5 +1,7 @@
 #include "tools/common/RecordsMerge.h"
 
+#include "tools/common/QuotedText.h"
+
 #include <optional>
 #include <unordered_map>
 
@@ -7,13 +9,6 @@ namespace toolrecords {
 namespace {
 
 constexpr int64_t kCount = ProjectRecordSet::kRecordCount;
-constexpr int64_t kShownLength = 60;
-
-// A text as a message shows it: in quotes, cut to a readable length.
-fw::Text Quoted(const fw::Text& text) {
-    if (text.Length() <= kShownLength) return fw::Text("\"") + text + "\"";
-    return fw::Text("\"") + text.Left(kShownLength) + "...\"";
-}
 
 // A record as a conflict names it: its name and its row in this copy (names need not differ).
 fw::Text Subject(const fw::Text& name, int64_t row) {
