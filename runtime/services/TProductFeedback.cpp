@@ -35,6 +35,16 @@ constexpr int kBottomMargin = 40;
 // The value editors' tab indexes: the first value's after the free text's.
 constexpr int kFirstEditorTab = 3;
 
+// The name of a value's editor: the first value's is the designed one, each other value's is
+// made when the value is first reached.
+fw::Text EditorName(int64_t row) {
+    return row == 1 ? fw::Text("MyEditField") : fw::Text("ValueEdit") + fw::Str(row);
+}
+
+int EditorTabIndex(int64_t row) {
+    return static_cast<int>(kFirstEditorTab + row);
+}
+
 } // namespace
 
 std::shared_ptr<TProductFeedback> TProductFeedback::Create() {
@@ -97,7 +107,7 @@ void TProductFeedback::CreateControls0() {
     feedback.KeyDown = [this](fw::RectControl&, const fw::Text& key) {
         return key.Asc() == fw::Key::Tab && !fw::ShiftKeyDown() && EnterValues(1);
     };
-    AddEditor(fw::Text("MyEditField"), kFirstEditorTab + 1);
+    AddEditor(EditorName(1), EditorTabIndex(1));
 }
 
 fw::TextField& TProductFeedback::AddEditor(const fw::Text& name, int tabIndex) {
@@ -183,13 +193,13 @@ void TProductFeedback::PressInValues(int64_t x, int64_t y) {
 }
 
 fw::TextField& TProductFeedback::MyEditField() const {
-    return fEditor ? *fEditor : Get<fw::TextField>("MyEditField");
+    return fEditor ? *fEditor : Get<fw::TextField>(EditorName(1));
 }
 
 void TProductFeedback::UseEditorOf(int64_t row) {
-    const fw::Text name = row == 1 ? fw::Text("MyEditField") : fw::Text("ValueEdit") + fw::Str(row);
+    const fw::Text name = EditorName(row);
     auto* editor = Find<fw::TextField>(name);
-    if (!editor) editor = &AddEditor(name, static_cast<int>(kFirstEditorTab + row));
+    if (!editor) editor = &AddEditor(name, EditorTabIndex(row));
     if (editor == &MyEditField()) return;
     fEditor = editor;
     MyZuGrid().SetEditField(*editor);
