@@ -51,7 +51,7 @@ def check_orca_version():
         found = out.stdout.strip() or out.stderr.strip()
     except (OSError, subprocess.TimeoutExpired) as e:
         found = "none (%s)" % e
-    major = re.match(r"(?:orca\s+)?(\d+)\.", found)
+    major = re.match(r"(?:orca\s+)?(\d+)", found, re.IGNORECASE)
     check(major is not None and int(major.group(1)) == ORCA_MAJOR,
           "orca %d is installed (found %r): the expected speech was taken from orca %d; install Debian's "
           "orca %d (scripts/install-deps.sh) to run the screen reader tests" % (ORCA_MAJOR, found, ORCA_MAJOR,
@@ -204,13 +204,19 @@ def activate(orca, wid, until=None):
     return said or orca.said(start)
 
 
-def arrival(orca, wid, *keys):
-    """What orca says for the keys pressed in the window, once it has said something and gone
-    quiet again (the focus event, the field's value and any selection are said by then)."""
+def arrival(orca, wid, *keys, until=None):
+    """What orca says for the keys pressed in the window, once it has said something (or what
+    `until` waits for: a busy machine may hold back part of an arrival longer than orca's quiet
+    moment) and gone quiet again; what it said so far when that never comes."""
     start = orca.mark()
     press_keys(wid, *keys)
-    said = orca.wait_said(start, lambda got: bool(got))
-    return said or []
+    said = orca.wait_said(start, until or (lambda got: bool(got)))
+    return said or orca.said(start)
+
+
+def saying(*texts):
+    """For `until`: waits until orca has said each of the texts (something, for none)."""
+    return lambda got: bool(got) and all(t in " | ".join(got) for t in texts if t)
 
 
 def words(text, word):

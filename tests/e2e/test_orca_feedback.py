@@ -5,7 +5,7 @@ a value never says "Selection deleted". Escape on a value left as stored closes 
 import shutil
 import tempfile
 
-from orca_speech import Orca, activate, arrival, check_field
+from orca_speech import Orca, activate, arrival, check_field, saying
 from suite_e2e import PATIENCE, check, extents, find, find_app, press_keys, text_of, type_text, wait_until, xdotool
 from test_a11y_runtime import is_value_editor
 from test_runtime_feedback import ResidentRuntime, open_form, start_receiver
@@ -50,7 +50,7 @@ def walk(orca, rt, wid):
     check_field(said, "Tab from the free text", "Name", ROLE)
     typed(orca, wid, "Alice")
     for keys, name, value, then in STEPS:
-        said = arrival(orca, wid, keys)
+        said = arrival(orca, wid, keys, until=saying(name, value))
         print("orca, %s to %s: %r" % (keys, name, said), flush=True)
         check_field(said, "%s to %s after typing" % (keys, name), name, ROLE, value)
         if then:
@@ -67,7 +67,7 @@ def clicks(orca, app):
         start = orca.mark()
         cx, cy = x + NAME_WIDTH + 40, y + ROW_HEIGHT * (row - 1) + ROW_HEIGHT // 2
         xdotool("mousemove", str(cx), str(cy), "click", "1")
-        said = orca.wait_said(start, lambda got: bool(got)) or []
+        said = orca.wait_said(start, saying(name, value)) or orca.said(start)
         print("orca, a click on %s: %r" % (name, said), flush=True)
         check_field(said, "a click on %s" % name, name, ROLE, value)
 
