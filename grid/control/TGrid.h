@@ -41,6 +41,9 @@ class TGrid : public TView, public grid::GridStore {
     // Selection and in-place editors.
     virtual void SetSelection(int64_t x, int64_t y);
     virtual void SaveSelection();
+    // The column and the row under a canvas point (from the first ones shown); index 0
+    // on an axis without a hit.
+    void HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row);
     virtual void ShowSelection();
     virtual void GotFocus();
     virtual void LostFocus();
@@ -229,9 +232,6 @@ class TGrid : public TView, public grid::GridStore {
     void DrawFrame();
     // The multi-cell rectangle spanned by the anchor and the cell under the point.
     void SpanMultiCellRange(int64_t x, int64_t y);
-    // The column and the row under a canvas point (from the first ones shown); index 0
-    // on an axis without a hit.
-    void HitCell(int64_t x, int64_t y, grid::GridAxis::Hit& column, grid::GridAxis::Hit& row);
     // Grabs the sizeable column (row) border near the point, looking along the columns
     // (rows) only when asked.
     void FindResizeBorder(int64_t x, int64_t y, bool columns, bool rows);

@@ -102,10 +102,11 @@ void TGrid::GetSelection() {
 
 void TGrid::OpenEditField(int64_t column, int64_t row) {
     fw::TextField& field = *fEditField;
-    // The text of the cell left behind goes unselected: a screen reader, still on the editor,
-    // would take its replacement for the user deleting a selection.
-    field.SetSelLength(0);
-    field.SetText(ReadValue(column, row));
+    // Text that is replaced goes unselected first: a screen reader, still on the editor, would
+    // take its replacement for the user deleting a selection. Text kept keeps its caret.
+    const fw::Text value = ReadValue(column, row);
+    if (field.GetText() != value) field.SetSelLength(0);
+    field.SetText(value);
     field.SetTextColor(fCellTextColor(column, row));
     field.SetFont(fCellTextFont(column, row), static_cast<double>(fCellTextSize(column, row)),
                   fCellTextBold(column, row), fCellTextItalic(column, row), fCellTextUnderline(column, row));
@@ -123,7 +124,9 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
     default:
         break;
     }
-    field.SetSelLength(1000000);
+    // Taking the focus selects the whole text once the focus is announced: selected before,
+    // the caret's move would reach a screen reader ahead of the focus, and it would take that
+    // move for the arrival and say the text without the editor's name.
     field.SetVisible(true);
     field.SetFocus();
     Opened(field, column, row);

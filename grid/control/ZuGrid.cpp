@@ -2,6 +2,8 @@
 
 #include "view/ViewHelpers.h"
 
+#include <algorithm>
+
 void ZuGrid::Event_Open() {
     fGrid = std::make_unique<TGrid>();
     fGrid->fZuGrid = this;
@@ -135,6 +137,15 @@ void ZuGrid::SetEditField(fw::TextField& field) {
     if (!fGrid) return;
     fGrid->SaveSelection();
     fGrid->fEditField = &field;
+}
+
+void ZuGrid::CellAt(int64_t x, int64_t y, int64_t& column, int64_t& row) {
+    column = row = 0;
+    if (!fGrid) return;
+    grid::GridAxis::Hit columnHit, rowHit;
+    fGrid->HitCell(x, y, columnHit, rowHit);
+    column = std::max<int64_t>(0, columnHit.index);
+    row = std::max<int64_t>(0, rowHit.index);
 }
 
 void ZuGrid::SetSelectionXY(int64_t x, int64_t y) {

@@ -64,6 +64,9 @@ class ZuGrid : public fw::Canvas {
     // The text field the grid puts over the next edit cell it opens; the editor open now
     // stores its text and closes first.
     void SetEditField(fw::TextField& field);
+    // The cell under a point of the grid (the point a mouse event gives); 0 for an axis
+    // without a cell there.
+    void CellAt(int64_t x, int64_t y, int64_t& column, int64_t& row);
     fw::ScrollBar* XScroller() const { return fGrid ? fGrid->fColumnScrollBar : nullptr; }
     fw::ScrollBar* YScroller() const { return fGrid ? fGrid->fRowScrollBar : nullptr; }
 

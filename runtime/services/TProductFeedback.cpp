@@ -32,6 +32,18 @@ constexpr int64_t kEditCell = 1;
 // Vertical spacing of the stacked controls, and the window's margin below the buttons.
 constexpr int kGap = 12;
 constexpr int kBottomMargin = 40;
+// The value editors' tab indexes: the first value's after the free text's.
+constexpr int kFirstEditorTab = 3;
+
+// The name of a value's editor: the first value's is the designed one, each other value's is
+// made when the value is first reached.
+fw::Text EditorName(int64_t row) {
+    return row == 1 ? fw::Text("MyEditField") : fw::Text("ValueEdit") + fw::Str(row);
+}
+
+int EditorTabIndex(int64_t row) {
+    return static_cast<int>(kFirstEditorTab + row);
+}
 
 } // namespace
 
@@ -80,6 +92,9 @@ void TProductFeedback::CreateControls0() {
     grid.CellClick = grid.CellDoubleClick = [this](ZuGrid&, int64_t, int64_t row) {
         if (!MyEditField().Visible()) EnterValues(std::max<int64_t>(1, row));
     };
+    // A press on another value's cell gives the grid that value's editor before it opens one
+    // there, as Tab does.
+    grid.MouseClick = [this](ZuGrid&, int64_t x, int64_t y) { PressInValues(x, y); };
     fw::TextArea::Design text;
     text.rect = fw::RectControl::Design::At(20, 131, 560, 217, 3);
     text.scrollbarVertical = true;
@@ -92,11 +107,10 @@ void TProductFeedback::CreateControls0() {
     feedback.KeyDown = [this](fw::RectControl&, const fw::Text& key) {
         return key.Asc() == fw::Key::Tab && !fw::ShiftKeyDown() && EnterValues(1);
     };
-    AddEditor("MyEditField", 4);
-    AddEditor("NextEditField", 5);
+    AddEditor(EditorName(1), EditorTabIndex(1));
 }
 
-void TProductFeedback::AddEditor(const char* name, int tabIndex) {
+fw::TextField& TProductFeedback::AddEditor(const fw::Text& name, int tabIndex) {
     // The grid's cell editor: hidden until the grid places it over a cell.
     fw::TextField::Design editor;
     editor.rect = fw::RectControl::Design::At(10, 51, 80, 22, tabIndex);
@@ -107,6 +121,7 @@ void TProductFeedback::AddEditor(const char* name, int tabIndex) {
     field.AccessibleName = kValue;
     field.KeyDown = [this](fw::RectControl&, const fw::Text& key) { return MyEditField_KeyDown(key); };
     field.GotFocus = [this](fw::RectControl&) { NameEditor(); };
+    return field;
 }
 
 void TProductFeedback::OKBtn_Action(fw::PushButton&) {
@@ -161,7 +176,7 @@ bool TProductFeedback::EnterValues(int64_t row) {
     if (row < 1 || row > fValueRows) return false;
     ZuGrid& grid = MyZuGrid();
     if (grid.SelectedColumn() != 2 || grid.SelectedRow() != row) {
-        TurnEditor();
+        UseEditorOf(row);
         grid.SetSelectionColumnRow(2, row);
     } else if (!MyEditField().Visible())
         grid.ShowSelection();
@@ -169,9 +184,25 @@ bool TProductFeedback::EnterValues(int64_t row) {
     return true;
 }
 
-void TProductFeedback::TurnEditor() {
-    fNextEditor = !fNextEditor;
-    MyZuGrid().SetEditField(MyEditField());
+void TProductFeedback::PressInValues(int64_t x, int64_t y) {
+    ZuGrid& grid = MyZuGrid();
+    int64_t column = 0, row = 0;
+    grid.CellAt(x, y, column, row);
+    const bool anotherValue = grid.SelectedColumn() != 2 || grid.SelectedRow() != row;
+    if (column == 2 && row >= 1 && row <= fValueRows && anotherValue) UseEditorOf(row);
+}
+
+fw::TextField& TProductFeedback::MyEditField() const {
+    return fEditor ? *fEditor : Get<fw::TextField>(EditorName(1));
+}
+
+void TProductFeedback::UseEditorOf(int64_t row) {
+    const fw::Text name = EditorName(row);
+    auto* editor = Find<fw::TextField>(name);
+    if (!editor) editor = &AddEditor(name, EditorTabIndex(row));
+    if (editor == &MyEditField()) return;
+    fEditor = editor;
+    MyZuGrid().SetEditField(*editor);
 }
 
 void TProductFeedback::LeaveValues(fw::RectControl& to) {

@@ -29,12 +29,12 @@ class TProductFeedback : public fw::Window {
     fw::PushButton& CancelBtn() const { return Get<fw::PushButton>("CancelBtn"); }
     ZuGrid& MyZuGrid() const { return Get<ZuGrid>("MyZuGrid"); }
     fw::TextArea& FeedbackEdit() const { return Get<fw::TextArea>("FeedbackEdit"); }
-    // The grid's cell editor in use. Two editors take turns, so that moving to another value
-    // gives the keyboard to another control, which a screen reader takes for an arrival and
-    // names; one editor moved and refilled under the focus would be heard as edited instead.
-    fw::TextField& MyEditField() const {
-        return Get<fw::TextField>(fNextEditor ? "NextEditField" : "MyEditField");
-    }
+    // The grid's cell editor in use. Each value has an editor of its own, made when the
+    // value is first reached, which only ever holds that value: moving to another value gives
+    // the keyboard to another control, which a screen reader takes for an arrival and names,
+    // and no editor's text or caret changes just before it takes the keyboard (a screen
+    // reader would take that change for the arrival, and say no name).
+    fw::TextField& MyEditField() const;
 
     virtual void OKBtn_Action(fw::PushButton& button);
     virtual void CancelBtn_Action(fw::PushButton& button);
@@ -50,12 +50,15 @@ class TProductFeedback : public fw::Window {
     fw::Text FieldValues(int64_t rows);
 
   private:
-    bool fNextEditor = false; // "NextEditField" is the grid's editor, not "MyEditField"
+    fw::TextField* fEditor = nullptr; // the grid's editor; null: the first value's
 
     // Adds a hidden cell editor, named as it takes the keyboard.
-    void AddEditor(const char* name, int tabIndex);
-    // Stores and closes the open editor and gives the grid the other one.
-    void TurnEditor();
+    fw::TextField& AddEditor(const fw::Text& name, int tabIndex);
+    // Gives the grid the row's editor (made if need be), the open one stored and closed first.
+    void UseEditorOf(int64_t row);
+    // A mouse press at a point of the grid: on another value's cell, the grid is given that
+    // value's editor first, to open there as Tab would.
+    void PressInValues(int64_t x, int64_t y);
     // Tab, Shift+Tab, Down or Up on a value: to the value it leads to, or out of the values.
     void MoveInValues(uint32_t code, int64_t row);
     // Opens the editor over the row's value and gives it the keyboard; false for no such row.

@@ -37,6 +37,27 @@ exec {real} "$@"
 """
 
 
+# The orca whose speech the tests expect, word for word: another major version says other words
+# (roles, states, the order of context), which would read as the programs' faults.
+ORCA_MAJOR = 43
+
+
+def check_orca_version():
+    """Fails, saying what to install, unless orca is of the major version the expected speech was
+    taken from. A failure rather than a skip: a skipped check would pass a machine that checks
+    no speech at all."""
+    try:
+        out = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=PATIENCE)
+        found = out.stdout.strip() or out.stderr.strip()
+    except (OSError, subprocess.TimeoutExpired) as e:
+        found = "none (%s)" % e
+    major = re.match(r"(?:orca\s+)?(\d+)", found, re.IGNORECASE)
+    check(major is not None and int(major.group(1)) == ORCA_MAJOR,
+          "orca %d is installed (found %r): the expected speech was taken from orca %d; install Debian's "
+          "orca %d (scripts/install-deps.sh) to run the screen reader tests" % (ORCA_MAJOR, found, ORCA_MAJOR,
+                                                                               ORCA_MAJOR))
+
+
 def _ends_with_test():
     """In the child before it runs: it gets SIGTERM when the test's process ends, however."""
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
@@ -46,6 +67,7 @@ class Orca:
     """orca running with speech read back; utterances() lists what it has said so far."""
 
     def __init__(self, folder):
+        check_orca_version()
         self.folder = folder
         self.lines = []
         self.lock = threading.Lock()
@@ -182,13 +204,19 @@ def activate(orca, wid, until=None):
     return said or orca.said(start)
 
 
-def arrival(orca, wid, *keys):
-    """What orca says for the keys pressed in the window, once it has said something and gone
-    quiet again (the focus event, the field's value and any selection are said by then)."""
+def arrival(orca, wid, *keys, until=None):
+    """What orca says for the keys pressed in the window, once it has said something (or what
+    `until` waits for: a busy machine may hold back part of an arrival longer than orca's quiet
+    moment) and gone quiet again; what it said so far when that never comes."""
     start = orca.mark()
     press_keys(wid, *keys)
-    said = orca.wait_said(start, lambda got: bool(got))
-    return said or []
+    said = orca.wait_said(start, until or (lambda got: bool(got)))
+    return said or orca.said(start)
+
+
+def saying(*texts):
+    """For `until`: waits until orca has said each of the texts (something, for none)."""
+    return lambda got: bool(got) and all(t in " | ".join(got) for t in texts if t)
 
 
 def words(text, word):

@@ -10,7 +10,11 @@ from suite_e2e import PATIENCE, check, find, find_app, press_keys, text_of, wait
 from test_runtime_feedback import (TITLE, ResidentRuntime, click_at, dismiss_message, open_form, posted, press_ok,
                                    start_receiver)
 
-EDITORS = ("MyEditField", "NextEditField")
+
+def is_value_editor(ident):
+    """The feedback form's values' editors: the first value's, and one made for each other value
+    as it is reached."""
+    return ident == "MyEditField" or (ident or "").startswith("ValueEdit")
 
 
 def closed_port_url():
@@ -22,11 +26,10 @@ def closed_port_url():
 
 
 def editor_on(form, name, text, what):
-    """The keyboard is on a values' editor (the form's two take turns), named by the field it
-    edits and holding its value."""
+    """The keyboard is on a values' editor, named by the field it edits and holding its value."""
     def editor():
         ident = focused(form)
-        return find(form, ident=ident) if ident in EDITORS else None
+        return find(form, ident=ident) if is_value_editor(ident) else None
 
     got = wait_until(lambda: (e := editor()) is not None and e.name == name and text_of(e) == text, PATIENCE / 4)
     e = editor()
