@@ -99,10 +99,13 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
         if (decoded == xmldoc::Decoded::Refused) return false;
         if (decoded == xmldoc::Decoded::Converted) prepared = fw::Text::FromBytes(std::move(converted));
     }
-    // The file's bytes become the parsed text; they are copied only when a prolog goes.
+    // The file's bytes become the parsed text; a prolog goes from their front in place.
     if (steps.skipProlog)
-        if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0)
-            prepared = fw::Text::FromBytes(prepared.Bytes().substr(start));
+        if (const size_t start = xmldoc::PrologEnd(prepared.Bytes()); start > 0) {
+            std::string bytes = std::move(prepared).TakeBytes();
+            bytes.erase(0, start);
+            prepared = fw::Text::FromBytes(std::move(bytes));
+        }
     bool read = false;
     if (!steps.inflateNames) {
         read = ReadNodes(std::move(prepared));

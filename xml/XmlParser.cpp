@@ -334,7 +334,8 @@ class AttributeCollector {
         : overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
     void Set(XmlSpan name, XmlSpan value) {
-        if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
+        const bool ascii = IsAscii(name.View());
+        if (SameName("Name", true, name.View(), ascii)) {
             repeated_ = repeated_ || named_;
             tag_ = value;
             named_ = true;
@@ -342,7 +343,7 @@ class AttributeCollector {
         }
         for (size_t i = 0; i < count_; ++i) {
             const std::string_view known = Items()[i].name.View();
-            if (exactNames_ ? known == name.View() : xmlbytes::EqualsIgnoreCase(known, name.View())) {
+            if (exactNames_ ? known == name.View() : SameName(known, asciiNames_[i], name.View(), ascii)) {
                 Items()[i].value = value;
                 repeated_ = true;
                 return;
@@ -352,6 +353,7 @@ class AttributeCollector {
             overflowed_ = true;
             return;
         }
+        asciiNames_[count_] = ascii;
         new (&Items()[count_++]) XmlRecordAttribute{name, value};
     }
 
@@ -375,6 +377,19 @@ class AttributeCollector {
     bool Repeated() const { return repeated_; }
 
   private:
+    static bool IsAscii(std::string_view name) {
+        return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+    // Names compare as a node's SetAttribute compares them (letter case ignored); two 7-bit
+    // names, as most are, by their lengths first and then byte by byte without the folding.
+    static bool SameName(std::string_view a, bool aAscii, std::string_view b, bool bAscii) {
+        if (!aAscii || !bAscii) return xmlbytes::EqualsIgnoreCase(a, b);
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (xmlbytes::LowerAscii(a[i]) != xmlbytes::LowerAscii(b[i])) return false;
+        return true;
+    }
+
     XmlSpan tag_;
     bool named_ = false;
     bool repeated_ = false;
@@ -387,6 +402,7 @@ class AttributeCollector {
         return std::launder(reinterpret_cast<const XmlRecordAttribute*>(storage_));
     }
     alignas(XmlRecordAttribute) unsigned char storage_[sizeof(XmlRecordAttribute) * TXMLNode::kMaxAttributes];
+    bool asciiNames_[TXMLNode::kMaxAttributes];
     size_t count_ = 0;
 };
 

@@ -26,6 +26,8 @@ class Text {
     static Text Chr(uint32_t codePoint);
 
     const std::string& Bytes() const { return bytes_; }
+    // The bytes taken out of a text that is no longer needed (moved, not copied).
+    std::string TakeBytes() && { return std::move(bytes_); }
     Encoding GetEncoding() const { return enc_; }
     bool IsEmpty() const { return bytes_.empty(); }
 
