@@ -378,7 +378,8 @@ class AttributeCollector {
 
   private:
     static bool IsAscii(std::string_view name) {
-        return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return std::all_of(name.begin(), name.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     }
     // Names compare as a node's SetAttribute compares them (letter case ignored); two 7-bit
     // names, as most are, by their lengths first and then byte by byte without the folding.
@@ -411,7 +412,8 @@ class AttributeCollector {
 TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from, AttributeCollector& attributes) {
     return ReadTagText(s, from, [&](std::string_view name, std::string_view value) {
         // Names compare by their UTF-8 reading however they are stored.
-        attributes.Set(Raw(name), value.find('&') == std::string_view::npos
+        // Values are short: looked through inline rather than by a library call.
+        attributes.Set(Raw(name), std::find(value.begin(), value.end(), '&') == value.end()
                                       ? Raw(value)
                                       : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
     });

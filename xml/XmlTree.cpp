@@ -40,7 +40,7 @@ void XmlTree::EndChildNodes(const XmlRecord& record) {
     for (const XmlRecord* child = made->firstChild; child; child = child->next)
         EndChildNodes(*child);
     for (size_t i = 0; i < made->count; ++i)
-        made->nodes[i].~ZuXML();
+        if (!made->nodes[i].Untouched()) made->nodes[i].~ZuXML();
 }
 
 void* XmlTree::AllocateInNewBlock(size_t bytes) {
@@ -88,12 +88,14 @@ const XmlChildNodes& XmlTree::ChildNodesOf(const XmlRecord& record) {
     size_t count = 0;
     for (const XmlRecord* child = first; child; child = child->next)
         ++count;
-    auto* list = new (AllocateShared(sizeof(XmlChildNodes))) XmlChildNodes{count, nullptr, first};
+    // The list and its nodes in one piece: the nodes right after the list, at its alignment.
+    static_assert(sizeof(XmlChildNodes) % alignof(ZuXML) == 0);
+    void* memory = AllocateShared(sizeof(XmlChildNodes) + count * sizeof(ZuXML));
+    auto* list = new (memory) XmlChildNodes{count, nullptr, first};
     if (count > 0) {
         // Made all at once: the memory is sized before the nodes exist, and the tree ends a run
         // only once it is complete.
-        void* memory = AllocateShared(count * sizeof(ZuXML));
-        auto* nodes = static_cast<ZuXML*>(memory);
+        auto* nodes = reinterpret_cast<ZuXML*>(list + 1);
         size_t i = 0;
         for (const XmlRecord* child = first; child; child = child->next)
             new (nodes + i++) ZuXML(*this, child);

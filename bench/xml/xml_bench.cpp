@@ -535,8 +535,8 @@ void ShapeRow(const char* name, const std::string& text, int runs, int children)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     Runs oursPeak, pugiPeak;
     const Pairs cold = Cold(self, "visit", path, 0, children, oursPeak, pugiPeak);
-    std::printf("%-18s %.1f MB read from its file and visited; bytes copied out: ours %zu, pugixml %zu\n", name,
-                text.size() / kMiB, oursBytes, pugiBytes);
+    std::printf("%-18s %.1f MB read from its file and visited; bytes copied out: ours %zu, pugixml %zu\n",
+                name, text.size() / kMiB, oursBytes, pugiBytes);
     Line("  warm", warm, text.size());
     Line("  cold", cold, text.size());
     std::printf("                   peak of the cold process: ours %.1f MiB [%.1f-%.1f], pugixml %.1f MiB "

@@ -66,7 +66,8 @@ ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
     constexpr size_t kFirstRoom = 65536;
     for (;;) {
         const size_t used = out.size();
-        if (out.capacity() == used) out.reserve(std::min(limit, std::max(out.capacity() * 2, used + kFirstRoom)));
+        if (out.capacity() == used)
+            out.reserve(std::min(limit, std::max(out.capacity() * 2, used + kFirstRoom)));
         const size_t room = std::min(out.capacity(), limit) - used;
         out.resize(used + room);
         const ssize_t n = read(fd, out.data() + used, room);
