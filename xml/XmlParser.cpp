@@ -366,10 +366,9 @@ class AttributeCollector {
             if (!*overflowReported_) xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
             *overflowReported_ = true;
         }
-        XmlRecord* record = tree.NewRecord(1, count_);
+        XmlRecord* record = tree.NewRecord(1, {Items(), count_});
         record->hasTag = true;
         tree.SetTag(*record, named_ ? tag_ : name);
-        std::copy(Items(), Items() + count_, record->Attributes());
         return record;
     }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -57,14 +58,13 @@ void* XmlTree::AllocateInNewBlock(size_t bytes) {
     return blocks_.back().get();
 }
 
-XmlRecord* XmlTree::NewRecord(uint8_t kind, size_t attributeCount) {
+XmlRecord* XmlTree::NewRecord(uint8_t kind, std::span<const XmlRecordAttribute> attributes) {
     static_assert(sizeof(XmlRecord) % alignof(XmlRecordAttribute) == 0);
     auto* record =
-        new (Allocate(sizeof(XmlRecord) + attributeCount * sizeof(XmlRecordAttribute))) XmlRecord();
+        new (Allocate(sizeof(XmlRecord) + attributes.size() * sizeof(XmlRecordAttribute))) XmlRecord();
     record->kind = kind;
-    record->attributeCount = static_cast<uint16_t>(attributeCount);
-    for (size_t i = 0; i < attributeCount; ++i)
-        new (record->Attributes() + i) XmlRecordAttribute();
+    record->attributeCount = static_cast<uint16_t>(attributes.size());
+    std::uninitialized_copy(attributes.begin(), attributes.end(), record->Attributes());
     return record;
 }
 

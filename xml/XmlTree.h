@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -86,8 +87,8 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
 
     const std::string& Document() const { return document_->Bytes(); }
 
-    // A record with room for its attributes after the tag.
-    XmlRecord* NewRecord(uint8_t kind, size_t attributeCount = 0);
+    // A record with its attributes after the tag.
+    XmlRecord* NewRecord(uint8_t kind, std::span<const XmlRecordAttribute> attributes = {});
     // Sets the record's tag; a tag of 4 GiB or more is not kept and marks the tree TooLarge.
     void SetTag(XmlRecord& record, XmlSpan tag);
     bool TooLarge() const { return tooLarge_; }
