@@ -354,7 +354,7 @@ class AttributeCollector {
             return;
         }
         asciiNames_[count_] = ascii;
-        new (&Items()[count_++]) XmlRecordAttribute{name, value};
+        new (&Items()[count_++]) XmlAttributeSpans{name, value};
     }
 
     // The element's record, with its tag (the tag's name unless a "Name" attribute gave
@@ -397,11 +397,11 @@ class AttributeCollector {
     bool* overflowReported_;
     bool exactNames_;
     // The attributes after the tag; only those set are made (most tags have none).
-    XmlRecordAttribute* Items() { return std::launder(reinterpret_cast<XmlRecordAttribute*>(storage_)); }
-    const XmlRecordAttribute* Items() const {
-        return std::launder(reinterpret_cast<const XmlRecordAttribute*>(storage_));
+    XmlAttributeSpans* Items() { return std::launder(reinterpret_cast<XmlAttributeSpans*>(storage_)); }
+    const XmlAttributeSpans* Items() const {
+        return std::launder(reinterpret_cast<const XmlAttributeSpans*>(storage_));
     }
-    alignas(XmlRecordAttribute) unsigned char storage_[sizeof(XmlRecordAttribute) * TXMLNode::kMaxAttributes];
+    alignas(XmlAttributeSpans) unsigned char storage_[sizeof(XmlAttributeSpans) * TXMLNode::kMaxAttributes];
     bool asciiNames_[TXMLNode::kMaxAttributes];
     size_t count_ = 0;
 };
@@ -443,7 +443,7 @@ XmlRecord* XmlParser::NamedElement(XmlRecord* record, size_t start, size_t& pos)
     // one that cannot stand as an element name into a "name" attribute.
     bool reads = true;
     for (size_t k = 0; reads && k < record->attributeCount; ++k)
-        reads = xmlreadback::AttributeNameReads(record->Attributes()[k].name.View());
+        reads = xmlreadback::AttributeNameReads(record->Attributes()[k].Name().View());
     if (reads) return record;
     Refuse(start, pos, Refusal::AttributeName);
     return nullptr;
