@@ -258,9 +258,9 @@ fw::Text TXMLNode::AttributeName(int64_t i) const {
     if (const XmlRecord* record = Record()) {
         if (i == 1) return FromUtf8("Name");
         std::string scratch;
-        return FromUtf8(std::string(tree_->Text(record->Attributes()[i - 2].Name(), scratch)));
+        return xmlbytes::CopyUtf8(tree_->Text(record->Attributes()[i - 2].Name(), scratch));
     }
-    return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].name));
+    return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].name);
 }
 
 fw::Text TXMLNode::AttributeValue(int64_t i) const {
@@ -268,9 +268,9 @@ fw::Text TXMLNode::AttributeValue(int64_t i) const {
     if (const XmlRecord* record = Record()) {
         std::string scratch;
         const XmlSpan span = i == 1 ? record->Tag() : record->Attributes()[i - 2].Value();
-        return FromUtf8(std::string(tree_->Text(span, scratch)));
+        return xmlbytes::CopyUtf8(tree_->Text(span, scratch));
     }
-    return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].value));
+    return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].value);
 }
 
 std::string_view TXMLNode::TagView(std::string& scratch) const {
@@ -427,7 +427,7 @@ void TXMLNode::CreateChildNodeNameBigIntValue(const fw::Text& name, double value
 
 fw::Text TXMLNode::GetValue() const {
     std::string scratch;
-    return FromUtf8(std::string(ValueView(scratch)));
+    return xmlbytes::CopyUtf8(ValueView(scratch));
 }
 
 void TXMLNode::SetValue(const fw::Text& value) {
