@@ -59,23 +59,24 @@ ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& optio
 
 // Reads to the end straight into out's free room (a regular file's whole length was reserved,
 // so one read usually takes it all); a file that grows past the limit while being read is
-// refused.
+// refused. The room is made once per growth, so each byte is cleared once however short the
+// reads are (a pipe gives a few KiB at a time).
 ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
     // One byte past the limit tells a file that is too large.
     const size_t limit = maxBytes >= 0 ? static_cast<size_t>(maxBytes) + 1 : SIZE_MAX;
     constexpr size_t kFirstRoom = 65536;
+    size_t used = out.size();
+    out.resize(std::min(limit, std::max(out.capacity(), used + 1)));
     for (;;) {
-        const size_t used = out.size();
-        if (out.capacity() == used)
-            out.reserve(std::min(limit, std::max(out.capacity() * 2, used + kFirstRoom)));
-        const size_t room = std::min(out.capacity(), limit) - used;
-        out.resize(used + room);
-        const ssize_t n = read(fd, out.data() + used, room);
-        out.resize(used + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (used == out.size()) out.resize(std::min(limit, std::max(out.size() * 2, used + kFirstRoom)));
+        const ssize_t n = read(fd, out.data() + used, out.size() - used);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ReadRefusal::Unreadable;
-        if (n == 0) return ReadRefusal::None;
-        if (out.size() >= limit) return ReadRefusal::TooLarge;
+        used += static_cast<size_t>(std::max<ssize_t>(n, 0));
+        if (n <= 0 || used >= limit) {
+            out.resize(used);
+            if (n < 0) return ReadRefusal::Unreadable;
+            return n == 0 ? ReadRefusal::None : ReadRefusal::TooLarge;
+        }
     }
 }
 
