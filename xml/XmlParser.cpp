@@ -381,13 +381,10 @@ class AttributeCollector {
                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     }
     // Names compare as a node's SetAttribute compares them (letter case ignored); two 7-bit
-    // names, as most are, by their lengths first and then byte by byte without the folding.
+    // names, as most are, of different lengths differ without a look at their bytes.
     static bool SameName(std::string_view a, bool aAscii, std::string_view b, bool bAscii) {
-        if (!aAscii || !bAscii) return xmlbytes::EqualsIgnoreCase(a, b);
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (xmlbytes::LowerAscii(a[i]) != xmlbytes::LowerAscii(b[i])) return false;
-        return true;
+        if (aAscii && bAscii && a.size() != b.size()) return false;
+        return xmlbytes::EqualsIgnoreCase(a, b);
     }
 
     XmlSpan tag_;
