@@ -213,6 +213,14 @@ std::string OrdinaryDocument(size_t bytes) {
     return text + "</catalog>\n";
 }
 
+// A new folder of this run's own in the temporary folder (a fixed name there could be another
+// user's, or another run's that the end of this one would remove).
+std::string NewRunFolder(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
 void WriteFileOrAbort(const std::string& path, const std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
@@ -434,8 +442,7 @@ void CdataRuns(int sections, int runs) {
 
 // The read-then-write row: fresh processes taking turns on an ordinary 50 MB document.
 void ReadThenWrite(int children) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-rw").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml-rw");
     const std::string path = folder + "/Catalog.xml";
     const std::string text = OrdinaryDocument(50u << 20);
     WriteFileOrAbort(path, text);
@@ -453,8 +460,7 @@ void ReadThenWrite(int children) {
 
 // The code-list row: the document read and visited, and the read document written, warm, in turns.
 void CodeList(int runs) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-codes").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml-codes");
     const std::string path = folder + "/iso_639-3.xml", oursOut = folder + "/ours.xml",
                       pugiOut = folder + "/pugixml.xml";
     const std::string text = readshapes::CodeListDocument(10u << 20);
@@ -509,8 +515,7 @@ void CodeList(int runs) {
 // One shape read from its file and visited: warm in the process, then cold in fresh processes,
 // the two libraries taking turns, with the peaks of the fresh processes.
 void ShapeRow(const char* name, const std::string& text, int runs, int children) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-shapes").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml-shapes");
     const std::string path = folder + "/" + name + ".xml";
     WriteFileOrAbort(path, text);
     size_t oursBytes = 0, pugiBytes = 0;
@@ -588,8 +593,7 @@ int main(int argc, char** argv) {
     std::printf("document: %.1f MB, %d records (ratio: pugixml's time over ours, above 1 ours is faster)\n",
                 text.size() / kMiB, records);
 
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml");
     const std::string documentPath = folder + "/Document.xml";
     fw::FolderItemPtr documentFile = fw::FolderItem::FromPath(fw::Text(documentPath));
     if (!doc->WriteToFile(documentFile, "text", "Macintosh")) std::abort();
