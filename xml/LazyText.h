@@ -23,6 +23,8 @@ class LazyText {
 
     const std::string& Bytes() const { return Get().Bytes(); }
     bool IsEmpty() const { return !text_ || text_->IsEmpty(); }
+    // Never set: the field holds no memory.
+    bool NeverSet() const { return !text_; }
     bool EqualsIgnoreCase(const fw::Text& other) const { return Get().EqualsIgnoreCase(other); }
     bool operator==(const fw::Text& other) const { return Get() == other; }
 

@@ -45,7 +45,10 @@ std::string InsertCR(const std::string& bytes) {
 }
 
 void ReplaceByte(std::string& bytes, char from, char to) {
-    std::replace(bytes.begin(), bytes.end(), from, to);
+    // Every byte is stored, changed or not, so the loop runs on vector registers.
+    char* data = bytes.data();
+    for (size_t i = 0, n = bytes.size(); i < n; ++i)
+        data[i] = data[i] == from ? to : data[i];
 }
 
 std::string RemoveByte(const std::string& bytes, char drop) {

@@ -85,7 +85,7 @@ TXMLNode::Parts& TXMLNode::TakeParts() const {
             parts->attributes.emplace_back("Name", tree_->Text(record->Tag(), scratch));
             for (size_t i = 0; i < record->attributeCount; ++i) {
                 const XmlRecordAttribute& a = record->Attributes()[i];
-                parts->attributes.emplace_back(tree_->Text(a.name, scratch), tree_->Text(a.value, more));
+                parts->attributes.emplace_back(tree_->Text(a.Name(), scratch), tree_->Text(a.Value(), more));
             }
         }
         parts->value.assign(tree_->Text(record->value, scratch));
@@ -102,7 +102,7 @@ TXMLNode::Parts& TXMLNode::TakeChildren() {
         auto list = std::make_unique<TXMLNodeList>();
         list->Preallocate(static_cast<int64_t>(children.count));
         for (size_t i = 0; i < children.count; ++i)
-            list->Append(Unheld(&children.nodes[i]));
+            list->Append(Unheld(&children.Nodes()[i]));
         parts.list = std::move(list);
         parts.childRecord = nullptr;
     }
@@ -168,7 +168,7 @@ void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
         // Children nobody has asked for have no nodes; those made may be held.
         if (const XmlChildNodes* made = record->ChildNodes())
             for (size_t i = 0; i < made->count; ++i)
-                pending.push_back(ZuXMLPtr(node.tree_->shared_from_this(), &made->nodes[i]));
+                pending.push_back(ZuXMLPtr(node.tree_->shared_from_this(), &made->Nodes()[i]));
         node.TakeParts().childRecord = nullptr;
         return;
     }
@@ -207,8 +207,8 @@ bool TXMLNode::FindAttribute(std::string_view name, std::string& value) const {
         }
         for (size_t i = 0; i < record->attributeCount; ++i) {
             const XmlRecordAttribute& a = record->Attributes()[i];
-            if (xmlbytes::EqualsIgnoreCase(tree_->Text(a.name, scratch), name)) {
-                const std::string_view text = tree_->Text(a.value, scratch);
+            if (xmlbytes::EqualsIgnoreCase(tree_->Text(a.Name(), scratch), name)) {
+                const std::string_view text = tree_->Text(a.Value(), scratch);
                 value.assign(text.data(), text.size());
                 return true;
             }
@@ -258,19 +258,19 @@ fw::Text TXMLNode::AttributeName(int64_t i) const {
     if (const XmlRecord* record = Record()) {
         if (i == 1) return FromUtf8("Name");
         std::string scratch;
-        return FromUtf8(std::string(tree_->Text(record->Attributes()[i - 2].name, scratch)));
+        return xmlbytes::CopyUtf8(tree_->Text(record->Attributes()[i - 2].Name(), scratch));
     }
-    return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].name));
+    return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].name);
 }
 
 fw::Text TXMLNode::AttributeValue(int64_t i) const {
     if (i < 1 || i > AttributeCount()) return fw::Text();
     if (const XmlRecord* record = Record()) {
         std::string scratch;
-        const XmlSpan span = i == 1 ? record->Tag() : record->Attributes()[i - 2].value;
-        return FromUtf8(std::string(tree_->Text(span, scratch)));
+        const XmlSpan span = i == 1 ? record->Tag() : record->Attributes()[i - 2].Value();
+        return xmlbytes::CopyUtf8(tree_->Text(span, scratch));
     }
-    return FromUtf8(std::string(Attributes()[static_cast<size_t>(i - 1)].value));
+    return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].value);
 }
 
 std::string_view TXMLNode::TagView(std::string& scratch) const {
@@ -341,7 +341,7 @@ bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
         const XmlChildNodes& children = tree_->ChildNodesOf(*record);
         ++index;
         if (index < 1 || index > static_cast<int64_t>(children.count)) return false;
-        ZuXML* next = &children.nodes[index - 1];
+        ZuXML* next = &children.Nodes()[index - 1];
         // A child of the same tree held before (the previous sibling) passes its hold on.
         if (child && child->tree_ == tree_ && child.use_count() > 0)
             child = ZuXMLPtr(std::move(child), next);
@@ -368,7 +368,7 @@ ZuXMLPtr TXMLNode::ChildAt(int64_t position) const {
     if (const XmlRecord* record = ChildRecord()) {
         const XmlChildNodes& children = tree_->ChildNodesOf(*record);
         if (position < 1 || position > static_cast<int64_t>(children.count)) return nullptr;
-        return ZuXMLPtr(tree_->shared_from_this(), &children.nodes[position - 1]);
+        return ZuXMLPtr(tree_->shared_from_this(), &children.Nodes()[position - 1]);
     }
     const Parts* parts = OwnParts();
     if (!parts || !parts->list || position < 1 || position > parts->list->fNodeCount) return nullptr;
@@ -427,7 +427,7 @@ void TXMLNode::CreateChildNodeNameBigIntValue(const fw::Text& name, double value
 
 fw::Text TXMLNode::GetValue() const {
     std::string scratch;
-    return FromUtf8(std::string(ValueView(scratch)));
+    return xmlbytes::CopyUtf8(ValueView(scratch));
 }
 
 void TXMLNode::SetValue(const fw::Text& value) {

@@ -250,6 +250,10 @@ class TXMLNode {
     // own child list (ChildSpan) or has no children.
     const XmlRecord* ChildRecord() const;
     const XmlTree* Tree() const { return tree_; }
+    // True while a node made for a record holds nothing of its own (it reads all from its
+    // record and was never given a password), so ending it would free nothing: the tree ends the many
+    // nodes a visit made without a call each.
+    bool Untouched() const { return Record() && fPassword.NeverSet(); }
     // Where the node's own parts lie (for reading ahead), null when it has none.
     const void* PartsAddress() const { return OwnParts(); }
     // The node's own child list in order (an entry may be null); empty for children that are

@@ -143,7 +143,12 @@ ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
     state.onlyComments = false;
     state.topEnd =
         top && parser.TopEnd() != std::string_view::npos ? static_cast<int64_t>(parser.TopEnd()) : -1;
-    if (refusedAt != std::string_view::npos) {
+    if (tree->TooLarge()) {
+        // The tree keeps a tag's, a name's and a value's length in 32 bits; what the parse said
+        // after one did not fit (an empty name) is not the reason.
+        state.problem = "The document could not be read: it holds a tag, an attribute name or an attribute "
+                        "value of 4 GiB or more.";
+    } else if (refusedAt != std::string_view::npos) {
         state.problem = std::string("The document could not be read: ") +
                         XmlParser::RefusalWords(parser.RefusedWhy()) + " (at byte " +
                         std::to_string(refusedAt + 1) + ").";

@@ -348,7 +348,7 @@ template <class Sink> class Writer {
     void RecordChildren(const XmlTree& tree, const XmlRecord& record, int64_t depth) {
         if (const XmlChildNodes* made = record.ChildNodes()) {
             for (size_t i = 0; i < made->count; ++i) {
-                const ZuXML& child = made->nodes[i];
+                const ZuXML& child = made->Nodes()[i];
                 if (const XmlRecord* childRecord = child.Record())
                     RecordNode<Converting>(tree, *childRecord, child.fNodeType, depth);
                 else
@@ -376,7 +376,7 @@ template <class Sink> class Writer {
             [&]() __attribute__((always_inline)) {
                 for (size_t k = 0; k < record.attributeCount; ++k) {
                     const XmlRecordAttribute& a = record.Attributes()[k];
-                    Attribute(text(a.name, name), text(a.value, attributeValue));
+                    Attribute(text(a.Name(), name), text(a.Value(), attributeValue));
                 }
             },
             [&](int64_t childDepth) { RecordChildren<Converting>(tree, record, childDepth); });

@@ -18,6 +18,10 @@ std::string ContentBytes(const fw::Text& text);
 inline fw::Text FromUtf8(std::string bytes) {
     return fw::Text(std::move(bytes), fw::Encoding::UTF8);
 }
+// UTF-8 bytes copied once into a text (a text made from a view is UTF-8).
+inline fw::Text CopyUtf8(std::string_view bytes) {
+    return fw::Text(bytes);
+}
 
 // The length of the UTF-8 byte-order mark at the start of the text: 3, or 0 when there is none.
 inline size_t ByteOrderMarkSize(std::string_view text) {

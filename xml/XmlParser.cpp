@@ -333,7 +333,8 @@ class AttributeCollector {
         : overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
     void Set(XmlSpan name, XmlSpan value) {
-        if (xmlbytes::EqualsIgnoreCase("Name", name.View())) {
+        const bool ascii = IsAscii(name.View());
+        if (SameName("Name", true, name.View(), ascii)) {
             repeated_ = repeated_ || named_;
             tag_ = value;
             named_ = true;
@@ -341,7 +342,7 @@ class AttributeCollector {
         }
         for (size_t i = 0; i < count_; ++i) {
             const std::string_view known = Items()[i].name.View();
-            if (exactNames_ ? known == name.View() : xmlbytes::EqualsIgnoreCase(known, name.View())) {
+            if (exactNames_ ? known == name.View() : SameName(known, asciiNames_[i], name.View(), ascii)) {
                 Items()[i].value = value;
                 repeated_ = true;
                 return;
@@ -351,7 +352,8 @@ class AttributeCollector {
             overflowed_ = true;
             return;
         }
-        new (&Items()[count_++]) XmlRecordAttribute{name, value};
+        asciiNames_[count_] = ascii;
+        new (&Items()[count_++]) XmlAttributeSpans{name, value};
     }
 
     // The element's record, with its tag (the tag's name unless a "Name" attribute gave
@@ -363,10 +365,9 @@ class AttributeCollector {
             if (!*overflowReported_) xmlbytes::ReportError("Exceeded MaxAttribute for XMLNode");
             *overflowReported_ = true;
         }
-        XmlRecord* record = tree.NewRecord(1, count_);
+        XmlRecord* record = tree.NewRecord(1, {Items(), count_});
         record->hasTag = true;
         tree.SetTag(*record, named_ ? tag_ : name);
-        std::copy(Items(), Items() + count_, record->Attributes());
         return record;
     }
 
@@ -374,6 +375,17 @@ class AttributeCollector {
     bool Repeated() const { return repeated_; }
 
   private:
+    static bool IsAscii(std::string_view name) {
+        return std::all_of(name.begin(), name.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+    // Names compare as a node's SetAttribute compares them (letter case ignored); two 7-bit
+    // names, as most are, of different lengths differ without a look at their bytes.
+    static bool SameName(std::string_view a, bool aAscii, std::string_view b, bool bAscii) {
+        if (aAscii && bAscii && a.size() != b.size()) return false;
+        return xmlbytes::EqualsIgnoreCase(a, b);
+    }
+
     XmlSpan tag_;
     bool named_ = false;
     bool repeated_ = false;
@@ -381,11 +393,12 @@ class AttributeCollector {
     bool* overflowReported_;
     bool exactNames_;
     // The attributes after the tag; only those set are made (most tags have none).
-    XmlRecordAttribute* Items() { return std::launder(reinterpret_cast<XmlRecordAttribute*>(storage_)); }
-    const XmlRecordAttribute* Items() const {
-        return std::launder(reinterpret_cast<const XmlRecordAttribute*>(storage_));
+    XmlAttributeSpans* Items() { return std::launder(reinterpret_cast<XmlAttributeSpans*>(storage_)); }
+    const XmlAttributeSpans* Items() const {
+        return std::launder(reinterpret_cast<const XmlAttributeSpans*>(storage_));
     }
-    alignas(XmlRecordAttribute) unsigned char storage_[sizeof(XmlRecordAttribute) * TXMLNode::kMaxAttributes];
+    alignas(XmlAttributeSpans) unsigned char storage_[sizeof(XmlAttributeSpans) * TXMLNode::kMaxAttributes];
+    bool asciiNames_[TXMLNode::kMaxAttributes];
     size_t count_ = 0;
 };
 
@@ -394,7 +407,8 @@ class AttributeCollector {
 TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from, AttributeCollector& attributes) {
     return ReadTagText(s, from, [&](std::string_view name, std::string_view value) {
         // Names compare by their UTF-8 reading however they are stored.
-        attributes.Set(Raw(name), value.find('&') == std::string_view::npos
+        // Values are short: looked through inline rather than by a library call.
+        attributes.Set(Raw(name), std::find(value.begin(), value.end(), '&') == value.end()
                                       ? Raw(value)
                                       : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
     });
@@ -425,7 +439,7 @@ XmlRecord* XmlParser::NamedElement(XmlRecord* record, size_t start, size_t& pos)
     // one that cannot stand as an element name into a "name" attribute.
     bool reads = true;
     for (size_t k = 0; reads && k < record->attributeCount; ++k)
-        reads = xmlreadback::AttributeNameReads(record->Attributes()[k].name.View());
+        reads = xmlreadback::AttributeNameReads(record->Attributes()[k].Name().View());
     if (reads) return record;
     Refuse(start, pos, Refusal::AttributeName);
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -40,7 +41,7 @@ void XmlTree::EndChildNodes(const XmlRecord& record) {
     for (const XmlRecord* child = made->firstChild; child; child = child->next)
         EndChildNodes(*child);
     for (size_t i = 0; i < made->count; ++i)
-        made->nodes[i].~ZuXML();
+        if (!made->Nodes()[i].Untouched()) made->Nodes()[i].~ZuXML();
 }
 
 void* XmlTree::AllocateInNewBlock(size_t bytes) {
@@ -57,15 +58,25 @@ void* XmlTree::AllocateInNewBlock(size_t bytes) {
     return blocks_.back().get();
 }
 
-XmlRecord* XmlTree::NewRecord(uint8_t kind, size_t attributeCount) {
+XmlRecord* XmlTree::NewRecord(uint8_t kind, std::span<const XmlAttributeSpans> attributes) {
     static_assert(sizeof(XmlRecord) % alignof(XmlRecordAttribute) == 0);
     auto* record =
-        new (Allocate(sizeof(XmlRecord) + attributeCount * sizeof(XmlRecordAttribute))) XmlRecord();
+        new (Allocate(sizeof(XmlRecord) + attributes.size() * sizeof(XmlRecordAttribute))) XmlRecord();
     record->kind = kind;
-    record->attributeCount = static_cast<uint16_t>(attributeCount);
-    for (size_t i = 0; i < attributeCount; ++i)
-        new (record->Attributes() + i) XmlRecordAttribute();
+    record->attributeCount = static_cast<uint16_t>(attributes.size());
+    XmlRecordAttribute* kept = record->Attributes();
+    for (const XmlAttributeSpans& attribute : attributes)
+        new (kept++) XmlRecordAttribute(Compact(attribute));
     return record;
+}
+
+XmlRecordAttribute XmlTree::Compact(const XmlAttributeSpans& attribute) {
+    if (attribute.name.size > UINT32_MAX || attribute.value.size > UINT32_MAX) [[unlikely]] {
+        tooLarge_ = true;
+        return {};
+    }
+    return {attribute.name.data, attribute.value.data, static_cast<uint32_t>(attribute.name.size),
+            static_cast<uint32_t>(attribute.value.size)};
 }
 
 void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
@@ -85,20 +96,22 @@ void* XmlTree::AllocateShared(size_t bytes) {
 const XmlChildNodes& XmlTree::ChildNodesOf(const XmlRecord& record) {
     if (XmlChildNodes* made = record.ChildNodes()) return *made;
     const XmlRecord* first = record.FirstChild();
+    // A record without children shares one empty list and takes no memory.
+    static const XmlChildNodes kNoChildren;
+    if (!first) return kNoChildren;
     size_t count = 0;
     for (const XmlRecord* child = first; child; child = child->next)
         ++count;
-    auto* list = new (AllocateShared(sizeof(XmlChildNodes))) XmlChildNodes{count, nullptr, first};
-    if (count > 0) {
-        // Made all at once: the memory is sized before the nodes exist, and the tree ends a run
-        // only once it is complete.
-        void* memory = AllocateShared(count * sizeof(ZuXML));
-        auto* nodes = static_cast<ZuXML*>(memory);
-        size_t i = 0;
-        for (const XmlRecord* child = first; child; child = child->next)
-            new (nodes + i++) ZuXML(*this, child);
-        list->nodes = nodes;
-    }
+    // The list and its nodes in one piece: the nodes right after the list, at its alignment.
+    static_assert(sizeof(XmlChildNodes) % alignof(ZuXML) == 0);
+    void* memory = AllocateShared(sizeof(XmlChildNodes) + count * sizeof(ZuXML));
+    auto* list = new (memory) XmlChildNodes{count, first};
+    // Made all at once: the memory is sized before the nodes exist, and the tree ends a run only
+    // once it is complete.
+    ZuXML* nodes = list->Nodes();
+    size_t i = 0;
+    for (const XmlRecord* child = first; child; child = child->next)
+        new (nodes + i++) ZuXML(*this, child);
     record.SetChildNodes(list);
     return *list;
 }

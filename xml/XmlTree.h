@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,24 +26,38 @@ struct XmlSpan {
     std::string_view View() const { return {data, size}; }
 };
 
-struct XmlRecordAttribute {
+// An attribute as the parse finds it.
+struct XmlAttributeSpans {
     XmlSpan name;
     XmlSpan value;
+};
+
+// An attribute as a record keeps it, in 24 bytes: its lengths are kept in 32 bits.
+struct XmlRecordAttribute {
+    const char* nameData;
+    const char* valueData;
+    uint32_t nameSize;
+    uint32_t valueSize;
+
+    XmlSpan Name() const { return {nameData, nameSize}; }
+    XmlSpan Value() const { return {valueData, valueSize}; }
 };
 
 class ZuXML;
 struct XmlRecord;
 
-// The nodes made for the children of one record, in order, and the first child's record.
+// The nodes made for the children of one record, in order, and the first child's record. The
+// nodes lie right after the list, in the same piece of the tree's block.
 struct XmlChildNodes {
     size_t count = 0;
-    ZuXML* nodes = nullptr;
     const XmlRecord* firstChild = nullptr;
+
+    ZuXML* Nodes() const { return reinterpret_cast<ZuXML*>(const_cast<XmlChildNodes*>(this) + 1); }
 };
 
 // An element (kind 1, or 4 once it holds a CDATA section) or a comment (kind 3). An element's
 // first attribute is its tag, named "Name"; the attributes after it lie right after the record
-// in the tree's block. A record takes 48 bytes: the tag's length is kept in 32 bits, and once
+// in the tree's block, 24 bytes each. A record takes 48 bytes: the tag's length is kept in 32 bits, and once
 // the nodes for its children are made, the record refers to them in place of its first child.
 struct XmlRecord {
     XmlSpan value;
@@ -86,8 +101,9 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
 
     const std::string& Document() const { return document_->Bytes(); }
 
-    // A record with room for its attributes after the tag.
-    XmlRecord* NewRecord(uint8_t kind, size_t attributeCount = 0);
+    // A record with its attributes after the tag; a name or value of 4 GiB or more is not kept
+    // and marks the tree TooLarge.
+    XmlRecord* NewRecord(uint8_t kind, std::span<const XmlAttributeSpans> attributes = {});
     // Sets the record's tag; a tag of 4 GiB or more is not kept and marks the tree TooLarge.
     void SetTag(XmlRecord& record, XmlSpan tag);
     bool TooLarge() const { return tooLarge_; }
@@ -130,6 +146,9 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
         return block;
     }
     void* AllocateInNewBlock(size_t bytes);
+    // The attribute as a record keeps it, or an empty one (the tree marked TooLarge) when a
+    // length does not fit.
+    XmlRecordAttribute Compact(const XmlAttributeSpans& attribute);
     bool IsRaw(XmlSpan span) const;
     std::string_view Converted(XmlSpan span, std::string& scratch) const;
     // Whether the raw bytes need no conversion at all, found out on first need.

@@ -5,8 +5,8 @@
 // which time spent waiting for a core does not stretch. Each figure is the median
 // of its runs with the range of the runs.
 //   parse        the document parsed from its text (ours: ReadFromString; pugixml: load_buffer)
-//   parse+visit  the same, then every element visited: its tag, its value and its "RecordName"
-//                attribute copied out, as a program reading its options does
+//   parse+visit  the same, then every element visited: its tag, its value and its attributes
+//                copied out, as a program reading its options does
 //   write        the document as built by code written to text in memory (pugixml's built
 //                through its own calls to the same elements, attributes and values)
 // Each warm in the process (run after run) and cold in fresh processes (one run each; the
@@ -19,6 +19,10 @@
 //                in fresh processes taking turns: the write's CPU time (ours: ReadFromFile, then
 //                WriteToFile; pugixml: load_file, then save_file) and the whole process's peak
 //                memory. "--read-write" runs this row alone.
+//   shapes       three documents of 10 MB with LF line ends, options-shaped, attribute-heavy (the
+//                code list below) and 500 levels deep, each read from its file and visited
+//                (ReadFromFile against load_file), warm in the process and cold in fresh
+//                processes, with the peaks of the fresh processes. "--shapes" runs these alone.
 //   code list    a document shaped as the language code list every system carries (a
 //                declaration, a comment, a document type with its internal subset, then one
 //                element per code with one attribute a line, tab-indented; 10 MB, about ten
@@ -37,6 +41,7 @@
 // Run without arguments ("--visit": the parse+visit rows alone). "--cold <task> ours|pugixml <file>" is the
 // fresh process's own part.
 #include "bench/common/PairedRuns.h"
+#include "bench/xml/ReadShapes.h"
 #include "xml/RecordingXmlReporter.h"
 #include "xml/ZuXML.h"
 
@@ -54,6 +59,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using readshapes::VisitOurs;
+using readshapes::VisitPugi;
 
 namespace {
 
@@ -161,29 +169,6 @@ int RecordsForSize(size_t bytes) {
     }
 }
 
-// The visit: every element's tag, value and "RecordName" attribute, copied out as texts.
-size_t VisitOurs(const TXMLNode& node) {
-    size_t bytes = 0;
-    int64_t index = 0;
-    ZuXMLPtr child;
-    while (node.IterateChildren(index, child)) {
-        if (child->fNodeType == 3) continue;
-        bytes += child->GetAttribute("Name").LenB() + child->GetValue().LenB() +
-                 child->GetAttribute("RecordName").LenB() + VisitOurs(*child);
-    }
-    return bytes;
-}
-
-size_t VisitPugi(const pugi::xml_node& node) {
-    size_t bytes = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        bytes += std::string(child.name()).size() + std::string(child.child_value()).size() +
-                 std::string(child.attribute("RecordName").value()).size() + VisitPugi(child);
-    }
-    return bytes;
-}
-
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
@@ -228,53 +213,18 @@ std::string OrdinaryDocument(size_t bytes) {
     return text + "</catalog>\n";
 }
 
-// A document of about the given size shaped as the language code list: a declaration, a comment,
-// a document type with an internal subset, then one element per code, its attributes one a line,
-// tab-indented, some codes with a two-letter code or a common name beside the others.
-std::string CodeListDocument(size_t bytes) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n\n<!--\nThis file gives a list of all "
-                       "languages and their codes.\n-->\n<!DOCTYPE iso_639_3_entries [\n"
-                       "\t<!ELEMENT iso_639_3_entries (iso_639_3_entry+)>\n\t<!ATTLIST iso_639_3_entry\n"
-                       "\t\tid\t\t\tCDATA\t#REQUIRED\n\t\tname\t\t\tCDATA\t#REQUIRED\n\t>\n]>\n"
-                       "<iso_639_3_entries>\n";
-    for (int n = 0; text.size() < bytes; ++n) {
-        std::string id;
-        for (int k = n, i = 0; i < 3; ++i, k /= 26)
-            id.insert(id.begin(), static_cast<char>('a' + k % 26));
-        const std::string name = "Language " + id + (n % 5 ? "" : " (Caf\xC3\xA9-Tesu)");
-        text += "\t<iso_639_3_entry\n\t\tid=\"" + id + "\"\n";
-        if (n % 7 == 0) text += "\t\tpart1_code=\"" + id.substr(1) + "\"\n";
-        text += "\t\tstatus=\"Active\"\n\t\tscope=\"" + std::string(n % 3 ? "I" : "M") +
-                "\"\n\t\ttype=\"L\"\n\t\treference_name=\"" + name + "\"\n";
-        if (n % 11 == 0) text += "\t\tcommon_name=\"" + name + " &amp; kin\"\n";
-        text += "\t\tname=\"" + name + "\" />\n";
-    }
-    return text + "</iso_639_3_entries>\n";
+// A new folder of this run's own in the temporary folder (a fixed name there could be another
+// user's, or another run's that the end of this one would remove).
+std::string NewRunFolder(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
 }
 
-// Every element's attributes, names and values, copied out.
-size_t AttributesOurs(const TXMLNode& node) {
-    size_t bytes = 0;
-    int64_t index = 0;
-    ZuXMLPtr child;
-    while (node.IterateChildren(index, child)) {
-        for (int64_t i = 1; i <= child->AttributeCount(); ++i)
-            bytes += child->AttributeName(i).LenB() + child->AttributeValue(i).LenB();
-        bytes += AttributesOurs(*child);
-    }
-    return bytes;
-}
-
-size_t AttributesPugi(const pugi::xml_node& node) {
-    size_t bytes = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        bytes += std::string(child.name()).size();
-        for (pugi::xml_attribute a : child.attributes())
-            bytes += std::string(a.name()).size() + std::string(a.value()).size();
-        bytes += AttributesPugi(child);
-    }
-    return bytes;
+void WriteFileOrAbort(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
+        std::abort();
 }
 
 // The fresh process: one task, timed, then prints the seconds it took and its peak memory in KiB.
@@ -492,13 +442,10 @@ void CdataRuns(int sections, int runs) {
 
 // The read-then-write row: fresh processes taking turns on an ordinary 50 MB document.
 void ReadThenWrite(int children) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-rw").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml-rw");
     const std::string path = folder + "/Catalog.xml";
     const std::string text = OrdinaryDocument(50u << 20);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
-        std::abort();
+    WriteFileOrAbort(path, text);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     Runs oursPeak, pugiPeak;
     const Pairs pairs = Cold(self, "readwrite", path, 0, children, oursPeak, pugiPeak);
@@ -513,14 +460,11 @@ void ReadThenWrite(int children) {
 
 // The code-list row: the document read and visited, and the read document written, warm, in turns.
 void CodeList(int runs) {
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml-codes").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml-codes");
     const std::string path = folder + "/iso_639-3.xml", oursOut = folder + "/ours.xml",
                       pugiOut = folder + "/pugixml.xml";
-    const std::string text = CodeListDocument(10u << 20);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
-        std::abort();
+    const std::string text = readshapes::CodeListDocument(10u << 20);
+    WriteFileOrAbort(path, text);
     size_t oursAttributes = 0, pugiAttributes = 0;
     const Pairs read = Paired(
         runs,
@@ -530,14 +474,14 @@ void CodeList(int runs) {
                 root.Init();
                 fw::Text found;
                 if (!root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found)) std::abort();
-                oursAttributes = AttributesOurs(root);
+                oursAttributes = VisitOurs(root);
             });
         },
         [&] {
             return Seconds([&] {
                 pugi::xml_document doc;
                 if (!doc.load_file(path.c_str())) std::abort();
-                pugiAttributes = AttributesPugi(doc);
+                pugiAttributes = VisitPugi(doc);
             });
         });
     ZuXML root;
@@ -568,11 +512,67 @@ void CodeList(int runs) {
     std::filesystem::remove_all(folder);
 }
 
+// One shape read from its file and visited: warm in the process, then cold in fresh processes,
+// the two libraries taking turns, with the peaks of the fresh processes.
+void ShapeRow(const char* name, const std::string& text, int runs, int children) {
+    const std::string folder = NewRunFolder("bench-xml-shapes");
+    const std::string path = folder + "/" + name + ".xml";
+    WriteFileOrAbort(path, text);
+    size_t oursBytes = 0, pugiBytes = 0;
+    const Pairs warm = Paired(
+        runs,
+        [&] {
+            return Seconds([&] {
+                ZuXML root;
+                root.Init();
+                fw::Text found;
+                if (!root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found)) std::abort();
+                oursBytes = VisitOurs(root);
+            });
+        },
+        [&] {
+            return Seconds([&] {
+                pugi::xml_document doc;
+                if (!doc.load_file(path.c_str())) std::abort();
+                pugiBytes = VisitPugi(doc);
+            });
+        });
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    Runs oursPeak, pugiPeak;
+    const Pairs cold = Cold(self, "visit", path, 0, children, oursPeak, pugiPeak);
+    std::printf("%-18s %.1f MB read from its file and visited; bytes copied out: ours %zu, pugixml %zu\n",
+                name, text.size() / kMiB, oursBytes, pugiBytes);
+    Line("  warm", warm, text.size());
+    Line("  cold", cold, text.size());
+    std::printf("                   peak of the cold process: ours %.1f MiB [%.1f-%.1f], pugixml %.1f MiB "
+                "[%.1f-%.1f]\n",
+                oursPeak.Median(), oursPeak.Min(), oursPeak.Max(), pugiPeak.Median(), pugiPeak.Min(),
+                pugiPeak.Max());
+    std::filesystem::remove_all(folder);
+}
+
+// The three shapes of document a program reads, each about 10 MB with LF line ends: options-
+// shaped (the tools' records), attribute-heavy (the code list) and 500 levels deep.
+void ReadShapes(int runs, int children) {
+    constexpr size_t kTarget = 10u << 20;
+    const std::string options = OptionsDocument(RecordsForSize(kTarget))->WriteToString().Bytes();
+    std::string unix = options;
+    std::replace(unix.begin(), unix.end(), '\r', '\n');
+    ShapeRow("options-shaped", unix, runs, children);
+    ShapeRow("attribute-heavy", readshapes::CodeListDocument(kTarget), runs, children);
+    ShapeRow("500 deep", readshapes::DeepDocument(kTarget, 500), runs, children);
+}
+
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--cold") == 0)
         return ColdChild(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     if (argc == 2 && std::strcmp(argv[1], "--read-write") == 0) {
         ReadThenWrite(9);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--shapes") == 0) {
+        RecordingXmlReporter quiet;
+        ReadShapes(15, 9);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--code-list") == 0) {
@@ -593,8 +593,7 @@ int main(int argc, char** argv) {
     std::printf("document: %.1f MB, %d records (ratio: pugixml's time over ours, above 1 ours is faster)\n",
                 text.size() / kMiB, records);
 
-    const std::string folder = (std::filesystem::temp_directory_path() / "bench-xml").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = NewRunFolder("bench-xml");
     const std::string documentPath = folder + "/Document.xml";
     fw::FolderItemPtr documentFile = fw::FolderItem::FromPath(fw::Text(documentPath));
     if (!doc->WriteToFile(documentFile, "text", "Macintosh")) std::abort();
@@ -693,6 +692,7 @@ int main(int argc, char** argv) {
         options.Max() * 1e3);
     std::filesystem::remove_all(folder);
 
+    ReadShapes(runs, children);
     CodeList(runs);
     CdataRuns(30000, runs);
     CdataRuns(300000, runs);

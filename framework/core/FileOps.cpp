@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,16 +57,26 @@ ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& optio
     return ReadRefusal::None;
 }
 
-// Reads to the end; a file that grows past the limit while being read is refused.
+// Reads to the end straight into out's free room (a regular file's whole length was reserved,
+// so one read usually takes it all); a file that grows past the limit while being read is
+// refused. The room is made once per growth, so each byte is cleared once however short the
+// reads are (a pipe gives a few KiB at a time).
 ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
-    char buf[65536];
+    // One byte past the limit tells a file that is too large.
+    const size_t limit = maxBytes >= 0 ? static_cast<size_t>(maxBytes) + 1 : SIZE_MAX;
+    constexpr size_t kFirstRoom = 65536;
+    size_t used = out.size();
+    out.resize(std::min(limit, std::max(out.capacity(), used + 1)));
     for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
+        if (used == out.size()) out.resize(std::min(limit, std::max(out.size() * 2, used + kFirstRoom)));
+        const ssize_t n = read(fd, out.data() + used, out.size() - used);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ReadRefusal::Unreadable;
-        if (n == 0) return ReadRefusal::None;
-        out.append(buf, static_cast<size_t>(n));
-        if (maxBytes >= 0 && static_cast<int64_t>(out.size()) > maxBytes) return ReadRefusal::TooLarge;
+        used += static_cast<size_t>(std::max<ssize_t>(n, 0));
+        if (n <= 0 || used >= limit) {
+            out.resize(used);
+            if (n < 0) return ReadRefusal::Unreadable;
+            return n == 0 ? ReadRefusal::None : ReadRefusal::TooLarge;
+        }
     }
 }
 
@@ -268,7 +279,7 @@ CarefulRead ReadFileCarefully(const Text& path, CarefulReadOptions options) {
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         const int64_t room =
             options.maxBytes >= 0 ? std::min<int64_t>(st.st_size, options.maxBytes + 1) : st.st_size;
-        bytes.reserve(static_cast<size_t>(room));
+        bytes.reserve(static_cast<size_t>(room) + 1); // the +1 lets the read see the end at once
     }
     result.refusal = ReadAll(fd.Get(), options.maxBytes, bytes);
     if (result.refusal == ReadRefusal::None) result.bytes = std::move(bytes);

@@ -36,6 +36,8 @@ bool IsValid(std::string_view s) {
         const size_t n = SequenceLength(s, i);
         if (n == 0) return false;
         i += n;
+        // Mostly ASCII text with a character outside it here and there: back to the fast scan.
+        if (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) i += AsciiPrefix(s.substr(i));
     }
     return true;
 }

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 using fw::ReadRefusal;
@@ -152,6 +154,53 @@ TEST(ReadFileCarefully, ReadsAndRefuses) {
         EXPECT_FALSE(r.bytes) << c.path;
     }
     EXPECT_EQ(*fw::ReadFileCarefully(tmp / "link", {.noFollow = false}).bytes, "12345");
+}
+
+// A stream without a length (a FIFO fed in short pieces, a file of /proc that says it is empty)
+// is read whole through several growths of its room, and its limit holds at and one byte past
+// its length.
+TEST(ReadFileCarefully, ReadsStreamsInShortPiecesUpToTheLimit) {
+    TempFolder tmp;
+    const std::string fifo = tmp / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string stream;
+    for (int i = 0; stream.size() < 200000; ++i)
+        stream += std::to_string(i) + ',';
+    const struct {
+        int64_t maxBytes;
+        ReadRefusal refusal;
+    } cases[] = {{-1, ReadRefusal::None},
+                 {static_cast<int64_t>(stream.size()), ReadRefusal::None},
+                 {static_cast<int64_t>(stream.size()) - 1, ReadRefusal::TooLarge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxBytes);
+        // Opened for reading and writing, the writer's end neither waits for the reader nor
+        // lets it see an end before the whole stream is written.
+        const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        std::thread feed([&] {
+            for (size_t at = 0; at < stream.size(); at += 1000)
+                if (write(writer, stream.data() + at, std::min<size_t>(1000, stream.size() - at)) < 0) break;
+            close(writer);
+        });
+        const int drain = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        const auto r = fw::ReadFileCarefully(fifo, {.requireRegular = false, .maxBytes = c.maxBytes});
+        // Whatever the read left is taken, so the feed ends however the read went.
+        char rest[4096];
+        while (read(drain, rest, sizeof rest) > 0) {
+        }
+        close(drain);
+        feed.join();
+        EXPECT_EQ(r.refusal, c.refusal);
+        if (c.refusal == ReadRefusal::None) {
+            ASSERT_TRUE(r.bytes);
+            EXPECT_TRUE(*r.bytes == stream) << r.bytes->size() << " bytes read of " << stream.size();
+        }
+    }
+    const auto status =
+        fw::ReadFileCarefully("/proc/self/status", {.noFollow = false, .requireRegular = false});
+    ASSERT_TRUE(status.bytes);
+    EXPECT_EQ(status.bytes->rfind("Name:", 0), 0u);
 }
 
 TEST(ReadFileCarefully, RefusesAnotherUsersFile) {

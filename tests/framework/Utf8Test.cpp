@@ -79,6 +79,10 @@ TEST(Utf8, OneRuleForValidityCountsAndCutPieces) {
         {"a\xE0\x80", false, 3, 3},        // never valid, however it goes on
         {"a\xC3\xA9\xC3", false, 3, 3},    // a whole character, then a cut one
         {std::string(70, 'x') + "\xFF", false, 71, 71},
+        // After a character beyond 7 bits, a run long enough for the fast path, then another
+        // character or a byte that is none.
+        {"\xC3\xA9" + std::string(70, 'x') + "\xC3\xA9", true, 72, 74},
+        {"\xC3\xA9" + std::string(70, 'x') + "\xFF", false, 72, 73},
     };
     for (const Case& c : cases) {
         const fw::Text text(c.bytes);

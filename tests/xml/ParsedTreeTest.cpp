@@ -171,3 +171,20 @@ TEST_F(ParsedTree, TwoWalksMeetTheSameNodesWithTheEditsMadeThroughHeldNodes) {
     EXPECT_EQ(Value(kept), keptValue);
     EXPECT_EQ(kept->ChildCount(), 0);
 }
+
+TEST_F(ParsedTree, NamesAndValuesLongerThanSixteenBitsReadWhole) {
+    // Kept as the document holds them, and decoded from a reference into the tree's own bytes.
+    const std::string name(70000, 'n');
+    const std::string value(70001, 'v');
+    auto root = Parse("<top " + name + "=\"" + value + "\" b=\"" + value + "&amp;\"/>");
+    ZuXMLPtr top = root->ChildAt(1);
+    ASSERT_TRUE(top);
+    // Lengths first, so a failure does not print the texts.
+    const std::string readName = top->AttributeName(2).Bytes();
+    const std::string readValue = top->AttributeValue(2).Bytes();
+    const std::string readDecoded = top->AttributeValue(3).Bytes();
+    ASSERT_EQ(readName.size(), name.size());
+    ASSERT_EQ(readValue.size(), value.size());
+    ASSERT_EQ(readDecoded.size(), value.size() + 1);
+    EXPECT_TRUE(readName == name && readValue == value && readDecoded == value + "&");
+}
