@@ -150,9 +150,13 @@ int TakePiece(Connection& c, const Bounds& bounds, const PropertyInfo& piece, si
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
 int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    // Past the bound by the size it announces: not received, but drained like any transfer given
+    // up, so that an owner serving one reader at a time is freed (a window taken away alone
+    // leaves it waiting for good); its length is judged once in the ownership.
     if (AnnouncedSize(c) > bounds.maxBytes) {
-        NewWindow(c); // never started: the owner is left with a property nobody deletes
-        return FW_CLIP_TOO_LARGE;
+        c.announced = false;
+        c.overBound = true;
+        return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
     }
     BeginPieces(c, bounds, bytes);
     while (true) {

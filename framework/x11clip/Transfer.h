@@ -8,7 +8,7 @@
 //   │                 first bytes stop the look ─────────▶ CUT
 //   │                 else read in slices ───────────────▶ READ
 //   │
-//   └─ in pieces (INCR) ─ announced size past the bound ─▶ TOO_LARGE (never started)
+//   └─ in pieces (INCR) ─ announced size past the bound ─▶ drain ─▶ OWNER_STALLED
 //        │
 //        ▼       ┌─────────────── ask for the next piece (delete the property) ◀──┐
 //      wait for a piece                                                           │
