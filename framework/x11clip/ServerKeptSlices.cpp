@@ -70,15 +70,23 @@ bool Unpark(Connection& c, std::string& bytes) {
 // moves it; no byte comes here), and deleting our property then asks for the next, as reading it
 // would. A transfer far past its bound is found so without receiving it (xclip announces no size:
 // 16 MiB would otherwise come here first, only to be dropped), and one within it is read once it
-// has ended.
-bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes) {
-    if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return false;
+// has ended. A rotation the server refuses (our property gone) leaves the slot empty and marks the
+// transfer (parkFailed).
+Atom Park(Connection& c, std::string& bytes) {
+    if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return None;
     const Atom slot = c.slots[c.parked.size()];
     XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
     Atom pair[2] = {c.property, slot};
     XRotateWindowProperties(c.display, c.window, pair, 2, 1);
-    c.parked.push_back({slot, piece.type, piece.format, piece.bytes});
-    return true;
+    c.parked.push_back({slot, None, 0, 0});
+    return slot;
+}
+
+void Parked(Connection& c, const PropertyInfo& piece) {
+    Connection::Parked& last = c.parked.back();
+    last.type = piece.type;
+    last.format = piece.format;
+    last.bytes = piece.bytes;
 }
 
 } // namespace fw::x11clip

@@ -22,8 +22,12 @@ void DropParked(Connection& c);
 // content is then not known. Memory running out throws std::bad_alloc, as Take does.
 bool Unpark(Connection& c, std::string& bytes);
 
-// Keeps the announced piece on the display server instead of reading it; the caller then asks for
-// the next. When every slot holds a piece, those are read in first. False when they cannot be.
-bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes);
+// Keeps the announced piece on the display server instead of reading it, before anything of it is
+// known: the caller then asks for the next at once, and looks at this one in its slot (Peek) while
+// the owner writes the next, then records what it holds (Parked). When every slot holds a piece,
+// those are read in first. None when they cannot be; else the piece's slot.
+Atom Park(Connection& c, std::string& bytes);
+// Records what the last piece kept holds, as its slot was found.
+void Parked(Connection& c, const PropertyInfo& piece);
 
 } // namespace fw::x11clip

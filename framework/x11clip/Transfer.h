@@ -20,6 +20,10 @@
 //        ├─ within the first bytes the caller looks at: received ────────────────┤
 //        └─ past them: kept on the display server (ServerKeptSlices.h) ──────────────┘
 //
+// A piece kept on the server is moved there and the next asked for before it is looked at (its
+// length, an empty end, the bound, a piece gone before it was moved: NONE), so that the owner
+// writes the next while we look.
+//
 // Drain (Drain.h): the rest is asked for and dropped unread until its empty piece or 10 s; while
 // it lasts, the same owner under the same ownership is not asked (OWNER_STALLED). A read ends at
 // its caller's deadline (or a second), plus what the bytes it received earn.
