@@ -69,14 +69,15 @@ bool DrainInChild(Connection& c) {
 // bytes, its length, its pace, memory running out): an owner that serves one reader at a time
 // (xclip) would otherwise wait for this reader for good, and answer nobody else. Its pieces are
 // asked for and dropped unread, however many there are, until its time runs out.
-int StartDraining(Connection& c) {
+int StartDraining(Connection& c, bool nextAsked) {
     DropParked(c);
     c.draining = true;
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
     c.drainOwner = c.readOwner;
     c.drainOwnership = c.readOwnership;
-    AskNextPiece(c);
+    if (!nextAsked) AskNextPiece(c);
+    XFlush(c.display);
     return FW_CLIP_CUT;
 }
 

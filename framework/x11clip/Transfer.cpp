@@ -77,10 +77,11 @@ int64_t PieceDeadline(const Connection& c, const Bounds& bounds, size_t held) {
                            : c.readStarted + kWaitMs + static_cast<int64_t>(held / kBytesPerExtraMs);
 }
 
-// Drops what came and leaves the rest of the transfer to the drain; status.
-int GiveUp(Connection& c, std::string& bytes, int status) {
+// Drops what came and leaves the rest of the transfer to the drain (its next piece asked for
+// already, or not); status.
+int GiveUp(Connection& c, std::string& bytes, int status, bool nextAsked = false) {
     bytes.clear();
-    StartDraining(c);
+    StartDraining(c, nextAsked);
     return status;
 }
 
@@ -163,11 +164,11 @@ int KeepPiece(Connection& c, const Bounds& bounds, size_t held, PropertyInfo& in
     if (slot == None) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
     AskNextPiece(c);
     PropertyInfo piece;
-    if (!Peek(c, slot, piece) || c.parkFailed) return GiveUp(c, bytes, FW_CLIP_NONE);
+    if (!Peek(c, slot, piece) || c.parkFailed) return GiveUp(c, bytes, FW_CLIP_NONE, true);
     Parked(c, piece);
     if (OverBound(piece, held, bounds.maxBytes)) {
         c.overBound = true;
-        return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
+        return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED, true);
     }
     if (piece.bytes == 0) return EndWithParked(c, bytes);
     info.format = piece.format;
