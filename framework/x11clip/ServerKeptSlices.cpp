@@ -38,9 +38,18 @@ size_t ParkedBytes(const Connection& c) {
     return held;
 }
 
+// A slot is emptied, never deleted: an owner sending pieces takes a deletion of any property of our
+// window for the ask of its next piece (xclip does), so deleting kept pieces would have it send
+// pieces nobody asked for, and the count of pieces asked and sent would no longer agree (its end
+// piece deleted unseen, a drain waiting out its time for it). An empty value frees the piece all
+// the same.
+void EmptySlot(Connection& c, Atom slot) {
+    XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
+}
+
 void DropParked(Connection& c) {
     for (const Connection::Parked& p : c.parked)
-        XDeleteProperty(c.display, c.window, p.slot);
+        EmptySlot(c, p.slot);
     c.parked.clear();
 }
 
@@ -53,10 +62,12 @@ bool Unpark(Connection& c, std::string& bytes) {
         info.format = p.format;
         info.bytes = p.bytes;
         const size_t before = bytes.size();
-        if (!Take(c, p.slot, info, bytes, true) || bytes.size() - before != HeldBytes(info)) break;
+        const bool taken = Take(c, p.slot, info, bytes, false);
+        EmptySlot(c, p.slot);
+        if (!taken || bytes.size() - before != HeldBytes(info)) break;
     }
-    // The slots read whole were deleted as they were read; one found changed (left where it is by
-    // Take when it grew) is deleted with those after it.
+    // The slots read whole were emptied as they were read; one found changed is emptied, and those
+    // after it with it.
     const bool whole = i == c.parked.size();
     c.parked.erase(c.parked.begin(), c.parked.begin() + long(i));
     if (!whole || c.parkFailed) {
@@ -75,7 +86,7 @@ bool Unpark(Connection& c, std::string& bytes) {
 Atom Park(Connection& c, std::string& bytes) {
     if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return None;
     const Atom slot = c.slots[c.parked.size()];
-    XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    EmptySlot(c, slot);
     Atom pair[2] = {c.property, slot};
     XRotateWindowProperties(c.display, c.window, pair, 2, 1);
     c.parked.push_back({slot, None, 0, 0});

@@ -931,11 +931,15 @@ def finishing_owner(rng, text):
     return kind, PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=announce, one_reader=one_reader)
 
 
+DRAIN_SEEN = 8  # seconds within which a drain child sees its transfer's end
+
+
 def run_finishing(seed):
     """Command-line runs beside a text request of a size about the scan's limit, from xclip or an
     owner sending pieces. The rule: the command line is answered; a clipboard request within the
     limit is answered on the clipboard too, however soon the run ends; a longer one is left with its
-    owner, which serves it whole once the runtime and any child of it are gone."""
+    owner, which serves it whole once the runtime and any child of it are gone; a child left to drain
+    the rest of a refused text ends once that rest has come."""
     rounds = int(os.environ.get("CLIP_MODEL_FINISHING", "3"))
     rng = random.Random(seed)
     for _ in range(rounds):
@@ -949,8 +953,10 @@ def run_finishing(seed):
             reply = os.path.join(rt.root, "reply.txt")
             if rt.run([reply, "ECHO;x"]) != 0 or not os.path.exists(reply):
                 return "%s: the command line is not answered" % case
-            if not wait_for(lambda: not rt.processes(), timeout=PATIENCE):
-                return "%s: a child of the runtime still runs" % case
+            # A child draining the rest of a refused text ends with its transfer (the owners here
+            # send it within seconds), well before the drain's own time runs out (10 s).
+            if not wait_for(lambda: not rt.processes(), timeout=DRAIN_SEEN):
+                return "%s: a child of the runtime still runs %d s after its end" % (case, DRAIN_SEEN)
             if size <= LIMIT:
                 if not wait_for(lambda: not owner.owns(), timeout=5):
                     return "%s: the clipboard request is not answered" % case
