@@ -97,7 +97,10 @@ void DrainPiece(Connection& c) {
     ListenForPieces(c, false);
     PropertyInfo piece;
     if (!PeekPiece(c, piece)) {
-        StopDraining(c);
+        // Not looked at: the display library found no memory for the reply. The piece is asked
+        // past all the same, as dropping the drain would leave the owner waiting for good; an end
+        // asked past unseen leaves the drain to its time.
+        AskNextPiece(c);
     } else if (piece.type == None) {
         // announced and already gone: the next is awaited, its changes reported
     } else if (piece.bytes == 0) {
