@@ -55,20 +55,21 @@ void AdviseLargePages(const char* at, size_t bytes) {
     madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
-// Asks for the first piece of a transfer whose size was judged, and makes room for the whole
-// bound at once, which takes memory only as it is written: growing by doubling would hold the old
-// and the new copy together, half again the bound.
+// Makes room for the whole bound at once, which takes memory only as it is written (growing by
+// doubling would hold the old and the new copy together, half again the bound), and then asks for
+// the first piece of a transfer whose size was judged: memory running out here leaves a transfer
+// not yet asked, which the drain then asks once.
 void BeginPieces(Connection& c, const Bounds& bounds, std::string& bytes) {
     c.announced = false;
     c.parkFailed = false;
-    c.parkedSince = NextRequest(c.display);
-    AskNextPiece(c);
     bytes.clear();
     if (bounds.maxBytes <= kReserveAtMost) {
         bytes.reserve(bounds.maxBytes);
         AdviseLargePages(bytes.data(), bytes.capacity());
     }
     LeaveRoomForReplies();
+    c.parkedSince = NextRequest(c.display);
+    AskNextPiece(c);
 }
 
 // When the next piece must have come, by what the transfer received (here or kept on the server).
