@@ -93,6 +93,11 @@ Atom Park(Connection& c, std::string& bytes) {
     return slot;
 }
 
+void Unparked(Connection& c) {
+    c.parked.pop_back();
+    c.parkFailed = false;
+}
+
 void Parked(Connection& c, const PropertyInfo& piece) {
     Connection::Parked& last = c.parked.back();
     last.type = piece.type;

@@ -29,5 +29,8 @@ bool Unpark(Connection& c, std::string& bytes);
 Atom Park(Connection& c, std::string& bytes);
 // Records what the last piece kept holds, as its slot was found.
 void Parked(Connection& c, const PropertyInfo& piece);
+// Forgets the last piece kept, whose move the server refused (our property was gone): nothing was
+// moved, and what the other slots hold is the transfer's still.
+void Unparked(Connection& c);
 
 } // namespace fw::x11clip

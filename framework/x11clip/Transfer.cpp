@@ -158,14 +158,19 @@ bool Keeping(const Connection& c, const Bounds& bounds, const std::string& bytes
 
 // The announced piece kept on the display server before it is looked at: the next is asked for at
 // once, and this one looked at in its slot while the owner writes the next, so that no round trip
-// of ours lies between two pieces. held bytes came before it. A piece gone before it was moved
-// fails the read (the content is not known).
+// of ours lies between two pieces. held bytes came before it. A piece announced and already gone
+// (an owner replacing its pieces unasked, or another client deleting it) was not moved: nothing is
+// kept, and the next is awaited, as where a piece is looked at before it is received.
 int KeepPiece(Connection& c, const Bounds& bounds, size_t held, PropertyInfo& info, std::string& bytes) {
     const Atom slot = Park(c, bytes);
     if (slot == None) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
     AskNextPiece(c);
     PropertyInfo piece;
-    if (!Peek(c, slot, piece) || c.parkFailed) return GiveUp(c, bytes, FW_CLIP_NONE, true);
+    if (!Peek(c, slot, piece)) return GiveUp(c, bytes, FW_CLIP_NONE, true);
+    if (c.parkFailed) { // the look is a round trip: a refused move is known by now
+        Unparked(c);
+        return kReadOn;
+    }
     Parked(c, piece);
     if (OverBound(piece, held, bounds.maxBytes)) {
         c.overBound = true;

@@ -471,6 +471,10 @@ CASES = [
       step(21, text="request", text_size=10, tvri=True, rtf=True, html=True)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
+    # Found by the model: a piece of a flooded picture replaced before it was kept on the server
+    # had the picture read as nothing, and the request answered without it.
+    ("a flooded picture beside TVRI, in pieces of no announced size: left with its owner",
+     [step(22, tvri=True, png=20 * MIB, pace="slow", announce=False, flood="image/png", quit=True)]),
     # Found while the model was extended: a text request past the scan's bytes was given up
     # midway, and an owner serving one reader at a time answered nobody after the runtime ended.
     # (Last: the runtime ends with it.)
