@@ -21,8 +21,8 @@
 //        └─ past them: kept on the display server (ServerKeptSlices.h) ──────────────┘
 //
 // A piece kept on the server is moved there and the next asked for before it is looked at (its
-// length, an empty end, the bound, a piece gone before it was moved: NONE), so that the owner
-// writes the next while we look.
+// length, an empty end, the bound), so that the owner writes the next while we look; a piece gone
+// before it was moved is not kept, and the next awaited.
 //
 // Drain (Drain.h): the rest is asked for and dropped unread until its empty piece or 10 s; while
 // it lasts, the same owner under the same ownership is not asked (OWNER_STALLED). A read ends at
