@@ -111,8 +111,9 @@ void RuntimeLife::AppleEventTimer_Action(fw::Timer& timer) {
     }
     timer.SetMode(fw::Timer::Mode::Off);
     // No scan comes on its own any more: the clipboard's requests go to another runtime on the
-    // display, which takes the role over.
-    if (scannerTimer_.RunMode() == fw::Timer::Mode::Off) ClipboardCarrierRole::Release();
+    // display, which takes the role over. A runtime that is finishing lets it go with its
+    // connection as it ends, without the round trips of a release on its way out.
+    if (scannerTimer_.RunMode() == fw::Timer::Mode::Off && !finishing_) ClipboardCarrierRole::Release();
 }
 
 void RuntimeLife::NoActivityTimer_Action(fw::Timer&) {

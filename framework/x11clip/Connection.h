@@ -46,7 +46,7 @@ struct Connection {
     bool overBound = false;
     // The pieces of the transfer under way kept on the display server, in their order: each moved
     // by a rotation from our property to one of the slots (properties of our window), where it
-    // stays until the transfer ends (read then) or is given up (deleted then). parkFailed: the
+    // stays until the transfer ends (read then) or is given up (emptied then). parkFailed: the
     // server refused a rotation (our property gone), so what the slots hold is not the transfer.
     struct Parked {
         Atom slot = None;

@@ -69,14 +69,15 @@ bool DrainInChild(Connection& c) {
 // bytes, its length, its pace, memory running out): an owner that serves one reader at a time
 // (xclip) would otherwise wait for this reader for good, and answer nobody else. Its pieces are
 // asked for and dropped unread, however many there are, until its time runs out.
-int StartDraining(Connection& c) {
+int StartDraining(Connection& c, bool nextAsked) {
     DropParked(c);
     c.draining = true;
     c.drainStarted = NowMs();
     c.drainUntil = c.drainStarted + kDrainMs;
     c.drainOwner = c.readOwner;
     c.drainOwnership = c.readOwnership;
-    AskNextPiece(c);
+    if (!nextAsked) AskNextPiece(c);
+    XFlush(c.display);
     return FW_CLIP_CUT;
 }
 
@@ -96,7 +97,10 @@ void DrainPiece(Connection& c) {
     ListenForPieces(c, false);
     PropertyInfo piece;
     if (!PeekPiece(c, piece)) {
-        StopDraining(c);
+        // Not looked at: the display library found no memory for the reply. The piece is asked
+        // past all the same, as dropping the drain would leave the owner waiting for good; an end
+        // asked past unseen leaves the drain to its time.
+        AskNextPiece(c);
     } else if (piece.type == None) {
         // announced and already gone: the next is awaited, its changes reported
     } else if (piece.bytes == 0) {

@@ -7,8 +7,10 @@
 
 namespace fw::x11clip {
 
-// Leaves the rest of the transfer under way to the drain; FW_CLIP_CUT.
-int StartDraining(Connection& c);
+// Leaves the rest of the transfer under way to the drain; FW_CLIP_CUT. nextAsked: its next piece
+// was asked for already, and is not asked for again (a piece written since, maybe the empty one
+// that ends the transfer, would be dropped unseen, and the drain would wait for an end that came).
+int StartDraining(Connection& c, bool nextAsked = false);
 
 // The transfer being drained is given up for good (the owner may then wait for good).
 void StopDraining(Connection& c);

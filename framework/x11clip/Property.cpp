@@ -74,9 +74,13 @@ bool WaitForNewValue(Connection& c, int64_t deadline) {
 }
 
 bool Peek(Connection& c, PropertyInfo& info) {
+    return Peek(c, c.property, info);
+}
+
+bool Peek(Connection& c, Atom property, PropertyInfo& info) {
     unsigned long items = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(c.display, c.window, c.property, 0, 0, False, AnyPropertyType, &info.type,
+    if (XGetWindowProperty(c.display, c.window, property, 0, 0, False, AnyPropertyType, &info.type,
                            &info.format, &items, &info.bytes, &data) != Success)
         return false;
     if (data) XFree(data);

@@ -21,8 +21,10 @@ bool WaitFor(Connection& c, int type, XEvent& event, int64_t deadline);
 // changes are reported meanwhile, and no longer once it returns.
 bool WaitForNewValue(Connection& c, int64_t deadline);
 
-// The property's type, format and length, without its content.
+// The property's type, format and length, without its content (our property, or another of our
+// window's).
 bool Peek(Connection& c, PropertyInfo& info);
+bool Peek(Connection& c, Atom property, PropertyInfo& info);
 
 // The piece announced on our window, as Peek gives it (type None: no piece yet; see
 // Property.cpp for a piece announced and already gone).

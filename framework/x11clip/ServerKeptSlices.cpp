@@ -38,9 +38,18 @@ size_t ParkedBytes(const Connection& c) {
     return held;
 }
 
+// A slot is emptied, never deleted: an owner sending pieces takes a deletion of any property of our
+// window for the ask of its next piece (xclip does), so deleting kept pieces would have it send
+// pieces nobody asked for, and the count of pieces asked and sent would no longer agree (its end
+// piece deleted unseen, a drain waiting out its time for it). An empty value frees the piece all
+// the same.
+void EmptySlot(Connection& c, Atom slot) {
+    XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
+}
+
 void DropParked(Connection& c) {
     for (const Connection::Parked& p : c.parked)
-        XDeleteProperty(c.display, c.window, p.slot);
+        EmptySlot(c, p.slot);
     c.parked.clear();
 }
 
@@ -53,10 +62,12 @@ bool Unpark(Connection& c, std::string& bytes) {
         info.format = p.format;
         info.bytes = p.bytes;
         const size_t before = bytes.size();
-        if (!Take(c, p.slot, info, bytes, true) || bytes.size() - before != HeldBytes(info)) break;
+        const bool taken = Take(c, p.slot, info, bytes, false);
+        EmptySlot(c, p.slot);
+        if (!taken || bytes.size() - before != HeldBytes(info)) break;
     }
-    // The slots read whole were deleted as they were read; one found changed (left where it is by
-    // Take when it grew) is deleted with those after it.
+    // The slots read whole were emptied as they were read; one found changed is emptied, and those
+    // after it with it.
     const bool whole = i == c.parked.size();
     c.parked.erase(c.parked.begin(), c.parked.begin() + long(i));
     if (!whole || c.parkFailed) {
@@ -70,15 +81,28 @@ bool Unpark(Connection& c, std::string& bytes) {
 // moves it; no byte comes here), and deleting our property then asks for the next, as reading it
 // would. A transfer far past its bound is found so without receiving it (xclip announces no size:
 // 16 MiB would otherwise come here first, only to be dropped), and one within it is read once it
-// has ended.
-bool Park(Connection& c, const PropertyInfo& piece, std::string& bytes) {
-    if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return false;
+// has ended. A rotation the server refuses (our property gone) leaves the slot empty and marks the
+// transfer (parkFailed).
+Atom Park(Connection& c, std::string& bytes) {
+    if (c.parked.size() == c.slots.size() && !Unpark(c, bytes)) return None;
     const Atom slot = c.slots[c.parked.size()];
-    XChangeProperty(c.display, c.window, slot, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    EmptySlot(c, slot);
     Atom pair[2] = {c.property, slot};
     XRotateWindowProperties(c.display, c.window, pair, 2, 1);
-    c.parked.push_back({slot, piece.type, piece.format, piece.bytes});
-    return true;
+    c.parked.push_back({slot, None, 0, 0});
+    return slot;
+}
+
+void Unparked(Connection& c) {
+    c.parked.pop_back();
+    c.parkFailed = false;
+}
+
+void Parked(Connection& c, const PropertyInfo& piece) {
+    Connection::Parked& last = c.parked.back();
+    last.type = piece.type;
+    last.format = piece.format;
+    last.bytes = piece.bytes;
 }
 
 } // namespace fw::x11clip

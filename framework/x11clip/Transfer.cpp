@@ -55,20 +55,21 @@ void AdviseLargePages(const char* at, size_t bytes) {
     madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
-// Asks for the first piece of a transfer whose size was judged, and makes room for the whole
-// bound at once, which takes memory only as it is written: growing by doubling would hold the old
-// and the new copy together, half again the bound.
+// Makes room for the whole bound at once, which takes memory only as it is written (growing by
+// doubling would hold the old and the new copy together, half again the bound), and then asks for
+// the first piece of a transfer whose size was judged: memory running out here leaves a transfer
+// not yet asked, which the drain then asks once.
 void BeginPieces(Connection& c, const Bounds& bounds, std::string& bytes) {
     c.announced = false;
     c.parkFailed = false;
-    c.parkedSince = NextRequest(c.display);
-    AskNextPiece(c);
     bytes.clear();
     if (bounds.maxBytes <= kReserveAtMost) {
         bytes.reserve(bounds.maxBytes);
         AdviseLargePages(bytes.data(), bytes.capacity());
     }
     LeaveRoomForReplies();
+    c.parkedSince = NextRequest(c.display);
+    AskNextPiece(c);
 }
 
 // When the next piece must have come, by what the transfer received (here or kept on the server).
@@ -77,15 +78,17 @@ int64_t PieceDeadline(const Connection& c, const Bounds& bounds, size_t held) {
                            : c.readStarted + kWaitMs + static_cast<int64_t>(held / kBytesPerExtraMs);
 }
 
-// Drops what came and leaves the rest of the transfer to the drain; status.
-int GiveUp(Connection& c, std::string& bytes, int status) {
+// Drops what came and leaves the rest of the transfer to the drain (its next piece asked for
+// already, or not); status.
+int GiveUp(Connection& c, std::string& bytes, int status, bool nextAsked = false) {
     bytes.clear();
-    StartDraining(c);
+    StartDraining(c, nextAsked);
     return status;
 }
 
 // The end of a transfer with pieces kept on the server: those are read in, after what came here.
 int EndWithParked(Connection& c, std::string& bytes) {
+    ListenForPieces(c, false);
     XDeleteProperty(c.display, c.window, c.property);
     try {
         if (!Unpark(c, bytes)) {
@@ -124,8 +127,8 @@ int ReceivePiece(Connection& c, const Bounds& bounds, const PropertyInfo& piece,
     return kReadOn;
 }
 
-// One announced piece, of which held bytes came before (here or kept on the server): kReadOn, or
-// the transfer's status.
+// One announced piece received, of which held bytes came before (here or kept on the server):
+// kReadOn, or the transfer's status.
 int TakePiece(Connection& c, const Bounds& bounds, const PropertyInfo& piece, size_t held, PropertyInfo& info,
               std::string& bytes) {
     // Content past the bound is not read on: its length is judged, and the rest drained.
@@ -133,37 +136,70 @@ int TakePiece(Connection& c, const Bounds& bounds, const PropertyInfo& piece, si
         c.overBound = true;
         return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
     }
-    if (piece.bytes == 0 && !c.parked.empty()) return EndWithParked(c, bytes);
     // The first piece of a text that is no request is not taken whole.
-    if (bytes.empty() && c.parked.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
-    // Once the caller's look has seen what it may, the pieces stay on the server until the end.
-    if (piece.bytes != 0 && !c.slots.empty() && (!bounds.check || bytes.size() >= kLookedAtMost)) {
-        if (!Park(c, piece, bytes)) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
-        info.format = piece.format;
-        AskNextPiece(c);
+    if (bytes.empty() && !HeadWanted(c, bounds, piece)) return StartDraining(c);
+    return ReceivePiece(c, bounds, piece, info, bytes);
+}
+
+// The announced piece, looked at before it is received (none there: announced and already gone,
+// and the next is awaited).
+int NextPiece(Connection& c, const Bounds& bounds, size_t held, PropertyInfo& info, std::string& bytes) {
+    PropertyInfo piece;
+    if (!PeekPiece(c, piece)) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
+    if (piece.type == None) return kReadOn;
+    return TakePiece(c, bounds, piece, held, info, bytes);
+}
+
+// True when the next piece is kept on the display server: once the caller's look has seen what it
+// may (at once when it looks at nothing).
+bool Keeping(const Connection& c, const Bounds& bounds, const std::string& bytes) {
+    return !c.slots.empty() && (!bounds.check || bytes.size() >= kLookedAtMost);
+}
+
+// The announced piece kept on the display server before it is looked at: the next is asked for at
+// once, and this one looked at in its slot while the owner writes the next, so that no round trip
+// of ours lies between two pieces. held bytes came before it. A piece announced and already gone
+// (an owner replacing its pieces unasked, or another client deleting it) was not moved: nothing is
+// kept, and the next is awaited, as where a piece is looked at before it is received.
+int KeepPiece(Connection& c, const Bounds& bounds, size_t held, PropertyInfo& info, std::string& bytes) {
+    const Atom slot = Park(c, bytes);
+    if (slot == None) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
+    AskNextPiece(c);
+    PropertyInfo piece;
+    if (!Peek(c, slot, piece)) return GiveUp(c, bytes, FW_CLIP_NONE, true);
+    if (c.parkFailed) { // the look is a round trip: a refused move is known by now
+        Unparked(c);
         return kReadOn;
     }
-    return ReceivePiece(c, bounds, piece, info, bytes);
+    Parked(c, piece);
+    if (OverBound(piece, held, bounds.maxBytes)) {
+        c.overBound = true;
+        return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED, true);
+    }
+    if (piece.bytes == 0) return EndWithParked(c, bytes);
+    info.format = piece.format;
+    return kReadOn;
 }
 
 // The pieces of an incremental transfer, each announced by a new value of the property and
 // asked for by deleting it, until an empty one ends it. The pieces' format becomes the
 // content's.
 int ReadIncrementally(Connection& c, const Bounds& bounds, PropertyInfo& info, std::string& bytes) {
+    // Past the bound by the size it announces: not received, but drained like any transfer given
+    // up, so that an owner serving one reader at a time is freed (a window taken away alone
+    // leaves it waiting for good); its length is judged once in the ownership.
     if (AnnouncedSize(c) > bounds.maxBytes) {
-        NewWindow(c); // never started: the owner is left with a property nobody deletes
-        return FW_CLIP_TOO_LARGE;
+        c.announced = false;
+        c.overBound = true;
+        return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
     }
     BeginPieces(c, bounds, bytes);
     while (true) {
-        PropertyInfo piece;
         const size_t held = bytes.size() + ParkedBytes(c);
-        if (!WaitForNewValue(c, PieceDeadline(c, bounds, held)) || !PeekPiece(c, piece))
+        if (!WaitForNewValue(c, PieceDeadline(c, bounds, held)))
             return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED); // its next piece did not come in time
-        // A value announced and already taken: no piece (an empty one, which ends the
-        // transfer, is a property of no length).
-        if (piece.type == None) continue;
-        const int status = TakePiece(c, bounds, piece, held, info, bytes);
+        const int status = Keeping(c, bounds, bytes) ? KeepPiece(c, bounds, held, info, bytes)
+                                                     : NextPiece(c, bounds, held, info, bytes);
         if (status != kReadOn) return status;
     }
 }

@@ -8,7 +8,7 @@
 //   │                 first bytes stop the look ─────────▶ CUT
 //   │                 else read in slices ───────────────▶ READ
 //   │
-//   └─ in pieces (INCR) ─ announced size past the bound ─▶ TOO_LARGE (never started)
+//   └─ in pieces (INCR) ─ announced size past the bound ─▶ drain ─▶ OWNER_STALLED
 //        │
 //        ▼       ┌─────────────── ask for the next piece (delete the property) ◀──┐
 //      wait for a piece                                                           │
@@ -19,6 +19,10 @@
 //        ├─ empty piece ─ read the kept pieces in ──────────▶ READ (NONE if changed)
 //        ├─ within the first bytes the caller looks at: received ────────────────┤
 //        └─ past them: kept on the display server (ServerKeptSlices.h) ──────────────┘
+//
+// A piece kept on the server is moved there and the next asked for before it is looked at (its
+// length, an empty end, the bound), so that the owner writes the next while we look; a piece gone
+// before it was moved is not kept, and the next awaited.
 //
 // Drain (Drain.h): the rest is asked for and dropped unread until its empty piece or 10 s; while
 // it lasts, the same owner under the same ownership is not asked (OWNER_STALLED). A read ends at

@@ -36,10 +36,12 @@ once that client lets go each request runs once, in one of them.
                           none, one far off, its take's own or never (4 by default), each counting how
                           often the request's program ran
     CLIP_MODEL_TWO=<n>    rounds of two keep-running runtimes on one display (1 by default)
-    CLIP_MODEL_ONLY=instant|stamped|gap|memory|kinds|two  to try those runs (or the case of a copy
+    CLIP_MODEL_ONLY=instant|stamped|gap|memory|kinds|two|finishing  to try those runs (or the case of a copy
                           stamped in the gap) alone
     CLIP_MODEL_MEMORY=<n> command-line runs under an address-space limit beside an owner serving one
                           reader at a time (3 by default)
+    CLIP_MODEL_FINISHING=<n> command-line runs beside a text request of a size about the scan's limit
+                          (3 by default)
 
 A difference is shrunk to the shortest sequence of owners that still shows it, and printed
 as a case ready for CASES below."""
@@ -472,6 +474,10 @@ CASES = [
       step(21, text="request", text_size=10, tvri=True, rtf=True, html=True)]),
     ("a flood of one-item TARGETS pieces, then an ordinary request",
      [step(7, text="request", flood="TARGETS"), step(8, text="request")]),
+    # Found by the model: a piece of a flooded picture replaced before it was kept on the server
+    # had the picture read as nothing, and the request answered without it.
+    ("a flooded picture beside TVRI, in pieces of no announced size: left with its owner",
+     [step(22, tvri=True, png=20 * MIB, pace="slow", announce=False, flood="image/png", quit=True)]),
     # Found while the model was extended: a text request past the scan's bytes was given up
     # midway, and an owner serving one reader at a time answered nobody after the runtime ended.
     # (Last: the runtime ends with it.)
@@ -1021,6 +1027,63 @@ def run_two(seed):
     return None
 
 
+# ------------------------------------------------------------------ runs ending after their command line
+def finishing_owner(rng, text):
+    """xclip, or an owner sending pieces that announces its size (as toolkits do) or not, and serves
+    one reader at a time (as xclip does) or every reader."""
+    if rng.random() < 0.3:
+        return "xclip", XclipOwner(text)
+    announce, one_reader = rng.random() < 0.5, rng.random() < 0.5
+    kind = "%s pieces of %d for %s" % ("announced" if announce else "unannounced", PIECE,
+                                       "one reader at a time" if one_reader else "every reader")
+    return kind, PieceOwner({"UTF8_STRING": text}, piece=PIECE, announce=announce, one_reader=one_reader)
+
+
+DRAIN_SEEN = 8  # seconds within which a drain child sees its transfer's end
+
+
+def run_finishing(seed):
+    """Command-line runs beside a text request of a size about the scan's limit, from xclip or an
+    owner sending pieces. The rule: the command line is answered; a clipboard request within the
+    limit is answered on the clipboard too, however soon the run ends; a longer one is left with its
+    owner, which serves it whole once the runtime and any child of it are gone; a child left to drain
+    the rest of a refused text ends once that rest has come."""
+    rounds = int(os.environ.get("CLIP_MODEL_FINISHING", "3"))
+    rng = random.Random(seed)
+    for _ in range(rounds):
+        size = rng.choice([PIECE, MIB + 1, LIMIT, LIMIT + 1, 24 * MIB])
+        text = b"REQUEST:ECHO;" + body(size - 13)
+        kind, owner = finishing_owner(rng, text)
+        rt = Runtime()
+        case = "a command-line run beside a %d-byte request from %s" % (size, kind)
+        print(case, flush=True)
+        try:
+            reply = os.path.join(rt.root, "reply.txt")
+            if rt.run([reply, "ECHO;x"]) != 0 or not os.path.exists(reply):
+                return "%s: the command line is not answered" % case
+            # A child draining the rest of a refused text ends with its transfer (the owners here
+            # send it within seconds), well before the drain's own time runs out (10 s).
+            if not wait_for(lambda: not rt.processes(), timeout=DRAIN_SEEN):
+                return "%s: a child of the runtime still runs %d s after its end" % (case, DRAIN_SEEN)
+            if size <= LIMIT:
+                if not wait_for(lambda: not owner.owns(), timeout=5):
+                    return "%s: the clipboard request is not answered" % case
+                continue
+            if not owner.owns():
+                return "%s: the clipboard request past the limit is taken" % case
+            try:
+                got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                                     capture_output=True, timeout=PATIENCE).stdout
+            except subprocess.TimeoutExpired:
+                return "%s: after the runtime ended, the owner answers nobody" % case
+            if got != text:
+                return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
+        finally:
+            owner.close()
+            rt.cleanup()
+    return None
+
+
 def run_model():
     seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
     count = int(os.environ.get("CLIP_MODEL_STEPS", "5"))
@@ -1037,6 +1100,9 @@ def run_model():
           "TIMESTAMP with (%s)" % wrong)
     wrong = run_two(seed)
     check(wrong is None, "two runtimes on one display run each request once, in one of them (%s)" % wrong)
+    wrong = run_finishing(seed)
+    check(wrong is None, "a run ending after its command line answers a clipboard request within the limit, "
+          "and leaves a longer one whole with its owner (%s)" % wrong)
     rng = random.Random(seed)
     steps = [random_step(rng, 100 + i) for i in range(count)] + [random_end(rng, 100 + count)]
     Hits.counts.clear()
@@ -1071,6 +1137,12 @@ if __name__ == "__main__":
         print("--- %s: seed %d (CLIP_MODEL_SEED=%d to repeat)" % (only, seed, seed), flush=True)
         wrong = (run_kinds if only == "kinds" else run_two)(seed)
         check(wrong is None, "requests run once (%s)" % wrong)
+        sys.exit(0)
+    if os.environ.get("CLIP_MODEL_ONLY") == "finishing":  # to try the runs ending after a command line alone
+        seed = int(os.environ.get("CLIP_MODEL_SEED", int(time.time())))
+        print("--- finishing runs: seed %d (CLIP_MODEL_SEED=%d to repeat)" % (seed, seed), flush=True)
+        wrong = run_finishing(seed)
+        check(wrong is None, "a clipboard request within the limit is answered, a longer one left whole (%s)" % wrong)
         sys.exit(0)
     if os.environ.get("CLIP_MODEL_ONLY") == "instant":  # to try the instant alone
         wrong = run_instant(int(os.environ.get("CLIP_MODEL_SEED", int(time.time()))))

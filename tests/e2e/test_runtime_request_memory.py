@@ -2,8 +2,9 @@
 "ECHO" request in the local control file ("REQUESTFILE:") or in the shared one ("REQUEST:") is
 at most 24 MiB beside twice the request; on the clipboard (held by xclip), beyond a tiny clipboard
 request's peak in the same run, which is the display's own cost (the toolkit and the GL libraries
-it maps on some servers), at most twice the request and the reader's few MiB of its own. The peak is the kernel's count of the runtime's own pages
-(/usr/bin/time execs it directly), a memory bound, not a timed one."""
+it maps on some servers), at most twice the request and the reader's few MiB of its own. The peak
+is the kernel's count of the runtime's own pages (/usr/bin/time execs it directly), a memory bound,
+not a timed one."""
 import os
 import subprocess
 import time

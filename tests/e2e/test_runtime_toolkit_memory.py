@@ -59,6 +59,10 @@ def clipboard_request(kib):
                 return "the request was left with its owner without a word (exit %r)" % proc.returncode
             if text.count("left with its owner") > 1 or text.count("could not be brought up") > 1:
                 return "the reason was said more than once: %r" % text[-300:]
+            # xclip drops a request that comes while it sends a transfer in pieces: the text is
+            # read once the child that drains the one given up has ended.
+            if not wait_for(lambda: not rt.processes()):
+                return "a child of the runtime still runs"
             got = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
                                  timeout=PATIENCE).stdout
             if got != REQUEST:
