@@ -114,9 +114,15 @@ int Hold(const char* name, const char* title) {
     const Time time = ServerTimeOnLiveWindow(*h);
     if (time == CurrentTime) return FW_MANAGER_LOST;
     XStoreName(h->display, h->window, title);
-    XSetSelectionOwner(h->display, selection, h->window, time);
-    // Two programs that found nobody holding it may both have asked: the server's answer tells.
-    if (XGetSelectionOwner(h->display, selection) != h->window) return FW_MANAGER_ELSEWHERE;
+    // The look and the take under one grab of the server: two programs that both found nobody
+    // holding it would otherwise both take it, the later replacing the earlier after it had begun.
+    // The grab lasts one round trip and ends with this connection at the latest.
+    XGrabServer(h->display);
+    const bool nobody = XGetSelectionOwner(h->display, selection) == None;
+    if (nobody) XSetSelectionOwner(h->display, selection, h->window, time);
+    XUngrabServer(h->display);
+    // A program that took it after the time was read, with a later time, keeps it: the server tells.
+    if (!nobody || XGetSelectionOwner(h->display, selection) != h->window) return FW_MANAGER_ELSEWHERE;
     Announce(*h, selection, time);
     XFlush(h->display);
     return FW_MANAGER_HELD;
