@@ -41,7 +41,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(108);
+        const int64_t kind = pick(124);
         Step s{Act::Click};
         if (kind < 22)
             s = {Act::Click, 1 + pick(kColumns), pick(8) == 0 ? 0 : 1 + pick(kRows)};
@@ -85,8 +85,10 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             s = {Act::SwitchColumns, edge(kColumns), edge(kColumns)};
         else if (kind < 104)
             s = {Act::SetType, 1 + pick(kColumns), 1 + pick(kRows), pick(4)};
-        else
+        else if (kind < 108)
             s = {Act::TabRight, 0, 0, pick(2)};
+        else // a text limit of none, 5 or 255: values longer than it are visited and edited
+            s = {Act::CellProperty, 1 + pick(kColumns), 1 + pick(kRows), kLimitText, pick(3)};
         steps.push_back(s);
     }
     return steps;
