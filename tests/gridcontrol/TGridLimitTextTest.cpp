@@ -39,27 +39,31 @@ TEST_F(GridHostTest, AVisitKeepsAValueLongerThanTheLimitWhole) {
         const char* how;
         int64_t longLimit; // the long cell's own limit: below its length, or none after a limited cell
         bool byClick;
+        int64_t length = 0; // the value's length, when not kLong's
     } cases[] = {
         {"Tab, limit 5", 5, false},
         {"click, limit 5", 5, true},
         {"Tab, no limit after a limited cell", 0, false},
         {"click, no limit after a limited cell", 0, true},
+        {"Tab, a value longer than the toolkit's entry takes under a limit", 5, false, 70000},
     };
     for (const Case& k : cases) {
         NewHost();
         ZuGrid& z = LimitedColumn(Control(), k.longLimit);
+        const fw::Text value = k.length ? fw::Text(std::string(static_cast<size_t>(k.length), 'v')) : kLong;
+        z.SetCellValue(2, 2, value);
         z.SetSelectionColumnRow(2, 1); // the limited cell's editor opens first
         if (k.byClick)
             Click(z, 2, 2);
         else
             z.KeyDown(fw::Text::Chr(9)); // Tab down column 2
         ASSERT_EQ(z.SelectedRow(), 2) << k.how;
-        EXPECT_EQ(host->EditField().GetText(), kLong) << k.how << ": the editor shows the value whole";
+        EXPECT_EQ(host->EditField().GetText(), value) << k.how << ": the editor shows the value whole";
         if (k.byClick)
             Click(z, 1, 4);
         else
             z.KeyDown(fw::Text::Chr(9));
-        EXPECT_EQ(z.CellValue(2, 2), kLong) << k.how;
+        EXPECT_EQ(z.CellValue(2, 2), value) << k.how;
         EXPECT_EQ(z.CellValue(2, 1), fw::Text("abc")) << k.how;
     }
 }
