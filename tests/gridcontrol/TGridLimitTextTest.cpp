@@ -39,18 +39,21 @@ TEST_F(GridHostTest, AVisitKeepsAValueLongerThanTheLimitWhole) {
         const char* how;
         int64_t longLimit; // the long cell's own limit: below its length, or none after a limited cell
         bool byClick;
-        int64_t length = 0; // the value's length, when not kLong's
+        std::string value = kLong.ToUTF8();
     } cases[] = {
         {"Tab, limit 5", 5, false},
         {"click, limit 5", 5, true},
         {"Tab, no limit after a limited cell", 0, false},
         {"click, no limit after a limited cell", 0, true},
-        {"Tab, a value longer than the toolkit's entry takes under a limit", 5, false, 70000},
+        {"Tab, a value longer than the toolkit's entry takes under a limit", 5, false,
+         std::string(70000, 'v')},
+        {"click, six characters of two and three bytes under a limit of 5", 5, true,
+         "\u00e9\u00e9\u00e9\u20ac\u20ac\u20ac"},
     };
     for (const Case& k : cases) {
         NewHost();
         ZuGrid& z = LimitedColumn(Control(), k.longLimit);
-        const fw::Text value = k.length ? fw::Text(std::string(static_cast<size_t>(k.length), 'v')) : kLong;
+        const fw::Text value(k.value);
         z.SetCellValue(2, 2, value);
         z.SetSelectionColumnRow(2, 1); // the limited cell's editor opens first
         if (k.byClick)
