@@ -203,6 +203,9 @@ class TGrid : public TView, public grid::GridStore {
     // An in-place popup's or combo box's height in a row of that height: the row's less 6,
     // and never less than `least`, the editor's own height.
     static int64_t ListEditorHeight(int64_t rowHeight, int64_t least);
+    // The text field's limit for a cell: the cell's own, raised to the value's length where the
+    // value is longer, so opening never cuts a value (it may be shortened, never lengthened).
+    static int EditorLimit(int64_t cellLimit, const fw::Text& value);
     // The top of an editor `height` tall meant to stand at `placed` (the window's
     // coordinates): one that would pass the canvas's bottom stands on it instead.
     int64_t EditorTop(int64_t placed, int64_t height) const;

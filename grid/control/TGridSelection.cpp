@@ -9,6 +9,7 @@
 #include "view/ViewHelpers.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -106,11 +107,12 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
     // take its replacement for the user deleting a selection. Text kept keeps its caret.
     const fw::Text value = ReadValue(column, row);
     if (field.GetText() != value) field.SetSelLength(0);
+    // The limit comes first: the field cuts what it is given to the limit it has.
+    field.SetLimitText(EditorLimit(fCellLimitText(column, row), value));
     field.SetText(value);
     field.SetTextColor(fCellTextColor(column, row));
     field.SetFont(fCellTextFont(column, row), static_cast<double>(fCellTextSize(column, row)),
                   fCellTextBold(column, row), fCellTextItalic(column, row), fCellTextUnderline(column, row));
-    field.SetLimitText(static_cast<int>(fCellLimitText(column, row)));
     switch (fCellTextJustify(column, row)) {
     case -2:
         field.SetAlignment(fw::RectControl::Align::Left);
@@ -131,6 +133,12 @@ void TGrid::OpenEditField(int64_t column, int64_t row) {
     field.SetFocus();
     Opened(field, column, row);
     fEditor.shownText = field.GetText();
+}
+
+int TGrid::EditorLimit(int64_t cellLimit, const fw::Text& value) {
+    if (cellLimit <= 0) return 0;
+    const int64_t length = static_cast<int64_t>(value.Length());
+    return static_cast<int>(std::min<int64_t>(std::max(cellLimit, length), std::numeric_limits<int>::max()));
 }
 
 int64_t TGrid::ListEditorHeight(int64_t rowHeight, int64_t least) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -26,6 +27,15 @@ using namespace gridmodel;
 constexpr int64_t kColumns = 4, kRows = 6;
 const Setup kSmall{kColumns, kRows};
 const int64_t kKeys[] = {fw::Key::Tab, fw::Key::Down, fw::Key::Up, fw::Key::Return, fw::Key::Escape};
+
+// Text limits drawn by the index of their value (none, 5, 255): 5 most often, as it is shorter
+// than some values.
+const int64_t kLimitPicks[] = {0, 1, 1, 2};
+const std::string kLong(255, 'w');
+
+int64_t TextIndex(const std::string& text) {
+    return std::find(kTexts.begin(), kTexts.end(), text) - kTexts.begin();
+}
 
 // Steps drawn from everything a user and a host do, edge values weighted up: the first
 // and last row and column, one past them, 0, and the same step twice.
@@ -41,7 +51,7 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             steps.push_back(steps.back());
             continue;
         }
-        const int64_t kind = pick(108);
+        const int64_t kind = pick(128);
         Step s{Act::Click};
         if (kind < 22)
             s = {Act::Click, 1 + pick(kColumns), pick(8) == 0 ? 0 : 1 + pick(kRows)};
@@ -85,8 +95,13 @@ std::vector<Step> Generate(std::mt19937_64& rng) {
             s = {Act::SwitchColumns, edge(kColumns), edge(kColumns)};
         else if (kind < 104)
             s = {Act::SetType, 1 + pick(kColumns), 1 + pick(kRows), pick(4)};
-        else
+        else if (kind < 108)
             s = {Act::TabRight, 0, 0, pick(2)};
+        else if (kind < 118) // a text limit of none, 5 (most often) or 255
+            s = {Act::CellProperty, 1 + pick(kColumns), 1 + pick(kRows), kLimitText, kLimitPicks[pick(4)]};
+        else // a value longer than a limit of 5, visited and edited
+            s = {Act::SetValue, 1 + pick(kColumns), 1 + pick(kRows),
+                 TextIndex(pick(2) == 0 ? "purple" : kLong)};
         steps.push_back(s);
     }
     return steps;
@@ -122,6 +137,25 @@ TEST(GridEditorModel, KnownSequencesAgreeWithTheModel) {
         // Found by the model: the host setting an edited cell's enabled flag to what it
         // already is leaves the editor open.
         {{Act::Click, 3, 4}, {Act::Enable, 3, 4, 1}, {Act::Choose, 0}, {Act::Click, 1, 1}},
+        // A value longer than its cell's text limit (5), or than the limit of the editor
+        // open before, is shown and kept whole by a visit; typing over it is bounded.
+        {{Act::SetValue, 2, 2, TextIndex("purple")},
+         {Act::CellProperty, 2, 2, kLimitText, 1},
+         {Act::Click, 2, 2},
+         {Act::Click, 1, 1},
+         {Act::Click, 2, 2},
+         {Act::Key, tab}},
+        {{Act::CellProperty, 2, 2, kLimitText, 1},
+         {Act::SetValue, 2, 3, TextIndex(kLong)},
+         {Act::Click, 2, 2},
+         {Act::Key, tab},
+         {Act::Key, tab},
+         {Act::Click, 2, 3},
+         {Act::Type, TextIndex(kLong)},
+         {Act::Key, escape},
+         {Act::Click, 2, 2},
+         {Act::Type, TextIndex(kLong)},
+         {Act::Click, 1, 1}},
     };
     const std::string failures = KnownFailures(kSmall, cases);
     EXPECT_TRUE(failures.empty()) << failures;

@@ -151,6 +151,10 @@ void GridModel::Show() {
     ModelEdit e{selectedColumn, selectedRow, cell.type == 2};
     e.shownIndex = e.index = PopupIndexOf(cell.choices, cell.value);
     e.shownText = e.text = cell.value;
+    // A text field holds what the user types to the cell's limit, and never cuts the value it
+    // opens with: a value longer than the limit is shown whole and bounds typing instead.
+    if (cell.type == 1 && cell.limitText > 0)
+        e.bound = std::max(static_cast<size_t>(cell.limitText), cell.value.size());
     Span(false, selectedColumn, e.left, e.right);
     Span(true, selectedRow, e.top, e.bottom);
     PartShown(e.left, e.right, canvasWidth_);

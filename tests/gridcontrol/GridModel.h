@@ -43,6 +43,7 @@ struct ModelEdit {
     bool popup = false;
     int shownIndex = -1, index = -1;                  // popup: the row shown at opening, the row now
     std::string shownText, text;                      // text field and combo box
+    size_t bound = 0;                                 // text field: the most characters typing keeps (0: any)
     int64_t left = 0, top = 0, right = 0, bottom = 0; // the cell on the canvas when it opened,
                                                       // its part shown when larger
 };

@@ -362,7 +362,8 @@ class Player {
 
     void Type(const std::string& text) {
         if (!model_.Edit() || model_.Edit()->popup) return;
-        model_.OpenEdit().text = text;
+        ModelEdit& e = model_.OpenEdit();
+        e.text = e.bound > 0 && text.size() > e.bound ? text.substr(0, e.bound) : text;
         if (host_->EditField().Visible()) host_->EditField().SetText(fw::Text(text));
         if (host_->Combo().Visible()) host_->Combo().SetText(fw::Text(text));
     }
@@ -553,6 +554,9 @@ class Player {
             return open ? "an editor shows where the model has none"
                         : "no editor shows where the model has one";
         if (!e) return "";
+        if (shown == &host_->EditField() && host_->EditField().GetText().Bytes() != e->text)
+            return "the text field holds " + std::to_string(host_->EditField().GetText().Bytes().size()) +
+                   " bytes, model " + std::to_string(e->text.size());
         const OpenEditor& real = G().Editor();
         if (!real.IsOn(e->column, e->row))
             return "the editor belongs to " + std::to_string(real.column) + "," + std::to_string(real.row) +
