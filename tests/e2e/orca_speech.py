@@ -41,6 +41,11 @@ exec {real} "$@"
 # (roles, states, the order of context), which would read as the programs' faults.
 ORCA_MAJOR = 43
 
+# speech-dispatcher's own idle end, a backstop for when the test cannot end it. It must outlast the
+# longest test under load: at 60 s, two tests side by side each had orca fall silent past their
+# first minute (the About box opened then was never read), and never at 900.
+SPEECHD_IDLE = 900
+
 
 def check_orca_version():
     """Fails, saying what to install, unless orca is of the major version the expected speech was
@@ -73,7 +78,7 @@ class Orca:
         self.lock = threading.Lock()
         env = self._environment()
         self.speechd = subprocess.Popen(
-            ["speech-dispatcher", "-s", "-t", "60", "-C", os.path.join(folder, "speechd"), "-S", self.socket,
+            ["speech-dispatcher", "-s", "-t", str(SPEECHD_IDLE), "-C", os.path.join(folder, "speechd"), "-S", self.socket,
              "-L", folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_ends_with_test)
         self.stopped = False
