@@ -288,9 +288,10 @@ class FileWatch:
 
 
 def check_read_keeps_a_request_renamed_over_the_reply(c):
-    """A peer's request renamed over the reply while Read reads it stays for the runtime, and
-    Read says so. A large reply keeps the file open long enough for the rename to land once Read
-    has begun to read it and before it closes it; inotify tells when it did."""
+    """A peer's request renamed over the reply while Read has it open stays for the runtime, and
+    Read says so. The rename is made the moment Read opens the file (a reply is read in one call,
+    so the time between its first read and its close is too short to aim at); it lands when Read
+    has not closed the file yet, which inotify tells."""
     reply = (b"lorem ipsum dolor sit amet " * (LIMIT // 27 + 1))[:LIMIT - 9]
     request = b"REQUEST:ECHO;renamed over the reply"
     staging = os.path.join(TICKET, "peer-request")
@@ -306,14 +307,14 @@ def check_read_keeps_a_request_renamed_over_the_reply(c):
 
         def rename_once_read():  # in a thread of its own, so it acts the moment Read reads the file
             seen = []
-            while IN_ACCESS not in seen and IN_CLOSE_NOWRITE not in seen:
+            while IN_OPEN not in seen and IN_CLOSE_NOWRITE not in seen:
                 got = watch.events(PATIENCE)
                 if not got:
                     break
                 seen += got
             os.rename(staging, CONTROL)
             outcome["opened"] = IN_OPEN in seen
-            outcome["landed"] = IN_ACCESS in seen and IN_CLOSE_NOWRITE not in seen + watch.events(0)
+            outcome["landed"] = IN_OPEN in seen and IN_CLOSE_NOWRITE not in seen + watch.events(0)
 
         peer = threading.Thread(target=rename_once_read)
         peer.start()
@@ -337,7 +338,7 @@ def check_read_keeps_a_request_renamed_over_the_reply(c):
         check(not aside, "nothing is left under another name (got %r)" % aside)
         if landed:
             break
-    check(landed, "the rename landed while Read was reading, in one of %d tries" % TRIES)
+    check(landed, "the rename landed while Read had the file open, in one of %d tries" % TRIES)
     remove_control()
 
 
