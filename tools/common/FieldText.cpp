@@ -4,6 +4,8 @@
 #include "tools/common/FileNameExt.h"
 #include "xml/XmlBytes.h"
 
+#include <cstdint>
+
 namespace toolrecords {
 namespace {
 
@@ -15,12 +17,21 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// The number a field is written as: a value past what 64 bits hold (which the read has said
+// already) is held at the nearest end instead of converted out of range; no number at all is 0.
+int64_t WholeNumber(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 9223372036854775807.0) return INT64_MAX;
+    if (value <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
 } // namespace
 
 void WriteField(TXMLNode& record, const RecordField& field, const fw::Text& value) {
     switch (field.kind) {
     case FieldKind::Integer:
-        record.CreateChildNodeNameIntValue(field.element, static_cast<int64_t>(fw::Val(value)));
+        record.CreateChildNodeNameIntValue(field.element, WholeNumber(fw::Val(value)));
         break;
     case FieldKind::Boolean:
         record.CreateChildNodeNameBoolValue(field.element, value == fw::Text("true"));
