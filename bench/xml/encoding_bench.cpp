@@ -10,6 +10,7 @@
 //            in UTF-8 without a declaration read the same way: the difference is what the
 //            conversion adds to a read
 // Run with no arguments; "--child <task> <file>" is the fresh process's own part.
+#include "bench/common/FreshProcess.h"
 #include "bench/common/PairedRuns.h"
 #include "xml/DeclaredEncoding.h"
 #include "xml/RecordingXmlReporter.h"
@@ -18,33 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
-// The process's peak resident memory in KiB (VmHWM: it starts afresh with the new program).
-size_t PeakKiB() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    size_t kib = 0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %zu kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
-}
 
 // Records of Latin-1 values, written in Latin-1 ("\xE9" is é) with its declaration, or in UTF-8
 // without one.
@@ -86,7 +66,7 @@ size_t IconvConvert(const std::string& bytes) {
 // One task in this fresh process; prints its CPU seconds and peak KiB.
 int Child(const std::string& task, const std::string& path) {
     RecordingXmlReporter quiet;
-    const double start = CpuSeconds();
+    const double start = pairedruns::CpuSeconds();
     bool ok = false;
     if (task == "convert-ours" || task == "convert-iconv") {
         const std::string bytes = FileBytes(path);
@@ -103,38 +83,10 @@ int Child(const std::string& task, const std::string& path) {
         fw::Text found;
         ok = root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found) && root.ChildCount() == 1;
     }
-    const double seconds = CpuSeconds() - start;
+    const double seconds = pairedruns::CpuSeconds() - start;
     if (!ok) return 1;
-    std::printf("%.9f %zu\n", seconds, PeakKiB());
+    pairedruns::SayChildRun(seconds);
     return 0;
-}
-
-struct ChildRun {
-    double seconds = 0, peakMiB = 0;
-};
-
-ChildRun RunChild(const std::string& self, const std::string& task, const std::string& path) {
-    int fds[2];
-    if (pipe(fds) != 0) std::abort();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execl(self.c_str(), self.c_str(), "--child", task.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char reply[128] = {};
-    const ssize_t got = read(fds[0], reply, sizeof reply - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ChildRun run;
-    size_t kib = 0;
-    if (got <= 0 || status != 0 || std::sscanf(reply, "%lf %zu", &run.seconds, &kib) != 2) std::abort();
-    run.peakMiB = kib / 1024.0;
-    return run;
 }
 
 void Row(const std::string& self, const char* name, const std::string& ours, const std::string& oursPath,
@@ -142,10 +94,15 @@ void Row(const std::string& self, const char* name, const std::string& ours, con
          int runs) {
     pairedruns::Pair peak, time;
     for (int round = 0; round < runs; ++round) {
-        ChildRun a, b;
+        pairedruns::ChildRun a, b;
         pairedruns::InTurn(
-            round, [&] { return (a = RunChild(self, ours, oursPath)).seconds; },
-            [&] { return (b = RunChild(self, reference, referencePath)).seconds; });
+            round,
+            [&] {
+                return (a = pairedruns::RunChild({self, "--child", ours, oursPath})).seconds;
+            },
+            [&] {
+                return (b = pairedruns::RunChild({self, "--child", reference, referencePath})).seconds;
+            });
         peak.Add(a.peakMiB, b.peakMiB);
         time.Add(a.seconds, b.seconds);
     }
@@ -162,9 +119,7 @@ void Row(const std::string& self, const char* name, const std::string& ours, con
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], argv[3]);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("encoding_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = pairedruns::NewRunFolder("bench-xml-encoding");
     const std::string latin1 = (dir / "latin1.xml").string(), utf8 = (dir / "utf8.xml").string();
     constexpr int kRecords = 47'000; // 10 MB in Latin-1
     const std::string latin1Text = Document(kRecords, true);

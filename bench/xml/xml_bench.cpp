@@ -40,6 +40,7 @@
 // touch of pugixml's fresh pages rather than either reader.
 // Run without arguments ("--visit": the parse+visit rows alone). "--cold <task> ours|pugixml <file>" is the
 // fresh process's own part.
+#include "bench/common/FreshProcess.h"
 #include "bench/common/PairedRuns.h"
 #include "bench/xml/ReadShapes.h"
 #include "xml/RecordingXmlReporter.h"
@@ -51,13 +52,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using readshapes::VisitOurs;
@@ -67,16 +65,10 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
 double Seconds(const std::function<void()>& work) {
-    const double start = CpuSeconds();
+    const double start = pairedruns::CpuSeconds();
     work();
-    return CpuSeconds() - start;
+    return pairedruns::CpuSeconds() - start;
 }
 
 // The runs of one measure: median and range.
@@ -179,19 +171,6 @@ size_t AllocatedBytes() {
     return info.uordblks + info.hblkhd;
 }
 
-// The process's peak resident memory (VmHWM: unlike the resource usage's maximum, it starts
-// afresh with the new program).
-size_t PeakKiB() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    size_t kib = 0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %zu kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
-}
-
 // An ordinary document of about the given size, as other programs write them.
 std::string OrdinaryDocument(size_t bytes) {
     std::string text =
@@ -211,14 +190,6 @@ std::string OrdinaryDocument(size_t bytes) {
         text += "  </book>\n";
     }
     return text + "</catalog>\n";
-}
-
-// A new folder of this run's own in the temporary folder (a fixed name there could be another
-// user's, or another run's that the end of this one would remove).
-std::string NewRunFolder(const char* name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
 }
 
 void WriteFileOrAbort(const std::string& path, const std::string& text) {
@@ -288,40 +259,13 @@ int ColdChild(const std::string& task, const std::string& library, const std::st
         });
         if (!ok || (visit && visited == 0)) return 1;
     }
-    std::printf("%.9f %zu\n", seconds, PeakKiB());
+    pairedruns::SayChildRun(seconds);
     return 0;
 }
 
-struct ColdRun {
-    double seconds = 0;
-    double peakMiB = 0;
-};
-
-ColdRun RunColdChild(const std::string& self, const std::string& task, const std::string& library,
-                     const std::string& path, int records) {
-    int fds[2];
-    if (pipe(fds) != 0) std::abort();
-    const std::string count = std::to_string(records);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execl(self.c_str(), self.c_str(), "--cold", task.c_str(), library.c_str(), path.c_str(),
-              count.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char reply[128] = {};
-    const ssize_t got = read(fds[0], reply, sizeof reply - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ColdRun run;
-    size_t peakKiB = 0;
-    if (got <= 0 || status != 0 || std::sscanf(reply, "%lf %zu", &run.seconds, &peakKiB) != 2) std::abort();
-    run.peakMiB = peakKiB / 1024.0;
-    return run;
+pairedruns::ChildRun RunColdChild(const std::string& self, const std::string& task,
+                                  const std::string& library, const std::string& path, int records) {
+    return pairedruns::RunChild({self, "--cold", task, library, path, std::to_string(records)});
 }
 
 // Fresh processes, the two libraries taking turns; the peaks of each library's processes.
@@ -329,7 +273,7 @@ Pairs Cold(const std::string& self, const std::string& task, const std::string& 
            int children, Runs& oursPeak, Runs& pugiPeak) {
     Pairs pairs;
     for (int i = 0; i < children; ++i) {
-        ColdRun a, b;
+        pairedruns::ChildRun a, b;
         if (i % 2 == 0) {
             a = RunColdChild(self, task, "ours", path, records);
             b = RunColdChild(self, task, "pugixml", path, records);
@@ -442,7 +386,7 @@ void CdataRuns(int sections, int runs) {
 
 // The read-then-write row: fresh processes taking turns on an ordinary 50 MB document.
 void ReadThenWrite(int children) {
-    const std::string folder = NewRunFolder("bench-xml-rw");
+    const std::string folder = pairedruns::NewRunFolder("bench-xml-rw");
     const std::string path = folder + "/Catalog.xml";
     const std::string text = OrdinaryDocument(50u << 20);
     WriteFileOrAbort(path, text);
@@ -458,15 +402,10 @@ void ReadThenWrite(int children) {
     std::filesystem::remove_all(folder);
 }
 
-// The code-list row: the document read and visited, and the read document written, warm, in turns.
-void CodeList(int runs) {
-    const std::string folder = NewRunFolder("bench-xml-codes");
-    const std::string path = folder + "/iso_639-3.xml", oursOut = folder + "/ours.xml",
-                      pugiOut = folder + "/pugixml.xml";
-    const std::string text = readshapes::CodeListDocument(10u << 20);
-    WriteFileOrAbort(path, text);
-    size_t oursAttributes = 0, pugiAttributes = 0;
-    const Pairs read = Paired(
+// A document read from its file and visited, warm in the process, the two libraries in turns; the
+// bytes each visit copied out.
+Pairs ReadAndVisitWarm(const std::string& path, int runs, size_t& oursBytes, size_t& pugiBytes) {
+    return Paired(
         runs,
         [&] {
             return Seconds([&] {
@@ -474,16 +413,27 @@ void CodeList(int runs) {
                 root.Init();
                 fw::Text found;
                 if (!root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found)) std::abort();
-                oursAttributes = VisitOurs(root);
+                oursBytes = VisitOurs(root);
             });
         },
         [&] {
             return Seconds([&] {
                 pugi::xml_document doc;
                 if (!doc.load_file(path.c_str())) std::abort();
-                pugiAttributes = VisitPugi(doc);
+                pugiBytes = VisitPugi(doc);
             });
         });
+}
+
+// The code-list row: the document read and visited, and the read document written, warm, in turns.
+void CodeList(int runs) {
+    const std::string folder = pairedruns::NewRunFolder("bench-xml-codes");
+    const std::string path = folder + "/iso_639-3.xml", oursOut = folder + "/ours.xml",
+                      pugiOut = folder + "/pugixml.xml";
+    const std::string text = readshapes::CodeListDocument(10u << 20);
+    WriteFileOrAbort(path, text);
+    size_t oursAttributes = 0, pugiAttributes = 0;
+    const Pairs read = ReadAndVisitWarm(path, runs, oursAttributes, pugiAttributes);
     ZuXML root;
     root.Init();
     fw::Text found;
@@ -515,28 +465,11 @@ void CodeList(int runs) {
 // One shape read from its file and visited: warm in the process, then cold in fresh processes,
 // the two libraries taking turns, with the peaks of the fresh processes.
 void ShapeRow(const char* name, const std::string& text, int runs, int children) {
-    const std::string folder = NewRunFolder("bench-xml-shapes");
+    const std::string folder = pairedruns::NewRunFolder("bench-xml-shapes");
     const std::string path = folder + "/" + name + ".xml";
     WriteFileOrAbort(path, text);
     size_t oursBytes = 0, pugiBytes = 0;
-    const Pairs warm = Paired(
-        runs,
-        [&] {
-            return Seconds([&] {
-                ZuXML root;
-                root.Init();
-                fw::Text found;
-                if (!root.ReadFromFile(fw::FolderItem::FromPath(fw::Text(path)), found)) std::abort();
-                oursBytes = VisitOurs(root);
-            });
-        },
-        [&] {
-            return Seconds([&] {
-                pugi::xml_document doc;
-                if (!doc.load_file(path.c_str())) std::abort();
-                pugiBytes = VisitPugi(doc);
-            });
-        });
+    const Pairs warm = ReadAndVisitWarm(path, runs, oursBytes, pugiBytes);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     Runs oursPeak, pugiPeak;
     const Pairs cold = Cold(self, "visit", path, 0, children, oursPeak, pugiPeak);
@@ -593,7 +526,7 @@ int main(int argc, char** argv) {
     std::printf("document: %.1f MB, %d records (ratio: pugixml's time over ours, above 1 ours is faster)\n",
                 text.size() / kMiB, records);
 
-    const std::string folder = NewRunFolder("bench-xml");
+    const std::string folder = pairedruns::NewRunFolder("bench-xml");
     const std::string documentPath = folder + "/Document.xml";
     fw::FolderItemPtr documentFile = fw::FolderItem::FromPath(fw::Text(documentPath));
     if (!doc->WriteToFile(documentFile, "text", "Macintosh")) std::abort();

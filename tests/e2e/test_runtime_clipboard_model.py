@@ -722,16 +722,25 @@ def run_memory(seed):
                 return "%s: a child of the runtime still runs" % case
             if not owner.owns():
                 continue  # answered: the runtime took the clipboard
-            try:
-                got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
-                                     capture_output=True, timeout=PATIENCE).stdout
-            except subprocess.TimeoutExpired:
-                return "%s: after the runtime ended, the owner answers nobody" % case
-            if got != text:
-                return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
+            served = serves_whole(case, text)
+            if served:
+                return served
         finally:
             owner.close()
             rt.cleanup()
+    return None
+
+
+def serves_whole(case, text):
+    """None when the clipboard's owner, after the runtime ended, serves its text whole to a reader;
+    else what it did."""
+    try:
+        got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                             capture_output=True, timeout=PATIENCE).stdout
+    except subprocess.TimeoutExpired:
+        return "%s: after the runtime ended, the owner answers nobody" % case
+    if got != text:
+        return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
     return None
 
 
@@ -1071,13 +1080,9 @@ def run_finishing(seed):
                 continue
             if not owner.owns():
                 return "%s: the clipboard request past the limit is taken" % case
-            try:
-                got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
-                                     capture_output=True, timeout=PATIENCE).stdout
-            except subprocess.TimeoutExpired:
-                return "%s: after the runtime ended, the owner answers nobody" % case
-            if got != text:
-                return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
+            served = serves_whole(case, text)
+            if served:
+                return served
         finally:
             owner.close()
             rt.cleanup()
