@@ -166,7 +166,9 @@ int KeepPiece(Connection& c, const Bounds& bounds, size_t held, PropertyInfo& in
     if (slot == None) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED);
     AskNextPiece(c);
     PropertyInfo piece;
-    if (!Peek(c, slot, piece)) return GiveUp(c, bytes, FW_CLIP_NONE, true);
+    // A look that fails (the display library found no memory for its reply) gives the transfer
+    // up midway, as where a piece is looked at before it is received: never read as no content.
+    if (!Peek(c, slot, piece)) return GiveUp(c, bytes, FW_CLIP_OWNER_STALLED, true);
     if (c.parkFailed) { // the look is a round trip: a refused move is known by now
         Unparked(c);
         return kReadOn;
