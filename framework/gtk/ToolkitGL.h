@@ -5,7 +5,8 @@
 // the GL libraries and their probe of the display's visuals. The setting is in the environment
 // only while the settings are parsed, which starts no thread and no program: the toolkit's own
 // start (which may start a session bus and the accessibility bus) and every program started
-// later see the environment as the user left it. A GDK_GL the user set is kept as it is.
+// later see the environment as the user left it. A GDK_GL the user set is kept as it is, and the
+// environment is not touched while the process runs another thread (the display may open late).
 namespace fw::gtkb {
 
 // Called once, before the toolkit's start.
