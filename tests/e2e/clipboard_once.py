@@ -1,6 +1,7 @@
 """What the tests of a clipboard request carried once share: a program for RUN requests that writes
 down which runtime ran it, each time; owners that give a time of their own for their take of the
-clipboard; and what a running runtime says on standard error, read as it says it."""
+clipboard; a client that is no runtime holding the carrier selection; what a running runtime says
+on standard error, read as it says it; and whether an owner still serves its text whole."""
 import os
 import shutil
 import subprocess
@@ -8,6 +9,7 @@ import tempfile
 import threading
 
 from Xlib import X, Xatom, display
+from Xlib.protocol import request
 
 from runtime_e2e import PATIENCE, Runtime, check, wait_for, wait_for_file, write
 
@@ -147,3 +149,49 @@ def quit_runtime(rt, said):
     code = rt.wait()
     said.ended()
     return code
+
+
+class Squatter:
+    """A client that is no runtime holding the carrier selection by a window named `name` (None:
+    unnamed), until it lets go: "destroy" its window, "disown" the selection, or "close" its
+    connection."""
+
+    def __init__(self, name):
+        self.d = display.Display()
+        self.window = self.d.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+        if name is not None:
+            self.window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, name)
+        self.selection = self.d.intern_atom("TERNVALERT_CLIPBOARD_CARRIER")
+        self.window.set_selection_owner(self.selection, X.CurrentTime)
+        self.d.sync()
+        self.holds = self.d.get_selection_owner(self.selection) == self.window
+        self.closed = False
+
+    def let_go(self, how):
+        if how == "destroy":
+            self.window.destroy()
+        elif how == "disown":
+            request.SetSelectionOwner(display=self.d.display, window=X.NONE, selection=self.selection,
+                                      time=X.CurrentTime)
+        if how != "close":
+            self.d.sync()
+        self.close()
+
+    def close(self):
+        if not self.closed:
+            self.closed = True
+            self.d.close()
+
+
+def serves_whole(text, case=""):
+    """None when the clipboard's owner, after the runtime ended, serves its text whole to a reader;
+    else what it did (after `case`, when given)."""
+    prefix = case + ": " if case else ""
+    try:
+        got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                             capture_output=True, timeout=PATIENCE).stdout
+    except subprocess.TimeoutExpired:
+        return prefix + "after the runtime ended, the owner answers nobody"
+    if got != text:
+        return prefix + "after the runtime ended, the owner answers %d bytes of its %d" % (len(got), len(text))
+    return None

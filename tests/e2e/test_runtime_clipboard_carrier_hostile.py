@@ -17,10 +17,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
-from clipboard_once import Counter, keep_running, quit_runtime  # noqa: E402
+from clipboard_once import Counter, Squatter, keep_running, quit_runtime  # noqa: E402
 from runtime_e2e import RAW_PREFIX, Runtime, check, clip_get, wait_for, wait_for_file, write  # noqa: E402
-from Xlib import X, Xatom, display  # noqa: E402
-from Xlib.protocol import request  # noqa: E402
+from Xlib import X, display  # noqa: E402
 
 SELECTION = "TERNVALERT_CLIPBOARD_CARRIER"
 
@@ -87,20 +86,14 @@ def holder_window_destroyed():
 def squatter_holds_the_selection(name, shown, let_go):
     """A client holds the selection by a window named `name` (None: unnamed), said as `shown`, and
     lets it go by `let_go`, "destroy" or "disown"."""
-    rt, d = Runtime(), display.Display()
+    rt, squatter = Runtime(), Squatter(name)
     counter = Counter(rt.root)
-    window = d.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
-    if name is not None:
-        window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, name)
-    selection = d.intern_atom(SELECTION)
-    window.set_selection_owner(selection, X.CurrentTime)
-    d.sync()
     owner = None
     try:
-        check(d.get_selection_owner(selection) == window, "the squatter holds the selection")
+        check(squatter.holds, "the squatter holds the selection")
         said = keep_running(rt)
         expected = "left to the program holding this display's selection %s (its window 0x%x%s)" % (
-            SELECTION, window.id, shown)
+            SELECTION, squatter.window.id, shown)
         owner = PieceOwner({"UTF8_STRING": ("REQUEST:" + counter.request()).encode()})
         check(said.wait(expected), "it says whom it leaves the clipboard to, %r: %r" % (expected, said.lines))
         write(rt.control, "REQUEST:ECHO;settled")
@@ -108,11 +101,7 @@ def squatter_holds_the_selection(name, shown, let_go):
         check(said.count(expected) == 1, "it says so once: %r" % said.lines)
         check(said.count("another runtime") == 0, "it calls the holder no runtime: %r" % said.lines)
         check(counter.runs() == [] and owner.owns(), "nothing is carried while the squatter holds the selection")
-        if let_go == "destroy":
-            window.destroy()
-        else:
-            request.SetSelectionOwner(display=d.display, window=X.NONE, selection=selection, time=X.CurrentTime)
-        d.sync()
+        squatter.let_go(let_go)
         check(wait_for(lambda: (clip_get("UTF8_STRING") or b"").startswith(b"RESPONSE:")),
               "the request is carried once the squatter lets go (%s)" % let_go)
         ran_once(rt, counter)
@@ -120,7 +109,7 @@ def squatter_holds_the_selection(name, shown, let_go):
     finally:
         if owner:
             owner.close()
-        d.close()
+        squatter.close()
         counter.cleanup()
         rt.cleanup()
 

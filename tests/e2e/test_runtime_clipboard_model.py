@@ -56,8 +56,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from clipboard_chunked_owner import PieceOwner  # noqa: E402
 from clipboard_text_owner import ClipboardTextOwner  # noqa: E402
-from clipboard_once import (KINDS, LEFT_TO_ANOTHER, REFUSED, RUNTIME_HOLDER, Counter, Said, owner_kw,  # noqa: E402
-                            server_time)
+from clipboard_once import (KINDS, LEFT_TO_ANOTHER, REFUSED, RUNTIME_HOLDER, Counter, Said, Squatter, owner_kw,  # noqa: E402
+                            server_time, serves_whole)
 from runtime_e2e import PATIENCE, RAW_PREFIX, Runtime, check, clip_get, clip_set_text, wait_for, wait_for_file, write
 
 MIB = 1024 * 1024
@@ -355,14 +355,7 @@ def run_end(rt, step):
             return "a child of the runtime still runs"
         if not owner.owns():
             return "the runtime took the clipboard, the model leaves it with its owner"
-        try:
-            got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
-                                 capture_output=True, timeout=PATIENCE).stdout
-        except subprocess.TimeoutExpired:
-            return "after the runtime ended, the owner answers nobody"
-        if got != text:
-            return "after the runtime ended, the owner answers %d bytes of its %d" % (len(got), len(text))
-        return None
+        return serves_whole(text)
     finally:
         owner.close()
 
@@ -722,25 +715,12 @@ def run_memory(seed):
                 return "%s: a child of the runtime still runs" % case
             if not owner.owns():
                 continue  # answered: the runtime took the clipboard
-            served = serves_whole(case, text)
+            served = serves_whole(text, case)
             if served:
                 return served
         finally:
             owner.close()
             rt.cleanup()
-    return None
-
-
-def serves_whole(case, text):
-    """None when the clipboard's owner, after the runtime ended, serves its text whole to a reader;
-    else what it did."""
-    try:
-        got = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
-                             capture_output=True, timeout=PATIENCE).stdout
-    except subprocess.TimeoutExpired:
-        return "%s: after the runtime ended, the owner answers nobody" % case
-    if got != text:
-        return "%s: after the runtime ended, the owner answers %d bytes of its %d" % (case, len(got), len(text))
     return None
 
 
@@ -934,35 +914,6 @@ def two_round(rng):
             rt.cleanup()
 
 
-class Squatter:
-    """A client that is no runtime holding the carrier selection by a window named `name` (None:
-    unnamed), until it lets go: "destroy" its window, "disown" the selection, or "close" its
-    connection."""
-
-    def __init__(self, name):
-        from Xlib import X, Xatom, display
-        self.d = display.Display()
-        self.window = self.d.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
-        if name is not None:
-            self.window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, name)
-        self.selection = self.d.intern_atom("TERNVALERT_CLIPBOARD_CARRIER")
-        self.window.set_selection_owner(self.selection, X.CurrentTime)
-        self.d.sync()
-        self.holds = self.d.get_selection_owner(self.selection) == self.window
-
-    def let_go(self, how):
-        from Xlib import X
-        from Xlib.protocol import request
-        if how == "destroy":
-            self.window.destroy()
-        elif how == "disown":
-            request.SetSelectionOwner(display=self.d.display, window=X.NONE, selection=self.selection,
-                                      time=X.CurrentTime)
-        if how != "close":
-            self.d.sync()
-        self.d.close()
-
-
 def squatter_model(name, said, while_held, runs_after):
     """`said`: each runtime's Said lines; `while_held`: the runs seen while the client held the
     selection, and whether the request was still offered. None when the rule holds, else the
@@ -1080,7 +1031,7 @@ def run_finishing(seed):
                 continue
             if not owner.owns():
                 return "%s: the clipboard request past the limit is taken" % case
-            served = serves_whole(case, text)
+            served = serves_whole(text, case)
             if served:
                 return served
         finally:

@@ -43,6 +43,8 @@ def bus_started_with_the_toolkit():
                                  if k not in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE")}
     bus = None
     try:
+        # Only a bus that appears after the runtime's start is its toolkit's, to read and to end.
+        check(session_bus_pid(d) is None, "no session bus is on the display before the runtime starts")
         said = keep_running(rt)
         owner = PieceOwner({"UTF8_STRING": b"REQUEST:ECHO;bus"})
         try:
