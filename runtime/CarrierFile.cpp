@@ -4,11 +4,9 @@
 #include "runtime/CarrierAnswer.h"
 #include "runtime/ProblemReport.h"
 #include "runtime/ReplyOffer.h"
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <string>
 #include <utility>
@@ -84,7 +82,7 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
     options.maxBytes = TicketChannel::kMaxBytes;
     std::optional<fw::FileStamp>& looked = LocalLooked();
     options.unlessStamped = looked;
-    const int64_t lookedAt = NowNs();
+    const int64_t lookedAt = fw::NowRealtimeNs();
     try {
         fw::CarefulRead read = fw::ReadFileCarefully(path, options);
         if (read.refusal == fw::ReadRefusal::Unchanged) return std::nullopt;
@@ -94,10 +92,10 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
             // A request is answered, which changes the file, or left in place (memory running
             // out on its way) to be tried again at the next look: its stamp is not kept.
             if (!CarrierAnswer::HasEnvelope(text, TicketChannel::kRequestFile))
-                looked = Settled(read.stamp, lookedAt);
+                looked = fw::SettledStamp(read.stamp, lookedAt);
             return text;
         }
-        looked = Settled(read.stamp, lookedAt);
+        looked = fw::SettledStamp(read.stamp, lookedAt);
         if (read.refusal != fw::ReadRefusal::Missing) LogRefusal(path, fw::RefusalText(read.refusal));
     } catch (const std::exception& e) {
         ReportLeftInPlace(path, e.what());
@@ -108,22 +106,6 @@ std::optional<fw::Text> CarrierFile::ReadLocal(const fw::Text& path) {
 std::optional<fw::FileStamp>& CarrierFile::LocalLooked() {
     static std::optional<fw::FileStamp> looked;
     return looked;
-}
-
-// A file changed within the file system's time granularity before the look may change again with
-// the same times: its stamp is not kept, and it is read again at the next look.
-std::optional<fw::FileStamp> CarrierFile::Settled(const std::optional<fw::FileStamp>& stamp,
-                                                  int64_t lookedAt) {
-    constexpr int64_t kGranularityNs = 2'000'000'000; // the coarsest of common file systems (FAT)
-    if (!stamp || lookedAt - std::max(stamp->modifiedNs, stamp->changedNs) < kGranularityNs)
-        return std::nullopt;
-    return stamp;
-}
-
-int64_t CarrierFile::NowNs() {
-    struct timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 const char* const CarrierFile::kReadsAsLocalRequest =

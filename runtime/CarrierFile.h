@@ -72,8 +72,6 @@ class CarrierFile {
   private:
     // The stamp of the local control file at the last look that may be trusted to tell a change.
     static std::optional<fw::FileStamp>& LocalLooked();
-    static std::optional<fw::FileStamp> Settled(const std::optional<fw::FileStamp>& stamp, int64_t lookedAt);
-    static int64_t NowNs();
     static fw::Text AsText(std::string bytes);
     static void LogRefusal(const fw::Text& path, const char* reason);
 };

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,19 @@ FileStamp StampOf(const struct stat& st) {
 }
 
 } // namespace
+
+std::optional<FileStamp> SettledStamp(const std::optional<FileStamp>& stamp, int64_t lookedAtNs) {
+    constexpr int64_t kGranularityNs = 2'000'000'000;
+    if (!stamp || lookedAtNs - std::max(stamp->modifiedNs, stamp->changedNs) < kGranularityNs)
+        return std::nullopt;
+    return stamp;
+}
+
+int64_t NowRealtimeNs() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
 
 FileReplacement::FileReplacement(const Text& path, ReplaceOptions options)
     : FileReplacement(NativePathBytes(path), options, Native{}) {}

@@ -112,6 +112,14 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// The stamp a caller may keep to skip reading an unchanged file (CarefulReadOptions::unlessStamped),
+// from a stamp taken at the real-time clock's lookedAtNs: none for a file changed within the
+// coarsest common file-system time granularity (2 s, FAT) before the look, which may change again
+// with the same times and must be read again.
+std::optional<FileStamp> SettledStamp(const std::optional<FileStamp>& stamp, int64_t lookedAtNs);
+// The real-time clock in nanoseconds, as file times are given.
+int64_t NowRealtimeNs();
+
 enum class RemoveOutcome {
     Removed,  // the file was there and is gone
     Missing,  // nothing was at the path
