@@ -26,8 +26,8 @@ void WriteLogLine(const fw::Text& message) {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// The code point of a C1 control (C2 80 to C2 9F) or of U+2028 / U+2029 (E2 80 A8 / A9)
-// starting at bytes[i], with its length in bytes; 0 when none starts there.
+} // namespace
+
 unsigned LineBreakerAt(const std::string& bytes, size_t i, size_t& length) {
     const auto at = [&](size_t k) {
         return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u;
@@ -42,8 +42,6 @@ unsigned LineBreakerAt(const std::string& bytes, size_t i, size_t& length) {
     }
     return 0;
 }
-
-} // namespace
 
 std::string OneLine(const fw::Text& text) {
     const std::string bytes = text.ToUTF8();

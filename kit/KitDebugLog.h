@@ -14,6 +14,10 @@ namespace ViewConst {
 // characters that some readers take as line breaks, the C1 controls U+0080 to U+009F and
 // U+2028, U+2029, as "\uNNNN" (hex digits in upper case). Everything else stays as it is.
 std::string OneLine(const fw::Text& text);
+// The code point of a C1 control (C2 80 to C2 9F) or of U+2028 / U+2029 (E2 80 A8 / A9)
+// starting at bytes[i], with its length in bytes; 0 when none starts there: the characters
+// besides the C0 controls that some readers take as line breaks.
+unsigned LineBreakerAt(const std::string& bytes, size_t i, size_t& length);
 // True while the log is written: a caller whose message is costly to build (a request, a
 // long reply) builds it only then.
 bool DebugLogOn();

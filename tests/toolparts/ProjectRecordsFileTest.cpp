@@ -417,15 +417,20 @@ TEST_F(ProjectRecordsFileTest, PartsTheSaveDoesNotKeepAreKeptAside) {
     EXPECT_NE(file_->NotReadWholeNotice().ToUTF8().find(
                   "<BuildSteps> holds \"12abc\", which this tool saves as \"12\"."),
               std::string::npos);
-    // A hostile value is named on the notice's line, by its start only.
-    ReadText(file("", "", "",
-                  "<BuildSteps>1\n\nThe file was read whole." + std::string(100, 'x') + "</BuildSteps>"));
-    const std::string notice = file_->NotReadWholeNotice().ToUTF8();
-    const size_t holds = notice.find("<BuildSteps> holds ");
-    ASSERT_NE(holds, std::string::npos) << notice;
-    const std::string line = notice.substr(holds, notice.find_first_of("\r\n", holds) - holds);
-    EXPECT_NE(line.find("which this tool saves as \"1\"."), std::string::npos) << notice;
-    EXPECT_EQ(line.find(std::string(60, 'x')), std::string::npos) << notice;
+    // A hostile value is named on the notice's line, by its start only, whatever line break it
+    // holds (line feeds, and the characters some readers take as line breaks: NEL, U+2028).
+    for (const std::string breaker : {"\n\n", "\xC2\x85", "\xE2\x80\xA8"}) {
+        ReadText(file("", "", "",
+                      "<BuildSteps>1" + breaker + "The file was read whole." + std::string(100, 'x') +
+                          "</BuildSteps>"));
+        const std::string notice = file_->NotReadWholeNotice().ToUTF8();
+        const size_t holds = notice.find("<BuildSteps> holds ");
+        ASSERT_NE(holds, std::string::npos) << notice;
+        const std::string line = notice.substr(holds, notice.find_first_of("\r\n", holds) - holds);
+        EXPECT_NE(line.find("which this tool saves as \"1\"."), std::string::npos) << notice;
+        EXPECT_EQ(line.find(breaker), std::string::npos) << notice;
+        EXPECT_EQ(line.find(std::string(60, 'x')), std::string::npos) << notice;
+    }
     // Numbers and flags the save writes as they are: white space around them, a flag's letter
     // case and an empty value change nothing the file holds.
     ReadText(file("", "", "", "<Output>/o</Output><BuildSteps> 3 </BuildSteps><CodeSign>TRUE</CodeSign>"));

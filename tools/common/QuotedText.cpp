@@ -1,5 +1,8 @@
 #include "tools/common/QuotedText.h"
 
+#include "framework/core/Utf8.h"
+#include "kit/KitDebugLog.h"
+
 #include <string>
 
 namespace toolrecords {
@@ -7,25 +10,25 @@ namespace {
 
 constexpr int64_t kShownLength = 60;
 
-// U+2400 + c for the controls below U+0020, U+2421 for U+007F, as UTF-8.
-void AppendShown(std::string& out, char c) {
-    const unsigned picture = c == 0x7F ? 0x2421u : 0x2400u + static_cast<unsigned char>(c);
-    if (c != 0x7F && static_cast<unsigned char>(c) >= 0x20) {
-        out += c;
-        return;
-    }
-    out += static_cast<char>(0xE0 | (picture >> 12));
-    out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (picture & 0x3F));
-}
-
 } // namespace
 
 fw::Text Quoted(const fw::Text& text) {
     const bool cut = text.Length() > kShownLength;
+    const std::string bytes = (cut ? text.Left(kShownLength) : text).ToUTF8();
     std::string shown = "\"";
-    for (const char c : (cut ? text.Left(kShownLength) : text).ToUTF8())
-        AppendShown(shown, c);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        if (c >= 0xC2 && ViewConst::LineBreakerAt(bytes, i, length)) {
+            // No picture stands for these: written escaped, as the debug log writes them.
+            shown += ViewConst::OneLine(fw::Text(bytes.substr(i, length)));
+            i += length - 1;
+        } else if (c < 0x20 || c == 0x7F) {
+            fw::utf8::Append(shown, c == 0x7F ? 0x2421u : 0x2400u + c); // the control's picture
+        } else {
+            shown += bytes[i];
+        }
+    }
     return fw::Text(shown + (cut ? "...\"" : "\""));
 }
 
