@@ -333,8 +333,8 @@ class AttributeCollector {
         : overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
     void Set(XmlSpan name, XmlSpan value) {
-        const bool ascii = IsAscii(name.View());
-        if (SameName("Name", true, name.View(), ascii)) {
+        const bool ascii = fw::utf8::IsAscii(name.View());
+        if (xmlreadback::IsNamed(name.View(), ascii, "Name")) {
             repeated_ = repeated_ || named_;
             tag_ = value;
             named_ = true;
@@ -342,7 +342,8 @@ class AttributeCollector {
         }
         for (size_t i = 0; i < count_; ++i) {
             const std::string_view known = Items()[i].name.View();
-            if (exactNames_ ? known == name.View() : SameName(known, asciiNames_[i], name.View(), ascii)) {
+            if (exactNames_ ? known == name.View()
+                            : xmlreadback::IsNamed(name.View(), ascii && asciiNames_[i], known)) {
                 Items()[i].value = value;
                 repeated_ = true;
                 return;
@@ -375,17 +376,6 @@ class AttributeCollector {
     bool Repeated() const { return repeated_; }
 
   private:
-    static bool IsAscii(std::string_view name) {
-        return std::all_of(name.begin(), name.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    }
-    // Names compare as a node's SetAttribute compares them (letter case ignored); two 7-bit
-    // names, as most are, of different lengths differ without a look at their bytes.
-    static bool SameName(std::string_view a, bool aAscii, std::string_view b, bool bAscii) {
-        if (aAscii && bAscii && a.size() != b.size()) return false;
-        return xmlbytes::EqualsIgnoreCase(a, b);
-    }
-
     XmlSpan tag_;
     bool named_ = false;
     bool repeated_ = false;
