@@ -101,7 +101,7 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
         if (!problem.empty()) xmlbytes::ReportError(fw::Text::FromBytes(problem));
         if (decoded == xmldoc::Decoded::Refused) return false;
         if (decoded == xmldoc::Decoded::Converted) bytes = std::move(converted);
-        bytes.erase(0, xmldoc::PrologEnd(bytes));
+        xmldoc::SkipProlog(bytes);
         prepared = fw::Text::FromBytes(std::move(bytes));
     }
     bool read = false;
