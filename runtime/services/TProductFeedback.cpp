@@ -107,7 +107,7 @@ void TProductFeedback::CreateControls0() {
     feedback.KeyDown = [this](fw::RectControl&, const fw::Text& key) {
         return key.Asc() == fw::Key::Tab && !fw::ShiftKeyDown() && EnterValues(1);
     };
-    AddEditor(EditorName(1), EditorTabIndex(1));
+    fEditor = &AddEditor(EditorName(1), EditorTabIndex(1));
 }
 
 fw::TextField& TProductFeedback::AddEditor(const fw::Text& name, int tabIndex) {
@@ -193,7 +193,7 @@ void TProductFeedback::PressInValues(int64_t x, int64_t y) {
 }
 
 fw::TextField& TProductFeedback::MyEditField() const {
-    return fEditor ? *fEditor : Get<fw::TextField>(EditorName(1));
+    return *fEditor;
 }
 
 void TProductFeedback::UseEditorOf(int64_t row) {

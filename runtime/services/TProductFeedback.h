@@ -50,7 +50,7 @@ class TProductFeedback : public fw::Window {
     fw::Text FieldValues(int64_t rows);
 
   private:
-    fw::TextField* fEditor = nullptr; // the grid's editor; null: the first value's
+    fw::TextField* fEditor = nullptr; // the grid's editor, the first value's from the start
 
     // Adds a hidden cell editor, named as it takes the keyboard.
     fw::TextField& AddEditor(const fw::Text& name, int tabIndex);
