@@ -33,8 +33,13 @@ const int64_t kKeys[] = {fw::Key::Tab, fw::Key::Down, fw::Key::Up, fw::Key::Retu
 const int64_t kLimitPicks[] = {0, 1, 1, 2};
 const std::string kLong(255, 'w');
 
+// The index of a text the model's table holds: a text missing from it (the table changed) fails
+// the test rather than making the step play another text.
 int64_t TextIndex(const std::string& text) {
-    return std::find(kTexts.begin(), kTexts.end(), text) - kTexts.begin();
+    const auto at = std::find(kTexts.begin(), kTexts.end(), text);
+    if (at == kTexts.end())
+        ADD_FAILURE() << "the model's table of texts holds no \"" << text.substr(0, 20) << "\"";
+    return at - kTexts.begin();
 }
 
 // Steps drawn from everything a user and a host do, edge values weighted up: the first
