@@ -2,8 +2,9 @@
 // What the reader reads back as it was written: how deep elements nest, and which attribute
 // names and comments keep their meaning. The reader refuses a text that breaks one of these
 // rules, and the writers refuse a tree that does, so whatever is written reads back as the same
-// tree and whatever is read can be written again. Tags are never refused: one that cannot stand
-// as an element name is written in its element's "name" attribute.
+// tree and whatever is read can be written again. Tags are refused only past the longest span
+// the reader keeps: one that cannot stand as an element name is written in its element's "name"
+// attribute.
 #include "xml/XmlBytes.h"
 
 #include <cstdint>
@@ -19,6 +20,26 @@ constexpr int64_t kMaxDepth = 1000;
 // children, a value or character data: whatever makes the element an opening and a closing tag.
 constexpr bool NestingReads(int64_t level, bool withContent) {
     return !withContent || level <= kMaxDepth;
+}
+
+// The longest tag, attribute name or attribute value the reader keeps, as the document holds it
+// (escapes included): 4 GiB - 1 bytes.
+constexpr uint64_t kMaxSpan = UINT32_MAX;
+
+constexpr bool SpanReads(uint64_t size) {
+    return size <= kMaxSpan;
+}
+
+// An attribute value (or a tag written in its element's "name" attribute) reads back when its
+// written form, each escaped byte as its reference, is at most kMaxSpan bytes.
+inline bool AttributeValueReads(std::string_view value) {
+    constexpr uint64_t kLongestReference = 6; // "&quot;"
+    if (value.size() <= kMaxSpan / kLongestReference) return true;
+    uint64_t written = value.size();
+    for (size_t hit = xmlbytes::FindEscapedByte(value, 0); hit != std::string_view::npos;
+         hit = xmlbytes::FindEscapedByte(value, hit + 1))
+        written += value[hit] == '&' ? 4 : value[hit] == '"' ? 5 : 3; // "&amp;", "&quot;", "&lt;" or "&gt;"
+    return SpanReads(written);
 }
 
 // True when the text is the ASCII word, letter case ignored as xmlbytes::EqualsIgnoreCase

@@ -383,7 +383,8 @@ template <class Sink> class Writer {
     }
 
     [[gnu::always_inline]] void Attribute(std::string_view name, std::string_view value) {
-        if (!xmlreadback::AttributeNameReads(name)) [[unlikely]]
+        if (!xmlreadback::AttributeNameReads(name) || !xmlreadback::SpanReads(name.size()) ||
+            !xmlreadback::AttributeValueReads(value)) [[unlikely]]
             refused_ = true;
         out_.Put(' ');
         out_.Put(name);
@@ -498,7 +499,8 @@ template <class Sink> class Writer {
             // A value is written when the element has character data or no child list; one
             // with a line that the file readers expand would not come back.
             const bool valueWritten = parts.kind == 4 || !parts.hasChildList;
-            return parts.hasTag && xmlreadback::NestingReads(levels_ + 1, withContent) &&
+            return parts.hasTag && xmlreadback::AttributeValueReads(parts.tag) &&
+                   xmlreadback::NestingReads(levels_ + 1, withContent) &&
                    !(valueWritten && xmlreadback::HoldsRepeatLine(parts.value));
         }
         case 3:

@@ -1,6 +1,7 @@
 #include "xml/XmlTree.h"
 #include "framework/core/Utf8.h"
 
+#include "xml/ReadBack.h"
 #include "xml/XmlBytes.h"
 #include "xml/ZuXML.h"
 
@@ -71,7 +72,8 @@ XmlRecord* XmlTree::NewRecord(uint8_t kind, std::span<const XmlAttributeSpans> a
 }
 
 XmlRecordAttribute XmlTree::Compact(const XmlAttributeSpans& attribute) {
-    if (attribute.name.size > UINT32_MAX || attribute.value.size > UINT32_MAX) [[unlikely]] {
+    if (!xmlreadback::SpanReads(attribute.name.size) || !xmlreadback::SpanReads(attribute.value.size))
+        [[unlikely]] {
         tooLarge_ = true;
         return {};
     }
@@ -80,7 +82,7 @@ XmlRecordAttribute XmlTree::Compact(const XmlAttributeSpans& attribute) {
 }
 
 void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
-    if (tag.size > UINT32_MAX) {
+    if (!xmlreadback::SpanReads(tag.size)) {
         tooLarge_ = true;
         return;
     }
