@@ -29,15 +29,23 @@ def left_text_read_once():
         clip_set_text("Debug:Console")
         rt.start_keeping_running()
         # The file is read again while its change is recent (within the file system's time
-        # granularity); then its stamp is trusted, and a scan passes without reading it.
-        last = [scans(rt), bytes_read(rt.proc.pid)]
+        # granularity); then its stamp is trusted, and a scan passes without reading it. A scan's
+        # read comes before its end is logged, so the scans counted before the bytes are whole in
+        # them, and a scan ending after them may have begun its read before: a quiet stretch
+        # counts only from the second scan after its start.
+        def look():
+            ended = scans(rt)
+            taken = bytes_read(rt.proc.pid)
+            return ended, taken, scans(rt)
+
+        start = [look()]
 
         def scan_without_read():
-            now = [scans(rt), bytes_read(rt.proc.pid)]
-            if now[0] == last[0]:
+            now = look()
+            if now[0] < start[0][2] + 2:
                 return False
-            quiet = now[1] - last[1] < len(LEFT) // 2
-            last[:] = now
+            quiet = now[1] - start[0][1] < len(LEFT) // 2
+            start[0] = now
             return quiet
 
         check(wait_for(scan_without_read), "a scan passes without reading the unchanged text")
