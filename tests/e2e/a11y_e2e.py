@@ -88,10 +88,11 @@ def alert_boxes(app):
                                 and node.getState().contains(pyatspi.STATE_SHOWING))))
 
 
-def box_window(pid, main_wid):
-    """The X window of the program's box: its shown window other than the main one."""
+def box_window(pid, main_wid, title=".*"):
+    """The X window of the program's box: its shown window other than the main one (titled so: a
+    menu that is closing may still be shown beside a box that is opening)."""
     def look():
-        shown = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ".*").stdout.split()
+        shown = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", title).stdout.split()
         others = [w for w in shown if w != main_wid]
         return others[-1] if others else None
     return wait_until(look, PATIENCE / 4)

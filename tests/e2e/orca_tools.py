@@ -62,7 +62,7 @@ def about_link(orca, tool, sandbox):
     start = orca.mark()
     press_keys(tool.wid, "alt+f")  # File opens with About selected
     press_keys(tool.wid, "Return")
-    box = box_window(tool.proc.pid, tool.wid)
+    box = box_window(tool.proc.pid, tool.wid, "^About %s$" % tool.program)
     check(box is not None, "%s: the About box is on screen" % tool.program)
     said = orca.wait_said(start, lambda got: "OK push button." in got) or activate(orca, box, "OK push button.")
     print("orca, the About box: %r" % said, flush=True)
