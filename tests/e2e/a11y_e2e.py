@@ -3,6 +3,7 @@ every control a user can act on has a name, no name or description holds a contr
 identifier (its accessible id), menus open with Alt and their letter, and the keyboard focus
 is where the user left it."""
 import re
+import subprocess
 
 import pyatspi
 
@@ -88,12 +89,19 @@ def alert_boxes(app):
                                 and node.getState().contains(pyatspi.STATE_SHOWING))))
 
 
+def managed(wid):
+    """A window a window manager would manage: not a menu, list or tooltip popup, which the
+    program places itself (override-redirect)."""
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    return "Override Redirect State: no" in info
+
+
 def box_window(pid, main_wid, title=".*"):
-    """The X window of the program's box: its shown window other than the main one (titled so: a
-    menu that is closing may still be shown beside a box that is opening)."""
+    """The X window of the program's box: its shown window other than the main one, never a
+    popup (a menu that is closing may still be shown beside a box that is opening)."""
     def look():
         shown = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", title).stdout.split()
-        others = [w for w in shown if w != main_wid]
+        others = [w for w in shown if w != main_wid and managed(w)]
         return others[-1] if others else None
     return wait_until(look, PATIENCE / 4)
 
