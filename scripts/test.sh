@@ -23,5 +23,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
 ninja -C build-asan $(ninja -C build-asan -t targets all | grep -oE '^(test|fuzz)_[a-z_]+:' | tr -d ':' | sort -u)
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 300
+# The XML library's tests once more with leak checking on: a tree's nodes are ended through the
+# records they came from, and a fault there shows only as a leak. (The toolkit's own allocations
+# keep leak checking off for the areas that open windows.)
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  SUITE_TEST_SECONDS=120 timeout 600 build-asan/bin/test_xml --gtest_brief=1
 
 FUZZ_BUILD_DIR=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash tests/fuzz/run_fuzz.sh
