@@ -305,6 +305,9 @@ class TXMLNode {
     // Moves the node's children, held, to pending and drops its child list.
     static void DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending);
     // Parses the state's text: its top element, or null; notes a refusal in the state. With
-    // exactNames attribute names compare byte for byte (see XmlParser).
-    static ZuXMLPtr ParseTopElement(ParseState& state, bool exactNames = false);
+    // exactNames attribute names compare byte for byte (see XmlParser); textIsUtf8 tells that the
+    // text's bytes were already found to be UTF-8, so the tree does not look again.
+    static ZuXMLPtr ParseTopElement(ParseState& state, bool exactNames = false, bool textIsUtf8 = false);
+    // ReadNodes for a text whose bytes were already found to be UTF-8 or not.
+    bool ReadNodesOf(fw::Text text, bool textIsUtf8);
 };

@@ -23,7 +23,8 @@ size_t RoundUp(size_t bytes) {
 
 } // namespace
 
-XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move(document)) {
+XmlTree::XmlTree(std::shared_ptr<const fw::Text> document, bool isUtf8)
+    : document_(std::move(document)), rawIsUtf8_(isUtf8 ? 1 : -1) {
     // Records take some tenths of a document's size: start with blocks of that order.
     nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
 }

@@ -91,8 +91,10 @@ struct XmlRecord {
 
 class XmlTree : public std::enable_shared_from_this<XmlTree> {
   public:
-    // The tree keeps the document text for as long as it lives.
-    explicit XmlTree(std::shared_ptr<const fw::Text> document);
+    // The tree keeps the document text for as long as it lives. isUtf8 tells that its bytes
+    // were already found to be UTF-8 (cut inside its last character or not), so the tree does
+    // not look through them again.
+    explicit XmlTree(std::shared_ptr<const fw::Text> document, bool isUtf8 = false);
     XmlTree(const XmlTree&) = delete;
     XmlTree& operator=(const XmlTree&) = delete;
 

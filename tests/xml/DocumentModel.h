@@ -4,6 +4,7 @@
 // values in double or single quotes, white space on both sides of "=", tabs and line breaks between
 // elements, comments, a byte-order mark), and the tree the reader must give for it, stated
 // plainly. The model test then writes what was read with every writer in every mode.
+#include "framework/core/Utf8.h"
 #include "tests/xml/RoundTripModel.h"
 #include "xml/RecordingXmlReporter.h"
 
@@ -59,6 +60,8 @@ struct Document {
     // document's line breaks are read), or UTF-8's byte-order mark, which only a UTF-8
     // declaration agrees with.
     std::string beforeDeclaration;
+    // Under a UTF-8 declaration the text is written as Latin-1 bytes instead: mislabelled.
+    bool latin1UnderUtf8 = false;
 };
 
 // Where each element stands in the text: the offsets of its "<", just past its opening tag's
@@ -231,7 +234,7 @@ inline std::string Space(Choices& c) {
 }
 
 // A value with the edge values weighted up: empty, a trailing CR, line breaks, both quotes,
-// entities as plain text, UTF-8, and any 7-bit byte.
+// entities as plain text, UTF-8 (one whose Latin-1 bytes are UTF-8 again), and any 7-bit byte.
 inline std::string AttributeValue(Choices& c) {
     if (c.OneIn(4)) return "";
     if (c.OneIn(6)) return std::string(1 + c.Below(3), static_cast<char>(c.Below(128)));
@@ -243,7 +246,7 @@ inline std::string AttributeValue(Choices& c) {
                     "&apos;",      "&amp;",     "\xC3\xA9t\xC3\xA9",
                     "-3",          "x > 1",     "$nodes[position()>1]",
                     "/>",          ">",         "a>'b",
-                    "\">\"",       "1\r>\n2"});
+                    "\">\"",       "1\r>\n2",   "\xC3\x83\xC2\xA9"});
 }
 
 // An element's text: no "<", white space kept around it, or white space only.
@@ -311,6 +314,7 @@ inline Document GenerateDocument(Choices& c) {
     } else if (c.OneIn(3)) {
         doc.encoding = Pick(c, {"ISO-8859-1", "iso-8859-1", "windows-1252", "UTF-8", "x-no-such-set"});
         doc.beforeDeclaration = Pick(c, {"", "", " ", " \t ", "\xEF\xBB\xBF", "\xEF\xBB\xBF "});
+        doc.latin1UnderUtf8 = doc.encoding == "UTF-8" && c.OneIn(2);
     }
     return doc;
 }
@@ -440,21 +444,24 @@ inline bool AsLatin1(const std::string& utf8, std::string& out) {
 
 // A document written in the encoding its declaration names reads as the same document in UTF-8
 // without one; an encoding no converter knows, or one a byte-order mark before it disagrees with,
-// is refused, the reporter naming it. A converted document holding U+0000 is refused too.
+// is refused, the reporter naming it. A converted document holding U+0000 is refused too. A
+// document declaring UTF-8 whose bytes are not UTF-8 reads as the same bytes without the
+// declaration (as MacRoman), and the reporter says so. Either is written as its UTF-8 twin is.
 inline std::string CheckEncoding(const Document& doc) {
     // The rendered text's own mark goes: what stands before the declaration is beforeDeclaration.
     std::string text = Render(doc);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::string encoded;
     const bool utf8 = doc.encoding == "UTF-8";
-    if (doc.encoding.empty() || (!utf8 && !AsLatin1(text, encoded))) return "";
-    if (utf8) encoded = text;
+    const bool mislabelled = utf8 && doc.latin1UnderUtf8;
+    if (doc.encoding.empty() || ((!utf8 || mislabelled) && !AsLatin1(text, encoded))) return "";
+    if (utf8 && !mislabelled) encoded = text;
     TempFolder dir;
     RecordingXmlReporter said;
     ZuXML plain, declared;
     plain.Init();
     declared.Init();
-    dir.Write("doc", text);
+    dir.Write("doc", mislabelled ? encoded : text);
     fw::Text found;
     const bool plainRead = plain.ReadFromFile(dir.Item("doc"), found);
     said.messages.clear();
@@ -475,6 +482,14 @@ inline std::string CheckEncoding(const Document& doc) {
     if (plainRead != declaredRead) return "a document in " + doc.encoding + " read other than in UTF-8";
     if (plainRead && !(Snapshot(plain) == Snapshot(declared)))
         return "a document in " + doc.encoding + " read other than in UTF-8";
+    if (plainRead && plain.WriteToString().Bytes() != declared.WriteToString().Bytes())
+        return "a document in " + doc.encoding + " written other than in UTF-8";
+    const bool saidNotUtf8 = std::any_of(said.messages.begin(), said.messages.end(), [](const fw::Text& m) {
+        return m.Bytes().find("but its bytes are not UTF-8") != std::string::npos;
+    });
+    if (saidNotUtf8 != (mislabelled && !fw::utf8::IsValid(encoded)))
+        return saidNotUtf8 ? "a document in UTF-8 was said to be other"
+                           : "mislabelled bytes were read without a word";
     return "";
 }
 
@@ -510,7 +525,8 @@ inline std::string Described(const Document& doc) {
     if (const size_t cut = doc.cutKind ? CutPoint(doc, text) : 0; cut != 0)
         out += "\ncut after " + std::to_string(cut) + " bytes: " + Quoted(text.substr(0, cut));
     if (!doc.encoding.empty())
-        out += "\nwritten in " + doc.encoding + " after " + Quoted(doc.beforeDeclaration);
+        out += "\nwritten in " + std::string(doc.latin1UnderUtf8 ? "Latin-1 declared as " : "") +
+               doc.encoding + " after " + Quoted(doc.beforeDeclaration);
     return out;
 }
 
