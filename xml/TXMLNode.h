@@ -50,7 +50,11 @@ class TXMLNode {
     TXMLNode& operator=(const TXMLNode&) = delete;
 
     // --- Fields ---------------------------------------------------------------------------
-    int64_t fNodeType = 0;
+    // The kind: 1, 3 or 4 (see above); kept in 32 bits, beside the flag below, so that a node
+    // takes 40 bytes.
+    int32_t fNodeType = 0;
+    // When set, the file reader keeps only the 7-bit characters of the file's text.
+    bool fStripNonAscii = false;
 
   private:
     struct Parts;
@@ -63,8 +67,6 @@ class TXMLNode {
   public:
     // Password of the enciphered file envelope; empty means plain files.
     LazyText fPassword;
-    // When set, the file reader keeps only the 7-bit characters of the file's text.
-    bool fStripNonAscii = false;
 
     // --- Parse state: the text of the last read into this node and its length in bytes ------
     // (kept with the node's own parts, since only a document root ever reads; the tree parsed
@@ -246,6 +248,9 @@ class TXMLNode {
     const XmlRecord* Record() const {
         return (state_ & 1) ? nullptr : reinterpret_cast<const XmlRecord*>(state_);
     }
+    // The record the node was made for, whether it still reads from it or not; null for a node
+    // made by code.
+    const XmlRecord* Origin() const;
     // The record whose children are still the node's children; null when the node holds its
     // own child list (ChildSpan) or has no children.
     const XmlRecord* ChildRecord() const;

@@ -493,11 +493,44 @@ inline std::string CheckEncoding(const Document& doc) {
     return "";
 }
 
+// --- Edits of a tree read ----------------------------------------------------------------------
+
+// A program edits a tree it read: it walks down one path (pick chooses each child), sets the
+// value and the password of the last node there, and then empties one node of the path with
+// InitNode. The tree then reads as the model edited the same way: the emptied node is an element
+// without tag, attributes, value or children, and every other node is as it was read. The tree
+// and all it made go when the document does (the leak checker sees what is not freed).
+inline std::string CheckEdits(const std::string& text, Node expected, size_t pick) {
+    ZuXML read;
+    read.Init();
+    if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1) return "";
+    std::vector<ZuXMLPtr> path{read.ChildAt(1)};
+    std::vector<Node*> model{&expected};
+    for (;;) {
+        std::vector<Node>& children = model.back()->children;
+        // A child list without children shows as a marker, which is no node.
+        if (children.empty() || children.front().kind == -1) break;
+        const size_t i = pick % children.size();
+        pick = pick / children.size() + i;
+        path.push_back(path.back()->ChildAt(static_cast<int64_t>(i) + 1));
+        model.push_back(&children[i]);
+    }
+    path.back()->SetValue(fw::Text("edited"));
+    path.back()->fPassword = fw::Text("secret");
+    model.back()->value = "edited";
+    const size_t emptied = pick % path.size();
+    path[emptied]->InitNode(1);
+    *model[emptied] = Node{};
+    model[emptied]->kind = 1;
+    return Snapshot(*read.ChildAt(1)) == expected ? ""
+                                                  : "a tree read and edited reads other than the model says";
+}
+
 // --- One document ------------------------------------------------------------------------------
 
 // Reads the document's text, which must give the model's tree, and then writes it with every
-// writer; the empty text when all agree, else what went wrong first. The text cut short, and in
-// its declared encoding, reads as the model says too.
+// writer; the empty text when all agree, else what went wrong first. The text cut short, in its
+// declared encoding, and edited after the read, reads as the model says too.
 inline std::string CheckDocument(const Document& doc) {
     if (const std::string problem = CheckCut(doc); !problem.empty()) return problem;
     if (const std::string problem = CheckEncoding(doc); !problem.empty()) return problem;
@@ -507,6 +540,9 @@ inline std::string CheckDocument(const Document& doc) {
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
     if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    if (const std::string problem = CheckEdits(text, ExpectedRead(doc), std::hash<std::string>{}(text));
+        !problem.empty())
+        return problem;
     // An instruction the text ends inside is the cause of the top element's missing closing tag.
     if (doc.hasTail && doc.tailInstruction &&
         read.ReadProblem().Bytes().find("has no closing \"?>\", so it ends inside <" +
