@@ -45,6 +45,9 @@ class TXMLNode {
     TXMLNode() = default;
     // A node made in the tree's blocks for a record, or without a record an empty element.
     TXMLNode(XmlTree& tree, const XmlRecord* record);
+    // The same for a record whose kind is known.
+    TXMLNode(XmlTree& tree, const XmlRecord* record, int32_t kind)
+        : fNodeType(kind), state_(reinterpret_cast<uintptr_t>(record)), tree_(&tree) {}
     virtual ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
     TXMLNode& operator=(const TXMLNode&) = delete;

@@ -100,28 +100,31 @@ XmlChildNodes XmlTree::ChildNodesOf(const XmlRecord& record) {
     const XmlRecord* first = record.FirstChild();
     // A record without children takes no memory.
     if (!first) return record.ChildNodes();
-    size_t count = 0;
-    for (const XmlRecord* child = first; child; child = child->next)
-        ++count;
-    // A lone child's node on its own; more nodes in one piece, right after their count.
+    // A lone child's node on its own.
     static_assert(sizeof(size_t) % alignof(ZuXML) == 0 && alignof(ZuXML) <= kAlignment);
-    size_t* counted = nullptr;
-    ZuXML* nodes = nullptr;
-    if (count == 1) {
-        nodes = static_cast<ZuXML*>(AllocateShared(sizeof(ZuXML)));
-    } else {
-        counted = new (AllocateShared(sizeof(size_t) + count * sizeof(ZuXML))) size_t(count);
-        nodes = reinterpret_cast<ZuXML*>(counted + 1);
+    if (!first->next) {
+        ZuXML* node = new (AllocateShared(sizeof(ZuXML))) ZuXML(*this, first);
+        record.SetLoneChildNode(node);
+        return {node, 1};
     }
+    // More nodes in one piece, right after their count. The children are gathered in one walk,
+    // their kinds with their links, so that the nodes are made without a second walk through
+    // the records.
+    struct Child {
+        const XmlRecord* record;
+        int32_t kind;
+    };
+    std::vector<Child> children;
+    for (const XmlRecord* child = first; child; child = child->next)
+        children.push_back({child, child->kind});
+    const size_t count = children.size();
+    auto* counted = new (AllocateShared(sizeof(size_t) + count * sizeof(ZuXML))) size_t(count);
+    ZuXML* nodes = reinterpret_cast<ZuXML*>(counted + 1);
     // Made all at once: the memory is sized before the nodes exist, and the tree ends a run only
     // once it is complete.
-    size_t i = 0;
-    for (const XmlRecord* child = first; child; child = child->next)
-        new (nodes + i++) ZuXML(*this, child);
-    if (counted)
-        record.SetChildNodes(counted);
-    else
-        record.SetLoneChildNode(nodes);
+    for (size_t i = 0; i < count; ++i)
+        new (nodes + i) ZuXML(*this, children[i].record, children[i].kind);
+    record.SetChildNodes(counted);
     return {nodes, count};
 }
 
