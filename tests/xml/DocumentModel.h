@@ -568,6 +568,15 @@ inline std::string Described(const Document& doc) {
 
 // --- Shrinking ---------------------------------------------------------------------------------
 
+// The first half of a text or value, cut before a whole character: the generated texts are
+// UTF-8, and a smaller document must stay one the rules above speak of.
+inline std::string FirstHalf(const std::string& text) {
+    size_t end = text.size() / 2;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 // The documents one step smaller than doc: without one child (and the gap before it), one
 // attribute, its content, or half of a text or value; without its prolog.
 inline std::vector<Document> OneStepSmaller(const Document& doc) {
@@ -618,7 +627,7 @@ inline std::vector<Document> OneStepSmaller(const Document& doc) {
                 x.attributes.erase(x.attributes.begin() + static_cast<std::ptrdiff_t>(i));
             });
             if (e.attributes[i].value.size() > 1)
-                edit([i](DocElement& x) { x.attributes[i].value.resize(x.attributes[i].value.size() / 2); });
+                edit([i](DocElement& x) { x.attributes[i].value = FirstHalf(x.attributes[i].value); });
         }
         if (e.content != DocElement::Empty)
             edit([](DocElement& x) {
@@ -627,7 +636,7 @@ inline std::vector<Document> OneStepSmaller(const Document& doc) {
                 x.gaps.clear();
                 x.text.clear();
             });
-        if (e.text.size() > 1) edit([](DocElement& x) { x.text.resize(x.text.size() / 2); });
+        if (e.text.size() > 1) edit([](DocElement& x) { x.text = FirstHalf(x.text); });
     }
     return smaller;
 }
