@@ -333,11 +333,7 @@ class AttributeCollector {
         : overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
     void Set(XmlSpan name, XmlSpan value) {
-        // Names are short: looked through inline rather than by a library call.
-        unsigned char high = 0;
-        for (const char c : name.View())
-            high |= static_cast<unsigned char>(c);
-        const bool ascii = high < 0x80;
+        const bool ascii = fw::utf8::IsAscii(name.View());
         if (xmlreadback::IsNamed(name.View(), ascii, "Name")) {
             repeated_ = repeated_ || named_;
             tag_ = value;
