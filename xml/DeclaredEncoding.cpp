@@ -105,11 +105,12 @@ Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, st
     }
     const std::string_view encoding = declared.name;
     const bool marked = xmlbytes::ByteOrderMarkSize(text) > 0;
-    if (encoding.empty() || NamesUtf8(encoding)) {
-        if (!encoding.empty() &&
-            !fw::utf8::IsValid(std::string_view(text).substr(0, fw::utf8::WholeCharactersEnd(text))))
-            problem = "The document declares the encoding " + Shown(encoding) +
-                      ", but its bytes are not UTF-8: they were read as MacRoman.";
+    if (encoding.empty()) return Decoded::AsItIs;
+    if (NamesUtf8(encoding)) {
+        if (fw::utf8::IsValid(std::string_view(text).substr(0, fw::utf8::WholeCharactersEnd(text))))
+            return Decoded::Utf8;
+        problem = "The document declares the encoding " + Shown(encoding) +
+                  ", but its bytes are not UTF-8: they were read as MacRoman.";
         return Decoded::AsItIs;
     }
     if (marked) {

@@ -16,6 +16,7 @@ EncodingDeclared DeclaredEncoding(const std::string& text);
 
 enum class Decoded {
     AsItIs,    // read the text as it is; a problem given is to be said all the same
+    Utf8,      // read the text as it is: it declares UTF-8 and its bytes were found to be UTF-8
     Converted, // read the converted text instead
     Refused    // read nothing: the problem says why
 };
@@ -24,8 +25,8 @@ enum class Decoded {
 // the reporter in problem, when the encoding is none the system can convert from, the bytes are
 // not text in it, the text starts with UTF-8's byte-order mark but declares another encoding, or
 // the declaration's encoding cannot be read. A text that declares UTF-8 but is not UTF-8 is read
-// as it is (as MacRoman), and problem says so. Shift_JIS and its other names are read as CP932,
-// which keeps "\" and "~" as they are.
+// as it is (as MacRoman), and problem says so; one whose bytes are UTF-8 gives Utf8. Shift_JIS
+// and its other names are read as CP932, which keeps "\" and "~" as they are.
 Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, std::string& problem);
 
 } // namespace xmldoc

@@ -89,7 +89,8 @@ TXMLNode::Parts& TXMLNode::TakeParts() const {
             }
         }
         parts->value.assign(tree_->Text(record->value, scratch));
-        if (record->FirstChild()) parts->childRecord = record;
+        if (record->HasChildren()) parts->childRecord = record;
+        parts->origin = record;
     }
     state_ = reinterpret_cast<uintptr_t>(parts.release()) | 1;
     return *OwnParts();
@@ -98,7 +99,7 @@ TXMLNode::Parts& TXMLNode::TakeParts() const {
 TXMLNode::Parts& TXMLNode::TakeChildren() {
     Parts& parts = TakeParts();
     if (const XmlRecord* record = parts.childRecord) {
-        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        const XmlChildNodes children = tree_->ChildNodesOf(*record);
         auto list = std::make_unique<TXMLNodeList>();
         list->Preallocate(static_cast<int64_t>(children.count));
         for (size_t i = 0; i < children.count; ++i)
@@ -109,13 +110,19 @@ TXMLNode::Parts& TXMLNode::TakeChildren() {
     return parts;
 }
 
+const XmlRecord* TXMLNode::Origin() const {
+    if (const XmlRecord* record = Record()) return record;
+    const Parts* parts = OwnParts();
+    return parts ? parts->origin : nullptr;
+}
+
 const XmlRecord* TXMLNode::ChildRecord() const {
     const XmlRecord* record = Record();
     if (!record) {
         const Parts* parts = OwnParts();
         record = parts ? parts->childRecord : nullptr;
     }
-    return record && record->FirstChild() ? record : nullptr;
+    return record && record->HasChildren() ? record : nullptr;
 }
 
 bool TXMLNode::HasChildList() const {
@@ -140,7 +147,9 @@ std::span<const ZuXMLPtr> TXMLNode::ChildSpan() const {
 // --- The node ------------------------------------------------------------------------------
 
 void TXMLNode::InitNode(int64_t kind) {
-    fNodeType = kind;
+    fNodeType = static_cast<int32_t>(kind);
+    // A node of a tree keeps the record it came from (see Origin).
+    if (Record()) TakeParts();
     if (Parts* parts = OwnParts()) {
         parts->attributes.clear();
         parts->value.clear();
@@ -166,9 +175,9 @@ void TXMLNode::FreeNodes() {
 void TXMLNode::DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending) {
     if (const XmlRecord* record = node.ChildRecord()) {
         // Children nobody has asked for have no nodes; those made may be held.
-        if (const XmlChildNodes* made = record->ChildNodes())
-            for (size_t i = 0; i < made->count; ++i)
-                pending.push_back(ZuXMLPtr(node.tree_->shared_from_this(), &made->Nodes()[i]));
+        const XmlChildNodes made = record->ChildNodes();
+        for (size_t i = 0; i < made.count; ++i)
+            pending.push_back(ZuXMLPtr(node.tree_->shared_from_this(), &made.Nodes()[i]));
         node.TakeParts().childRecord = nullptr;
         return;
     }
@@ -338,7 +347,7 @@ ZuXMLPtr TXMLNode::CreateChildNode(int64_t position, int64_t kind) {
 
 bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
     if (const XmlRecord* record = ChildRecord()) {
-        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        const XmlChildNodes children = tree_->ChildNodesOf(*record);
         ++index;
         if (index < 1 || index > static_cast<int64_t>(children.count)) return false;
         ZuXML* next = &children.Nodes()[index - 1];
@@ -366,7 +375,7 @@ void TXMLNode::PreallocateNodeList(int64_t count) {
 
 ZuXMLPtr TXMLNode::ChildAt(int64_t position) const {
     if (const XmlRecord* record = ChildRecord()) {
-        const XmlChildNodes& children = tree_->ChildNodesOf(*record);
+        const XmlChildNodes children = tree_->ChildNodesOf(*record);
         if (position < 1 || position > static_cast<int64_t>(children.count)) return nullptr;
         return ZuXMLPtr(tree_->shared_from_this(), &children.Nodes()[position - 1]);
     }

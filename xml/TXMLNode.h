@@ -45,12 +45,19 @@ class TXMLNode {
     TXMLNode() = default;
     // A node made in the tree's blocks for a record, or without a record an empty element.
     TXMLNode(XmlTree& tree, const XmlRecord* record);
+    // The same for a record whose kind is known.
+    TXMLNode(XmlTree& tree, const XmlRecord* record, int32_t kind)
+        : fNodeType(kind), state_(reinterpret_cast<uintptr_t>(record)), tree_(&tree) {}
     virtual ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
     TXMLNode& operator=(const TXMLNode&) = delete;
 
     // --- Fields ---------------------------------------------------------------------------
-    int64_t fNodeType = 0;
+    // The kind: 1, 3 or 4 (see above); kept in 32 bits, beside the flag below, so that a node
+    // takes 40 bytes.
+    int32_t fNodeType = 0;
+    // When set, the file reader keeps only the 7-bit characters of the file's text.
+    bool fStripNonAscii = false;
 
   private:
     struct Parts;
@@ -63,8 +70,6 @@ class TXMLNode {
   public:
     // Password of the enciphered file envelope; empty means plain files.
     LazyText fPassword;
-    // When set, the file reader keeps only the 7-bit characters of the file's text.
-    bool fStripNonAscii = false;
 
     // --- Parse state: the text of the last read into this node and its length in bytes ------
     // (kept with the node's own parts, since only a document root ever reads; the tree parsed
@@ -246,6 +251,9 @@ class TXMLNode {
     const XmlRecord* Record() const {
         return (state_ & 1) ? nullptr : reinterpret_cast<const XmlRecord*>(state_);
     }
+    // The record the node was made for, whether it still reads from it or not; null for a node
+    // made by code.
+    const XmlRecord* Origin() const;
     // The record whose children are still the node's children; null when the node holds its
     // own child list (ChildSpan) or has no children.
     const XmlRecord* ChildRecord() const;
@@ -305,6 +313,9 @@ class TXMLNode {
     // Moves the node's children, held, to pending and drops its child list.
     static void DropChildren(TXMLNode& node, std::vector<ZuXMLPtr>& pending);
     // Parses the state's text: its top element, or null; notes a refusal in the state. With
-    // exactNames attribute names compare byte for byte (see XmlParser).
-    static ZuXMLPtr ParseTopElement(ParseState& state, bool exactNames = false);
+    // exactNames attribute names compare byte for byte (see XmlParser); textIsUtf8 tells that the
+    // text's bytes were already found to be UTF-8, so the tree does not look again.
+    static ZuXMLPtr ParseTopElement(ParseState& state, bool exactNames = false, bool textIsUtf8 = false);
+    // ReadNodes for a text whose bytes were already found to be UTF-8 or not.
+    bool ReadNodesOf(fw::Text text, bool textIsUtf8);
 };

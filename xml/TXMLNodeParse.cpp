@@ -131,9 +131,9 @@ void TXMLNode::SetParsedLength(int64_t length) {
     Parse().length = length;
 }
 
-ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames) {
+ZuXMLPtr TXMLNode::ParseTopElement(ParseState& state, bool exactNames, bool textIsUtf8) {
     state.length = state.text->LenB();
-    auto tree = std::make_shared<XmlTree>(state.text);
+    auto tree = std::make_shared<XmlTree>(state.text, textIsUtf8);
     XmlParser parser(*tree, exactNames);
     const XmlRecord* top = parser.TopElement();
     const size_t refusedAt = parser.RefusedAt();
@@ -202,6 +202,10 @@ int64_t TXMLNode::RefusedAt() const {
 }
 
 bool TXMLNode::ReadNodes(fw::Text text) {
+    return ReadNodesOf(std::move(text), false);
+}
+
+bool TXMLNode::ReadNodesOf(fw::Text text, bool textIsUtf8) {
     if (text.LenB() == 0) {
         SetParsedLength(0);
         Parse().problem.clear();
@@ -209,7 +213,7 @@ bool TXMLNode::ReadNodes(fw::Text text) {
     }
     ParseState& state = Parse();
     state.text = std::make_shared<const fw::Text>(std::move(text));
-    ZuXMLPtr top = ParseTopElement(state);
+    ZuXMLPtr top = ParseTopElement(state, false, textIsUtf8);
     return top && InsertChildNode(0, std::move(top));
 }
 

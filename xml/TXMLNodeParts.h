@@ -23,6 +23,8 @@ struct TXMLNode::Parts {
     // The record whose children are still the node's children; null once the node holds its
     // own list (or has no children).
     const XmlRecord* childRecord = nullptr;
+    // The record the node was made for (see TXMLNode::Origin).
+    const XmlRecord* origin = nullptr;
     std::unique_ptr<TXMLNodeList> list;
     std::unique_ptr<ParseState> parse;
 };

@@ -94,6 +94,7 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
     // A document in another encoding than UTF-8 is read as its declaration says. The file's bytes
     // (or the converted text, which replaces them) become the parsed text, the prolog taken off
     // in place: no copy of either.
+    bool textIsUtf8 = false;
     if (steps.skipProlog) {
         std::string bytes = std::move(prepared).TakeBytes();
         std::string converted, problem;
@@ -103,10 +104,12 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
         if (decoded == xmldoc::Decoded::Converted) bytes = std::move(converted);
         xmldoc::SkipProlog(bytes);
         prepared = fw::Text::FromBytes(std::move(bytes));
+        // The bytes after the prolog are UTF-8 when the whole text was found to be.
+        textIsUtf8 = decoded == xmldoc::Decoded::Utf8;
     }
     bool read = false;
     if (!steps.inflateNames) {
-        read = ReadNodes(std::move(prepared));
+        read = ReadNodesOf(std::move(prepared), textIsUtf8);
     } else {
         SetParsedText(std::move(prepared));
         read = ParseStoredText(&result.namesRefused);

@@ -346,9 +346,9 @@ template <class Sink> class Writer {
 
     template <bool Converting>
     void RecordChildren(const XmlTree& tree, const XmlRecord& record, int64_t depth) {
-        if (const XmlChildNodes* made = record.ChildNodes()) {
-            for (size_t i = 0; i < made->count; ++i) {
-                const ZuXML& child = made->Nodes()[i];
+        if (const XmlChildNodes made = record.ChildNodes(); made.count > 0) {
+            for (size_t i = 0; i < made.count; ++i) {
+                const ZuXML& child = made.Nodes()[i];
                 if (const XmlRecord* childRecord = child.Record())
                     RecordNode<Converting>(tree, *childRecord, child.fNodeType, depth);
                 else
@@ -369,8 +369,8 @@ template <class Sink> class Writer {
             else
                 return span.View();
         };
-        const Parts parts{kind, text(record.Tag(), tag), text(record.value, value),
-                          record.FirstChild() != nullptr, record.hasTag};
+        const Parts parts{kind, text(record.Tag(), tag), text(record.value, value), record.HasChildren(),
+                          record.hasTag};
         Element(
             parts, depth,
             [&]() __attribute__((always_inline)) {

@@ -354,8 +354,12 @@ class AttributeCollector {
             return;
         }
         asciiNames_[count_] = ascii;
+        namesRead_ = namesRead_ && xmlreadback::AttributeNameReads(name.View());
         new (&Items()[count_++]) XmlAttributeSpans{name, value};
     }
+
+    // Every attribute name kept reads back as itself (see xmlreadback::AttributeNameReads).
+    bool NamesRead() const { return namesRead_; }
 
     // The element's record, with its tag (the tag's name unless a "Name" attribute gave
     // another) and its attributes. Attributes past the most kept are said here, once the tag
@@ -380,6 +384,7 @@ class AttributeCollector {
     bool named_ = false;
     bool repeated_ = false;
     bool overflowed_ = false;
+    bool namesRead_ = true;
     bool* overflowReported_;
     bool exactNames_;
     // The attributes after the tag; only those set are made (most tags have none).
@@ -470,12 +475,15 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
         Lose(Loss::RepeatedAttribute, start);
     if (overflowReported_ != overflowBefore) [[unlikely]]
         Lose(Loss::TooManyAttributes, start);
-    if (tag.selfClosing) return NamedElement(record, start, pos);
+    // The names were checked as they were collected; a record whose names did not all fit is
+    // looked through again, so the refusal is the same.
+    const bool namesRead = attributes.NamesRead() && !tree_->TooLarge();
+    if (tag.selfClosing) return namesRead ? record : NamedElement(record, start, pos);
     if (!xmlreadback::NestingReads(depth, true)) {
         Refuse(start, pos, Refusal::TooDeep);
         return nullptr;
     }
-    XmlRecord* node = NamedElement(record, start, pos);
+    XmlRecord* node = namesRead ? record : NamedElement(record, start, pos);
     return node && Content(pos, *node, depth, tag.name.starts_with('?')) ? node : nullptr;
 }
 

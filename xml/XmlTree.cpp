@@ -17,13 +17,14 @@ constexpr size_t kFirstBlock = size_t{4} << 10;
 constexpr size_t kLargestBlock = size_t{1} << 20;
 
 size_t RoundUp(size_t bytes) {
-    constexpr size_t kAlignment = alignof(std::max_align_t);
+    constexpr size_t kAlignment = alignof(void*);
     return (bytes + kAlignment - 1) & ~(kAlignment - 1);
 }
 
 } // namespace
 
-XmlTree::XmlTree(std::shared_ptr<const fw::Text> document) : document_(std::move(document)) {
+XmlTree::XmlTree(std::shared_ptr<const fw::Text> document, bool isUtf8)
+    : document_(std::move(document)), rawIsUtf8_(isUtf8 ? 1 : -1) {
     // Records take some tenths of a document's size: start with blocks of that order.
     nextBlock_ = std::clamp(RoundUp(document_->Bytes().size() / 16), kFirstBlock, kLargestBlock);
 }
@@ -36,13 +37,13 @@ XmlTree::~XmlTree() {
 }
 
 void XmlTree::EndChildNodes(const XmlRecord& record) {
-    // Only a child that has a node can have nodes below it.
-    const XmlChildNodes* made = record.ChildNodes();
-    if (!made) return;
-    for (const XmlRecord* child = made->firstChild; child; child = child->next)
-        EndChildNodes(*child);
-    for (size_t i = 0; i < made->count; ++i)
-        if (!made->Nodes()[i].Untouched()) made->Nodes()[i].~ZuXML();
+    // Only a child that has a node can have nodes below it, made for the record it came from.
+    const XmlChildNodes made = record.ChildNodes();
+    for (size_t i = 0; i < made.count; ++i) {
+        ZuXML& node = made.Nodes()[i];
+        if (const XmlRecord* origin = node.Origin()) EndChildNodes(*origin);
+        if (!node.Untouched()) node.~ZuXML();
+    }
 }
 
 void* XmlTree::AllocateInNewBlock(size_t bytes) {
@@ -95,27 +96,36 @@ void* XmlTree::AllocateShared(size_t bytes) {
     return Allocate(bytes);
 }
 
-const XmlChildNodes& XmlTree::ChildNodesOf(const XmlRecord& record) {
-    if (XmlChildNodes* made = record.ChildNodes()) return *made;
+XmlChildNodes XmlTree::ChildNodesOf(const XmlRecord& record) {
     const XmlRecord* first = record.FirstChild();
-    // A record without children shares one empty list and takes no memory.
-    static const XmlChildNodes kNoChildren;
-    if (!first) return kNoChildren;
-    size_t count = 0;
+    // A record without children takes no memory.
+    if (!first) return record.ChildNodes();
+    // A lone child's node on its own.
+    static_assert(sizeof(size_t) % alignof(ZuXML) == 0 && alignof(ZuXML) <= kAlignment);
+    if (!first->next) {
+        ZuXML* node = new (AllocateShared(sizeof(ZuXML))) ZuXML(*this, first);
+        record.SetLoneChildNode(node);
+        return {node, 1};
+    }
+    // More nodes in one piece, right after their count. The children are gathered in one walk,
+    // their kinds with their links, so that the nodes are made without a second walk through
+    // the records.
+    struct Child {
+        const XmlRecord* record;
+        int32_t kind;
+    };
+    std::vector<Child> children;
     for (const XmlRecord* child = first; child; child = child->next)
-        ++count;
-    // The list and its nodes in one piece: the nodes right after the list, at its alignment.
-    static_assert(sizeof(XmlChildNodes) % alignof(ZuXML) == 0);
-    void* memory = AllocateShared(sizeof(XmlChildNodes) + count * sizeof(ZuXML));
-    auto* list = new (memory) XmlChildNodes{count, first};
+        children.push_back({child, child->kind});
+    const size_t count = children.size();
+    auto* counted = new (AllocateShared(sizeof(size_t) + count * sizeof(ZuXML))) size_t(count);
+    ZuXML* nodes = reinterpret_cast<ZuXML*>(counted + 1);
     // Made all at once: the memory is sized before the nodes exist, and the tree ends a run only
     // once it is complete.
-    ZuXML* nodes = list->Nodes();
-    size_t i = 0;
-    for (const XmlRecord* child = first; child; child = child->next)
-        new (nodes + i++) ZuXML(*this, child);
-    record.SetChildNodes(list);
-    return *list;
+    for (size_t i = 0; i < count; ++i)
+        new (nodes + i) ZuXML(*this, children[i].record, children[i].kind);
+    record.SetChildNodes(counted);
+    return {nodes, count};
 }
 
 ZuXML* XmlTree::NodeFor(const XmlRecord* record) {

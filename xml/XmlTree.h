@@ -46,19 +46,20 @@ struct XmlRecordAttribute {
 class ZuXML;
 struct XmlRecord;
 
-// The nodes made for the children of one record, in order, and the first child's record. The
-// nodes lie right after the list, in the same piece of the tree's block.
+// The nodes made for the children of one record, in order: each node reads from (or was made
+// for) the child's record, which ZuXML::Origin gives.
 struct XmlChildNodes {
+    ZuXML* nodes = nullptr;
     size_t count = 0;
-    const XmlRecord* firstChild = nullptr;
 
-    ZuXML* Nodes() const { return reinterpret_cast<ZuXML*>(const_cast<XmlChildNodes*>(this) + 1); }
+    ZuXML* Nodes() const { return nodes; }
 };
 
 // An element (kind 1, or 4 once it holds a CDATA section) or a comment (kind 3). An element's
 // first attribute is its tag, named "Name"; the attributes after it lie right after the record
-// in the tree's block, 24 bytes each. A record takes 48 bytes: the tag's length is kept in 32 bits, and once
-// the nodes for its children are made, the record refers to them in place of its first child.
+// in the tree's block, 24 bytes each. A record takes 48 bytes: the tag's length is kept in 32
+// bits, and once the nodes for its children are made, the record refers to them in place of its
+// first child: a lone child's node on its own, more nodes after their count.
 struct XmlRecord {
     XmlSpan value;
     const char* tagData = nullptr;
@@ -73,26 +74,42 @@ struct XmlRecord {
         return reinterpret_cast<const XmlRecordAttribute*>(this + 1);
     }
     XmlRecordAttribute* Attributes() { return reinterpret_cast<XmlRecordAttribute*>(this + 1); }
+    bool HasChildren() const { return children_ != 0; }
+    // The first child's record while the children have no nodes; null once they have (their
+    // nodes give their records) or when there is none.
     const XmlRecord* FirstChild() const {
-        if (const XmlChildNodes* made = ChildNodes()) return made->firstChild;
-        return reinterpret_cast<const XmlRecord*>(children_);
+        return (children_ & kMade) ? nullptr : reinterpret_cast<const XmlRecord*>(children_);
     }
     void SetFirstChild(XmlRecord* child) { children_ = reinterpret_cast<uintptr_t>(child); }
-    // The nodes made for the children (by the record's node, which alone uses them), or null.
-    XmlChildNodes* ChildNodes() const {
-        return (children_ & 1) ? reinterpret_cast<XmlChildNodes*>(children_ & ~uintptr_t{1}) : nullptr;
+    // The nodes made for the children (by the record's node, which alone uses them); none while
+    // they are not made.
+    XmlChildNodes ChildNodes() const {
+        if (!(children_ & kMade)) return {};
+        if (children_ & kLone) return {reinterpret_cast<ZuXML*>(children_ & ~kBits), 1};
+        auto* count = reinterpret_cast<const size_t*>(children_ & ~kBits);
+        return {reinterpret_cast<ZuXML*>(const_cast<size_t*>(count) + 1), *count};
     }
-    void SetChildNodes(XmlChildNodes* made) const { children_ = reinterpret_cast<uintptr_t>(made) | 1; }
+    // A lone child's node is given as it is; more nodes lie right after a count of them, which is
+    // given.
+    void SetLoneChildNode(ZuXML* node) const {
+        children_ = reinterpret_cast<uintptr_t>(node) | kMade | kLone;
+    }
+    void SetChildNodes(size_t* countBeforeNodes) const {
+        children_ = reinterpret_cast<uintptr_t>(countBeforeNodes) | kMade;
+    }
 
   private:
-    // The first child's record, or (low bit set) the nodes made for the children.
+    static constexpr uintptr_t kMade = 1, kLone = 2, kBits = 3;
+    // The first child's record, or (kMade set) the nodes made for the children.
     mutable uintptr_t children_ = 0;
 };
 
 class XmlTree : public std::enable_shared_from_this<XmlTree> {
   public:
-    // The tree keeps the document text for as long as it lives.
-    explicit XmlTree(std::shared_ptr<const fw::Text> document);
+    // The tree keeps the document text for as long as it lives. isUtf8 tells that its bytes
+    // were already found to be UTF-8 (cut inside its last character or not), so the tree does
+    // not look through them again.
+    explicit XmlTree(std::shared_ptr<const fw::Text> document, bool isUtf8 = false);
     XmlTree(const XmlTree&) = delete;
     XmlTree& operator=(const XmlTree&) = delete;
 
@@ -108,7 +125,7 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     void SetTag(XmlRecord& record, XmlSpan tag);
     bool TooLarge() const { return tooLarge_; }
     // The nodes for the record's children, made on first need.
-    const XmlChildNodes& ChildNodesOf(const XmlRecord& record);
+    XmlChildNodes ChildNodesOf(const XmlRecord& record);
     // A node standing alone for a record (a parse's top element), or, without a record, a new
     // empty node (as ZuXML::Init leaves it) in the tree's blocks.
     ZuXML* NodeFor(const XmlRecord* record);
@@ -136,7 +153,8 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     // Ends the nodes made for the record's children and below them.
     static void EndChildNodes(const XmlRecord& record);
 
-    static constexpr size_t kAlignment = alignof(std::max_align_t);
+    // Records, nodes and bytes need no more than a pointer's alignment.
+    static constexpr size_t kAlignment = alignof(void*);
     void* Allocate(size_t bytes) {
         bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
         if (bytes > freeBytes_) return AllocateInNewBlock(bytes);

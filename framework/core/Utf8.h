@@ -62,8 +62,14 @@ inline uint32_t CodePoint(std::string_view bytes, size_t i, size_t n) {
 
 // Length of the run of 7-bit bytes at the front of bytes.
 size_t AsciiPrefix(std::string_view bytes);
+// True when every byte is 7-bit. Short texts (names, tags) are looked through here, without a
+// call; longer ones by AsciiPrefix's word-wide scan.
 inline bool IsAscii(std::string_view bytes) {
-    return AsciiPrefix(bytes) == bytes.size();
+    if (bytes.size() > 32) return AsciiPrefix(bytes) == bytes.size();
+    unsigned char high = 0;
+    for (const char c : bytes)
+        high |= static_cast<unsigned char>(c);
+    return high < 0x80;
 }
 
 // True when all of bytes is valid UTF-8.

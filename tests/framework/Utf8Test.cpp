@@ -104,16 +104,23 @@ TEST(Utf8, OneRuleForValidityCountsAndCutPieces) {
     }
 }
 
-// The fast path over 7-bit runs stops at the first byte beyond them wherever it falls.
+// The fast paths over 7-bit runs (short texts, words, blocks) stop at the first byte beyond them
+// wherever it falls.
 TEST(Utf8, AsciiPrefixFindsTheFirstHighByteAnywhere) {
-    for (size_t at = 0; at < 150; ++at) {
-        std::string s(150, 'x');
-        s[at] = '\xC3';
-        EXPECT_EQ(fw::utf8::AsciiPrefix(s), at);
-        EXPECT_FALSE(fw::utf8::IsAscii(s));
-        EXPECT_FALSE(fw::utf8::IsValid(s)) << at; // é cut by the next 'x'
+    const size_t sizes[] = {1, 7, 31, 32, 33, 150};
+    for (const size_t size : sizes) {
+        for (size_t at = 0; at < size; ++at) {
+            std::string s(size, 'x');
+            s[at] = '\xC3';
+            EXPECT_EQ(fw::utf8::AsciiPrefix(s), at);
+            EXPECT_FALSE(fw::utf8::IsAscii(s)) << size << " " << at;
+            if (at + 1 < size) {
+                EXPECT_FALSE(fw::utf8::IsValid(s)) << at; // é cut by the next 'x'
+            }
+        }
+        EXPECT_TRUE(fw::utf8::IsAscii(std::string(size, 'x')));
     }
-    EXPECT_TRUE(fw::utf8::IsAscii(std::string(150, 'x')));
+    EXPECT_TRUE(fw::utf8::IsAscii(""));
 }
 
 } // namespace

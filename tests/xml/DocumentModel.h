@@ -4,6 +4,7 @@
 // values in double or single quotes, white space on both sides of "=", tabs and line breaks between
 // elements, comments, a byte-order mark), and the tree the reader must give for it, stated
 // plainly. The model test then writes what was read with every writer in every mode.
+#include "framework/core/Utf8.h"
 #include "tests/xml/RoundTripModel.h"
 #include "xml/RecordingXmlReporter.h"
 
@@ -59,6 +60,8 @@ struct Document {
     // document's line breaks are read), or UTF-8's byte-order mark, which only a UTF-8
     // declaration agrees with.
     std::string beforeDeclaration;
+    // Under a UTF-8 declaration the text is written as Latin-1 bytes instead: mislabelled.
+    bool latin1UnderUtf8 = false;
 };
 
 // Where each element stands in the text: the offsets of its "<", just past its opening tag's
@@ -231,7 +234,7 @@ inline std::string Space(Choices& c) {
 }
 
 // A value with the edge values weighted up: empty, a trailing CR, line breaks, both quotes,
-// entities as plain text, UTF-8, and any 7-bit byte.
+// entities as plain text, UTF-8 (one whose Latin-1 bytes are UTF-8 again), and any 7-bit byte.
 inline std::string AttributeValue(Choices& c) {
     if (c.OneIn(4)) return "";
     if (c.OneIn(6)) return std::string(1 + c.Below(3), static_cast<char>(c.Below(128)));
@@ -243,7 +246,7 @@ inline std::string AttributeValue(Choices& c) {
                     "&apos;",      "&amp;",     "\xC3\xA9t\xC3\xA9",
                     "-3",          "x > 1",     "$nodes[position()>1]",
                     "/>",          ">",         "a>'b",
-                    "\">\"",       "1\r>\n2"});
+                    "\">\"",       "1\r>\n2",   "\xC3\x83\xC2\xA9"});
 }
 
 // An element's text: no "<", white space kept around it, or white space only.
@@ -311,6 +314,7 @@ inline Document GenerateDocument(Choices& c) {
     } else if (c.OneIn(3)) {
         doc.encoding = Pick(c, {"ISO-8859-1", "iso-8859-1", "windows-1252", "UTF-8", "x-no-such-set"});
         doc.beforeDeclaration = Pick(c, {"", "", " ", " \t ", "\xEF\xBB\xBF", "\xEF\xBB\xBF "});
+        doc.latin1UnderUtf8 = doc.encoding == "UTF-8" && c.OneIn(2);
     }
     return doc;
 }
@@ -440,21 +444,24 @@ inline bool AsLatin1(const std::string& utf8, std::string& out) {
 
 // A document written in the encoding its declaration names reads as the same document in UTF-8
 // without one; an encoding no converter knows, or one a byte-order mark before it disagrees with,
-// is refused, the reporter naming it. A converted document holding U+0000 is refused too.
+// is refused, the reporter naming it. A converted document holding U+0000 is refused too. A
+// document declaring UTF-8 whose bytes are not UTF-8 reads as the same bytes without the
+// declaration (as MacRoman), and the reporter says so. Either is written as its UTF-8 twin is.
 inline std::string CheckEncoding(const Document& doc) {
     // The rendered text's own mark goes: what stands before the declaration is beforeDeclaration.
     std::string text = Render(doc);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::string encoded;
     const bool utf8 = doc.encoding == "UTF-8";
-    if (doc.encoding.empty() || (!utf8 && !AsLatin1(text, encoded))) return "";
-    if (utf8) encoded = text;
+    const bool mislabelled = utf8 && doc.latin1UnderUtf8;
+    if (doc.encoding.empty() || ((!utf8 || mislabelled) && !AsLatin1(text, encoded))) return "";
+    if (utf8 && !mislabelled) encoded = text;
     TempFolder dir;
     RecordingXmlReporter said;
     ZuXML plain, declared;
     plain.Init();
     declared.Init();
-    dir.Write("doc", text);
+    dir.Write("doc", mislabelled ? encoded : text);
     fw::Text found;
     const bool plainRead = plain.ReadFromFile(dir.Item("doc"), found);
     said.messages.clear();
@@ -475,14 +482,55 @@ inline std::string CheckEncoding(const Document& doc) {
     if (plainRead != declaredRead) return "a document in " + doc.encoding + " read other than in UTF-8";
     if (plainRead && !(Snapshot(plain) == Snapshot(declared)))
         return "a document in " + doc.encoding + " read other than in UTF-8";
+    if (plainRead && plain.WriteToString().Bytes() != declared.WriteToString().Bytes())
+        return "a document in " + doc.encoding + " written other than in UTF-8";
+    const bool saidNotUtf8 = std::any_of(said.messages.begin(), said.messages.end(), [](const fw::Text& m) {
+        return m.Bytes().find("but its bytes are not UTF-8") != std::string::npos;
+    });
+    if (saidNotUtf8 != (mislabelled && !fw::utf8::IsValid(encoded)))
+        return saidNotUtf8 ? "a document in UTF-8 was said to be other"
+                           : "mislabelled bytes were read without a word";
     return "";
+}
+
+// --- Edits of a tree read ----------------------------------------------------------------------
+
+// A program edits a tree it read: it walks down one path (pick chooses each child), sets the
+// value and the password of the last node there, and then empties one node of the path with
+// InitNode. The tree then reads as the model edited the same way: the emptied node is an element
+// without tag, attributes, value or children, and every other node is as it was read. The tree
+// and all it made go when the document does (the leak checker sees what is not freed).
+inline std::string CheckEdits(const std::string& text, Node expected, size_t pick) {
+    ZuXML read;
+    read.Init();
+    if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1) return "";
+    std::vector<ZuXMLPtr> path{read.ChildAt(1)};
+    std::vector<Node*> model{&expected};
+    for (;;) {
+        std::vector<Node>& children = model.back()->children;
+        // A child list without children shows as a marker, which is no node.
+        if (children.empty() || children.front().kind == -1) break;
+        const size_t i = pick % children.size();
+        pick = pick / children.size() + i;
+        path.push_back(path.back()->ChildAt(static_cast<int64_t>(i) + 1));
+        model.push_back(&children[i]);
+    }
+    path.back()->SetValue(fw::Text("edited"));
+    path.back()->fPassword = fw::Text("secret");
+    model.back()->value = "edited";
+    const size_t emptied = pick % path.size();
+    path[emptied]->InitNode(1);
+    *model[emptied] = Node{};
+    model[emptied]->kind = 1;
+    return Snapshot(*read.ChildAt(1)) == expected ? ""
+                                                  : "a tree read and edited reads other than the model says";
 }
 
 // --- One document ------------------------------------------------------------------------------
 
 // Reads the document's text, which must give the model's tree, and then writes it with every
-// writer; the empty text when all agree, else what went wrong first. The text cut short, and in
-// its declared encoding, reads as the model says too.
+// writer; the empty text when all agree, else what went wrong first. The text cut short, in its
+// declared encoding, and edited after the read, reads as the model says too.
 inline std::string CheckDocument(const Document& doc) {
     if (const std::string problem = CheckCut(doc); !problem.empty()) return problem;
     if (const std::string problem = CheckEncoding(doc); !problem.empty()) return problem;
@@ -492,6 +540,9 @@ inline std::string CheckDocument(const Document& doc) {
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
     if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    if (const std::string problem = CheckEdits(text, ExpectedRead(doc), std::hash<std::string>{}(text));
+        !problem.empty())
+        return problem;
     // An instruction the text ends inside is the cause of the top element's missing closing tag.
     if (doc.hasTail && doc.tailInstruction &&
         read.ReadProblem().Bytes().find("has no closing \"?>\", so it ends inside <" +
@@ -510,11 +561,21 @@ inline std::string Described(const Document& doc) {
     if (const size_t cut = doc.cutKind ? CutPoint(doc, text) : 0; cut != 0)
         out += "\ncut after " + std::to_string(cut) + " bytes: " + Quoted(text.substr(0, cut));
     if (!doc.encoding.empty())
-        out += "\nwritten in " + doc.encoding + " after " + Quoted(doc.beforeDeclaration);
+        out += "\nwritten in " + std::string(doc.latin1UnderUtf8 ? "Latin-1 declared as " : "") +
+               doc.encoding + " after " + Quoted(doc.beforeDeclaration);
     return out;
 }
 
 // --- Shrinking ---------------------------------------------------------------------------------
+
+// The first half of a text or value, cut before a whole character: the generated texts are
+// UTF-8, and a smaller document must stay one the rules above speak of.
+inline std::string FirstHalf(const std::string& text) {
+    size_t end = text.size() / 2;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
 
 // The documents one step smaller than doc: without one child (and the gap before it), one
 // attribute, its content, or half of a text or value; without its prolog.
@@ -566,7 +627,7 @@ inline std::vector<Document> OneStepSmaller(const Document& doc) {
                 x.attributes.erase(x.attributes.begin() + static_cast<std::ptrdiff_t>(i));
             });
             if (e.attributes[i].value.size() > 1)
-                edit([i](DocElement& x) { x.attributes[i].value.resize(x.attributes[i].value.size() / 2); });
+                edit([i](DocElement& x) { x.attributes[i].value = FirstHalf(x.attributes[i].value); });
         }
         if (e.content != DocElement::Empty)
             edit([](DocElement& x) {
@@ -575,7 +636,7 @@ inline std::vector<Document> OneStepSmaller(const Document& doc) {
                 x.gaps.clear();
                 x.text.clear();
             });
-        if (e.text.size() > 1) edit([](DocElement& x) { x.text.resize(x.text.size() / 2); });
+        if (e.text.size() > 1) edit([](DocElement& x) { x.text = FirstHalf(x.text); });
     }
     return smaller;
 }
