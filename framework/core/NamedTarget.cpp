@@ -38,10 +38,24 @@ bool NamesAnOpenObject(int folder, const std::string& target) {
     return !target.starts_with('/') && fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+// The pipe or FIFO `opened` stands for, opened again through the link `name` as a description
+// of this process's own, non-blocking: the write then hands it as much as it takes at once,
+// where the descriptor shared with whoever made the pipe stays blocking and could be given no
+// more than PIPE_BUF bytes each time it had room. -1 when the open is refused (another user's
+// pipe, no reader left) or reaches another object.
+int ReopenedPipe(int folder, const std::string& name, const struct stat& opened) {
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == opened.st_dev && st.st_ino == opened.st_ino) return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
 // A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,
 // when it is open for writing on a regular file, a FIFO or a character device: written
 // through as the shell writes into /dev/stdout (at its offset, appending where it was opened
-// so, whoever made the pipe), never replaced. -1 otherwise.
+// so, whoever made the pipe), never replaced; a pipe or FIFO, which has no offset, through a
+// description of its own where it can be opened again. -1 otherwise.
 int OwnDescriptorCopy(int folder, const std::string& name) {
     struct stat here {};
     struct stat own {};
@@ -57,9 +71,14 @@ int OwnDescriptorCopy(int folder, const std::string& name) {
     if (name.empty() || flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
     const int copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
     struct stat opened {};
-    if (copy >= 0 && fstat(copy, &opened) == 0 &&
-        (S_ISREG(opened.st_mode) || S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode)))
-        return copy;
+    const bool known = copy >= 0 && fstat(copy, &opened) == 0;
+    if (known && S_ISFIFO(opened.st_mode)) {
+        const int own = ReopenedPipe(folder, name, opened);
+        if (own < 0) return copy;
+        close(copy);
+        return own;
+    }
+    if (known && (S_ISREG(opened.st_mode) || S_ISCHR(opened.st_mode))) return copy;
     if (copy >= 0) close(copy);
     return -1;
 }

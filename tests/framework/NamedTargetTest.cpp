@@ -150,7 +150,8 @@ TEST(NamedTarget, EachKindOfNodeByTheOneRule) {
 }
 
 // /dev/stdout is a link to /proc/self/fd/1, itself a link to an open pipe with no name: the
-// reply goes into the pipe.
+// reply goes into the pipe, and no writer of it is left open but the caller's (its reader sees
+// the end once the caller closes its end).
 TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     TempFolder tmp;
     int ends[2];
@@ -159,9 +160,11 @@ TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), stdoutLike.c_str()), 0);
     ASSERT_TRUE(fw::ReplaceFileContents(stdoutLike, "x\n"));
     close(ends[1]);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
     char buf[16];
     EXPECT_EQ(read(ends[0], buf, sizeof buf), 2);
     EXPECT_EQ(std::string(buf, 2), "x\n");
+    EXPECT_EQ(read(ends[0], buf, sizeof buf), 0) << "a writer is still open";
     close(ends[0]);
     EXPECT_TRUE(std::filesystem::is_symlink(stdoutLike));
 }
