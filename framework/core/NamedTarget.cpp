@@ -55,8 +55,8 @@ int ReopenedPipe(int folder, const std::string& name, const struct stat& opened)
 // when it is open for writing on a regular file, a FIFO or a character device: written
 // through as the shell writes into /dev/stdout (at its offset, appending where it was opened
 // so, whoever made the pipe), never replaced; a pipe or FIFO, which has no offset, through a
-// description of its own where it can be opened again. -1 otherwise.
-int OwnDescriptorCopy(int folder, const std::string& name) {
+// description of its own where it can be opened again (`shared` false). -1 otherwise.
+int OwnDescriptorCopy(int folder, const std::string& name, bool& shared) {
     struct stat here {};
     struct stat own {};
     if (fstat(folder, &here) != 0 || stat("/proc/self/fd", &own) != 0 || here.st_dev != own.st_dev ||
@@ -72,10 +72,12 @@ int OwnDescriptorCopy(int folder, const std::string& name) {
     const int copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
     struct stat opened {};
     const bool known = copy >= 0 && fstat(copy, &opened) == 0;
+    shared = true;
     if (known && S_ISFIFO(opened.st_mode)) {
         const int own = ReopenedPipe(folder, name, opened);
         if (own < 0) return copy;
         close(copy);
+        shared = false;
         return own;
     }
     if (known && (S_ISREG(opened.st_mode) || S_ISCHR(opened.st_mode))) return copy;
@@ -106,8 +108,8 @@ NamedTarget::~NamedTarget() {
 
 NamedTarget::NamedTarget(NamedTarget&& other) noexcept
     : kind_(other.kind_), folder_(std::exchange(other.folder_, -1)),
-      stream_(std::exchange(other.stream_, -1)), name_(std::move(other.name_)), error_(other.error_),
-      reason_(std::move(other.reason_)), wait_(other.wait_), waited_(other.waited_) {}
+      stream_(std::exchange(other.stream_, -1)), shared_(other.shared_), name_(std::move(other.name_)),
+      error_(other.error_), reason_(std::move(other.reason_)), wait_(other.wait_), waited_(other.waited_) {}
 
 NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
     if (this != &other) {
@@ -115,6 +117,7 @@ NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
         kind_ = other.kind_;
         folder_ = std::exchange(other.folder_, -1);
         stream_ = std::exchange(other.stream_, -1);
+        shared_ = other.shared_;
         name_ = std::move(other.name_);
         error_ = other.error_;
         reason_ = std::move(other.reason_);
@@ -169,7 +172,8 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
         if (links == kMostLinks) return Refuse(ELOOP, "too many links");
         if (rule == FolderLinks::TrustedOnly && !TrustedLink(target.folder_, st))
             return Refuse(ELOOP, kUntrustedLink);
-        if (const int own = OwnDescriptorCopy(target.folder_, name); own >= 0) {
+        bool shared = false;
+        if (const int own = OwnDescriptorCopy(target.folder_, name, shared); own >= 0) {
             if (!openStreams) {
                 close(own);
                 return UnopenedStream();
@@ -177,6 +181,7 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
             NamedTarget stream;
             stream.kind_ = Kind::Stream;
             stream.stream_ = own;
+            stream.shared_ = shared;
             stream.wait_ = wait;
             return stream;
         }
@@ -278,13 +283,18 @@ bool NamedTarget::Write(std::string_view bytes) {
     }
     // A reader that leaves between the look and the write is said as EPIPE, not a silent end.
     const SigPipeBlocker noSigPipe;
-    // A blocking descriptor (this process's own output) is looked at before each write and
-    // given no more than a pipe takes whole once it has room; a regular file never waits.
-    struct stat st {};
-    const int flags = fcntl(stream_, F_GETFL);
-    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
-    const bool file = fstat(stream_, &st) == 0 && S_ISREG(st.st_mode);
-    const size_t most = blocking && !file ? PIPE_BUF : bytes.size();
+    // A description of this process's own was opened non-blocking. One shared with whoever
+    // made it (this process's own output), whose mode its maker may change, is looked at before
+    // each write: a blocking one is given no more than a pipe takes whole once it has room; a
+    // regular file never waits.
+    bool blocking = false;
+    size_t most = bytes.size();
+    if (shared_) {
+        struct stat st {};
+        const int flags = fcntl(stream_, F_GETFL);
+        blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+        if (blocking && !(fstat(stream_, &st) == 0 && S_ISREG(st.st_mode))) most = PIPE_BUF;
+    }
     while (!bytes.empty()) {
         if (blocking && !AwaitRoom()) return false;
         const ssize_t n = write(stream_, bytes.data(), std::min(bytes.size(), most));

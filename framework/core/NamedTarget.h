@@ -76,6 +76,7 @@ class NamedTarget {
     Kind kind_ = Kind::Refused;
     int folder_ = -1;
     int stream_ = -1;
+    bool shared_ = false; // the stream's description is shared with whoever made it (own output)
     std::string name_;
     int error_ = 0;
     std::string reason_;

@@ -3,6 +3,7 @@
 // nothing, a socket, a block device or a folder refused with nothing made in its place.
 #include "framework/core/NamedTarget.h"
 #include "framework/core/FileOps.h"
+#include "framework/core/SigPipeBlocker.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TricklingReader.h"
 
@@ -16,10 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -169,6 +172,57 @@ TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     EXPECT_TRUE(std::filesystem::is_symlink(stdoutLike));
 }
 
+// This process's own output into a pipe that it may not open again (another user's: a program
+// started as another user inherits it) is written through the descriptor it shares with the
+// pipe's maker, which stays blocking: the whole of a reply larger than the pipe reaches a reader
+// that reads, and a reader that reads nothing holds the write no longer than its bound.
+TEST(NamedTarget, OwnOutputIntoAPipeItCannotOpenAgainIsWrittenThroughTheSharedDescriptor) {
+    if (geteuid() != 0) GTEST_SKIP() << "the writer is run as another user";
+    const std::string reply(256 * 1024, 'r');
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "a reader that reads" : "a reader that reads nothing");
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ends[0]);
+            // Another user, who may still read its own /proc entries (the change made it undumpable).
+            if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0 ||
+                prctl(PR_SET_DUMPABLE, 1) != 0)
+                _exit(10);
+            const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+            const int again = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (again >= 0 || errno != EACCES) _exit(11);
+            const bool written = fw::ReplaceFileContents(path, reply, {.readerWait = {1s}});
+            if (written != reads || (!written && errno != ETIMEDOUT)) _exit(12);
+            _exit((fcntl(ends[1], F_GETFL) & O_NONBLOCK) == 0 ? 0 : 13);
+        }
+        close(ends[1]);
+        // The child's end, waited for at most 20 s: a write left blocked fails the test.
+        int status = -1;
+        pid_t ended = 0;
+        for (int n = 0; ended == 0 && n < 2000 && !reads; ++n) {
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(10ms);
+        }
+        if (!reads && ended == 0) kill(child, SIGKILL);
+        std::string got;
+        char buf[65536];
+        for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<size_t>(n));
+        close(ends[0]);
+        if (ended == 0) {
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "10: no other user, 11: the pipe opened again, 12: the write's outcome, 13: the mode changed; "
+               "status "
+            << status;
+        EXPECT_EQ(got.size() == reply.size(), reads) << got.size();
+    }
+}
+
 // The process's own output sent to a file (a shell's ">>" or ">"): the reply is written
 // through that descriptor, at its place, and the file is neither replaced nor cut.
 TEST(NamedTarget, OwnOutputIntoAFileIsWrittenThroughItsDescriptor) {
@@ -204,6 +258,36 @@ TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// The same within a longer hold of the signal (a thread writing piece after piece holds it
+// once): each write fails with EPIPE, the signal is taken back when the hold ends, and the
+// thread's mask is as before; a write after it is held back on its own.
+TEST(NamedTarget, AReaderThatLeftWithinALongerHoldIsAFailureEachTime) {
+    TempFolder tmp;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    const std::string gone = tmp / "gone";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), gone.c_str()), 0);
+    sigset_t before;
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+    {
+        const fw::SigPipeBlocker hold;
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n"));
+            EXPECT_EQ(errno, EPIPE);
+        }
+    }
+    EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n"));
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
+    sigset_t pending;
+    sigset_t after;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
+    EXPECT_EQ(sigismember(&after, SIGPIPE), sigismember(&before, SIGPIPE));
 }
 
 // A reader that takes a page now and then, far more slowly than the write needs: the window's
