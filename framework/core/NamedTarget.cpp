@@ -38,13 +38,16 @@ bool NamesAnOpenObject(int folder, const std::string& target) {
     return !target.starts_with('/') && fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
-// The pipe or FIFO `opened` stands for, opened again through the link `name` as a description
-// of this process's own, non-blocking: the write then hands it as much as it takes at once,
-// where the descriptor shared with whoever made the pipe stays blocking and could be given no
-// more than PIPE_BUF bytes each time it had room. -1 when the open is refused (another user's
-// pipe, no reader left) or reaches another object.
-int ReopenedPipe(int folder, const std::string& name, const struct stat& opened) {
-    const int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// The pipe or FIFO of `copy` (a descriptor this code made and holds, whose object is `opened`),
+// opened again through its own link in `folder` (/proc/self/fd) as a description of this
+// process's own, non-blocking: the write then hands it as much as it takes at once, where the
+// descriptor shared with whoever made the pipe stays blocking and could be given no more than
+// PIPE_BUF bytes each time it had room. The copy's link, not the one named, is opened: the
+// named number may be closed and taken again by another thread meanwhile, the copy's cannot.
+// -1 when the open is refused (another user's pipe, no reader left) or reaches another object.
+int ReopenedPipe(int folder, int copy, const struct stat& opened) {
+    const std::string link = std::to_string(copy);
+    const int fd = openat(folder, link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == opened.st_dev && st.st_ino == opened.st_ino) return fd;
     if (fd >= 0) close(fd);
@@ -74,7 +77,7 @@ int OwnDescriptorCopy(int folder, const std::string& name, bool& shared) {
     const bool known = copy >= 0 && fstat(copy, &opened) == 0;
     shared = true;
     if (known && S_ISFIFO(opened.st_mode)) {
-        const int own = ReopenedPipe(folder, name, opened);
+        const int own = ReopenedPipe(folder, copy, opened);
         if (own < 0) return copy;
         close(copy);
         shared = false;
