@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -57,6 +58,29 @@ std::future<std::string> ReadFifo(const std::string& path) {
         if (fd >= 0) close(fd);
         return got;
     });
+}
+
+// Reads `fd` into `got` until its writers have all closed it or `deadline` has passed.
+void ReadUntilEnd(int fd, std::string& got, std::chrono::steady_clock::time_point deadline) {
+    char buf[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        got.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// Whether `child` has ended by `deadline`; its status in `status`.
+bool EndsBy(pid_t child, std::chrono::steady_clock::time_point deadline, int& status) {
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 bool MakeSocket(const std::string& path) {
@@ -199,22 +223,18 @@ TEST(NamedTarget, OwnOutputIntoAPipeItCannotOpenAgainIsWrittenThroughTheSharedDe
             _exit((fcntl(ends[1], F_GETFL) & O_NONBLOCK) == 0 ? 0 : 13);
         }
         close(ends[1]);
-        // The child's end, waited for at most 20 s: a write left blocked fails the test.
-        int status = -1;
-        pid_t ended = 0;
-        for (int n = 0; ended == 0 && n < 2000 && !reads; ++n) {
-            ended = waitpid(child, &status, WNOHANG);
-            if (ended == 0) std::this_thread::sleep_for(10ms);
-        }
-        if (!reads && ended == 0) kill(child, SIGKILL);
+        // The reply read (now, or once the child has ended) and the child's end, both within
+        // 20 s: a write left blocked, or a child stuck anywhere, fails the test, never holds it.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
         std::string got;
-        char buf[65536];
-        for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;)
-            got.append(buf, static_cast<size_t>(n));
-        close(ends[0]);
-        if (ended == 0) {
+        if (reads) ReadUntilEnd(ends[0], got, deadline);
+        int status = -1;
+        if (!EndsBy(child, deadline, status)) {
+            kill(child, SIGKILL);
             ASSERT_EQ(waitpid(child, &status, 0), child);
         }
+        if (!reads) ReadUntilEnd(ends[0], got, std::chrono::steady_clock::now() + 20s);
+        close(ends[0]);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "10: no other user, 11: the pipe opened again, 12: the write's outcome, 13: the mode changed; "
                "status "
