@@ -38,14 +38,16 @@ bool NamesAnOpenObject(int folder, const std::string& target) {
     return !target.starts_with('/') && fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
-// The pipe or FIFO of `copy` (a descriptor this code made and holds, whose object is `opened`),
-// opened again through its own link in `folder` (/proc/self/fd) as a description of this
-// process's own, non-blocking: the write then hands it as much as it takes at once, where the
-// descriptor shared with whoever made the pipe stays blocking and could be given no more than
-// PIPE_BUF bytes each time it had room. The copy's link, not the one named, is opened: the
-// named number may be closed and taken again by another thread meanwhile, the copy's cannot.
-// -1 when the open is refused (another user's pipe, no reader left) or reaches another object.
-int ReopenedPipe(int folder, int copy, const struct stat& opened) {
+// The pipe, FIFO or terminal of `copy` (a descriptor this code made and holds, whose object is
+// `opened`), opened again through its own link in `folder` (/proc/self/fd) as a description of
+// this process's own, non-blocking: the write then hands it as much as it takes, and waits for
+// room only within its bound. The descriptor shared with whoever made it stays blocking: a pipe
+// could be given no more than PIPE_BUF bytes each time it had room, and a terminal, whose room
+// is not known, could hold a write for as long as it stopped reading. The copy's link, not the
+// one named, is opened: the named number may be closed and taken again by another thread
+// meanwhile, the copy's cannot. -1 when the open is refused (another user's pipe or terminal,
+// no reader left) or reaches another object.
+int ReopenedStream(int folder, int copy, const struct stat& opened) {
     const std::string link = std::to_string(copy);
     const int fd = openat(folder, link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
@@ -57,8 +59,9 @@ int ReopenedPipe(int folder, int copy, const struct stat& opened) {
 // A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,
 // when it is open for writing on a regular file, a FIFO or a character device: written
 // through as the shell writes into /dev/stdout (at its offset, appending where it was opened
-// so, whoever made the pipe), never replaced; a pipe or FIFO, which has no offset, through a
-// description of its own where it can be opened again (`shared` false). -1 otherwise.
+// so, whoever made the pipe), never replaced; a pipe, a FIFO or a terminal, which have no
+// offset, through a description of its own where it can be opened again (`shared` false).
+// Other devices are not opened again (an open may act on the device). -1 otherwise.
 int OwnDescriptorCopy(int folder, const std::string& name, bool& shared) {
     struct stat here {};
     struct stat own {};
@@ -76,8 +79,8 @@ int OwnDescriptorCopy(int folder, const std::string& name, bool& shared) {
     struct stat opened {};
     const bool known = copy >= 0 && fstat(copy, &opened) == 0;
     shared = true;
-    if (known && S_ISFIFO(opened.st_mode)) {
-        const int own = ReopenedPipe(folder, copy, opened);
+    if (known && (S_ISFIFO(opened.st_mode) || (S_ISCHR(opened.st_mode) && isatty(copy)))) {
+        const int own = ReopenedStream(folder, copy, opened);
         if (own < 0) return copy;
         close(copy);
         shared = false;

@@ -9,7 +9,8 @@
 //   included), and the same rule applied there; a link in /proc/self/fd to this process's
 //   own descriptor open for writing (what /dev/stdout names) is written through, as a shell
 //   does, whether it leads to a pipe, a device or a file (a ">>" keeps what the file held; a
-//   pipe through a non-blocking description of its own where it can be opened again);
+//   pipe or a terminal through a non-blocking description of its own where it can be opened
+//   again);
 // - a link that names nothing, a socket, a block device or a folder: refused with its
 //   reason, and nothing is made in its place.
 // Internal to the framework core.

@@ -243,6 +243,47 @@ TEST(NamedTarget, OwnOutputIntoAPipeItCannotOpenAgainIsWrittenThroughTheSharedDe
     }
 }
 
+// This process's own output on a terminal: written through a description of its own, so that a
+// terminal that stops taking output (its window frozen) holds the write no longer than its
+// bound; one that reads gets the whole reply. The lines' ends take two bytes each on the way
+// out, so the terminal's room never matches a piece. The caller's description stays blocking.
+TEST(NamedTarget, OwnOutputOnATerminalThatStopsTakingItKeepsTheBound) {
+    std::string reply;
+    for (int n = 0; n < 8192; ++n)
+        reply += "a line of the reply\n";
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "a terminal that reads" : "a terminal that reads nothing");
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const int terminal = open(ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string path = "/proc/self/fd/" + std::to_string(terminal);
+            const bool written = fw::ReplaceFileContents(path, reply, {.readerWait = {1s}});
+            if (written != reads || (!written && errno != ETIMEDOUT)) _exit(12);
+            _exit((fcntl(terminal, F_GETFL) & O_NONBLOCK) == 0 ? 0 : 13);
+        }
+        close(terminal);
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        std::string got;
+        if (reads) ReadUntilEnd(master, got, deadline);
+        int status = -1;
+        if (!EndsBy(child, deadline, status)) {
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        close(master);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "12: the write's outcome, 13: the mode changed; status " << status;
+        std::erase(got, '\r');
+        EXPECT_EQ(got == reply, reads) << got.size();
+    }
+}
+
 // The process's own output sent to a file (a shell's ">>" or ">"): the reply is written
 // through that descriptor, at its place, and the file is neither replaced nor cut.
 TEST(NamedTarget, OwnOutputIntoAFileIsWrittenThroughItsDescriptor) {
