@@ -10,6 +10,7 @@
 #include <linux/magic.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +57,15 @@ int ReopenedStream(int folder, int copy, const struct stat& opened) {
     return -1;
 }
 
+// Whether `fd` (whose object is `opened`) is a terminal that its device number names alone, so
+// that opening it again reaches that terminal. Not /dev/tty, /dev/console nor the pseudo-terminal
+// multiplexer (their major number): an open of those reaches whatever terminal is the caller's
+// or makes a new pair.
+bool OneTerminal(int fd, const struct stat& opened) {
+    constexpr unsigned kTerminalAliases = 5;
+    return S_ISCHR(opened.st_mode) && major(opened.st_rdev) != kTerminalAliases && isatty(fd);
+}
+
 // A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,
 // when it is open for writing on a regular file, a FIFO or a character device: written
 // through as the shell writes into /dev/stdout (at its offset, appending where it was opened
@@ -79,7 +89,7 @@ int OwnDescriptorCopy(int folder, const std::string& name, bool& shared) {
     struct stat opened {};
     const bool known = copy >= 0 && fstat(copy, &opened) == 0;
     shared = true;
-    if (known && (S_ISFIFO(opened.st_mode) || (S_ISCHR(opened.st_mode) && isatty(copy)))) {
+    if (known && (S_ISFIFO(opened.st_mode) || OneTerminal(copy, opened))) {
         const int own = ReopenedStream(folder, copy, opened);
         if (own < 0) return copy;
         close(copy);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -60,10 +62,12 @@ std::future<std::string> ReadFifo(const std::string& path) {
     });
 }
 
-// Reads `fd` into `got` until its writers have all closed it or `deadline` has passed.
-void ReadUntilEnd(int fd, std::string& got, std::chrono::steady_clock::time_point deadline) {
+// Reads `fd` into `got` until its writers have all closed it, `most` bytes have come or
+// `deadline` has passed.
+void ReadUntilEnd(int fd, std::string& got, std::chrono::steady_clock::time_point deadline,
+                  size_t most = SIZE_MAX) {
     char buf[65536];
-    for (;;) {
+    while (got.size() < most) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
@@ -282,6 +286,28 @@ TEST(NamedTarget, OwnOutputOnATerminalThatStopsTakingItKeepsTheBound) {
         std::erase(got, '\r');
         EXPECT_EQ(got == reply, reads) << got.size();
     }
+}
+
+// This process's own output on the multiplexer's side of a pseudo-terminal: an open of that
+// device again would make a new pair, so the reply is written through the caller's descriptor
+// and reaches the terminal's side.
+TEST(NamedTarget, OwnOutputOnAPseudoTerminalsMasterReachesItsTerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(terminal, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &raw), 0);
+    EXPECT_TRUE(fw::ReplaceFileContents("/proc/self/fd/" + std::to_string(master), "x\n"));
+    std::string got;
+    ReadUntilEnd(terminal, got, std::chrono::steady_clock::now() + 20s, 2);
+    EXPECT_EQ(got, "x\n");
+    close(terminal);
+    close(master);
 }
 
 // The process's own output sent to a file (a shell's ">>" or ">"): the reply is written
