@@ -10,6 +10,7 @@
 #include <linux/magic.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
@@ -38,11 +39,40 @@ bool NamesAnOpenObject(int folder, const std::string& target) {
     return !target.starts_with('/') && fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+// The pipe, FIFO or terminal of `copy` (a descriptor this code made and holds, whose object is
+// `opened`), opened again through its own link in `folder` (/proc/self/fd) as a description of
+// this process's own, non-blocking: the write then hands it as much as it takes, and waits for
+// room only within its bound. The descriptor shared with whoever made it stays blocking: a pipe
+// could be given no more than PIPE_BUF bytes each time it had room, and a terminal, whose room
+// is not known, could hold a write for as long as it stopped reading. The copy's link, not the
+// one named, is opened: the named number may be closed and taken again by another thread
+// meanwhile, the copy's cannot. -1 when the open is refused (another user's pipe or terminal,
+// no reader left) or reaches another object.
+int ReopenedStream(int folder, int copy, const struct stat& opened) {
+    const std::string link = std::to_string(copy);
+    const int fd = openat(folder, link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == opened.st_dev && st.st_ino == opened.st_ino) return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+// Whether `fd` (whose object is `opened`) is a terminal that its device number names alone, so
+// that opening it again reaches that terminal. Not /dev/tty, /dev/console nor the pseudo-terminal
+// multiplexer (their major number): an open of those reaches whatever terminal is the caller's
+// or makes a new pair.
+bool OneTerminal(int fd, const struct stat& opened) {
+    constexpr unsigned kTerminalAliases = 5;
+    return S_ISCHR(opened.st_mode) && major(opened.st_rdev) != kTerminalAliases && isatty(fd);
+}
+
 // A copy of this process's own descriptor that the link `name` in /proc/self/fd stands for,
 // when it is open for writing on a regular file, a FIFO or a character device: written
 // through as the shell writes into /dev/stdout (at its offset, appending where it was opened
-// so, whoever made the pipe), never replaced. -1 otherwise.
-int OwnDescriptorCopy(int folder, const std::string& name) {
+// so, whoever made the pipe), never replaced; a pipe, a FIFO or a terminal, which have no
+// offset, through a description of its own where it can be opened again (`shared` false).
+// Other devices are not opened again (an open may act on the device). -1 otherwise.
+int OwnDescriptorCopy(int folder, const std::string& name, bool& shared) {
     struct stat here {};
     struct stat own {};
     if (fstat(folder, &here) != 0 || stat("/proc/self/fd", &own) != 0 || here.st_dev != own.st_dev ||
@@ -57,9 +87,16 @@ int OwnDescriptorCopy(int folder, const std::string& name) {
     if (name.empty() || flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
     const int copy = fcntl(number, F_DUPFD_CLOEXEC, 0);
     struct stat opened {};
-    if (copy >= 0 && fstat(copy, &opened) == 0 &&
-        (S_ISREG(opened.st_mode) || S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode)))
-        return copy;
+    const bool known = copy >= 0 && fstat(copy, &opened) == 0;
+    shared = true;
+    if (known && (S_ISFIFO(opened.st_mode) || OneTerminal(copy, opened))) {
+        const int own = ReopenedStream(folder, copy, opened);
+        if (own < 0) return copy;
+        close(copy);
+        shared = false;
+        return own;
+    }
+    if (known && (S_ISREG(opened.st_mode) || S_ISCHR(opened.st_mode))) return copy;
     if (copy >= 0) close(copy);
     return -1;
 }
@@ -87,8 +124,8 @@ NamedTarget::~NamedTarget() {
 
 NamedTarget::NamedTarget(NamedTarget&& other) noexcept
     : kind_(other.kind_), folder_(std::exchange(other.folder_, -1)),
-      stream_(std::exchange(other.stream_, -1)), name_(std::move(other.name_)), error_(other.error_),
-      reason_(std::move(other.reason_)), wait_(other.wait_), waited_(other.waited_) {}
+      stream_(std::exchange(other.stream_, -1)), shared_(other.shared_), name_(std::move(other.name_)),
+      error_(other.error_), reason_(std::move(other.reason_)), wait_(other.wait_), waited_(other.waited_) {}
 
 NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
     if (this != &other) {
@@ -96,6 +133,7 @@ NamedTarget& NamedTarget::operator=(NamedTarget&& other) noexcept {
         kind_ = other.kind_;
         folder_ = std::exchange(other.folder_, -1);
         stream_ = std::exchange(other.stream_, -1);
+        shared_ = other.shared_;
         name_ = std::move(other.name_);
         error_ = other.error_;
         reason_ = std::move(other.reason_);
@@ -150,7 +188,8 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
         if (links == kMostLinks) return Refuse(ELOOP, "too many links");
         if (rule == FolderLinks::TrustedOnly && !TrustedLink(target.folder_, st))
             return Refuse(ELOOP, kUntrustedLink);
-        if (const int own = OwnDescriptorCopy(target.folder_, name); own >= 0) {
+        bool shared = false;
+        if (const int own = OwnDescriptorCopy(target.folder_, name, shared); own >= 0) {
             if (!openStreams) {
                 close(own);
                 return UnopenedStream();
@@ -158,6 +197,7 @@ NamedTarget NamedTarget::Resolve(const std::string& path, FolderLinks rule, Read
             NamedTarget stream;
             stream.kind_ = Kind::Stream;
             stream.stream_ = own;
+            stream.shared_ = shared;
             stream.wait_ = wait;
             return stream;
         }
@@ -259,13 +299,18 @@ bool NamedTarget::Write(std::string_view bytes) {
     }
     // A reader that leaves between the look and the write is said as EPIPE, not a silent end.
     const SigPipeBlocker noSigPipe;
-    // A blocking descriptor (this process's own output) is looked at before each write and
-    // given no more than a pipe takes whole once it has room; a regular file never waits.
-    struct stat st {};
-    const int flags = fcntl(stream_, F_GETFL);
-    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
-    const bool file = fstat(stream_, &st) == 0 && S_ISREG(st.st_mode);
-    const size_t most = blocking && !file ? PIPE_BUF : bytes.size();
+    // A description of this process's own was opened non-blocking. One shared with whoever
+    // made it (this process's own output), whose mode its maker may change, is looked at before
+    // each write: a blocking one is given no more than a pipe takes whole once it has room; a
+    // regular file never waits.
+    bool blocking = false;
+    size_t most = bytes.size();
+    if (shared_) {
+        struct stat st {};
+        const int flags = fcntl(stream_, F_GETFL);
+        blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+        if (blocking && !(fstat(stream_, &st) == 0 && S_ISREG(st.st_mode))) most = PIPE_BUF;
+    }
     while (!bytes.empty()) {
         if (blocking && !AwaitRoom()) return false;
         const ssize_t n = write(stream_, bytes.data(), std::min(bytes.size(), most));

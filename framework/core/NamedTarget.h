@@ -8,7 +8,9 @@
 // - a symbolic link: followed to what it names (links within /proc that name an open pipe
 //   included), and the same rule applied there; a link in /proc/self/fd to this process's
 //   own descriptor open for writing (what /dev/stdout names) is written through, as a shell
-//   does, whether it leads to a pipe, a device or a file (a ">>" keeps what the file held);
+//   does, whether it leads to a pipe, a device or a file (a ">>" keeps what the file held; a
+//   pipe or a terminal through a non-blocking description of its own where it can be opened
+//   again);
 // - a link that names nothing, a socket, a block device or a folder: refused with its
 //   reason, and nothing is made in its place.
 // Internal to the framework core.
@@ -75,6 +77,7 @@ class NamedTarget {
     Kind kind_ = Kind::Refused;
     int folder_ = -1;
     int stream_ = -1;
+    bool shared_ = false; // the stream's description is shared with whoever made it (own output)
     std::string name_;
     int error_ = 0;
     std::string reason_;

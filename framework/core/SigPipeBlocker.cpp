@@ -6,8 +6,12 @@
 #include <pthread.h>
 
 namespace fw {
+namespace {
+thread_local int tAlive = 0; // blockers alive on this thread
+} // namespace
 
-SigPipeBlocker::SigPipeBlocker() {
+SigPipeBlocker::SigPipeBlocker() : nested_(tAlive++ > 0) {
+    if (nested_) return;
     sigemptyset(&pipeSet_);
     sigaddset(&pipeSet_, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSet_, &old_);
@@ -15,6 +19,8 @@ SigPipeBlocker::SigPipeBlocker() {
 }
 
 SigPipeBlocker::~SigPipeBlocker() {
+    --tAlive;
+    if (nested_) return;
     if (!wasPending_ && IsPending()) {
         const timespec zero{};
         while (sigtimedwait(&pipeSet_, nullptr, &zero) < 0 && errno == EINTR) {

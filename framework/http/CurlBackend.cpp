@@ -1,5 +1,6 @@
 // Worker threads for HTTP requests and the hand-over of their outcome to the main loop.
 #include "framework/http/CurlBackend.h"
+#include "framework/core/SigPipeBlocker.h"
 
 #include "framework/http/CurlTransfer.h"
 #include "framework/http/CurlUrl.h"
@@ -50,6 +51,9 @@ void CurlBackend::Perform(HttpRequest request, HttpCancelFlag cancel,
                           std::function<void(HttpResponse)> done) {
     try {
         std::thread worker([request = std::move(request), cancel, done]() mutable {
+            // A body sink writing into a pipe whose reader left gets EPIPE, piece after piece,
+            // without blocking and taking back the signal at each write.
+            const SigPipeBlocker noSigPipe;
             HttpResponse response;
             try {
                 response = PerformTransfer(request, *cancel);

@@ -3,6 +3,7 @@
 // nothing, a socket, a block device or a folder refused with nothing made in its place.
 #include "framework/core/NamedTarget.h"
 #include "framework/core/FileOps.h"
+#include "framework/core/SigPipeBlocker.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TricklingReader.h"
 
@@ -11,15 +12,20 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -54,6 +60,31 @@ std::future<std::string> ReadFifo(const std::string& path) {
         if (fd >= 0) close(fd);
         return got;
     });
+}
+
+// Reads `fd` into `got` until its writers have all closed it, `most` bytes have come or
+// `deadline` has passed.
+void ReadUntilEnd(int fd, std::string& got, std::chrono::steady_clock::time_point deadline,
+                  size_t most = SIZE_MAX) {
+    char buf[65536];
+    while (got.size() < most) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        got.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// Whether `child` has ended by `deadline`; its status in `status`.
+bool EndsBy(pid_t child, std::chrono::steady_clock::time_point deadline, int& status) {
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 bool MakeSocket(const std::string& path) {
@@ -150,7 +181,8 @@ TEST(NamedTarget, EachKindOfNodeByTheOneRule) {
 }
 
 // /dev/stdout is a link to /proc/self/fd/1, itself a link to an open pipe with no name: the
-// reply goes into the pipe.
+// reply goes into the pipe, and no writer of it is left open but the caller's (its reader sees
+// the end once the caller closes its end).
 TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     TempFolder tmp;
     int ends[2];
@@ -159,11 +191,123 @@ TEST(NamedTarget, ALinkToAnOpenPipeIsWrittenInto) {
     ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), stdoutLike.c_str()), 0);
     ASSERT_TRUE(fw::ReplaceFileContents(stdoutLike, "x\n"));
     close(ends[1]);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
     char buf[16];
     EXPECT_EQ(read(ends[0], buf, sizeof buf), 2);
     EXPECT_EQ(std::string(buf, 2), "x\n");
+    EXPECT_EQ(read(ends[0], buf, sizeof buf), 0) << "a writer is still open";
     close(ends[0]);
     EXPECT_TRUE(std::filesystem::is_symlink(stdoutLike));
+}
+
+// This process's own output into a pipe that it may not open again (another user's: a program
+// started as another user inherits it) is written through the descriptor it shares with the
+// pipe's maker, which stays blocking: the whole of a reply larger than the pipe reaches a reader
+// that reads, and a reader that reads nothing holds the write no longer than its bound.
+TEST(NamedTarget, OwnOutputIntoAPipeItCannotOpenAgainIsWrittenThroughTheSharedDescriptor) {
+    if (geteuid() != 0) GTEST_SKIP() << "the writer is run as another user";
+    const std::string reply(256 * 1024, 'r');
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "a reader that reads" : "a reader that reads nothing");
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ends[0]);
+            // Another user, who may still read its own /proc entries (the change made it undumpable).
+            if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0 ||
+                prctl(PR_SET_DUMPABLE, 1) != 0)
+                _exit(10);
+            const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+            const int again = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (again >= 0 || errno != EACCES) _exit(11);
+            const bool written = fw::ReplaceFileContents(path, reply, {.readerWait = {1s}});
+            if (written != reads || (!written && errno != ETIMEDOUT)) _exit(12);
+            _exit((fcntl(ends[1], F_GETFL) & O_NONBLOCK) == 0 ? 0 : 13);
+        }
+        close(ends[1]);
+        // The reply read (now, or once the child has ended) and the child's end, both within
+        // 20 s: a write left blocked, or a child stuck anywhere, fails the test, never holds it.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        std::string got;
+        if (reads) ReadUntilEnd(ends[0], got, deadline);
+        int status = -1;
+        if (!EndsBy(child, deadline, status)) {
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        if (!reads) ReadUntilEnd(ends[0], got, std::chrono::steady_clock::now() + 20s);
+        close(ends[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "10: no other user, 11: the pipe opened again, 12: the write's outcome, 13: the mode changed; "
+               "status "
+            << status;
+        EXPECT_EQ(got.size() == reply.size(), reads) << got.size();
+    }
+}
+
+// This process's own output on a terminal: written through a description of its own, so that a
+// terminal that stops taking output (its window frozen) holds the write no longer than its
+// bound; one that reads gets the whole reply. The lines' ends take two bytes each on the way
+// out, so the terminal's room never matches a piece. The caller's description stays blocking.
+TEST(NamedTarget, OwnOutputOnATerminalThatStopsTakingItKeepsTheBound) {
+    std::string reply;
+    for (int n = 0; n < 8192; ++n)
+        reply += "a line of the reply\n";
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "a terminal that reads" : "a terminal that reads nothing");
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const int terminal = open(ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string path = "/proc/self/fd/" + std::to_string(terminal);
+            const bool written = fw::ReplaceFileContents(path, reply, {.readerWait = {1s}});
+            if (written != reads || (!written && errno != ETIMEDOUT)) _exit(12);
+            _exit((fcntl(terminal, F_GETFL) & O_NONBLOCK) == 0 ? 0 : 13);
+        }
+        close(terminal);
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        std::string got;
+        if (reads) ReadUntilEnd(master, got, deadline);
+        int status = -1;
+        if (!EndsBy(child, deadline, status)) {
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        close(master);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "12: the write's outcome, 13: the mode changed; status " << status;
+        std::erase(got, '\r');
+        EXPECT_EQ(got == reply, reads) << got.size();
+    }
+}
+
+// This process's own output on the multiplexer's side of a pseudo-terminal: an open of that
+// device again would make a new pair, so the reply is written through the caller's descriptor
+// and reaches the terminal's side.
+TEST(NamedTarget, OwnOutputOnAPseudoTerminalsMasterReachesItsTerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(terminal, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &raw), 0);
+    EXPECT_TRUE(fw::ReplaceFileContents("/proc/self/fd/" + std::to_string(master), "x\n"));
+    std::string got;
+    ReadUntilEnd(terminal, got, std::chrono::steady_clock::now() + 20s, 2);
+    EXPECT_EQ(got, "x\n");
+    close(terminal);
+    close(master);
 }
 
 // The process's own output sent to a file (a shell's ">>" or ">"): the reply is written
@@ -201,6 +345,36 @@ TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// The same within a longer hold of the signal (a thread writing piece after piece holds it
+// once): each write fails with EPIPE, the signal is taken back when the hold ends, and the
+// thread's mask is as before; a write after it is held back on its own.
+TEST(NamedTarget, AReaderThatLeftWithinALongerHoldIsAFailureEachTime) {
+    TempFolder tmp;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    const std::string gone = tmp / "gone";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), gone.c_str()), 0);
+    sigset_t before;
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+    {
+        const fw::SigPipeBlocker hold;
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n"));
+            EXPECT_EQ(errno, EPIPE);
+        }
+    }
+    EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n"));
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
+    sigset_t pending;
+    sigset_t after;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
+    EXPECT_EQ(sigismember(&after, SIGPIPE), sigismember(&before, SIGPIPE));
 }
 
 // A reader that takes a page now and then, far more slowly than the write needs: the window's
