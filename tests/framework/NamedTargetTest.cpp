@@ -98,6 +98,18 @@ bool MakeSocket(const std::string& path) {
     return bound;
 }
 
+// A link to this process's end of a pipe whose reader has gone, that end given in `writer` for the
+// test to close.
+std::string LinkToAPipeWithoutReader(const TempFolder& tmp, int& writer) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return std::string();
+    close(ends[0]);
+    writer = ends[1];
+    const std::string gone = tmp / "gone";
+    if (symlink(("/proc/self/fd/" + std::to_string(writer)).c_str(), gone.c_str()) != 0) return std::string();
+    return gone;
+}
+
 } // namespace
 
 // Each case: the node the path names, what the write must give, and what must stay.
@@ -332,16 +344,14 @@ TEST(NamedTarget, OwnOutputIntoAFileIsWrittenThroughItsDescriptor) {
 // A pipe whose reader has gone: the write fails with EPIPE, said, and the process lives on.
 TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
     TempFolder tmp;
-    int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    close(ends[0]);
-    const std::string gone = tmp / "gone";
-    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), gone.c_str()), 0);
+    int writer = -1;
+    const std::string gone = LinkToAPipeWithoutReader(tmp, writer);
+    ASSERT_FALSE(gone.empty());
     std::string failure;
     EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n", {.failure = &failure}));
     EXPECT_EQ(errno, EPIPE);
     EXPECT_EQ(failure, std::strerror(EPIPE));
-    close(ends[1]);
+    close(writer);
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
@@ -352,11 +362,9 @@ TEST(NamedTarget, AReaderThatLeftIsAFailureNotTheEnd) {
 // thread's mask is as before; a write after it is held back on its own.
 TEST(NamedTarget, AReaderThatLeftWithinALongerHoldIsAFailureEachTime) {
     TempFolder tmp;
-    int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    close(ends[0]);
-    const std::string gone = tmp / "gone";
-    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), gone.c_str()), 0);
+    int writer = -1;
+    const std::string gone = LinkToAPipeWithoutReader(tmp, writer);
+    ASSERT_FALSE(gone.empty());
     sigset_t before;
     ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
     {
@@ -368,7 +376,7 @@ TEST(NamedTarget, AReaderThatLeftWithinALongerHoldIsAFailureEachTime) {
     }
     EXPECT_FALSE(fw::ReplaceFileContents(gone, "x\n"));
     EXPECT_EQ(errno, EPIPE);
-    close(ends[1]);
+    close(writer);
     sigset_t pending;
     sigset_t after;
     sigpending(&pending);
