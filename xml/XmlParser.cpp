@@ -515,7 +515,9 @@ XmlRecord* XmlParser::Instruction(size_t& pos, size_t start) {
     return NamedElement(record, start, pos);
 }
 
-XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
+XmlRecord* XmlParser::OpenElement(size_t& pos, size_t start, int64_t depth, bool& hasContent,
+                                  bool& instruction) {
+    hasContent = false;
     if (depth > 1 && start + 1 < s_.size() && s_[start + 1] == '?') [[unlikely]]
         return Instruction(pos, start);
     const bool overflowBefore = overflowReported_;
@@ -544,7 +546,15 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
         return nullptr;
     }
     XmlRecord* node = namesRead ? record : NamedElement(record, start, pos);
-    return node && Content(pos, *node, depth, tag.name.starts_with('?')) ? node : nullptr;
+    hasContent = node != nullptr;
+    instruction = tag.name.starts_with('?');
+    return node;
+}
+
+XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
+    bool hasContent = false, instruction = false;
+    XmlRecord* node = OpenElement(pos, start, depth, hasContent, instruction);
+    return !hasContent || Content(pos, *node, depth, instruction) ? node : nullptr;
 }
 
 XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
@@ -582,42 +592,18 @@ bool EndsOutsideAscii(std::string_view text) {
 
 } // namespace
 
-struct XmlParser::ContentState {
-    explicit ContentState(XmlRecord& n) : node(n) {}
-    XmlRecord& node;
-    XmlRecord* last = nullptr; // the last child so far
-    // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined here,
-    // piece by piece, and kept with the tree once the run ends.
-    size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
-    std::string run, scratch;
-
-    void Append(XmlRecord* child) {
-        if (last)
-            last->next = child;
-        else
-            node.SetFirstChild(child);
-        last = child;
-    }
-    void EndRun(XmlTree& tree) {
-        if (run.empty()) return;
-        node.value = tree.Keep(run);
-        run.clear();
-    }
-};
-
-bool XmlParser::ChildElement(size_t& pos, const Token& t, int64_t depth, ContentState& state) {
-    XmlRecord* child = ReadTag(pos, t.start, depth + 1);
-    if (child) state.Append(child);
-    // Without a child, either the read was refused or the text ends inside the tag.
-    return child || refusedAt_ == std::string_view::npos;
+void XmlParser::EndRun(ContentState& state) {
+    if (run_.empty()) return;
+    state.node->value = tree_->Keep(run_);
+    run_.clear();
 }
 
 void XmlParser::CDataSection(const Token& t, size_t pos, bool runGoesOn, ContentState& state) {
-    XmlRecord& node = state.node;
+    XmlRecord& node = *state.node;
     node.kind = 4;
     if (runGoesOn) {
-        if (state.run.empty()) state.run.assign(tree_->Text(node.value, state.scratch));
-        state.run.append(tree_->Text(Raw(t.text), state.scratch));
+        if (run_.empty()) run_.assign(tree_->Text(node.value, scratch_));
+        run_.append(tree_->Text(Raw(t.text), scratch_));
     } else {
         if (node.value.size != 0) Lose(Loss::MixedText, t.start);
         node.value = Raw(t.text);
@@ -637,7 +623,7 @@ void XmlParser::CommentIn(const Token& t, ContentState& state) {
     state.Append(comment);
 }
 
-void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state, bool closedByEnd) {
+void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state) {
     // A run ends at a "<" or at the document's end, so only its start can cut a character.
     std::string_view text = t.text;
     if (StartsInsideCharacter(text) && !tree_->NeedsConverting()) {
@@ -647,9 +633,9 @@ void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state, bool 
         if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) return;
     }
     // A run the text ends in may be cut short: it is no value (EndsOpen says so).
-    if (pos >= s_.size() && !closedByEnd) return;
-    if (state.node.value.size != 0) Lose(Loss::MixedText, t.start);
-    state.node.value = Raw(text);
+    if (pos >= s_.size() && !state.instruction) return;
+    if (state.node->value.size != 0) Lose(Loss::MixedText, t.start);
+    state.node->value = Raw(text);
 }
 
 void XmlParser::EndsOpen(const XmlRecord& node) {
@@ -658,20 +644,32 @@ void XmlParser::EndsOpen(const XmlRecord& node) {
 }
 
 bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction) {
-    ContentState state(node);
+    open_.clear();
+    open_.push_back({&node, depth, instruction});
     size_t skipped = std::string_view::npos;
     for (;;) {
+        ContentState& state = open_.back();
         const Token t = NextIn(s_, pos, skipped);
         if (skipped != std::string_view::npos) [[unlikely]] {
             Lose(Loss::Comment, skipped);
             skipped = std::string_view::npos;
         }
         const bool runGoesOn = t.kind == kCData && t.start == state.cdataEnd;
-        if (!runGoesOn) state.EndRun(*tree_);
+        if (!runGoesOn) EndRun(state);
         switch (t.kind) {
-        case kOpenTag:
-            if (!ChildElement(pos, t, depth, state)) return false;
+        case kOpenTag: {
+            bool hasContent = false, childInstruction = false;
+            XmlRecord* child = OpenElement(pos, t.start, state.depth + 1, hasContent, childInstruction);
+            // Without a child, either the read was refused or the text ends inside the tag.
+            if (!child && refusedAt_ != std::string_view::npos) return false;
+            if (hasContent) {
+                // Its content is read next; it joins its parent once it is closed.
+                open_.push_back({child, state.depth + 1, childInstruction});
+                continue;
+            }
+            if (child) state.Append(child);
             break;
+        }
         case kCData:
             CDataSection(t, pos, runGoesOn, state);
             break;
@@ -679,7 +677,7 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             CommentIn(t, state);
             break;
         case kTextRun:
-            TextRunIn(t, pos, state, instruction);
+            TextRunIn(t, pos, state);
             break;
         case kOther:
             Lose(Loss::Markup, t.start);
@@ -688,13 +686,17 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             break;
         }
         // The last byte of the text is read as any other (a one-byte text, a "<" the text ends
-        // in), so that nothing after the last token is dropped without a word.
-        const bool closed = t.kind == kCloseTag && !t.cut;
-        if (closed || pos >= s_.size()) {
-            state.EndRun(*tree_);
+        // in), so that nothing after the last token is dropped without a word. An element closed
+        // joins its parent, which goes on as after any child (the end may close it too).
+        for (bool closed = t.kind == kCloseTag && !t.cut; closed || pos >= s_.size(); closed = false) {
+            ContentState& done = open_.back();
+            EndRun(done);
             // A processing instruction read as an element has no closing tag: the end closes it.
-            if (!closed && !instruction) EndsOpen(node);
-            return true;
+            if (!closed && !done.instruction) EndsOpen(*done.node);
+            XmlRecord* element = done.node;
+            open_.pop_back();
+            if (open_.empty()) return true;
+            open_.back().Append(element);
         }
     }
 }
