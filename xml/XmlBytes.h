@@ -28,7 +28,7 @@ inline size_t ByteOrderMarkSize(std::string_view text) {
     return text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
 }
 
-inline bool IsXmlWhitespace(char c) {
+constexpr bool IsXmlWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 inline char LowerAscii(char c) {

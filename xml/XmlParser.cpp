@@ -8,6 +8,8 @@
 #include "xml/XmlReporter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #ifdef __SSE2__
@@ -56,8 +58,27 @@ size_t FindEither(std::string_view s, char a, char b, size_t from) {
     return std::string_view::npos;
 }
 
+// The classes of the bytes the tag reader stops at or takes note of: one table look-up a byte
+// in place of a chain of comparisons.
+enum ByteClass : uint8_t { kSpace = 1, kEquals = 2, kTagEnd = 4, kDoubleQuote = 8, kHighBit = 16 };
+
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        classes[c] = (xmlbytes::IsXmlWhitespace(byte) ? kSpace : 0) | (byte == '=' ? kEquals : 0) |
+                     (byte == '>' ? kTagEnd : 0) | (byte == '"' ? kDoubleQuote : 0) |
+                     (c >= 0x80 ? kHighBit : 0);
+    }
+    return classes;
+}();
+
+inline uint8_t ClassOf(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
 size_t SkipXmlWhitespace(std::string_view s, size_t from) {
-    while (from < s.size() && xmlbytes::IsXmlWhitespace(s[from]))
+    while (from < s.size() && (ClassOf(s[from]) & kSpace))
         ++from;
     return from;
 }
@@ -68,6 +89,10 @@ struct AttributeRead {
     How how;
     size_t start; // the first byte after the white space before it
     size_t next;  // Taken: after the closing quote; Ended: the ">" or the text's end; Stopped: the "="
+    // Taken: the classes of the name's bytes together (kHighBit, kDoubleQuote), and whether the
+    // value holds a "&" (references to decode).
+    uint8_t nameClasses = 0;
+    bool reference = false;
 };
 
 // One attribute of a tag from pos: white space, a name up to "=" (white space before the "="
@@ -78,20 +103,28 @@ struct AttributeRead {
 [[gnu::always_inline]] inline AttributeRead ReadAttribute(std::string_view s, size_t pos,
                                                           std::string_view& name, std::string_view& value) {
     pos = SkipXmlWhitespace(s, pos);
-    const size_t eq = FindEither(s, '=', '>', pos);
-    if (eq == std::string_view::npos) return {AttributeRead::Ended, pos, s.size()};
+    // Names are short: the bytes up to "=" or ">" are classed one by one, which also tells what
+    // the name holds without a second look.
+    uint8_t nameClasses = 0;
+    size_t eq = pos;
+    for (uint8_t c; eq < s.size() && !((c = ClassOf(s[eq])) & (kEquals | kTagEnd)); ++eq)
+        nameClasses |= c;
+    if (eq >= s.size()) return {AttributeRead::Ended, pos, s.size()};
     if (s[eq] == '>') return {AttributeRead::Ended, pos, eq};
     if (eq == pos) return {AttributeRead::Stopped, pos, eq};
     const size_t open = SkipXmlWhitespace(s, eq + 1);
     if (open >= s.size() || (s[open] != '"' && s[open] != '\'')) return {AttributeRead::Stopped, pos, eq};
-    const size_t close = FindByte(s, s[open], open + 1);
+    // The value up to the same quote again, a "&" on the way noted.
+    size_t close = FindEither(s, s[open], '&', open + 1);
+    const bool reference = close != std::string_view::npos && s[close] == '&';
+    if (reference) close = FindByte(s, s[open], close + 1);
     if (close == std::string_view::npos) return {AttributeRead::Stopped, pos, eq};
     size_t nameEnd = eq;
-    while (xmlbytes::IsXmlWhitespace(s[nameEnd - 1]))
+    while (ClassOf(s[nameEnd - 1]) & kSpace)
         --nameEnd;
     name = s.substr(pos, nameEnd - pos);
     value = s.substr(open + 1, close - open - 1);
-    return {AttributeRead::Taken, pos, close + 1};
+    return {AttributeRead::Taken, pos, close + 1, nameClasses, reference};
 }
 
 // What the reading of a tag found besides its attributes.
@@ -114,7 +147,7 @@ template <class Take>
 [[gnu::always_inline]] inline TagRead ReadTagText(std::string_view s, size_t from, Take&& take) {
     TagRead tag;
     size_t nameEnd = from;
-    while (nameEnd < s.size() && s[nameEnd] != '>' && !xmlbytes::IsXmlWhitespace(s[nameEnd]))
+    while (nameEnd < s.size() && !(ClassOf(s[nameEnd]) & (kSpace | kTagEnd)))
         ++nameEnd;
     tag.end = nameEnd;
     tag.unread = from;
@@ -124,7 +157,7 @@ template <class Take>
             std::string_view name, value;
             const AttributeRead read = ReadAttribute(s, pos, name, value);
             if (read.how == AttributeRead::Taken) {
-                take(name, value);
+                take(name, value, read.nameClasses, read.reference);
                 pos = read.next;
                 continue;
             }
@@ -155,8 +188,7 @@ template <class Take>
     const size_t len = s.size();
     for (;;) {
         const size_t ws = pos;
-        while (pos < len && xmlbytes::IsXmlWhitespace(s[pos]))
-            ++pos;
+        pos = SkipXmlWhitespace(s, pos);
         if (pos >= len) return {kNone, s.substr(std::min(ws, len)), ws};
         if (s[pos] == '<') {
             XmlParser::Token t = MarkupIn(s, pos);
@@ -247,7 +279,7 @@ template <class Take>
 // The token of an opening tag, its text read by the tag reader; pos goes past its ">", or to
 // the end when the text ends inside it.
 XmlParser::Token TagToken(std::string_view s, XmlParser::Token t, size_t& pos) {
-    const TagRead tag = ReadTagText(s, t.start + 1, [](std::string_view, std::string_view) {});
+    const TagRead tag = ReadTagText(s, t.start + 1, [](std::string_view, std::string_view, uint8_t, bool) {});
     if (tag.closed) t.text = s.substr(t.start + 1, tag.end - t.start - 1);
     pos = std::min(tag.end + 1, s.size());
     return t;
@@ -332,8 +364,9 @@ class AttributeCollector {
     AttributeCollector(bool& overflowReported, bool exactNames)
         : overflowReported_(&overflowReported), exactNames_(exactNames) {}
 
-    void Set(XmlSpan name, XmlSpan value) {
-        const bool ascii = fw::utf8::IsAscii(name.View());
+    // The tag reader tells the classes of the name's bytes (see ByteClass).
+    void Set(XmlSpan name, XmlSpan value, uint8_t nameClasses) {
+        const bool ascii = !(nameClasses & kHighBit);
         if (xmlreadback::IsNamed(name.View(), ascii, "Name")) {
             repeated_ = repeated_ || named_;
             tag_ = value;
@@ -354,7 +387,10 @@ class AttributeCollector {
             return;
         }
         asciiNames_[count_] = ascii;
-        namesRead_ = namesRead_ && xmlreadback::AttributeNameReads(name.View());
+        // A name the tag reader takes holds no "=" or ">" and neither begins nor ends with white
+        // space, and "Name" was taken above: only a '"' in it can break the rule.
+        namesRead_ =
+            namesRead_ && (!(nameClasses & kDoubleQuote) || xmlreadback::AttributeNameReads(name.View()));
         new (&Items()[count_++]) XmlAttributeSpans{name, value};
     }
 
@@ -400,13 +436,37 @@ class AttributeCollector {
 // Reads the tag whose text starts at from with the tag reader, its attributes into the
 // collector, decoded where they hold references.
 TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from, AttributeCollector& attributes) {
-    return ReadTagText(s, from, [&](std::string_view name, std::string_view value) {
-        // Names compare by their UTF-8 reading however they are stored.
-        // Values are short: looked through inline rather than by a library call.
-        attributes.Set(Raw(name), std::find(value.begin(), value.end(), '&') == value.end()
-                                      ? Raw(value)
-                                      : tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)));
-    });
+    return ReadTagText(
+        s, from, [&](std::string_view name, std::string_view value, uint8_t nameClasses, bool reference) {
+            // Names compare by their UTF-8 reading however they are stored.
+            attributes.Set(Raw(name),
+                           reference ? tree.KeepAsUtf8(xmlbytes::DecodeAttribute(value)) : Raw(value),
+                           nameClasses);
+        });
+}
+
+// What reading an opening tag made: the record, with what the attributes' reading noted; no
+// record when the text ends inside the tag.
+struct OpeningTag {
+    TagRead tag;
+    XmlRecord* record = nullptr;
+    bool repeated = false;  // a name was given twice
+    bool namesRead = false; // every attribute name kept reads back as itself
+};
+
+// Reads the opening tag whose text starts at from into a record. Kept out of line: the attributes
+// gathered are done with before the element's content is read, so they take no room in the
+// frames that nested elements stack up.
+[[gnu::noinline]] OpeningTag ReadOpeningTag(XmlTree& tree, std::string_view s, size_t from,
+                                            bool& overflowReported, bool exactNames) {
+    AttributeCollector attributes(overflowReported, exactNames);
+    OpeningTag opening;
+    opening.tag = ReadTagInto(tree, s, from, attributes);
+    if (!opening.tag.closed) return opening;
+    opening.record = attributes.Record(tree, Raw(opening.tag.name));
+    opening.repeated = attributes.Repeated();
+    opening.namesRead = attributes.NamesRead();
+    return opening;
 }
 
 } // namespace
@@ -455,11 +515,14 @@ XmlRecord* XmlParser::Instruction(size_t& pos, size_t start) {
     return NamedElement(record, start, pos);
 }
 
-XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
+XmlRecord* XmlParser::OpenElement(size_t& pos, size_t start, int64_t depth, bool& hasContent,
+                                  bool& instruction) {
+    hasContent = false;
     if (depth > 1 && start + 1 < s_.size() && s_[start + 1] == '?') [[unlikely]]
         return Instruction(pos, start);
-    AttributeCollector attributes(overflowReported_, exactNames_);
-    const TagRead tag = ReadTagInto(*tree_, s_, start + 1, attributes);
+    const bool overflowBefore = overflowReported_;
+    const OpeningTag opening = ReadOpeningTag(*tree_, s_, start + 1, overflowReported_, exactNames_);
+    const TagRead& tag = opening.tag;
     if (!tag.closed) [[unlikely]] {
         // A text that ends inside a tag ends the read there.
         Lose(Loss::OpenTag, start);
@@ -467,24 +530,31 @@ XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
         return nullptr;
     }
     pos = tag.end + 1;
-    const bool overflowBefore = overflowReported_;
-    XmlRecord* record = attributes.Record(*tree_, Raw(tag.name));
+    XmlRecord* record = opening.record;
     if (tag.lost) [[unlikely]]
         Lose(Loss::Attribute, start);
-    if (attributes.Repeated()) [[unlikely]]
+    if (opening.repeated) [[unlikely]]
         Lose(Loss::RepeatedAttribute, start);
     if (overflowReported_ != overflowBefore) [[unlikely]]
         Lose(Loss::TooManyAttributes, start);
     // The names were checked as they were collected; a record whose names did not all fit is
     // looked through again, so the refusal is the same.
-    const bool namesRead = attributes.NamesRead() && !tree_->TooLarge();
+    const bool namesRead = opening.namesRead && !tree_->TooLarge();
     if (tag.selfClosing) return namesRead ? record : NamedElement(record, start, pos);
     if (!xmlreadback::NestingReads(depth, true)) {
         Refuse(start, pos, Refusal::TooDeep);
         return nullptr;
     }
     XmlRecord* node = namesRead ? record : NamedElement(record, start, pos);
-    return node && Content(pos, *node, depth, tag.name.starts_with('?')) ? node : nullptr;
+    hasContent = node != nullptr;
+    instruction = tag.name.starts_with('?');
+    return node;
+}
+
+XmlRecord* XmlParser::ReadTag(size_t& pos, size_t start, int64_t depth) {
+    bool hasContent = false, instruction = false;
+    XmlRecord* node = OpenElement(pos, start, depth, hasContent, instruction);
+    return !hasContent || Content(pos, *node, depth, instruction) ? node : nullptr;
 }
 
 XmlRecord* XmlParser::Element(size_t& pos, std::string_view tagText, int64_t depth) {
@@ -522,42 +592,18 @@ bool EndsOutsideAscii(std::string_view text) {
 
 } // namespace
 
-struct XmlParser::ContentState {
-    explicit ContentState(XmlRecord& n) : node(n) {}
-    XmlRecord& node;
-    XmlRecord* last = nullptr; // the last child so far
-    // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined here,
-    // piece by piece, and kept with the tree once the run ends.
-    size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
-    std::string run, scratch;
-
-    void Append(XmlRecord* child) {
-        if (last)
-            last->next = child;
-        else
-            node.SetFirstChild(child);
-        last = child;
-    }
-    void EndRun(XmlTree& tree) {
-        if (run.empty()) return;
-        node.value = tree.Keep(run);
-        run.clear();
-    }
-};
-
-bool XmlParser::ChildElement(size_t& pos, const Token& t, int64_t depth, ContentState& state) {
-    XmlRecord* child = ReadTag(pos, t.start, depth + 1);
-    if (child) state.Append(child);
-    // Without a child, either the read was refused or the text ends inside the tag.
-    return child || refusedAt_ == std::string_view::npos;
+void XmlParser::EndRun(ContentState& state) {
+    if (run_.empty()) return;
+    state.node->value = tree_->Keep(run_);
+    run_.clear();
 }
 
 void XmlParser::CDataSection(const Token& t, size_t pos, bool runGoesOn, ContentState& state) {
-    XmlRecord& node = state.node;
+    XmlRecord& node = *state.node;
     node.kind = 4;
     if (runGoesOn) {
-        if (state.run.empty()) state.run.assign(tree_->Text(node.value, state.scratch));
-        state.run.append(tree_->Text(Raw(t.text), state.scratch));
+        if (run_.empty()) run_.assign(tree_->Text(node.value, scratch_));
+        run_.append(tree_->Text(Raw(t.text), scratch_));
     } else {
         if (node.value.size != 0) Lose(Loss::MixedText, t.start);
         node.value = Raw(t.text);
@@ -577,7 +623,7 @@ void XmlParser::CommentIn(const Token& t, ContentState& state) {
     state.Append(comment);
 }
 
-void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state, bool closedByEnd) {
+void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state) {
     // A run ends at a "<" or at the document's end, so only its start can cut a character.
     std::string_view text = t.text;
     if (StartsInsideCharacter(text) && !tree_->NeedsConverting()) {
@@ -587,9 +633,9 @@ void XmlParser::TextRunIn(const Token& t, size_t pos, ContentState& state, bool 
         if (std::all_of(text.begin(), text.end(), xmlbytes::IsXmlWhitespace)) return;
     }
     // A run the text ends in may be cut short: it is no value (EndsOpen says so).
-    if (pos >= s_.size() && !closedByEnd) return;
-    if (state.node.value.size != 0) Lose(Loss::MixedText, t.start);
-    state.node.value = Raw(text);
+    if (pos >= s_.size() && !state.instruction) return;
+    if (state.node->value.size != 0) Lose(Loss::MixedText, t.start);
+    state.node->value = Raw(text);
 }
 
 void XmlParser::EndsOpen(const XmlRecord& node) {
@@ -598,20 +644,32 @@ void XmlParser::EndsOpen(const XmlRecord& node) {
 }
 
 bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction) {
-    ContentState state(node);
+    open_.clear();
+    open_.push_back({&node, depth, instruction});
     size_t skipped = std::string_view::npos;
     for (;;) {
+        ContentState& state = open_.back();
         const Token t = NextIn(s_, pos, skipped);
         if (skipped != std::string_view::npos) [[unlikely]] {
             Lose(Loss::Comment, skipped);
             skipped = std::string_view::npos;
         }
         const bool runGoesOn = t.kind == kCData && t.start == state.cdataEnd;
-        if (!runGoesOn) state.EndRun(*tree_);
+        if (!runGoesOn) EndRun(state);
         switch (t.kind) {
-        case kOpenTag:
-            if (!ChildElement(pos, t, depth, state)) return false;
+        case kOpenTag: {
+            bool hasContent = false, childInstruction = false;
+            XmlRecord* child = OpenElement(pos, t.start, state.depth + 1, hasContent, childInstruction);
+            // Without a child, either the read was refused or the text ends inside the tag.
+            if (!child && refusedAt_ != std::string_view::npos) return false;
+            if (hasContent) {
+                // Its content is read next; it joins its parent once it is closed.
+                open_.push_back({child, state.depth + 1, childInstruction});
+                continue;
+            }
+            if (child) state.Append(child);
             break;
+        }
         case kCData:
             CDataSection(t, pos, runGoesOn, state);
             break;
@@ -619,7 +677,7 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             CommentIn(t, state);
             break;
         case kTextRun:
-            TextRunIn(t, pos, state, instruction);
+            TextRunIn(t, pos, state);
             break;
         case kOther:
             Lose(Loss::Markup, t.start);
@@ -628,13 +686,17 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             break;
         }
         // The last byte of the text is read as any other (a one-byte text, a "<" the text ends
-        // in), so that nothing after the last token is dropped without a word.
-        const bool closed = t.kind == kCloseTag && !t.cut;
-        if (closed || pos >= s_.size()) {
-            state.EndRun(*tree_);
+        // in), so that nothing after the last token is dropped without a word. An element closed
+        // joins its parent, which goes on as after any child (the end may close it too).
+        for (bool closed = t.kind == kCloseTag && !t.cut; closed || pos >= s_.size(); closed = false) {
+            ContentState& done = open_.back();
+            EndRun(done);
             // A processing instruction read as an element has no closing tag: the end closes it.
-            if (!closed && !instruction) EndsOpen(node);
-            return true;
+            if (!closed && !done.instruction) EndsOpen(*done.node);
+            XmlRecord* element = done.node;
+            open_.pop_back();
+            if (open_.empty()) return true;
+            open_.back().Append(element);
         }
     }
 }

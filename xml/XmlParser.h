@@ -118,27 +118,48 @@ class XmlParser {
     // tag refuses the read (RefusedAt says so) or when the text ends inside the tag (noted as
     // left out); pos is then at the end.
     XmlRecord* ReadTag(size_t& pos, size_t start, int64_t depth);
+    // The element of the tag at start, at the depth, with pos past its tag; null as ReadTag
+    // says. hasContent is set when its content follows (up to its closing tag), instruction when
+    // it was read from a processing instruction's text (the end closes it).
+    XmlRecord* OpenElement(size_t& pos, size_t start, int64_t depth, bool& hasContent, bool& instruction);
     // The element of a tag whose record was read, or null (the read refused at start) when an
     // attribute name would not be written back as itself.
     XmlRecord* NamedElement(XmlRecord* record, size_t start, size_t& pos);
     // The element of a processing instruction inside an element, whose "<" is at start; pos goes
     // past its "?>". Null, with pos at the end, when it has none or refuses the read.
     XmlRecord* Instruction(size_t& pos, size_t start);
-    // What one element's content has made so far: its last child, and the run of adjacent CDATA
-    // sections being joined.
-    struct ContentState;
-    // Reads the content of the element from pos up to its closing tag; false when the read was
-    // refused inside it. An element that the text ends inside is noted (OpenAtEnd), and a text
-    // the text ends in is not kept as its value: it may be cut short.
+    // An element whose content is being read: its last child so far and where the last CDATA
+    // section in it ended.
+    struct ContentState {
+        XmlRecord* node;
+        int64_t depth;
+        bool instruction;                         // read from a processing instruction: the end closes it
+        XmlRecord* last = nullptr;                // the last child so far
+        size_t cdataEnd = std::string_view::npos; // where the last CDATA section ended
+
+        void Append(XmlRecord* child) {
+            if (last)
+                last->next = child;
+            else
+                node->SetFirstChild(child);
+            last = child;
+        }
+    };
+    // Reads the content of the element from pos up to its closing tag, its children's content
+    // with it, one open element after another on open_ (no call per level); false when the read
+    // was refused inside it. An element that the text ends inside is noted (OpenAtEnd), and a
+    // text the text ends in is not kept as its value: it may be cut short.
     // An element read from a processing instruction (instruction) is closed by the end.
     bool Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction);
-    // The handlers of Content, one per kind of markup. ChildElement is false when the read was
-    // refused inside the child.
-    bool ChildElement(size_t& pos, const Token& t, int64_t depth, ContentState& state);
+    // The handlers of Content, one per kind of markup.
     void CDataSection(const Token& t, size_t pos, bool runGoesOn, ContentState& state);
     void CommentIn(const Token& t, ContentState& state);
-    // A run the text ends in is kept only where the end closes the element (closedByEnd).
-    void TextRunIn(const Token& t, size_t pos, ContentState& state, bool closedByEnd);
+    // A run the text ends in is kept only where the end closes the element (its instruction).
+    void TextRunIn(const Token& t, size_t pos, ContentState& state);
+    // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined in
+    // run_, piece by piece, and kept with the tree as the element's value once the run ends.
+    // An element's run has always ended before a child's content begins.
+    void EndRun(ContentState& state);
     // Notes that the text ends inside the element.
     void EndsOpen(const XmlRecord& node);
     // Ends the read, refused at the offset for the reason.
@@ -162,6 +183,10 @@ class XmlParser {
     size_t openInstructionAt_ = std::string_view::npos;
     // The elements the text ends inside, innermost first.
     std::vector<const XmlRecord*> openAtEnd_;
+    // The elements whose content is being read, outermost first.
+    std::vector<ContentState> open_;
+    // The CDATA run being joined, and room for converting bytes.
+    std::string run_, scratch_;
     // The attribute overflow message has been shown during this read.
     bool overflowReported_ = false;
     bool exactNames_ = false;

@@ -199,7 +199,7 @@ inline Node ExpectedRead(const Document& doc) {
 // markup inside an element (a comment that does not end the text, or one that does but is not
 // kept), or an element's attributes past the 25 kept (names compared ignoring letter case,
 // "name" not counted).
-inline bool LeavesOut(const DocElement& e) {
+inline bool LosesAttributes(const DocElement& e) {
     std::vector<std::string> names;
     bool repeated = false; // a name given twice, letter case ignored: one value is lost
     for (const DocAttribute& a : e.attributes) {
@@ -209,12 +209,36 @@ inline bool LeavesOut(const DocElement& e) {
         if (!known) names.push_back(lower);
     }
     const size_t kept = names.size() - (std::find(names.begin(), names.end(), "name") != names.end());
-    if (repeated || kept > 25) return true;
+    return repeated || kept > 25;
+}
+
+// True when a gap between an element's children holds markup the read leaves out.
+inline bool LosesMarkup(const DocElement& e) {
+    if (e.content == DocElement::Children)
+        for (const std::string& gap : e.gaps)
+            if (gap.find("<!") != std::string::npos || gap.find("<?") != std::string::npos) return true;
+    return std::any_of(e.children.begin(), e.children.end(),
+                       [](const DocElement& c) { return LosesMarkup(c); });
+}
+
+inline bool LeavesOut(const DocElement& e) {
+    if (LosesAttributes(e)) return true;
     if (e.content == DocElement::Children)
         for (const std::string& gap : e.gaps)
             if (gap.find("<!") != std::string::npos || gap.find("<?") != std::string::npos) return true;
     return std::any_of(e.children.begin(), e.children.end(),
                        [](const DocElement& c) { return LeavesOut(c); });
+}
+
+// The offset of the "<" of the first element, in the order of the text, whose attributes the
+// read loses in part; npos when none does. index counts the elements as Render places them.
+inline size_t FirstAttributeLoss(const DocElement& e, const std::vector<Placed>& places, size_t& index) {
+    const size_t at = places[index++].start;
+    if (LosesAttributes(e)) return at;
+    for (const DocElement& c : e.children)
+        if (const size_t first = FirstAttributeLoss(c, places, index); first != std::string::npos)
+            return first;
+    return std::string::npos;
 }
 
 // A document with a tail ends inside its top element: that is said too.
@@ -551,6 +575,19 @@ inline std::string CheckDocument(const Document& doc) {
     if (read.ReadProblem().IsEmpty() == LeavesOut(doc))
         return LeavesOut(doc) ? "a part left out was not said"
                               : "a whole read said a part was left out: " + read.ReadProblem().Bytes();
+    // Where tags' attributes are all the read leaves out, the first of those tags is named by the
+    // byte of its "<", counted from 1 in the text read.
+    if (!doc.hasTail && !LosesMarkup(doc.top)) {
+        std::vector<Placed> places;
+        Render(doc, &places);
+        size_t index = 0;
+        const size_t first = FirstAttributeLoss(doc.top, places, index);
+        if (first != std::string::npos &&
+            read.ReadProblem().Bytes().find("(the first at byte " + std::to_string(first + 1) + ")") ==
+                std::string::npos)
+            return "attributes left out were not said at byte " + std::to_string(first + 1) + ": " +
+                   read.ReadProblem().Bytes();
+    }
     return CheckText(text);
 }
 
