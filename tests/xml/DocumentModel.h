@@ -212,21 +212,23 @@ inline bool LosesAttributes(const DocElement& e) {
     return repeated || kept > 25;
 }
 
-// True when a gap between an element's children holds markup the read leaves out.
+// True when a gap between this element's own children holds markup the read leaves out.
+inline bool GapHoldsMarkup(const DocElement& e) {
+    if (e.content != DocElement::Children) return false;
+    return std::any_of(e.gaps.begin(), e.gaps.end(), [](const std::string& gap) {
+        return gap.find("<!") != std::string::npos || gap.find("<?") != std::string::npos;
+    });
+}
+
+// True when a gap between an element's children, at any depth, holds markup the read leaves out.
 inline bool LosesMarkup(const DocElement& e) {
-    if (e.content == DocElement::Children)
-        for (const std::string& gap : e.gaps)
-            if (gap.find("<!") != std::string::npos || gap.find("<?") != std::string::npos) return true;
-    return std::any_of(e.children.begin(), e.children.end(),
-                       [](const DocElement& c) { return LosesMarkup(c); });
+    return GapHoldsMarkup(e) || std::any_of(e.children.begin(), e.children.end(),
+                                            [](const DocElement& c) { return LosesMarkup(c); });
 }
 
 inline bool LeavesOut(const DocElement& e) {
-    if (LosesAttributes(e)) return true;
-    if (e.content == DocElement::Children)
-        for (const std::string& gap : e.gaps)
-            if (gap.find("<!") != std::string::npos || gap.find("<?") != std::string::npos) return true;
-    return std::any_of(e.children.begin(), e.children.end(),
+    return LosesAttributes(e) || GapHoldsMarkup(e) ||
+           std::any_of(e.children.begin(), e.children.end(),
                        [](const DocElement& c) { return LeavesOut(c); });
 }
 
