@@ -284,9 +284,12 @@ class TXMLNode {
     // namesRefused (when given) is set when the deflated form's names did not come back.
     bool ParseStoredText(bool* namesRefused = nullptr);
     // Reads the file through the stages the steps name and appends its top element; false
-    // (the tree as it was) when a stage fails or nothing was added.
+    // (the tree as it was) when a stage fails, memory runs out (said) or nothing was added.
     bool ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
                           xmldoc::ReadResult& result);
+    // The stages themselves; a stage may throw std::bad_alloc.
+    bool ReadDocumentStages(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
+                            xmldoc::ReadResult& result);
 
   private:
     Parts* OwnParts() const {

@@ -17,6 +17,7 @@
 #include "xml/XmlSettings.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -61,6 +62,18 @@ void KeepElementSpan(std::string& text, const std::string& tag) {
 
 bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
                                 xmldoc::ReadResult& result) {
+    // A document too large for the memory left ends the read with a message: what the stages
+    // made so far goes with the exception, and the tree is as it was.
+    try {
+        return ReadDocumentStages(file, steps, result);
+    } catch (const std::bad_alloc&) {
+        xmlbytes::ReportError("The document could not be read: there is not enough memory for it.");
+        return false;
+    }
+}
+
+bool TXMLNode::ReadDocumentStages(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
+                                  xmldoc::ReadResult& result) {
     std::string text;
     if (!file || !xmldoc::ReadFileBytes(*file, text)) return false;
     result.fileRead = true;

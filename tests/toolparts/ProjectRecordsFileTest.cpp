@@ -1,6 +1,7 @@
 // The options file of the builder tools: its exact text, the round trip of awkward values,
 // the reading of damaged and foreign files, and the copy kept of a file that gave no records.
 #include "tools/common/ProjectRecordsFile.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/TricklingReader.h"
 #include "tests/toolparts/TempTree.h"
 #include "tests/toolparts/ToolCopy.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -215,6 +217,38 @@ TEST_F(ProjectRecordsFileTest, AFilePartlyReadIsKeptToo) {
     Reopen(true); // the file just written, read whole
     Written();
     EXPECT_FALSE(TempTree::Exists(path_ + ".unreadable-2"));
+}
+
+// A records file too large for the memory left (here two records, then eight megabytes of empty
+// elements whose records do not fit) is said and read as far as memory went, and the program goes
+// on: the file is kept aside before the first write. Runs in a process of its own (the
+// "threadsafe" style runs the test program again for it), so the limit leaves the others alone.
+TEST_F(ProjectRecordsFileTest, AFileTooLargeForTheMemoryLeftIsSaidAndKeptAside) {
+    if (!AddressSpaceLimit::Works())
+        GTEST_SKIP() << "the sanitizers reserve more address space than a limit leaves";
+    std::string text = "<Sarnfold><Records><Record RecordName=\"R1\"><Source>/s</Source></Record>"
+                       "<Record RecordName=\"R2\"><Source>/t</Source></Record></Records><Note>";
+    text.reserve((8u << 20) + 64);
+    while (text.size() < (8u << 20))
+        text += "<a/>";
+    text += "</Note></Sarnfold>";
+    tree_.Write("Sarnfold.ini", text);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                const AddressSpaceLimit limit(40u << 20);
+                if (!limit.Set()) std::exit(2);
+                Reopen(true);
+            }
+            const bool said =
+                file_->NotReadWholeNotice().ToUTF8().find("not enough memory") != std::string::npos;
+            Written();
+            const bool kept =
+                TempTree::Exists(path_ + ".unreadable") && TempTree::Read(path_ + ".unreadable") == text;
+            std::exit(said && kept && !testing::Test::HasFailure() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A tag the parser refuses in record 3 of 5 (an element nested deeper than a read accepts, or

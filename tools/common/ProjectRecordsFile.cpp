@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -306,18 +307,29 @@ bool ProjectRecordsFile::ReadFrom(const fw::Text& path) {
     return unreadablePath_.IsEmpty();
 }
 
-// Reads the records of the file's top element into the set; the number read.
+// Reads the records of the file's top element into the set; the number read. A file too large
+// for the memory left gives the records read before memory ran out, and is not read whole.
 int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) {
-    fw::Text data;
-    ViewConst::DataFileRead(path, data);
-    auto document = std::make_shared<ZuXML>();
-    document->Init();
     int64_t k = 0;
-    bool cut = false;
     recordsLeft_ = false;
     partsLeft_ = false;
     valueNamed_ = false;
     readProblem_ = fw::Text();
+    try {
+        wholeFile = ReadRecords(path, k);
+    } catch (const std::bad_alloc&) {
+        readProblem_ = "There is not enough memory to read it.";
+        wholeFile = false;
+    }
+    return k;
+}
+
+bool ProjectRecordsFile::ReadRecords(const fw::Text& path, int64_t& k) {
+    fw::Text data;
+    ViewConst::DataFileRead(path, data);
+    auto document = std::make_shared<ZuXML>();
+    document->Init();
+    bool cut = false;
     if (ParseFile(data.Bytes(), *document, cut, partsLeft_, readProblem_)) {
         int64_t index = 0;
         ZuXMLPtr child;
@@ -330,10 +342,8 @@ int64_t ProjectRecordsFile::ReadDocument(const fw::Text& path, bool& wholeFile) 
     if (cut) partsLeft_ = false;
     // A file that holds more records than are kept is not read whole either: the records
     // past the 200th would be lost with the next write.
-    wholeFile = !cut &&
-                k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes())) &&
-                !recordsLeft_ && !partsLeft_;
-    return k;
+    return !cut && k >= std::min<int64_t>(ProjectRecordSet::kRecordCount, RecordStartTags(data.Bytes())) &&
+           !recordsLeft_ && !partsLeft_;
 }
 
 // The top element, "Records" and each record are written back with their children only: text

@@ -76,8 +76,11 @@ class ProjectRecordsFile {
 
   private:
     // Reads the records into the set; the number read. wholeFile is false when the file holds
-    // more records than were read (up to the 200 that are kept).
+    // more records than were read (up to the 200 that are kept), or memory ran out (said).
     int64_t ReadDocument(const fw::Text& path, bool& wholeFile);
+    // ReadDocument's reading, k counting the records read: whether the file was read whole. May
+    // throw std::bad_alloc.
+    bool ReadRecords(const fw::Text& path, int64_t& k);
     void NoteTextOf(const ZuXMLPtr& container);
     // Notes, as a part left, each attribute of the node besides its name and those known.
     void NoteAttributesOf(const ZuXMLPtr& node, std::initializer_list<const char*> known = {});
