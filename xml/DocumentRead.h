@@ -32,6 +32,10 @@ struct ReadSteps {
     std::optional<std::string> onlyElement;
 };
 
+// Each LF of the text becomes a CR; false when, as the same pass finds, no line of the result
+// starts as a REPEAT line does, so that there is nothing to expand.
+bool LFToCRMayRepeat(std::string& bytes);
+
 struct ReadResult {
     // The file's bytes were read (the later stages may still have failed).
     bool fileRead = false;

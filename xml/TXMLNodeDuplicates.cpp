@@ -6,6 +6,8 @@
 // lines from REPEAT lines and kMaxExpandedBytes of text in all. The compressor keeps to the
 // same bounds, so that what it writes is always expanded: a text of kMaxExpandedBytes or more
 // is not compressed, and runs beyond kMaxRepeatLines lines in all are left as they are.
+#include "xml/DocumentRead.h"
+#include "xml/LineEnds.h"
 #include "xml/TXMLNode.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
@@ -77,6 +79,10 @@ bool ParseRepeatLine(std::string_view line, int64_t& count, std::string_view& co
 }
 
 } // namespace
+
+bool xmldoc::LFToCRMayRepeat(std::string& bytes) {
+    return xmlbytes::LFToCRFindingLineStart(bytes, kOpening[0], kOpening[1]);
+}
 
 void TXMLNode::DuplicatesCompress(fw::Text& text, bool windows, bool unix) {
     const std::string source = text.Bytes();

@@ -72,15 +72,20 @@ bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::Rea
                                 : xmldoc::OpenEnvelopeOrComplain(text, fPassword);
         if (!opened) return false;
     }
+    // Where each LF becomes a CR, the same pass finds whether a REPEAT line may stand there.
+    bool mayRepeat = true;
     if (steps.lineEnds == xmldoc::LineEnds::ToCR) {
-        xmlbytes::LineEnd found;
-        text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
+        xmlbytes::LineEnd found = xmlbytes::FirstLineEnd(text);
+        if (found == xmlbytes::LineEnd::LF)
+            mayRepeat = xmldoc::LFToCRMayRepeat(text);
+        else
+            text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
         result.lineEnd = xmlbytes::LineEndName(found);
     } else if (steps.lineEnds == xmldoc::LineEnds::LFToCR) {
-        xmlbytes::ReplaceByte(text, '\n', '\r');
+        mayRepeat = xmldoc::LFToCRMayRepeat(text);
     }
     fw::Text prepared = fw::Text::FromBytes(std::move(text));
-    if (steps.expandDuplicates && !DuplicatesExpand(prepared)) {
+    if (steps.expandDuplicates && mayRepeat && !DuplicatesExpand(prepared)) {
         xmlbytes::ReportError("The document could not be read: with its REPEAT lines expanded it would be "
                               "larger than 64 MiB, or repeat more than a million lines.");
         return false;
