@@ -1,6 +1,8 @@
 #pragma once
 // What a document file reader does with the file's bytes before the parse. Every reader runs
 // the same stages in the same order; the readers differ only in which stages they take.
+#include "xml/LineEnds.h"
+
 #include <optional>
 #include <string>
 
@@ -32,9 +34,9 @@ struct ReadSteps {
     std::optional<std::string> onlyElement;
 };
 
-// Each LF of the text becomes a CR; false when, as the same pass finds, no line of the result
-// starts as a REPEAT line does, so that there is nothing to expand.
-bool LFToCRMayRepeat(std::string& bytes);
+// Each LF of the text becomes a CR. The same pass finds whether a line of the result may be a
+// REPEAT line (lineStart: when not, there is nothing to expand) and whether it is all ASCII.
+xmlbytes::LFToCRFound LFToCRFindingRepeat(std::string& bytes);
 
 struct ReadResult {
     // The file's bytes were read (the later stages may still have failed).

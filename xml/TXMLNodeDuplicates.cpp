@@ -80,7 +80,7 @@ bool ParseRepeatLine(std::string_view line, int64_t& count, std::string_view& co
 
 } // namespace
 
-bool xmldoc::LFToCRMayRepeat(std::string& bytes) {
+xmlbytes::LFToCRFound xmldoc::LFToCRFindingRepeat(std::string& bytes) {
     return xmlbytes::LFToCRFindingLineStart(bytes, kOpening[0], kOpening[1]);
 }
 

@@ -78,7 +78,8 @@ TEST(XmlBytes, FindAnyByteAndBreaksMarkupMatchPlainLoops) {
 TEST(XmlBytes, LFToCRFindingLineStartMatchesPlainLoops) {
     for (size_t length = 0; length <= 50; ++length) {
         for (size_t at = 0; at <= length; ++at) {
-            for (const std::string piece : {"\n", "\r", "\n<R", "\r<r", "\n<x", "<R", "\r\n<\nR"}) {
+            for (const std::string piece :
+                 {"\n", "\r", "\n<R", "\r<r", "\n<x", "<R", "\r\n<\nR", "\xC3\xA9"}) {
                 std::string text = Filler(length);
                 text.insert(at, piece);
                 std::string expected = text;
@@ -87,7 +88,9 @@ TEST(XmlBytes, LFToCRFindingLineStartMatchesPlainLoops) {
                 for (size_t i = 0; i + 1 < expected.size(); ++i)
                     starts = starts || ((i == 0 || expected[i - 1] == '\r') && expected[i] == '<' &&
                                         Lower(expected[i + 1]) == 'r');
-                EXPECT_EQ(xmlbytes::LFToCRFindingLineStart(text, '<', 'R'), starts) << expected;
+                const xmlbytes::LFToCRFound found = xmlbytes::LFToCRFindingLineStart(text, '<', 'R');
+                EXPECT_EQ(found.lineStart, starts) << expected;
+                EXPECT_EQ(found.ascii, piece[0] != '\xC3') << expected;
                 EXPECT_EQ(text, expected);
             }
         }
