@@ -39,15 +39,16 @@ std::vector<std::string_view> SplitAtCR(std::string_view text) {
 }
 
 // Whether a line starts with the REPEAT line's opening, letter case ignored: only such a line
-// may be a REPEAT line. Sixteen places at a time: a CR, then "<", then "r" in either case; a
-// place that passes is then compared in full.
+// may be a REPEAT line. Sixteen places at a time: a CR, then the opening's first byte, then its
+// second in either case; a place that passes is then compared in full.
 bool HasRepeatOpening(std::string_view text) {
     auto opensAt = [text](size_t at) { return xmlbytes::StartsWithIgnoreCase(text.substr(at), kOpening); };
     if (opensAt(0)) return true;
     // at is a place a line may start: right after a CR.
     size_t at = 1;
 #ifdef __SSE2__
-    const __m128i crs = _mm_set1_epi8('\r'), opens = _mm_set1_epi8('<'), rs = _mm_set1_epi8('r');
+    const __m128i crs = _mm_set1_epi8('\r'), opens = _mm_set1_epi8(kOpening[0]);
+    const __m128i rs = _mm_set1_epi8(xmlbytes::LowerAscii(kOpening[1]));
     const __m128i fold = _mm_set1_epi8(0x20);
     auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     for (; at + 17 <= text.size(); at += 16) {
