@@ -96,7 +96,8 @@ EncodingDeclared DeclaredEncoding(const std::string& text) {
     return ReadPseudoAttributes(declaration.substr(5, declaration.size() - 7));
 }
 
-Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, std::string& problem) {
+Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, std::string& problem,
+                             bool ascii) {
     const EncodingDeclared declared = DeclaredEncoding(text);
     if (declared.unreadable) {
         problem = Refusal("its XML declaration names an encoding that cannot be read (a quote or \"=\" "
@@ -107,7 +108,7 @@ Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, st
     const bool marked = xmlbytes::ByteOrderMarkSize(text) > 0;
     if (encoding.empty()) return Decoded::AsItIs;
     if (NamesUtf8(encoding)) {
-        if (fw::utf8::IsValid(std::string_view(text).substr(0, fw::utf8::WholeCharactersEnd(text))))
+        if (ascii || fw::utf8::IsValid(std::string_view(text).substr(0, fw::utf8::WholeCharactersEnd(text))))
             return Decoded::Utf8;
         problem = "The document declares the encoding " + Shown(encoding) +
                   ", but its bytes are not UTF-8: they were read as MacRoman.";

@@ -26,7 +26,9 @@ enum class Decoded {
 // not text in it, the text starts with UTF-8's byte-order mark but declares another encoding, or
 // the declaration's encoding cannot be read. A text that declares UTF-8 but is not UTF-8 is read
 // as it is (as MacRoman), and problem says so; one whose bytes are UTF-8 gives Utf8. Shift_JIS
-// and its other names are read as CP932, which keeps "\" and "~" as they are.
-Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, std::string& problem);
+// and its other names are read as CP932, which keeps "\" and "~" as they are. ascii tells that the
+// text was already found to be all ASCII, so it is not looked through again.
+Decoded FromDeclaredEncoding(const std::string& text, std::string& converted, std::string& problem,
+                             bool ascii = false);
 
 } // namespace xmldoc

@@ -1,6 +1,8 @@
 #pragma once
 // What a document file reader does with the file's bytes before the parse. Every reader runs
 // the same stages in the same order; the readers differ only in which stages they take.
+#include "xml/LineEnds.h"
+
 #include <optional>
 #include <string>
 
@@ -31,6 +33,10 @@ struct ReadSteps {
     // When set, only the span from "<tag>" to "</tag>" is parsed, when both are found.
     std::optional<std::string> onlyElement;
 };
+
+// Each LF of the text becomes a CR. The same pass finds whether a line of the result may be a
+// REPEAT line (lineStart: when not, there is nothing to expand) and whether it is all ASCII.
+xmlbytes::LFToCRFound LFToCRFindingRepeat(std::string& bytes);
 
 struct ReadResult {
     // The file's bytes were read (the later stages may still have failed).

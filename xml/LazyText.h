@@ -3,6 +3,8 @@
 // ever sets (its password) cost the many other nodes of a tree almost nothing.
 #include "framework/core/Text.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 class LazyText {
@@ -12,12 +14,17 @@ class LazyText {
     LazyText& operator=(const LazyText&) = delete;
 
     LazyText& operator=(fw::Text text) {
-        if (text_)
+        if (text_) {
             *text_ = std::move(text);
-        else
+        } else {
             text_ = std::make_unique<fw::Text>(std::move(text));
+            taken_.fetch_add(1, std::memory_order_relaxed);
+        }
         return *this;
     }
+    // How many fields of this process have taken memory so far: a field that takes memory
+    // after the count was read changes it.
+    static uint64_t TakenSoFar() { return taken_.load(std::memory_order_relaxed); }
     const fw::Text& Get() const { return text_ ? *text_ : Empty(); }
     operator const fw::Text&() const { return Get(); }
 
@@ -34,4 +41,5 @@ class LazyText {
         return empty;
     }
     std::unique_ptr<fw::Text> text_;
+    static inline std::atomic<uint64_t> taken_{0};
 };

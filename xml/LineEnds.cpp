@@ -3,6 +3,9 @@
 #include "xml/XmlBytes.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace xmlbytes {
 
@@ -49,6 +52,47 @@ void ReplaceByte(std::string& bytes, char from, char to) {
     char* data = bytes.data();
     for (size_t i = 0, n = bytes.size(); i < n; ++i)
         data[i] = data[i] == from ? to : data[i];
+}
+
+LFToCRFound LFToCRFindingLineStart(std::string& bytes, char first, char second) {
+    second = LowerAscii(second);
+    const char fold = second >= 'a' && second <= 'z' ? 0x20 : 0;
+    char* data = bytes.data();
+    const size_t n = bytes.size();
+    auto startsAt = [&](size_t at) {
+        return data[at] == first && at + 1 < n && static_cast<char>(data[at + 1] | fold) == second;
+    };
+    bool found = n > 0 && startsAt(0);
+    char high = 0;
+    // at is a place a line may start, right after an LF or a CR (an LF becomes a CR); the bytes
+    // before it are converted.
+    size_t at = 1;
+#ifdef __SSE2__
+    const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r'), firsts = _mm_set1_epi8(first);
+    const __m128i seconds = _mm_set1_epi8(second), folds = _mm_set1_epi8(fold);
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    __m128i hits = _mm_setzero_si128(), highs = _mm_setzero_si128();
+    for (; at + 17 <= n; at += 16) {
+        char* p = data + at;
+        const __m128i before = load(p - 1);
+        const __m128i lf = _mm_cmpeq_epi8(before, lfs);
+        highs = _mm_or_si128(highs, before);
+        hits = _mm_or_si128(hits, _mm_and_si128(_mm_and_si128(_mm_or_si128(lf, _mm_cmpeq_epi8(before, crs)),
+                                                              _mm_cmpeq_epi8(load(p), firsts)),
+                                                _mm_cmpeq_epi8(_mm_or_si128(load(p + 1), folds), seconds)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p - 1),
+                         _mm_or_si128(_mm_andnot_si128(lf, before), _mm_and_si128(lf, crs)));
+    }
+    found = found || _mm_movemask_epi8(hits) != 0;
+    high = _mm_movemask_epi8(highs) != 0 ? '\x80' : 0;
+#endif
+    for (size_t i = at; i < n; ++i)
+        found = found || ((data[i - 1] == '\n' || data[i - 1] == '\r') && startsAt(i));
+    for (size_t i = at - 1; i < n; ++i) {
+        high = static_cast<char>(high | data[i]);
+        data[i] = data[i] == '\n' ? '\r' : data[i];
+    }
+    return {found, (high & '\x80') == 0};
 }
 
 std::string RemoveByte(const std::string& bytes, char drop) {

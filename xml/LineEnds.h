@@ -29,6 +29,14 @@ std::string HandleLineEndings(std::string bytes, const fw::Text& wanted, LineEnd
 std::string InsertLF(const std::string& bytes);
 std::string InsertCR(const std::string& bytes);
 void ReplaceByte(std::string& bytes, char from, char to);
+// ReplaceByte(bytes, '\n', '\r'), and what the same pass finds: whether a line of the result (the
+// text's start, or a place after a CR) starts with first and then second, second's letter case
+// ignored (neither of them a line end), and whether every byte is ASCII.
+struct LFToCRFound {
+    bool lineStart = false;
+    bool ascii = false;
+};
+LFToCRFound LFToCRFindingLineStart(std::string& bytes, char first, char second);
 std::string RemoveByte(const std::string& bytes, char drop);
 std::string StripNonAscii7Bit(const std::string& bytes);
 } // namespace xmlbytes

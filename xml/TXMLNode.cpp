@@ -80,6 +80,7 @@ TXMLNode::Parts& TXMLNode::TakeParts() const {
     if (Parts* parts = OwnParts()) return *parts;
     auto parts = std::make_unique<Parts>();
     if (const XmlRecord* record = Record()) {
+        tree_->NoteOwnParts();
         std::string scratch, more;
         if (record->hasTag) {
             parts->attributes.emplace_back("Name", tree_->Text(record->Tag(), scratch));

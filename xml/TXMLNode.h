@@ -281,8 +281,9 @@ class TXMLNode {
     // The first child, the document's top element; null when there is none.
     ZuXMLPtr TopElement() const { return ChildAt(1); }
     // Parses the parsed text and appends its first top element; false when nothing was appended.
-    // namesRefused (when given) is set when the deflated form's names did not come back.
-    bool ParseStoredText(bool* namesRefused = nullptr);
+    // namesRefused (when given) is set when the deflated form's names did not come back;
+    // textIsUtf8 tells that the text's bytes were already found to be UTF-8.
+    bool ParseStoredText(bool* namesRefused = nullptr, bool textIsUtf8 = false);
     // Reads the file through the stages the steps name and appends its top element; false
     // (the tree as it was) when a stage fails, memory runs out (said) or nothing was added.
     bool ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,

@@ -6,6 +6,8 @@
 // lines from REPEAT lines and kMaxExpandedBytes of text in all. The compressor keeps to the
 // same bounds, so that what it writes is always expanded: a text of kMaxExpandedBytes or more
 // is not compressed, and runs beyond kMaxRepeatLines lines in all are left as they are.
+#include "xml/DocumentRead.h"
+#include "xml/LineEnds.h"
 #include "xml/TXMLNode.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
@@ -13,6 +15,9 @@
 #include <algorithm>
 #include <string_view>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,6 +38,33 @@ std::vector<std::string_view> SplitAtCR(std::string_view text) {
     return lines;
 }
 
+// Whether a line starts with the REPEAT line's opening, letter case ignored: only such a line
+// may be a REPEAT line. Sixteen places at a time: a CR, then the opening's first byte, then its
+// second in either case; a place that passes is then compared in full.
+bool HasRepeatOpening(std::string_view text) {
+    auto opensAt = [text](size_t at) { return xmlbytes::StartsWithIgnoreCase(text.substr(at), kOpening); };
+    if (opensAt(0)) return true;
+    // at is a place a line may start: right after a CR.
+    size_t at = 1;
+#ifdef __SSE2__
+    const __m128i crs = _mm_set1_epi8('\r'), opens = _mm_set1_epi8(kOpening[0]);
+    const __m128i rs = _mm_set1_epi8(xmlbytes::LowerAscii(kOpening[1]));
+    const __m128i fold = _mm_set1_epi8(0x20);
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; at + 17 <= text.size(); at += 16) {
+        const char* p = text.data() + at;
+        const __m128i hits =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(load(p - 1), crs), _mm_cmpeq_epi8(load(p), opens)),
+                          _mm_cmpeq_epi8(_mm_or_si128(load(p + 1), fold), rs));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
+            if (opensAt(at + static_cast<size_t>(__builtin_ctz(mask)))) return true;
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (text[at - 1] == '\r' && opensAt(at)) return true;
+    return false;
+}
+
 // The count and content of a well-formed REPEAT line; false for any other line.
 bool ParseRepeatLine(std::string_view line, int64_t& count, std::string_view& content) {
     if (!xmlbytes::StartsWithIgnoreCase(line, kOpening)) return false;
@@ -48,6 +80,10 @@ bool ParseRepeatLine(std::string_view line, int64_t& count, std::string_view& co
 }
 
 } // namespace
+
+xmlbytes::LFToCRFound xmldoc::LFToCRFindingRepeat(std::string& bytes) {
+    return xmlbytes::LFToCRFindingLineStart(bytes, kOpening[0], kOpening[1]);
+}
 
 void TXMLNode::DuplicatesCompress(fw::Text& text, bool windows, bool unix) {
     const std::string source = text.Bytes();
@@ -83,7 +119,7 @@ void TXMLNode::DuplicatesCompress(fw::Text& text, bool windows, bool unix) {
 
 bool TXMLNode::DuplicatesExpand(fw::Text& text) {
     const std::string& source = text.Bytes();
-    if (xmlbytes::FindIgnoreCase(source, "<REPEAT Count=") == xmlbytes::npos) return true;
+    if (!HasRepeatOpening(source)) return true;
     const std::vector<std::string_view> lines = SplitAtCR(source);
     // A text without a REPEAT line (one mentions it inside a line) stays as it is, whatever its size.
     int64_t count = 0;

@@ -217,11 +217,11 @@ bool TXMLNode::ReadNodesOf(fw::Text text, bool textIsUtf8) {
     return top && InsertChildNode(0, std::move(top));
 }
 
-bool TXMLNode::ParseStoredText(bool* namesRefused) {
+bool TXMLNode::ParseStoredText(bool* namesRefused, bool textIsUtf8) {
     const Parts* parts = OwnParts();
     if (!parts || !parts->parse || !parts->parse->text || parts->parse->text->IsEmpty()) return false;
     // A deflated text's attribute names are table tags, in which letter case counts.
-    ZuXMLPtr top = ParseTopElement(*parts->parse, GlobalsZu::gXmlDeflate);
+    ZuXMLPtr top = ParseTopElement(*parts->parse, GlobalsZu::gXmlDeflate, textIsUtf8);
     if (!top) return false;
     if (GlobalsZu::gXmlDeflate && !InflateNames(*top)) {
         if (namesRefused) *namesRefused = true;

@@ -85,15 +85,21 @@ bool TXMLNode::ReadDocumentStages(const fw::FolderItemPtr& file, const xmldoc::R
                                 : xmldoc::OpenEnvelopeOrComplain(text, fPassword);
         if (!opened) return false;
     }
+    // Where each LF becomes a CR, the same pass finds whether a REPEAT line may stand there, and
+    // whether the text is all ASCII, as every later stage but a conversion keeps it.
+    xmlbytes::LFToCRFound found{.lineStart = true, .ascii = false};
     if (steps.lineEnds == xmldoc::LineEnds::ToCR) {
-        xmlbytes::LineEnd found;
-        text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", found);
-        result.lineEnd = xmlbytes::LineEndName(found);
+        xmlbytes::LineEnd style = xmlbytes::FirstLineEnd(text);
+        if (style == xmlbytes::LineEnd::LF)
+            found = xmldoc::LFToCRFindingRepeat(text);
+        else
+            text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", style);
+        result.lineEnd = xmlbytes::LineEndName(style);
     } else if (steps.lineEnds == xmldoc::LineEnds::LFToCR) {
-        xmlbytes::ReplaceByte(text, '\n', '\r');
+        found = xmldoc::LFToCRFindingRepeat(text);
     }
     fw::Text prepared = fw::Text::FromBytes(std::move(text));
-    if (steps.expandDuplicates && !DuplicatesExpand(prepared)) {
+    if (steps.expandDuplicates && found.lineStart && !DuplicatesExpand(prepared)) {
         xmlbytes::ReportError("The document could not be read: with its REPEAT lines expanded it would be "
                               "larger than 64 MiB, or repeat more than a million lines.");
         return false;
@@ -111,21 +117,21 @@ bool TXMLNode::ReadDocumentStages(const fw::FolderItemPtr& file, const xmldoc::R
     if (steps.skipProlog) {
         std::string bytes = std::move(prepared).TakeBytes();
         std::string converted, problem;
-        const xmldoc::Decoded decoded = xmldoc::FromDeclaredEncoding(bytes, converted, problem);
+        const xmldoc::Decoded decoded = xmldoc::FromDeclaredEncoding(bytes, converted, problem, found.ascii);
         if (!problem.empty()) xmlbytes::ReportError(fw::Text::FromBytes(problem));
         if (decoded == xmldoc::Decoded::Refused) return false;
         if (decoded == xmldoc::Decoded::Converted) bytes = std::move(converted);
         xmldoc::SkipProlog(bytes);
         prepared = fw::Text::FromBytes(std::move(bytes));
         // The bytes after the prolog are UTF-8 when the whole text was found to be.
-        textIsUtf8 = decoded == xmldoc::Decoded::Utf8;
+        textIsUtf8 = decoded == xmldoc::Decoded::Utf8 || (decoded == xmldoc::Decoded::AsItIs && found.ascii);
     }
     bool read = false;
     if (!steps.inflateNames) {
         read = ReadNodesOf(std::move(prepared), textIsUtf8);
     } else {
         SetParsedText(std::move(prepared));
-        read = ParseStoredText(&result.namesRefused);
+        read = ParseStoredText(&result.namesRefused, textIsUtf8);
     }
     // What the parse refused or left out is said once, unless it was said as the read went.
     if (const fw::Text problem = ReadProblem(); !problem.IsEmpty() && !ReadProblemShown())

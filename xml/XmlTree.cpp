@@ -30,8 +30,14 @@ XmlTree::XmlTree(std::shared_ptr<const fw::Text> document, bool isUtf8)
 }
 
 XmlTree::~XmlTree() {
+    // A node made for a record holds something of its own only once it took parts, which it
+    // tells the tree, or was given a password, which takes a field's memory and so changes the
+    // count of every field. Where neither happened in the tree's life, the nodes made for the
+    // records' children would free nothing: they are not walked.
+    const bool held =
+        ownParts_.load(std::memory_order_relaxed) || LazyText::TakenSoFar() != passwordsAtStart_;
     for (const Standalone& made : standalone_) {
-        if (made.record) EndChildNodes(*made.record);
+        if (held && made.record) EndChildNodes(*made.record);
         made.node->~ZuXML();
     }
 }

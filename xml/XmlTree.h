@@ -9,6 +9,7 @@
 // children of one element at once, in the tree's own blocks: a node lives as long as its tree,
 // and a pointer to it that a caller holds keeps the tree alive (it shares the tree's ownership).
 #include "framework/core/Text.h"
+#include "xml/LazyText.h"
 
 #include <atomic>
 #include <cstddef>
@@ -115,6 +116,8 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
 
     // Ends the nodes made in the tree's blocks.
     ~XmlTree();
+    // Told by a node made for one of the tree's records when it takes parts of its own.
+    void NoteOwnParts() { ownParts_.store(true, std::memory_order_relaxed); }
 
     const std::string& Document() const { return document_->Bytes(); }
 
@@ -189,4 +192,7 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
         const XmlRecord* record;
     };
     std::vector<Standalone> standalone_;
+    // Whether a node made for a record may hold something of its own (see ~XmlTree).
+    std::atomic<bool> ownParts_{false};
+    const uint64_t passwordsAtStart_ = LazyText::TakenSoFar();
 };

@@ -58,18 +58,23 @@ ReadRefusal CheckOpenFile(const struct stat& st, const CarefulReadOptions& optio
     return ReadRefusal::None;
 }
 
-// Reads to the end straight into out's free room (a regular file's whole length was reserved,
-// so one read usually takes it all); a file that grows past the limit while being read is
-// refused. The room is made once per growth, so each byte is cleared once however short the
-// reads are (a pipe gives a few KiB at a time).
+// Reads to the end straight into out's free room (a regular file's whole length was reserved);
+// a file that grows past the limit while being read is refused. The room is made once per
+// growth, so each byte is cleared once however short the reads are (a pipe gives a few KiB at a
+// time). Within what was reserved it grows by pieces small enough to stay in the cache, so the
+// read writes over cleared bytes there rather than in memory a second time.
 ReadRefusal ReadAll(int fd, int64_t maxBytes, std::string& out) {
     // One byte past the limit tells a file that is too large.
     const size_t limit = maxBytes >= 0 ? static_cast<size_t>(maxBytes) + 1 : SIZE_MAX;
     constexpr size_t kFirstRoom = 65536;
+    constexpr size_t kPiece = size_t{256} << 10;
     size_t used = out.size();
-    out.resize(std::min(limit, std::max(out.capacity(), used + 1)));
     for (;;) {
-        if (used == out.size()) out.resize(std::min(limit, std::max(out.size() * 2, used + kFirstRoom)));
+        if (used == out.size()) {
+            const size_t room = out.capacity() > used ? std::min(out.capacity(), used + kPiece)
+                                                      : std::max(out.size() * 2, used + kFirstRoom);
+            out.resize(std::min(limit, room));
+        }
         const ssize_t n = read(fd, out.data() + used, out.size() - used);
         if (n < 0 && errno == EINTR) continue;
         used += static_cast<size_t>(std::max<ssize_t>(n, 0));

@@ -154,6 +154,14 @@ TEST(ReadFileCarefully, ReadsAndRefuses) {
         EXPECT_FALSE(r.bytes) << c.path;
     }
     EXPECT_EQ(*fw::ReadFileCarefully(tmp / "link", {.noFollow = false}).bytes, "12345");
+
+    // A file longer than the pieces its room grows by is read whole, up to its last byte.
+    std::string large((size_t{1} << 20) + 3, 'x');
+    for (size_t i = 0; i < large.size(); i += 4093)
+        large[i] = static_cast<char>('a' + i % 26);
+    const std::string largeFile = tmp.Write("large", large);
+    EXPECT_EQ(*fw::ReadFileCarefully(largeFile, {.maxBytes = static_cast<int64_t>(large.size())}).bytes,
+              large);
 }
 
 // A stream without a length (a FIFO fed in short pieces, a file of /proc that says it is empty)

@@ -1,9 +1,11 @@
 // The byte searches of the XML library, which look at sixteen bytes at a time, against plain
 // loops: every length and every place of a hit around the block edges.
+#include "xml/LineEnds.h"
 #include "xml/XmlBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -68,6 +70,28 @@ TEST(XmlBytes, FindAnyByteAndBreaksMarkupMatchPlainLoops) {
                     EXPECT_EQ(xmlbytes::FindAnyByte(s, from, "&<>\""), PlainFindAny(s, from, "&<>\"")) << s;
                 EXPECT_EQ(xmlbytes::BreaksMarkup(s), PlainBreaksMarkup(s)) << s;
                 EXPECT_EQ(xmlbytes::HasSpecialCharacters(s), s.find_first_of("<&") != std::string::npos) << s;
+            }
+        }
+    }
+}
+
+TEST(XmlBytes, LFToCRFindingLineStartMatchesPlainLoops) {
+    for (size_t length = 0; length <= 50; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            for (const std::string piece :
+                 {"\n", "\r", "\n<R", "\r<r", "\n<x", "<R", "\r\n<\nR", "\xC3\xA9"}) {
+                std::string text = Filler(length);
+                text.insert(at, piece);
+                std::string expected = text;
+                std::replace(expected.begin(), expected.end(), '\n', '\r');
+                bool starts = false;
+                for (size_t i = 0; i + 1 < expected.size(); ++i)
+                    starts = starts || ((i == 0 || expected[i - 1] == '\r') && expected[i] == '<' &&
+                                        Lower(expected[i + 1]) == 'r');
+                const xmlbytes::LFToCRFound found = xmlbytes::LFToCRFindingLineStart(text, '<', 'R');
+                EXPECT_EQ(found.lineStart, starts) << expected;
+                EXPECT_EQ(found.ascii, piece[0] != '\xC3') << expected;
+                EXPECT_EQ(text, expected);
             }
         }
     }

@@ -552,6 +552,21 @@ inline std::string CheckEdits(const std::string& text, Node expected, size_t pic
                                                   : "a tree read and edited reads other than the model says";
 }
 
+// A program gives a password to one node of a tree it read, deep as the pick leads, and
+// changes nothing else: the node holds that of its own, and it goes with the tree (the leak
+// checker sees what is not freed).
+inline void GivePassword(const std::string& text, size_t pick) {
+    ZuXML read;
+    read.Init();
+    if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1) return;
+    ZuXMLPtr node = read.ChildAt(1);
+    for (int64_t count = node->ChildCount(); count > 0; count = node->ChildCount()) {
+        node = node->ChildAt(static_cast<int64_t>(pick % static_cast<size_t>(count)) + 1);
+        pick /= static_cast<size_t>(count);
+    }
+    node->fPassword = fw::Text("secret");
+}
+
 // --- One document ------------------------------------------------------------------------------
 
 // Reads the document's text, which must give the model's tree, and then writes it with every
@@ -569,6 +584,7 @@ inline std::string CheckDocument(const Document& doc) {
     if (const std::string problem = CheckEdits(text, ExpectedRead(doc), std::hash<std::string>{}(text));
         !problem.empty())
         return problem;
+    GivePassword(text, std::hash<std::string>{}(text));
     // An instruction the text ends inside is the cause of the top element's missing closing tag.
     if (doc.hasTail && doc.tailInstruction &&
         read.ReadProblem().Bytes().find("has no closing \"?>\", so it ends inside <" +

@@ -81,6 +81,12 @@ TEST_F(Duplicates, Expansion) {
     };
     for (const auto& [text, expanded] : cases)
         EXPECT_EQ(Expand(text), expanded) << text;
+    // A REPEAT line found wherever its line starts, after a line that starts alike.
+    for (size_t before = 0; before < 40; ++before) {
+        const std::string lead = std::string(before, 'a') + "\r<record/>";
+        EXPECT_EQ(Expand(lead + "\r<RePeat COUNT=\"2\">x</REPEAT>\rb"), lead + "\rx\rx\rb") << before;
+        EXPECT_EQ(Expand(lead + "\r<REPEAT Count=\"2\">x</REPEAT>"), lead + "\rx\rx") << before;
+    }
 }
 
 TEST_F(Duplicates, ExpansionIsBounded) {
