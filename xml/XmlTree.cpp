@@ -129,19 +129,25 @@ void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
 void* XmlTree::AllocateShared(size_t bytes) {
     bytes = RoundUp(bytes);
     LatePiece& piece = tLatePiece;
-    if (piece.tree != number_ || bytes > piece.freeBytes) [[unlikely]] {
-        std::lock_guard lock(lateAllocation_);
-        // A large piece is taken on its own, and the thread's piece stays.
-        if (bytes > kLargestPiece / 2) return Allocate(bytes);
-        size_t size = piece.tree == number_ ? std::min(piece.size * 2, kLargestPiece) : kFirstPiece;
-        while (size < bytes)
-            size *= 2;
-        piece = {number_, static_cast<std::byte*>(Allocate(size)), size, size};
-    }
+    if (piece.tree != number_ || bytes > piece.freeBytes) [[unlikely]]
+        return AllocateInNewPiece(bytes);
     void* at = piece.free;
     piece.free += bytes;
     piece.freeBytes -= bytes;
     return at;
+}
+
+void* XmlTree::AllocateInNewPiece(size_t bytes) {
+    LatePiece& piece = tLatePiece;
+    std::lock_guard lock(lateAllocation_);
+    // A large piece is taken on its own, and the thread's piece stays.
+    if (bytes > kLargestPiece / 2) return Allocate(bytes);
+    size_t size = piece.tree == number_ ? std::min(piece.size * 2, kLargestPiece) : kFirstPiece;
+    while (size < bytes)
+        size *= 2;
+    auto* free = static_cast<std::byte*>(Allocate(size));
+    piece = {number_, free + bytes, size - bytes, size};
+    return free;
 }
 
 XmlChildNodes XmlTree::ChildNodesOf(const XmlRecord& record) {

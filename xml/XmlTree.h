@@ -151,6 +151,9 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     // Memory that nodes ask for after the parse, when nodes of the tree may be on other threads:
     // each thread takes it from a piece of the blocks of its own.
     void* AllocateShared(size_t bytes);
+    // The same once the thread's piece is used up or of another tree: a new piece, or a large
+    // piece of memory on its own.
+    void* AllocateInNewPiece(size_t bytes);
     // Ends the nodes made for the record's children and below them.
     static void EndChildNodes(const XmlRecord& record);
 
