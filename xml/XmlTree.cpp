@@ -26,14 +26,17 @@ std::atomic<uint64_t> gTreesMade{0};
 
 // A piece of a tree's blocks that one thread takes the nodes it makes from, so that making a node
 // takes no lock: the tree's lock is taken once a piece. Pieces grow while the thread keeps to one
-// tree, so a thread moving between trees leaves little unused in each.
+// tree. A thread keeps a piece for each of the last few trees it made nodes in, the latest first,
+// so that walking trees side by side leaves nothing unused; moving among more leaves at most a
+// first piece unused in each.
 struct LatePiece {
     uint64_t tree = 0;
     std::byte* free = nullptr;
     size_t freeBytes = 0;
     size_t size = 0;
 };
-thread_local LatePiece tLatePiece;
+constexpr size_t kPiecesKept = 4;
+thread_local LatePiece tLatePieces[kPiecesKept];
 constexpr size_t kFirstPiece = 256;
 constexpr size_t kLargestPiece = size_t{16} << 10;
 
@@ -128,7 +131,7 @@ void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
 
 void* XmlTree::AllocateShared(size_t bytes) {
     bytes = RoundUp(bytes);
-    LatePiece& piece = tLatePiece;
+    LatePiece& piece = tLatePieces[0];
     if (piece.tree != number_ || bytes > piece.freeBytes) [[unlikely]]
         return AllocateInNewPiece(bytes);
     void* at = piece.free;
@@ -138,7 +141,14 @@ void* XmlTree::AllocateShared(size_t bytes) {
 }
 
 void* XmlTree::AllocateInNewPiece(size_t bytes) {
-    LatePiece& piece = tLatePiece;
+    // The tree's piece comes first (a new one in place of the one used longest ago).
+    LatePiece* const pieces = tLatePieces;
+    const size_t kept = std::find_if(pieces, pieces + kPiecesKept - 1,
+                                     [&](const LatePiece& piece) { return piece.tree == number_; }) -
+                        pieces;
+    std::rotate(pieces, pieces + kept, pieces + kept + 1);
+    LatePiece& piece = pieces[0];
+    if (piece.tree == number_ && bytes <= piece.freeBytes) return AllocateShared(bytes);
     std::lock_guard lock(lateAllocation_);
     // A large piece is taken on its own, and the thread's piece stays.
     if (bytes > kLargestPiece / 2) return Allocate(bytes);
