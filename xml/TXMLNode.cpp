@@ -258,14 +258,13 @@ fw::Text TXMLNode::GetAttribute(const fw::Text& name) const {
     return FindAttribute(ToUtf8(name), value) ? FromUtf8(std::move(value)) : fw::Text();
 }
 
-// The tag of a node that reads from its record (attribute 1), or any attribute of a node with
-// parts of its own; the header answers the other attributes of a record.
+// An attribute of a node with parts of its own (the header answers a record's).
 fw::Text TXMLNode::OwnAttributeName(int64_t i) const {
     if (i < 1 || i > AttributeCount()) return fw::Text();
-    if (Record()) return FromUtf8("Name");
     return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].name);
 }
 
+// The same for values.
 fw::Text TXMLNode::OwnAttributeValue(int64_t i) const {
     if (i < 1 || i > AttributeCount()) return fw::Text();
     return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].value);

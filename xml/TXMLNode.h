@@ -131,8 +131,8 @@ class TXMLNode {
     }
     // Attribute i (1-based); the empty text outside 1 to AttributeCount().
     fw::Text AttributeName(int64_t i) const {
-        if (const XmlRecord* record = Record(); record && i >= 2 && i <= AttributeCount())
-            return RecordText(record->Attributes()[i - 2].Name());
+        if (const XmlRecord* record = Record(); record && i >= 1 && i <= AttributeCount())
+            return i == 1 ? fw::Text("Name") : RecordText(record->Attributes()[i - 2].Name());
         return OwnAttributeName(i);
     }
     fw::Text AttributeValue(int64_t i) const {
