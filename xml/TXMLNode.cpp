@@ -117,12 +117,9 @@ const XmlRecord* TXMLNode::Origin() const {
     return parts ? parts->origin : nullptr;
 }
 
-const XmlRecord* TXMLNode::ChildRecord() const {
-    const XmlRecord* record = Record();
-    if (!record) {
-        const Parts* parts = OwnParts();
-        record = parts ? parts->childRecord : nullptr;
-    }
+const XmlRecord* TXMLNode::OwnChildRecord() const {
+    const Parts* parts = OwnParts();
+    const XmlRecord* record = parts ? parts->childRecord : nullptr;
     return record && record->HasChildren() ? record : nullptr;
 }
 
@@ -201,8 +198,7 @@ AttributeList& TXMLNode::MutableAttributes() {
     return TakeParts().attributes;
 }
 
-int64_t TXMLNode::AttributeCount() const {
-    if (const XmlRecord* record = Record()) return record->hasTag ? 1 + record->attributeCount : 0;
+int64_t TXMLNode::OwnAttributeCount() const {
     return static_cast<int64_t>(Attributes().size());
 }
 
@@ -263,23 +259,15 @@ fw::Text TXMLNode::GetAttribute(const fw::Text& name) const {
     return FindAttribute(ToUtf8(name), value) ? FromUtf8(std::move(value)) : fw::Text();
 }
 
-fw::Text TXMLNode::AttributeName(int64_t i) const {
+// An attribute of a node with parts of its own (the header answers a record's).
+fw::Text TXMLNode::OwnAttributeName(int64_t i) const {
     if (i < 1 || i > AttributeCount()) return fw::Text();
-    if (const XmlRecord* record = Record()) {
-        if (i == 1) return FromUtf8("Name");
-        std::string scratch;
-        return xmlbytes::CopyUtf8(tree_->Text(record->Attributes()[i - 2].Name(), scratch));
-    }
     return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].name);
 }
 
-fw::Text TXMLNode::AttributeValue(int64_t i) const {
+// The same for values.
+fw::Text TXMLNode::OwnAttributeValue(int64_t i) const {
     if (i < 1 || i > AttributeCount()) return fw::Text();
-    if (const XmlRecord* record = Record()) {
-        std::string scratch;
-        const XmlSpan span = i == 1 ? record->Tag() : record->Attributes()[i - 2].Value();
-        return xmlbytes::CopyUtf8(tree_->Text(span, scratch));
-    }
     return xmlbytes::CopyUtf8(Attributes()[static_cast<size_t>(i - 1)].value);
 }
 
@@ -348,7 +336,8 @@ ZuXMLPtr TXMLNode::CreateChildNode(int64_t position, int64_t kind) {
 
 bool TXMLNode::IterateChildren(int64_t& index, ZuXMLPtr& child) const {
     if (const XmlRecord* record = ChildRecord()) {
-        const XmlChildNodes children = tree_->ChildNodesOf(*record);
+        XmlChildNodes children = record->ChildNodes();
+        if (!children.count) children = tree_->ChildNodesOf(*record);
         ++index;
         if (index < 1 || index > static_cast<int64_t>(children.count)) return false;
         ZuXML* next = &children.Nodes()[index - 1];
@@ -435,7 +424,7 @@ void TXMLNode::CreateChildNodeNameBigIntValue(const fw::Text& name, double value
         GlobalsZu::Int2Str(xmlbytes::TruncateToInt64(value)).Bytes();
 }
 
-fw::Text TXMLNode::GetValue() const {
+fw::Text TXMLNode::OwnValue() const {
     std::string scratch;
     return xmlbytes::CopyUtf8(ValueView(scratch));
 }

@@ -123,10 +123,23 @@ class TXMLNode {
     void FreeNodes();
     void SetAttribute(const fw::Text& name, const fw::Text& value);
     fw::Text GetAttribute(const fw::Text& name) const;
-    int64_t AttributeCount() const;
+    // These and GetValue answer inline while the node reads from its record, as a visit of a
+    // parsed tree finds nearly every node; the rest goes to the source.
+    int64_t AttributeCount() const {
+        if (const XmlRecord* record = Record()) return record->hasTag ? 1 + record->attributeCount : 0;
+        return OwnAttributeCount();
+    }
     // Attribute i (1-based); the empty text outside 1 to AttributeCount().
-    fw::Text AttributeName(int64_t i) const;
-    fw::Text AttributeValue(int64_t i) const;
+    fw::Text AttributeName(int64_t i) const {
+        if (const XmlRecord* record = Record(); record && i >= 1 && i <= AttributeCount())
+            return i == 1 ? fw::Text("Name") : RecordText(record->Attributes()[i - 2].Name());
+        return OwnAttributeName(i);
+    }
+    fw::Text AttributeValue(int64_t i) const {
+        if (const XmlRecord* record = Record(); record && i >= 1 && i <= AttributeCount())
+            return RecordText(i == 1 ? record->Tag() : record->Attributes()[i - 2].Value());
+        return OwnAttributeValue(i);
+    }
 
     // --- Children (positions from 1) --------------------------------------------------------
     // Position 0 appends; 1 to count + 1 inserts there. False for any other position.
@@ -154,7 +167,10 @@ class TXMLNode {
     void CreateChildNodenameRectValue(const fw::Text& name, int64_t top, int64_t left, int64_t bottom,
                                       int64_t right);
     void CreateChildNodeNameBigIntValue(const fw::Text& name, double value);
-    fw::Text GetValue() const;
+    fw::Text GetValue() const {
+        if (const XmlRecord* record = Record()) return RecordText(record->value);
+        return OwnValue();
+    }
     void SetValue(const fw::Text& value);
     int64_t GetIntValue() const;
     bool GetBoolValue() const;
@@ -256,7 +272,10 @@ class TXMLNode {
     const XmlRecord* Origin() const;
     // The record whose children are still the node's children; null when the node holds its
     // own child list (ChildSpan) or has no children.
-    const XmlRecord* ChildRecord() const;
+    const XmlRecord* ChildRecord() const {
+        if (const XmlRecord* record = Record()) return record->HasChildren() ? record : nullptr;
+        return OwnChildRecord();
+    }
     const XmlTree* Tree() const { return tree_; }
     // True while a node made for a record holds nothing of its own (it reads all from its
     // record and was never given a password), so ending it would free nothing: the tree ends the many
@@ -293,6 +312,17 @@ class TXMLNode {
                             xmldoc::ReadResult& result);
 
   private:
+    // The span of the node's record as a text (see XmlTree::Text).
+    fw::Text RecordText(XmlSpan span) const {
+        std::string scratch;
+        return fw::Text(tree_->Text(span, scratch));
+    }
+    // The answers above for a node with parts of its own.
+    int64_t OwnAttributeCount() const;
+    fw::Text OwnAttributeName(int64_t i) const;
+    fw::Text OwnAttributeValue(int64_t i) const;
+    fw::Text OwnValue() const;
+    const XmlRecord* OwnChildRecord() const;
     Parts* OwnParts() const {
         return (state_ & 1) ? reinterpret_cast<Parts*>(state_ & ~uintptr_t{1}) : nullptr;
     }

@@ -151,8 +151,12 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     }
 
   private:
-    // Memory that nodes ask for after the parse, when nodes of the tree may be on other threads.
+    // Memory that nodes ask for after the parse, when nodes of the tree may be on other threads:
+    // each thread takes it from a piece of the blocks of its own.
     void* AllocateShared(size_t bytes);
+    // The same once the thread's piece is used up or of another tree: a new piece, or a large
+    // piece of memory on its own.
+    void* AllocateInNewPiece(size_t bytes);
     // Ends the nodes made for the record's children and below them.
     static void EndChildNodes(const XmlRecord& record);
 
@@ -184,6 +188,8 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     size_t freeBytes_ = 0;
     size_t nextBlock_;
     bool tooLarge_ = false;
+    // The tree's number among all trees made (see AllocateShared).
+    const uint64_t number_;
     std::mutex lateAllocation_;
     // The nodes made on their own, with the records they were made for: the nodes made for
     // children are reached from these records and ended with the tree.

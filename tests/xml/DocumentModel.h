@@ -569,6 +569,14 @@ inline void GivePassword(const std::string& text, size_t pick) {
 
 // --- One document ------------------------------------------------------------------------------
 
+// A read element's tag is its first attribute, named "Name" exactly.
+inline bool TagsNamedName(const TXMLNode& node) {
+    if (node.AttributeCount() > 0 && node.AttributeName(1).Bytes() != "Name") return false;
+    for (int64_t i = 1; i <= node.ChildCount(); ++i)
+        if (!TagsNamedName(*node.ChildAt(i))) return false;
+    return true;
+}
+
 // Reads the document's text, which must give the model's tree, and then writes it with every
 // writer; the empty text when all agree, else what went wrong first. The text cut short, in its
 // declared encoding, and edited after the read, reads as the model says too.
@@ -581,6 +589,7 @@ inline std::string CheckDocument(const Document& doc) {
     if (!read.ReadFromString(fw::Text::FromBytes(text)) || read.ChildCount() != 1)
         return "the text did not read";
     if (!(Snapshot(*read.ChildAt(1)) == ExpectedRead(doc))) return "the text read other than the model says";
+    if (!TagsNamedName(read)) return "a tag read under another name than Name";
     if (const std::string problem = CheckEdits(text, ExpectedRead(doc), std::hash<std::string>{}(text));
         !problem.empty())
         return problem;

@@ -2,6 +2,8 @@
 // for: whatever is asked for, changed or left alone, the tree behaves and writes as one tree.
 #include "tests/xml/XmlTestSupport.h"
 
+#include <thread>
+
 using namespace xmltest;
 
 namespace {
@@ -10,6 +12,18 @@ std::shared_ptr<ZuXML> Parse(const std::string& text) {
     auto root = NewDocument();
     EXPECT_TRUE(root->ReadFromString(fw::Text::FromBytes(text)));
     return root;
+}
+
+// The node's parts and its subtree's, as a walk of a program meets them.
+std::string Walked(const TXMLNode& node) {
+    std::string s;
+    for (int64_t i = 1; i <= node.AttributeCount(); ++i)
+        s += node.AttributeName(i).Bytes() + "=" + node.AttributeValue(i).Bytes() + " ";
+    s += node.GetValue().Bytes() + "(";
+    int64_t index = 0;
+    for (ZuXMLPtr child; node.IterateChildren(index, child);)
+        s += Walked(*child);
+    return s + ")";
 }
 
 // Asks every node of the tree for its parts.
@@ -149,7 +163,7 @@ TEST_F(ParsedTree, TwoWalksMeetTheSameNodesWithTheEditsMadeThroughHeldNodes) {
         EXPECT_EQ(Value(again[k]), values[i]) << k;
         EXPECT_EQ(again[k]->GetAttribute("Mark").Bytes(), i % 4 == 0 ? std::to_string(i) : "") << k;
         if (first[i]) {
-          EXPECT_EQ(first[i], again[k]);
+            EXPECT_EQ(first[i], again[k]);
         }
     }
 
@@ -187,4 +201,39 @@ TEST_F(ParsedTree, NamesAndValuesLongerThanSixteenBitsReadWhole) {
     ASSERT_EQ(readValue.size(), value.size());
     ASSERT_EQ(readDecoded.size(), value.size() + 1);
     EXPECT_TRUE(readName == name && readValue == value && readDecoded == value + "&");
+}
+
+// Nodes of one tree may take their parts on different threads: threads walking their own records
+// of one document at once, each making the nodes below them, meet what a lone walk meets.
+TEST_F(ParsedTree, ThreadsWalkingTheirOwnRecordsOfOneTreeMeetWhatALoneWalkMeets) {
+    std::string text = "<Records>";
+    for (int n = 0; n < 300; ++n) {
+        text += "<Record Id=\"" + std::to_string(n) + "\">";
+        for (int k = 0; k < n % 40; ++k)
+            text += "<Field K=\"" + std::to_string(k) + "\">value " + std::to_string(n * k) + "</Field>";
+        text +=
+            "<Deep><Deeper Level=\"2\"><Deepest>" + std::to_string(n) + "</Deepest></Deeper></Deep></Record>";
+    }
+    text += "</Records>";
+    std::vector<std::string> expected;
+    const ZuXMLPtr alone = Parse(text)->ChildAt(1);
+    for (int64_t i = 1; i <= alone->ChildCount(); ++i)
+        expected.push_back(Walked(*alone->ChildAt(i)));
+    constexpr size_t kThreads = 6;
+    for (int round = 0; round < 10; ++round) {
+        const ZuXMLPtr records = Parse(text)->ChildAt(1);
+        std::vector<ZuXMLPtr> mine;
+        for (int64_t i = 1; i <= records->ChildCount(); ++i)
+            mine.push_back(records->ChildAt(i));
+        std::vector<std::string> met(mine.size());
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (size_t i = t; i < mine.size(); i += kThreads)
+                    met[i] = Walked(*mine[i]);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(met, expected) << "round " << round;
+    }
 }

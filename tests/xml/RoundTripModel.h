@@ -114,6 +114,14 @@ inline Node Snapshot(const TXMLNode& node) {
         }
     }
     out.value = node.GetValue().Bytes();
+    // Attributes outside 1 to the count read empty, and a walk meets the very nodes ChildAt
+    // gives, in order; a node that breaks either shows as no kind the model knows.
+    for (const int64_t outside : {int64_t{0}, node.AttributeCount() + 1})
+        if (!node.AttributeName(outside).IsEmpty() || !node.AttributeValue(outside).IsEmpty()) out.kind = -2;
+    int64_t index = 0, walked = 0;
+    for (ZuXMLPtr child; node.IterateChildren(index, child);)
+        if (child.get() != node.ChildAt(++walked).get()) out.kind = -2;
+    if (walked != node.ChildCount()) out.kind = -2;
     for (int64_t i = 1; i <= node.ChildCount(); ++i)
         out.children.push_back(Snapshot(*node.ChildAt(i)));
     // A child list without children shows only through HasChildList; it is kept as a marker.
