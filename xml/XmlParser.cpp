@@ -435,7 +435,8 @@ class AttributeCollector {
 
 // Reads the tag whose text starts at from with the tag reader, its attributes into the
 // collector, decoded where they hold references.
-TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from, AttributeCollector& attributes) {
+[[gnu::always_inline]] inline TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from,
+                                                  AttributeCollector& attributes) {
     return ReadTagText(
         s, from, [&](std::string_view name, std::string_view value, uint8_t nameClasses, bool reference) {
             // Names compare by their UTF-8 reading however they are stored.
@@ -454,11 +455,11 @@ struct OpeningTag {
     bool namesRead = false; // every attribute name kept reads back as itself
 };
 
-// Reads the opening tag whose text starts at from into a record. Kept out of line: the attributes
-// gathered are done with before the element's content is read, so they take no room in the
-// frames that nested elements stack up.
-[[gnu::noinline]] OpeningTag ReadOpeningTag(XmlTree& tree, std::string_view s, size_t from,
-                                            bool& overflowReported, bool exactNames) {
+// Reads the opening tag whose text starts at from into a record. Inlined with the tag reader:
+// what they find stays in registers rather than make a round trip through returned structs
+// (nested elements take no frames of their own, so the collector's room is taken once).
+[[gnu::always_inline]] inline OpeningTag ReadOpeningTag(XmlTree& tree, std::string_view s, size_t from,
+                                                        bool& overflowReported, bool exactNames) {
     AttributeCollector attributes(overflowReported, exactNames);
     OpeningTag opening;
     opening.tag = ReadTagInto(tree, s, from, attributes);
