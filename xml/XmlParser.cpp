@@ -127,6 +127,32 @@ struct AttributeRead {
     return {AttributeRead::Taken, pos, close + 1, nameClasses, reference};
 }
 
+// Where the attributes of a tag stopped reading, and the tag's end ("unread" and "end" below):
+// two offsets, handed back in registers.
+struct AttributesRead {
+    size_t unread;
+    size_t end;
+};
+
+// The attributes of a tag after its name, from pos (ReadAttribute), each handed to take as it is
+// read. Out of line: a tag without attributes, and the element reader around it, keep their
+// registers to themselves.
+template <class Take>
+[[gnu::noinline]] AttributesRead ReadAttributes(std::string_view s, size_t pos, Take& take) {
+    for (;;) {
+        std::string_view name, value;
+        const AttributeRead read = ReadAttribute(s, pos, name, value);
+        if (read.how == AttributeRead::Taken) {
+            take(name, value, read.nameClasses, read.reference);
+            pos = read.next;
+            continue;
+        }
+        return {read.start, read.how == AttributeRead::Ended
+                                ? read.next
+                                : std::min(FindByte(s, '>', read.next), s.size())};
+    }
+}
+
 // What the reading of a tag found besides its attributes.
 struct TagRead {
     std::string_view name;
@@ -153,19 +179,9 @@ template <class Take>
     tag.unread = from;
     const bool attributes = nameEnd < s.size() && s[nameEnd] != '>';
     if (attributes) {
-        for (size_t pos = nameEnd;;) {
-            std::string_view name, value;
-            const AttributeRead read = ReadAttribute(s, pos, name, value);
-            if (read.how == AttributeRead::Taken) {
-                take(name, value, read.nameClasses, read.reference);
-                pos = read.next;
-                continue;
-            }
-            tag.unread = read.start;
-            tag.end = read.how == AttributeRead::Ended ? read.next
-                                                       : std::min(FindByte(s, '>', read.next), s.size());
-            break;
-        }
+        const AttributesRead read = ReadAttributes(s, nameEnd, take);
+        tag.unread = read.unread;
+        tag.end = read.end;
     }
     tag.closed = tag.end < s.size();
     tag.selfClosing = tag.closed && tag.end > from && s[tag.end - 1] == '/';
@@ -516,8 +532,8 @@ XmlRecord* XmlParser::Instruction(size_t& pos, size_t start) {
     return NamedElement(record, start, pos);
 }
 
-XmlRecord* XmlParser::OpenElement(size_t& pos, size_t start, int64_t depth, bool& hasContent,
-                                  bool& instruction) {
+[[gnu::always_inline]] inline XmlRecord* XmlParser::OpenElement(size_t& pos, size_t start, int64_t depth,
+                                                                bool& hasContent, bool& instruction) {
     hasContent = false;
     if (depth > 1 && start + 1 < s_.size() && s_[start + 1] == '?') [[unlikely]]
         return Instruction(pos, start);
@@ -593,8 +609,7 @@ bool EndsOutsideAscii(std::string_view text) {
 
 } // namespace
 
-void XmlParser::EndRun(ContentState& state) {
-    if (run_.empty()) return;
+void XmlParser::KeepRun(ContentState& state) {
     state.node->value = tree_->Keep(run_);
     run_.clear();
 }
