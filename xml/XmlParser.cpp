@@ -659,7 +659,9 @@ void XmlParser::EndsOpen(const XmlRecord& node) {
     openAtEnd_.push_back(&node);
 }
 
-bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction) {
+bool XmlParser::Content(size_t& posOut, XmlRecord& node, int64_t depth, bool instruction) {
+    // Read from a copy, handed back at the end, which the loop may keep in a register.
+    size_t pos = posOut;
     open_.clear();
     open_.push_back({&node, depth, instruction});
     size_t skipped = std::string_view::npos;
@@ -677,7 +679,10 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             bool hasContent = false, childInstruction = false;
             XmlRecord* child = OpenElement(pos, t.start, state.depth + 1, hasContent, childInstruction);
             // Without a child, either the read was refused or the text ends inside the tag.
-            if (!child && refusedAt_ != std::string_view::npos) return false;
+            if (!child && refusedAt_ != std::string_view::npos) {
+                posOut = pos;
+                return false;
+            }
             if (hasContent) {
                 // Its content is read next; it joins its parent once it is closed.
                 open_.push_back({child, state.depth + 1, childInstruction});
@@ -711,7 +716,10 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             if (!closed && !done.instruction) EndsOpen(*done.node);
             XmlRecord* element = done.node;
             open_.pop_back();
-            if (open_.empty()) return true;
+            if (open_.empty()) {
+                posOut = pos;
+                return true;
+            }
             open_.back().Append(element);
         }
     }
