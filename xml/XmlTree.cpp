@@ -1,7 +1,6 @@
 #include "xml/XmlTree.h"
 #include "framework/core/Utf8.h"
 
-#include "xml/ReadBack.h"
 #include "xml/XmlBytes.h"
 #include "xml/ZuXML.h"
 
