@@ -127,6 +127,32 @@ struct AttributeRead {
     return {AttributeRead::Taken, pos, close + 1, nameClasses, reference};
 }
 
+// Where the attributes of a tag stopped reading, and the tag's end ("unread" and "end" below):
+// two offsets, handed back in registers.
+struct AttributesRead {
+    size_t unread;
+    size_t end;
+};
+
+// The attributes of a tag after its name, from pos (ReadAttribute), each handed to take as it is
+// read. Out of line: a tag without attributes, and the element reader around it, keep their
+// registers to themselves.
+template <class Take>
+[[gnu::noinline]] AttributesRead ReadAttributes(std::string_view s, size_t pos, Take& take) {
+    for (;;) {
+        std::string_view name, value;
+        const AttributeRead read = ReadAttribute(s, pos, name, value);
+        if (read.how == AttributeRead::Taken) {
+            take(name, value, read.nameClasses, read.reference);
+            pos = read.next;
+            continue;
+        }
+        return {read.start, read.how == AttributeRead::Ended
+                                ? read.next
+                                : std::min(FindByte(s, '>', read.next), s.size())};
+    }
+}
+
 // What the reading of a tag found besides its attributes.
 struct TagRead {
     std::string_view name;
@@ -153,19 +179,9 @@ template <class Take>
     tag.unread = from;
     const bool attributes = nameEnd < s.size() && s[nameEnd] != '>';
     if (attributes) {
-        for (size_t pos = nameEnd;;) {
-            std::string_view name, value;
-            const AttributeRead read = ReadAttribute(s, pos, name, value);
-            if (read.how == AttributeRead::Taken) {
-                take(name, value, read.nameClasses, read.reference);
-                pos = read.next;
-                continue;
-            }
-            tag.unread = read.start;
-            tag.end = read.how == AttributeRead::Ended ? read.next
-                                                       : std::min(FindByte(s, '>', read.next), s.size());
-            break;
-        }
+        const AttributesRead read = ReadAttributes(s, nameEnd, take);
+        tag.unread = read.unread;
+        tag.end = read.end;
     }
     tag.closed = tag.end < s.size();
     tag.selfClosing = tag.closed && tag.end > from && s[tag.end - 1] == '/';
@@ -435,7 +451,8 @@ class AttributeCollector {
 
 // Reads the tag whose text starts at from with the tag reader, its attributes into the
 // collector, decoded where they hold references.
-TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from, AttributeCollector& attributes) {
+[[gnu::always_inline]] inline TagRead ReadTagInto(XmlTree& tree, std::string_view s, size_t from,
+                                                  AttributeCollector& attributes) {
     return ReadTagText(
         s, from, [&](std::string_view name, std::string_view value, uint8_t nameClasses, bool reference) {
             // Names compare by their UTF-8 reading however they are stored.
@@ -454,11 +471,11 @@ struct OpeningTag {
     bool namesRead = false; // every attribute name kept reads back as itself
 };
 
-// Reads the opening tag whose text starts at from into a record. Kept out of line: the attributes
-// gathered are done with before the element's content is read, so they take no room in the
-// frames that nested elements stack up.
-[[gnu::noinline]] OpeningTag ReadOpeningTag(XmlTree& tree, std::string_view s, size_t from,
-                                            bool& overflowReported, bool exactNames) {
+// Reads the opening tag whose text starts at from into a record. Inlined with the tag reader:
+// what they find stays in registers rather than make a round trip through returned structs
+// (nested elements take no frames of their own, so the collector's room is taken once).
+[[gnu::always_inline]] inline OpeningTag ReadOpeningTag(XmlTree& tree, std::string_view s, size_t from,
+                                                        bool& overflowReported, bool exactNames) {
     AttributeCollector attributes(overflowReported, exactNames);
     OpeningTag opening;
     opening.tag = ReadTagInto(tree, s, from, attributes);
@@ -515,8 +532,8 @@ XmlRecord* XmlParser::Instruction(size_t& pos, size_t start) {
     return NamedElement(record, start, pos);
 }
 
-XmlRecord* XmlParser::OpenElement(size_t& pos, size_t start, int64_t depth, bool& hasContent,
-                                  bool& instruction) {
+[[gnu::always_inline]] inline XmlRecord* XmlParser::OpenElement(size_t& pos, size_t start, int64_t depth,
+                                                                bool& hasContent, bool& instruction) {
     hasContent = false;
     if (depth > 1 && start + 1 < s_.size() && s_[start + 1] == '?') [[unlikely]]
         return Instruction(pos, start);
@@ -592,8 +609,7 @@ bool EndsOutsideAscii(std::string_view text) {
 
 } // namespace
 
-void XmlParser::EndRun(ContentState& state) {
-    if (run_.empty()) return;
+void XmlParser::KeepRun(ContentState& state) {
     state.node->value = tree_->Keep(run_);
     run_.clear();
 }
@@ -643,7 +659,9 @@ void XmlParser::EndsOpen(const XmlRecord& node) {
     openAtEnd_.push_back(&node);
 }
 
-bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instruction) {
+bool XmlParser::Content(size_t& posOut, XmlRecord& node, int64_t depth, bool instruction) {
+    // Read from a copy, handed back at the end, which the loop may keep in a register.
+    size_t pos = posOut;
     open_.clear();
     open_.push_back({&node, depth, instruction});
     size_t skipped = std::string_view::npos;
@@ -661,7 +679,10 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             bool hasContent = false, childInstruction = false;
             XmlRecord* child = OpenElement(pos, t.start, state.depth + 1, hasContent, childInstruction);
             // Without a child, either the read was refused or the text ends inside the tag.
-            if (!child && refusedAt_ != std::string_view::npos) return false;
+            if (!child && refusedAt_ != std::string_view::npos) {
+                posOut = pos;
+                return false;
+            }
             if (hasContent) {
                 // Its content is read next; it joins its parent once it is closed.
                 open_.push_back({child, state.depth + 1, childInstruction});
@@ -695,7 +716,10 @@ bool XmlParser::Content(size_t& pos, XmlRecord& node, int64_t depth, bool instru
             if (!closed && !done.instruction) EndsOpen(*done.node);
             XmlRecord* element = done.node;
             open_.pop_back();
-            if (open_.empty()) return true;
+            if (open_.empty()) {
+                posOut = pos;
+                return true;
+            }
             open_.back().Append(element);
         }
     }

@@ -158,8 +158,13 @@ class XmlParser {
     void TextRunIn(const Token& t, size_t pos, ContentState& state);
     // Adjacent CDATA sections are one value split around a "]]>": a run of them is joined in
     // run_, piece by piece, and kept with the tree as the element's value once the run ends.
-    // An element's run has always ended before a child's content begins.
-    void EndRun(ContentState& state);
+    // An element's run has always ended before a child's content begins. Looked at for every
+    // token: only a run there is ended out of line.
+    void EndRun(ContentState& state) {
+        if (!run_.empty()) [[unlikely]]
+            KeepRun(state);
+    }
+    void KeepRun(ContentState& state);
     // Notes that the text ends inside the element.
     void EndsOpen(const XmlRecord& node);
     // Ends the read, refused at the offset for the reason.

@@ -1,7 +1,6 @@
 #include "xml/XmlTree.h"
 #include "framework/core/Utf8.h"
 
-#include "xml/ReadBack.h"
 #include "xml/XmlBytes.h"
 #include "xml/ZuXML.h"
 
@@ -102,37 +101,6 @@ void* XmlTree::AllocateInNewBlock(size_t bytes) {
     freeBytes_ = size - bytes;
     nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
     return blocks_.back().get();
-}
-
-XmlRecord* XmlTree::NewRecord(uint8_t kind, std::span<const XmlAttributeSpans> attributes) {
-    static_assert(sizeof(XmlRecord) % alignof(XmlRecordAttribute) == 0);
-    auto* record =
-        new (Allocate(sizeof(XmlRecord) + attributes.size() * sizeof(XmlRecordAttribute))) XmlRecord();
-    record->kind = kind;
-    record->attributeCount = static_cast<uint16_t>(attributes.size());
-    XmlRecordAttribute* kept = record->Attributes();
-    for (const XmlAttributeSpans& attribute : attributes)
-        new (kept++) XmlRecordAttribute(Compact(attribute));
-    return record;
-}
-
-XmlRecordAttribute XmlTree::Compact(const XmlAttributeSpans& attribute) {
-    if (!xmlreadback::SpanReads(attribute.name.size) || !xmlreadback::SpanReads(attribute.value.size))
-        [[unlikely]] {
-        tooLarge_ = true;
-        return {};
-    }
-    return {attribute.name.data, attribute.value.data, static_cast<uint32_t>(attribute.name.size),
-            static_cast<uint32_t>(attribute.value.size)};
-}
-
-void XmlTree::SetTag(XmlRecord& record, XmlSpan tag) {
-    if (!xmlreadback::SpanReads(tag.size)) {
-        tooLarge_ = true;
-        return;
-    }
-    record.tagData = tag.data;
-    record.tagSize = static_cast<uint32_t>(tag.size);
 }
 
 void* XmlTree::AllocateShared(size_t bytes) {

@@ -10,6 +10,7 @@
 // and a pointer to it that a caller holds keeps the tree alive (it shares the tree's ownership).
 #include "framework/core/Text.h"
 #include "xml/LazyText.h"
+#include "xml/ReadBack.h"
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -122,10 +124,27 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     const std::string& Document() const { return document_->Bytes(); }
 
     // A record with its attributes after the tag; a name or value of 4 GiB or more is not kept
-    // and marks the tree TooLarge.
-    XmlRecord* NewRecord(uint8_t kind, std::span<const XmlAttributeSpans> attributes = {});
+    // and marks the tree TooLarge. Inline: the reader makes one for every element it reads.
+    XmlRecord* NewRecord(uint8_t kind, std::span<const XmlAttributeSpans> attributes = {}) {
+        static_assert(sizeof(XmlRecord) % alignof(XmlRecordAttribute) == 0);
+        auto* record =
+            new (Allocate(sizeof(XmlRecord) + attributes.size() * sizeof(XmlRecordAttribute))) XmlRecord();
+        record->kind = kind;
+        record->attributeCount = static_cast<uint16_t>(attributes.size());
+        XmlRecordAttribute* kept = record->Attributes();
+        for (const XmlAttributeSpans& attribute : attributes)
+            new (kept++) XmlRecordAttribute(Compact(attribute));
+        return record;
+    }
     // Sets the record's tag; a tag of 4 GiB or more is not kept and marks the tree TooLarge.
-    void SetTag(XmlRecord& record, XmlSpan tag);
+    void SetTag(XmlRecord& record, XmlSpan tag) {
+        if (!xmlreadback::SpanReads(tag.size)) [[unlikely]] {
+            tooLarge_ = true;
+            return;
+        }
+        record.tagData = tag.data;
+        record.tagSize = static_cast<uint32_t>(tag.size);
+    }
     bool TooLarge() const { return tooLarge_; }
     // The nodes for the record's children, made on first need.
     XmlChildNodes ChildNodesOf(const XmlRecord& record);
@@ -173,7 +192,15 @@ class XmlTree : public std::enable_shared_from_this<XmlTree> {
     void* AllocateInNewBlock(size_t bytes);
     // The attribute as a record keeps it, or an empty one (the tree marked TooLarge) when a
     // length does not fit.
-    XmlRecordAttribute Compact(const XmlAttributeSpans& attribute);
+    XmlRecordAttribute Compact(const XmlAttributeSpans& attribute) {
+        if (!xmlreadback::SpanReads(attribute.name.size) || !xmlreadback::SpanReads(attribute.value.size))
+            [[unlikely]] {
+            tooLarge_ = true;
+            return {};
+        }
+        return {attribute.name.data, attribute.value.data, static_cast<uint32_t>(attribute.name.size),
+                static_cast<uint32_t>(attribute.value.size)};
+    }
     bool IsRaw(XmlSpan span) const;
     std::string_view Converted(XmlSpan span, std::string& scratch) const;
     // Whether the raw bytes need no conversion at all, found out on first need.
