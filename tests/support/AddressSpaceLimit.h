@@ -23,8 +23,12 @@ class AddressSpaceLimit {
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 
     static bool Works() {
+        // gcc tells a sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         return false;
+#elif defined(__has_feature)
+        return !(__has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||
+                 __has_feature(memory_sanitizer));
 #else
         return true;
 #endif
