@@ -11,6 +11,7 @@
 #include "xml/LineEnds.h"
 #include "xml/PasswordEnvelope.h"
 #include "xml/TXMLNode.h"
+#include "xml/TXMLNodeParts.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
 #include "xml/XmlReporter.h"
@@ -63,11 +64,17 @@ void KeepElementSpan(std::string& text, const std::string& tag) {
 bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
                                 xmldoc::ReadResult& result) {
     // A document too large for the memory left ends the read with a message: what the stages
-    // made so far goes with the exception, and the tree is as it was.
+    // made so far goes with the exception, and the node's children are as they were. The text
+    // that did not fit is let go, and what the node tells of its last read is this one's
+    // problem, not what an earlier read left.
     try {
         return ReadDocumentStages(file, steps, result);
     } catch (const std::bad_alloc&) {
-        xmlbytes::ReportError("The document could not be read: there is not enough memory for it.");
+        ParseState& state = Parse();
+        state = ParseState{};
+        state.problem = "The document could not be read: there is not enough memory for it.";
+        state.problemShown = true;
+        xmlbytes::ReportError(fw::Text::FromBytes(state.problem));
         return false;
     }
 }

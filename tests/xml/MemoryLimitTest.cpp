@@ -20,7 +20,7 @@ std::string ManyEmptyElements() {
 
 // Runs in a process of its own (the "threadsafe" style runs the test program again for it), so
 // the limit and a failure leave the other tests alone: exits 0 when the read said it ran out of
-// memory and left the tree as it was.
+// memory, left the tree as it was and tells that read's problem.
 void ReadUnderTheLimit(const std::string& path, bool fromFile) {
     RecordingXmlReporter messages;
     auto root = NewDocument();
@@ -35,7 +35,10 @@ void ReadUnderTheLimit(const std::string& path, bool fromFile) {
     }
     const bool said = messages.messages.size() == 1 &&
                       messages.messages[0].Bytes().find("not enough memory") != std::string::npos;
-    std::exit(!read && said && root->ChildCount() == 1 ? 0 : 1);
+    // What the node tells of its last read is this one's problem, and the text is let go.
+    const bool told = root->ReadProblem().Bytes().find("not enough memory") != std::string::npos &&
+                      root->ParsedText().empty();
+    std::exit(!read && said && told && root->ChildCount() == 1 ? 0 : 1);
 }
 
 } // namespace
