@@ -59,6 +59,21 @@ void KeepElementSpan(std::string& text, const std::string& tag) {
         text = text.substr(p1, p2 + close.size() - p1);
 }
 
+// The line ends of the text as the reader asks, the style found noted in result. Where each LF
+// becomes a CR, the same pass finds whether a REPEAT line may stand there, and whether the text
+// is all ASCII, as every later stage but a conversion keeps it; elsewhere neither is known.
+xmlbytes::LFToCRFound ConvertLineEnds(std::string& text, xmldoc::LineEnds lineEnds,
+                                      xmldoc::ReadResult& result) {
+    if (lineEnds == xmldoc::LineEnds::LFToCR) return xmldoc::LFToCRFindingRepeat(text);
+    if (lineEnds == xmldoc::LineEnds::ToCR) {
+        xmlbytes::LineEnd style = xmlbytes::FirstLineEnd(text);
+        result.lineEnd = xmlbytes::LineEndName(style);
+        if (style == xmlbytes::LineEnd::LF) return xmldoc::LFToCRFindingRepeat(text);
+        text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", style);
+    }
+    return {.lineStart = true, .ascii = false};
+}
+
 } // namespace
 
 bool TXMLNode::ReadDocumentFile(const fw::FolderItemPtr& file, const xmldoc::ReadSteps& steps,
@@ -92,19 +107,7 @@ bool TXMLNode::ReadDocumentStages(const fw::FolderItemPtr& file, const xmldoc::R
                                 : xmldoc::OpenEnvelopeOrComplain(text, fPassword);
         if (!opened) return false;
     }
-    // Where each LF becomes a CR, the same pass finds whether a REPEAT line may stand there, and
-    // whether the text is all ASCII, as every later stage but a conversion keeps it.
-    xmlbytes::LFToCRFound found{.lineStart = true, .ascii = false};
-    if (steps.lineEnds == xmldoc::LineEnds::ToCR) {
-        xmlbytes::LineEnd style = xmlbytes::FirstLineEnd(text);
-        if (style == xmlbytes::LineEnd::LF)
-            found = xmldoc::LFToCRFindingRepeat(text);
-        else
-            text = xmlbytes::HandleLineEndings(std::move(text), "Macintosh", style);
-        result.lineEnd = xmlbytes::LineEndName(style);
-    } else if (steps.lineEnds == xmldoc::LineEnds::LFToCR) {
-        found = xmldoc::LFToCRFindingRepeat(text);
-    }
+    const xmlbytes::LFToCRFound found = ConvertLineEnds(text, steps.lineEnds, result);
     fw::Text prepared = fw::Text::FromBytes(std::move(text));
     if (steps.expandDuplicates && found.lineStart && !DuplicatesExpand(prepared)) {
         xmlbytes::ReportError("The document could not be read: with its REPEAT lines expanded it would be "
