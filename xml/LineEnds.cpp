@@ -1,4 +1,5 @@
 #include "xml/LineEnds.h"
+#include "xml/LineOpening.h"
 
 #include "xml/XmlBytes.h"
 
@@ -55,31 +56,23 @@ void ReplaceByte(std::string& bytes, char from, char to) {
 }
 
 LFToCRFound LFToCRFindingLineStart(std::string& bytes, char first, char second) {
-    second = LowerAscii(second);
-    const char fold = second >= 'a' && second <= 'z' ? 0x20 : 0;
+    const LineOpening opening(first, second);
     char* data = bytes.data();
     const size_t n = bytes.size();
-    auto startsAt = [&](size_t at) {
-        return data[at] == first && at + 1 < n && static_cast<char>(data[at + 1] | fold) == second;
-    };
-    bool found = n > 0 && startsAt(0);
+    bool found = opening.At(data, n, 0);
     char high = 0;
     // at is a place a line may start, right after an LF or a CR (an LF becomes a CR); the bytes
     // before it are converted.
     size_t at = 1;
 #ifdef __SSE2__
-    const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r'), firsts = _mm_set1_epi8(first);
-    const __m128i seconds = _mm_set1_epi8(second), folds = _mm_set1_epi8(fold);
-    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
     __m128i hits = _mm_setzero_si128(), highs = _mm_setzero_si128();
     for (; at + 17 <= n; at += 16) {
         char* p = data + at;
-        const __m128i before = load(p - 1);
+        const __m128i before = LineOpening::Load(p - 1);
         const __m128i lf = _mm_cmpeq_epi8(before, lfs);
         highs = _mm_or_si128(highs, before);
-        hits = _mm_or_si128(hits, _mm_and_si128(_mm_and_si128(_mm_or_si128(lf, _mm_cmpeq_epi8(before, crs)),
-                                                              _mm_cmpeq_epi8(load(p), firsts)),
-                                                _mm_cmpeq_epi8(_mm_or_si128(load(p + 1), folds), seconds)));
+        hits = _mm_or_si128(hits, opening.Hits(p, _mm_or_si128(lf, _mm_cmpeq_epi8(before, crs))));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p - 1),
                          _mm_or_si128(_mm_andnot_si128(lf, before), _mm_and_si128(lf, crs)));
     }
@@ -87,7 +80,7 @@ LFToCRFound LFToCRFindingLineStart(std::string& bytes, char first, char second) 
     high = _mm_movemask_epi8(highs) != 0 ? '\x80' : 0;
 #endif
     for (size_t i = at; i < n; ++i)
-        found = found || ((data[i - 1] == '\n' || data[i - 1] == '\r') && startsAt(i));
+        found = found || ((data[i - 1] == '\n' || data[i - 1] == '\r') && opening.At(data, n, i));
     for (size_t i = at - 1; i < n; ++i) {
         high = static_cast<char>(high | data[i]);
         data[i] = data[i] == '\n' ? '\r' : data[i];

@@ -8,6 +8,7 @@
 // is not compressed, and runs beyond kMaxRepeatLines lines in all are left as they are.
 #include "xml/DocumentRead.h"
 #include "xml/LineEnds.h"
+#include "xml/LineOpening.h"
 #include "xml/TXMLNode.h"
 #include "xml/ValueText.h"
 #include "xml/XmlBytes.h"
@@ -42,26 +43,22 @@ std::vector<std::string_view> SplitAtCR(std::string_view text) {
 // may be a REPEAT line. Sixteen places at a time: a CR, then the opening's first byte, then its
 // second in either case; a place that passes is then compared in full.
 bool HasRepeatOpening(std::string_view text) {
+    const xmlbytes::LineOpening pair(kOpening[0], kOpening[1]);
     auto opensAt = [text](size_t at) { return xmlbytes::StartsWithIgnoreCase(text.substr(at), kOpening); };
     if (opensAt(0)) return true;
     // at is a place a line may start: right after a CR.
     size_t at = 1;
 #ifdef __SSE2__
-    const __m128i crs = _mm_set1_epi8('\r'), opens = _mm_set1_epi8(kOpening[0]);
-    const __m128i rs = _mm_set1_epi8(xmlbytes::LowerAscii(kOpening[1]));
-    const __m128i fold = _mm_set1_epi8(0x20);
-    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i crs = _mm_set1_epi8('\r');
     for (; at + 17 <= text.size(); at += 16) {
         const char* p = text.data() + at;
-        const __m128i hits =
-            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(load(p - 1), crs), _mm_cmpeq_epi8(load(p), opens)),
-                          _mm_cmpeq_epi8(_mm_or_si128(load(p + 1), fold), rs));
+        const __m128i hits = pair.Hits(p, _mm_cmpeq_epi8(xmlbytes::LineOpening::Load(p - 1), crs));
         for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
             if (opensAt(at + static_cast<size_t>(__builtin_ctz(mask)))) return true;
     }
 #endif
     for (; at < text.size(); ++at)
-        if (text[at - 1] == '\r' && opensAt(at)) return true;
+        if (text[at - 1] == '\r' && pair.At(text.data(), text.size(), at) && opensAt(at)) return true;
     return false;
 }
 
