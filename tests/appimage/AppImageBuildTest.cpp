@@ -558,6 +558,12 @@ TEST(AppImageSharedOutputFolder, BothUsersBuildAndADeadBuildBlocksNoOne) {
         RecordingModalPresenter presenter;
         chmod(w.tmp.Path().c_str(), 0755);
         chmod(w.tmp.Write("appimagetool.log", "").c_str(), 0666);
+        // The users run the tool from the test's folder: the suite's own tree may lie where only
+        // its owner reaches (a clone in a home folder or a private temporary folder).
+        const std::string tool =
+            w.tmp.Write("appimagetool-x86_64.AppImage", TempFolder::Read(w.project.appImageTool.Bytes()));
+        chmod(tool.c_str(), 0755);
+        w.project.appImageTool = fw::Text(tool);
         ASSERT_TRUE(kind.make(w.output));
         const std::string deadA = ".galdeck-build-" + std::to_string(kUserA) + "-";
         // Killed once its work folder holds the lock file; a build that got further (the source
