@@ -19,6 +19,7 @@
 #include "xml/LazyText.h"
 #include "xml/ReadBack.h"
 #include "xml/TXMLNodeList.h"
+#include "xml/XmlBytes.h"
 #include "xml/XmlTree.h"
 
 #include <cstdint>
@@ -315,7 +316,7 @@ class TXMLNode {
     // The span of the node's record as a text (see XmlTree::Text).
     fw::Text RecordText(XmlSpan span) const {
         std::string scratch;
-        return fw::Text(tree_->Text(span, scratch));
+        return xmlbytes::CopyUtf8(tree_->Text(span, scratch));
     }
     // The answers above for a node with parts of its own.
     int64_t OwnAttributeCount() const;
